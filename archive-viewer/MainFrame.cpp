@@ -4,6 +4,7 @@
 #include "archive-viewer/ArchiveFolderTree.h"
 #include "archive-viewer/ShellMenuMerger.h"
 #include "archive-viewer/ShellViewHost.h"
+#include "archive-viewer/ToolbarPictures.h"
 #include "archive-viewer/ViewerCommands.h"
 #include "archive-viewer/ViewerToolBar.h"
 #include "platform/shell/gui/Execute.h"
@@ -278,10 +279,13 @@ void CMainFrame::buildToolbar()
     m_toolbar->setControlId(avctl::TOOLBAR);
     m_toolbar->setTitle(pf::loadString(IDS_TOOLBAR_STANDARD));
     m_toolbar->setTextLabels(true);
+    RegisterToolbarPictures();
     auto add = [this](u32 id, bool text) {
-        auto b = std::make_unique<CQXHToolbarButton>(id, -1, commandPart(id, 2), false, false, false, false);
-        b->m_showText = true;
-        b->m_showImage = !text;
+        auto b = std::make_unique<CQXHToolbarButton>(
+            id, ToolbarPictureIndex(id), commandPart(id, 2), false, false, false, false);
+        // Folders shows its text beside its picture; the others a picture.
+        b->m_showText = text;
+        b->m_showImage = true;
         m_toolbar->InsertButton(std::move(b));
     };
     add(avcmd::UP, false);
@@ -299,9 +303,10 @@ void CMainFrame::buildToolbar()
     m_toolbar->InsertSeparator();
     ui::Menu dummy;
     dummy.append(mf::STRING, avcmd::VIEW_TYPE_DUMMY, QStringLiteral("Change View Type Dummy Item"));
-    auto viewType = std::make_unique<CQXHToolbarMenuButton>(
-        avcmd::VIEW_TYPE, &dummy, -1, commandPart(avcmd::VIEW_TYPE, 2), false, false, false, false);
-    viewType->m_showText = true;
+    auto viewType = std::make_unique<CQXHToolbarMenuButton>(avcmd::VIEW_TYPE, &dummy,
+        ToolbarPictureIndex(avcmd::VIEW_TYPE), commandPart(avcmd::VIEW_TYPE, 2), false, false, false, false);
+    viewType->m_showText = false;
+    viewType->m_showImage = true;
     viewType->m_drawArrow = true;
     m_toolbar->InsertButton(std::move(viewType));
 

@@ -1,7 +1,7 @@
 #pragma once
 // The host interface that the links library and the administrator item
 // call (answered for both {EB82B281-...} IHostBrowser and {EB82B282-...}
-// IHostBrowser2): one 17-slot table. Main thread only.
+// IHostBrowser2): one table. Main thread only.
 
 #include "platform/com/IUnknown.h"
 #include "platform/shell/IdList.h"
@@ -27,6 +27,16 @@ public:
     virtual pf::HResult ItemChanged(pf::u8 *list) = 0;
     virtual pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2) = 0;
     virtual pf::HResult Reserved() = 0;
+    // Shows the item (an absolute list) in a panel: the view that shows it
+    // and the item's folder, a reference each for the caller (either out
+    // may be null). A host without panels fails.
+    virtual pf::HResult OpenItem(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder)
+    {
+        Q_UNUSED(absolute);
+        Q_UNUSED(view);
+        Q_UNUSED(folder);
+        return pf::E_FAIL;
+    }
     virtual pf::HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, pf::Guid *iconId, pf::i32 *index, bool choose)
         = 0;

@@ -864,6 +864,10 @@ int ALFile::GetTempNameInSameDir(char *path, unsigned size)
         const auto slash = folder.find_last_of('/');
         folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
     }
+    // What a killed update left beside its archive goes first, so such
+    // files never pile up there.
+    removeLeftTemporaries(
+        alWithoutTrailingSlash(folder).empty() ? std::string("/") : alWithoutTrailingSlash(folder));
     std::string name = alWithoutTrailingSlash(folder) + (folder == "/" ? "" : "/") + "~a~XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0 || name.size() + 1 > size) {

@@ -1,6 +1,7 @@
 #include "axhelper/browser/BrowserHosts.h"
 
 #include "axhelper/browser/AxLogging.h"
+#include "platform/fs/ReplaceFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace browser_hosts {
 
@@ -68,10 +68,9 @@ bool install(const QList<Place> &places, const QString &hostProgram)
 {
     bool all = true;
     for (const Place &p : places) {
-        QSaveFile file(p.folder + QLatin1Char('/') + fileName());
         const QByteArray text = manifest(p.browser, hostProgram);
-        if (!QDir().mkpath(p.folder) || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
-            || !file.commit()) {
+        if (!QDir().mkpath(p.folder)
+            || pf::fs::replaceFile(p.folder + QLatin1Char('/') + fileName(), text) != 0) {
             qCWarning(lcAxHelper).noquote()
                 << "the browser's host manifest in" << p.folder << "is not written";
             all = false;

@@ -83,10 +83,12 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/BarKit.h"
+#include "platform/ui/keys/VirtualKeys.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/StartWizard.h"
+#include "strings/States.h"
 #include "strings/VrDesktop.h"
 
 #include <QAbstractEventDispatcher>
@@ -194,7 +196,79 @@ public:
         return !(list && list->hasFocus()) && CModelPagesEditor::AllowDefaultReturn();
     }
 
+    // Alt+Ins a new state from the live desktop, U (with or without Alt)
+    // brings the deleted state back; Insert alone beeps.
+    bool OnObjectKey(unsigned message, unsigned key, bool ctrl, bool shift) override
+    {
+        if (CModelPagesEditor::OnObjectKey(message, key, ctrl, shift))
+            return true;
+        const bool alt = message == pf::ui::WM_SYSKEYDOWN;
+        if (ctrl || shift || (!alt && message != pf::ui::WM_KEYDOWN))
+            return false;
+        bool done = false;
+        if (key == pf::ui::vk::INSERT)
+            done = alt && newState();
+        else if (key == 'U')
+            done = restoreState();
+        else
+            return false;
+        if (!done)
+            pf::ui::messageBeep(pf::ui::MB_OK);
+        return true;
+    }
+
+    void ShowContextMenu(QWidget *owner, QPoint global) override
+    {
+        namespace mf = pf::ui::mf;
+        pf::ui::Menu menu;
+        const auto add = [&menu](pf::u32 id, int text, bool enabled) {
+            menu.append(enabled ? mf::STRING : mf::STRING | mf::GRAYED, id, pf::StringTable::text(text));
+        };
+        const CCtrlTab2DDlg *d = pagesDialog();
+        add(CmdNew, IDS_MENU_NEW_STATE, true);
+        add(CmdSort, IDS_MENU_SORT_STATES, true);
+        menu.appendSeparator();
+        add(CmdRestore, IDS_MENU_RESTORE_STATE, m_manager->holdsRemovedState());
+        menu.appendSeparator();
+        add(CmdUndo, IDS_MENU_UNDO_CHANGES, d && d->IsModified());
+        switch (trackMenu(owner, menu, global)) {
+        case CmdNew:
+            newState();
+            break;
+        case CmdSort:
+            m_manager->SortStates();
+            if (m_window)
+                m_window->SortChildren(m_manager);
+            break;
+        case CmdRestore:
+            restoreState();
+            break;
+        case CmdUndo:
+            undoChanges();
+            break;
+        default:
+            break;
+        }
+    }
+
 private:
+    enum : pf::u32 { CmdNew = 1, CmdSort, CmdRestore, CmdUndo };
+
+    // Selected in the tree with its name in edit.
+    bool newState()
+    {
+        CZRO_DesktopState *state = m_manager->NewState(INSERT_LAST, nullptr);
+        // Selecting the state gives the window another editor: only the
+        // window is used afterwards.
+        CZR_ObjectManagerWindow *window = m_window;
+        if (state && window) {
+            window->SelectObject(state, false);
+            window->EditLabel(state);
+        }
+        return state != nullptr;
+    }
+    bool restoreState() { return m_manager->UndoRemoveChild(m_window); }
+
     CZRO_StateManager *m_manager;
 };
 
@@ -1273,21 +1347,18 @@ void CDesktopApp::OnDesktopAddUrl()
     QPointer<QWidget> focus = QApplication::focusWidget();
     const bool focusInside = focus && m_pMainFrame && m_pMainFrame->isAncestorOf(focus);
     m_instanceRequests->bringMainFrameForward();
-    if (m_bAddUrlRunning)
-        return;
-    m_bAddUrlRunning = true;
-    SetBusy(true);
-    const bool properties = m_env.modifierQuery
-        ? bool(m_env.modifierQuery() & Qt::ShiftModifier)
-        : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
-    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
-        requests->AddLink(link.address, link.title, link.script, link.extraText, properties);
-    else
-        qCWarning(lcDesktopApp) << "no panel takes the link" << link.address;
-    SetBusy(false);
-    m_bAddUrlRunning = false;
-    if (focusInside && focus)
-        focus->setFocus();
+    m_addUrlQueue.push_back([this, link, focus, focusInside] {
+        const bool properties = m_env.modifierQuery
+            ? bool(m_env.modifierQuery() & Qt::ShiftModifier)
+            : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+        if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+            requests->AddLink(link.address, link.title, link.script, link.extraText, properties);
+        else
+            qCWarning(lcDesktopApp) << "no panel takes the link" << link.address;
+        if (focusInside && focus)
+            focus->setFocus();
+    });
+    runAddUrlQueue();
 }
 
 void CDesktopApp::OnLinksAddUrl(int kind)
@@ -1297,14 +1368,28 @@ void CDesktopApp::OnLinksAddUrl(int kind)
     const ipc::AddUrlRequest item
         = ipc::linksItemFromRequest(ipc::AddUrlRequest::fromBlockText(m_instance->block().takeText()));
     m_instanceRequests->bringMainFrameForward();
+    m_addUrlQueue.push_back([this, kind, item] {
+        if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
+            requests->AddLinksItem(kind, item.title, item.address, item.pageAddress, m_pMainFrame);
+        else
+            qCWarning(lcDesktopApp) << "no links library takes" << item.address;
+    });
+    runAddUrlQueue();
+}
+
+void CDesktopApp::runAddUrlQueue()
+{
+    // A request that comes while one runs (its work may wait for the network)
+    // waits its turn instead of being dropped.
     if (m_bAddUrlRunning)
         return;
     m_bAddUrlRunning = true;
     SetBusy(true);
-    if (auto *requests = dynamic_cast<IDesktopRequests *>(m_document.get()))
-        requests->AddLinksItem(kind, item.title, item.address, item.pageAddress, m_pMainFrame);
-    else
-        qCWarning(lcDesktopApp) << "no links library takes" << item.address;
+    while (!m_addUrlQueue.empty()) {
+        const std::function<void()> next = std::move(m_addUrlQueue.front());
+        m_addUrlQueue.pop_front();
+        next();
+    }
     SetBusy(false);
     m_bAddUrlRunning = false;
 }

@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -263,4 +264,7 @@ private:
     bool m_bWizardMustShow = false;
     QString m_strStartWizardFile;
     bool m_bAddUrlRunning = false;
+    // Add-URL requests that came while one was being handled, in order.
+    std::deque<std::function<void()>> m_addUrlQueue;
+    void runAddUrlQueue();
 };

@@ -32,6 +32,8 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "desktop/web/recorder/WebRecorderBinding.h"
+#include "platform/shell/IShellFolder.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/MessageBox.h"
 
 #include "desktop/app/DesktopApp.h"
@@ -386,6 +388,27 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
                 if (m_manager && pf::succeeded(object->QueryInterface(IID_IPreviewer, &p)))
                     m_manager->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p)));
             } });
+    // The links library's open operation: the active panel (else the first)
+    // shows the item.
+    engine->uiHooks().setOpenItem(
+        [this](const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder) -> pf::HResult {
+            CZR_PanelApp *panel = m_manager ? m_manager->GetActivePanel() : nullptr;
+            if (!panel && m_manager)
+                panel = m_manager->firstPanel();
+            pf::ComPtr<pf::IUnknown> shown;
+            if (!panel || !panel->ShowLinkFolder(absolute, view ? &shown : nullptr))
+                return pf::E_FAIL;
+            if (view)
+                *view = shown.detach();
+            if (folder) {
+                auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+                void *bound = nullptr;
+                if (desktop
+                    && pf::succeeded(desktop->BindToObject(absolute, pf::shell::IID_IShellFolder, &bound)))
+                    *folder = static_cast<pf::shell::IShellFolder *>(bound);
+            }
+            return pf::S_OK;
+        });
     InstallBrowserIconSource(engine.get());
     InstallFolderPanelViews();
     InstallPanelTrees();

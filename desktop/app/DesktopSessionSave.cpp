@@ -103,6 +103,16 @@ bool CDesktopSession::SaveDesktopFile(const QString &targetPath, bool all, bool 
         return SaveDesktopAs();
     const bool toCurrent = targetPath.isEmpty() || targetPath == currentFile();
     if (isReadOnlyUse() && toCurrent) {
+        if (m_bSessionEnding) {
+            // The end of a session waits on no question: the next start is
+            // told that the changes are lost.
+            const QString why = pf::loadString(IDS_READ_ONLY_PROCEED)
+                                    .section(QLatin1Char('\n'), 0, 0)
+                                    .replace(QLatin1String("%s"), currentFile());
+            qCWarning(lcDesktopApp) << "the read-only desktop's changes were not saved as the session ended";
+            noteUnsavedChanges({}, why);
+            return false;
+        }
         if (m_host.message(IDS_READ_ONLY_SAVE_ELSEWHERE, { currentFile() }, MB_YESNO | MB_ICONQUESTION,
                 IDS_VELUNOR_DESKTOP_WARNING)
             != IDYES)

@@ -6,6 +6,7 @@
 #include "desktop/helpers/RegistryHelpers.h"
 #include "desktop/helpers/UserSettingsFile.h"
 #include "desktop/objects/DesktopServices.h"
+#include "interfaces/LoginInterfaces.h"
 #include "platform/com/IUnknown.h"
 #include "platform/com/Module.h"
 #include "platform/com/RegisterServer.h"
@@ -49,6 +50,9 @@ const QString kArchiveServerKey
 #endif
 #ifndef VR_BUILDS_VRVIEW
 #define VR_BUILDS_VRVIEW 0
+#endif
+#ifndef VR_BUILDS_SIGMANOR
+#define VR_BUILDS_SIGMANOR 0
 #endif
 #ifndef VR_BUILDS_VRAXINT
 #define VR_BUILDS_VRAXINT 0
@@ -95,6 +99,7 @@ CPortableEnvironment::CPortableEnvironment(const DesktopServices &services, QStr
         { QStringLiteral("VrLink.dll"), pf::shell::CLSID_LinksRoot, VR_BUILDS_VRLINK != 0, true },
         { QStringLiteral("VrView.dll"), CLSID_Previewer, VR_BUILDS_VRVIEW != 0, true },
         { QStringLiteral("VrAxInt.dll"), pf::Guid(), VR_BUILDS_VRAXINT != 0, false },
+        { QStringLiteral("Sigmanor.dll"), CLSID_LoginStore, VR_BUILDS_SIGMANOR != 0, true },
     };
 }
 

@@ -60,6 +60,18 @@ HResult CEngineHostBrowser::Reserved()
     return E_FAIL;
 }
 
+HResult CEngineHostBrowser::OpenItem(const u8 *absolute, IUnknown **view, IUnknown **folder)
+{
+    if (view)
+        *view = nullptr;
+    if (folder)
+        *folder = nullptr;
+    // The panels are the widget layer's.
+    if (!absolute || !m_engine.m_uiHooks.m_openItem)
+        return E_FAIL;
+    return m_engine.m_uiHooks.m_openItem(absolute, view, folder);
+}
+
 HResult CEngineHostBrowser::GetStoreIcon(
     QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose)
 {

@@ -49,7 +49,8 @@ bool CEngineLinks::AttachLinksRoot(bool attach)
     }
     // The desktop's feed options block reached the root before this (the
     // document pushes the ZOZ Ivuravo's block first).
-    u32 flags = linkfolder::hostFeeds | linkfolder::hostOpmlExport;
+    // The library may reach the login store (it stands in the program folder).
+    u32 flags = linkfolder::hostFeeds | linkfolder::hostOpmlExport | linkfolder::hostLoginManager;
     if (m_engine.hostBrowser().IsLocalInstall() != HResult(1))
         flags |= linkfolder::hostPortable;
     const HResult r

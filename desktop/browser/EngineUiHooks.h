@@ -61,6 +61,11 @@ public:
     void setFolderDropDown(FolderDropDown dropDown) { m_folderDropDown = std::move(dropDown); }
     void setStoreIcon(StoreIcon storeIcon) { m_storeIcon = std::move(storeIcon); }
     void setPreviewerHooks(PreviewerHooks hooks) { m_previewerHooks = std::move(hooks); }
+    // A panel shows an item (absolute list): its view and the item's folder
+    // go to the outs (references for the caller), given by the desktop.
+    using OpenItem
+        = std::function<pf::HResult(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder)>;
+    void setOpenItem(OpenItem open) { m_openItem = std::move(open); }
 
 private:
     friend class CShellBrowserEngine;
@@ -76,4 +81,5 @@ private:
     FolderDropDown m_folderDropDown;
     StoreIcon m_storeIcon;
     PreviewerHooks m_previewerHooks;
+    OpenItem m_openItem;
 };

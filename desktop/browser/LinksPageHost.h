@@ -73,6 +73,7 @@ public:
     pf::HResult ItemChanged(pf::u8 *list) override;
     pf::HResult OnChangeNotify(pf::u32, const pf::u8 *, const pf::u8 *) override { return pf::E_NOTIMPL; }
     pf::HResult Reserved() override { return pf::E_NOTIMPL; }
+    pf::HResult OpenItem(const pf::u8 *, pf::IUnknown **, pf::IUnknown **) override { return pf::E_NOTIMPL; }
     pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override
     {
         return pf::E_NOTIMPL;

@@ -497,7 +497,7 @@ bool CShellBrowserEngine::GetItemAddressName(HTREEITEM item, QString *name)
     if (!d || !name)
         return false;
     bool ok = false;
-    *name = GetPidlAddressName(d->absolute.data(), &ok);
+    *name = GetPidlShownAddress(d->absolute.data(), &ok);
     return ok;
 }
 

@@ -610,6 +610,9 @@ bool CZRO_Section::AutoRenameTooltip(bool force)
         t = QStringLiteral("RSS Container");
     else
         t = CZR_Link::ReadablePath(l->GetDisplayPath(false, false));
+    // A namespace folder's path is its class id: the user reads its name.
+    if (t.startsWith(QLatin1String("::{")) && !l->itemIdList().isNull())
+        t = GetPidlShownAddress(l->itemIdList().data());
     if (t.isEmpty())
         t = l->address();
     if (t.isEmpty() || t == m_tooltip)

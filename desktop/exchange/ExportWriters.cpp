@@ -7,10 +7,10 @@
 #include "desktop/file/ProgressSink.h"
 #include "desktop/file/XmlDocument.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/fs/ReplaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -66,13 +66,7 @@ void writeObjectAttributes(CXmlDocument &doc, int element, const CExpImpNode &no
 
 bool writeText(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return pf::fs::replaceFile(path, text.toUtf8()) == 0;
 }
 
 void startProgress(CProgressSink *progress, const CExportTemplate &tmpl)

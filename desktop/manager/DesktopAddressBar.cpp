@@ -95,6 +95,12 @@ void CDesktopAddressBar::RefreshAddressBar()
     }
     QString text;
     m_locationKind = PanelLocation(panel, &text);
+    // The first mode shows a folder's location only while its list is the
+    // active pane.
+    if (m_dm.values().addressBarMode == 0 && panel->activePane() == kTreePane && m_locationKind == 2) {
+        text.clear();
+        m_locationKind = 1;
+    }
     if (m_locationKind != 1 && text.startsWith(QLatin1String("file:///")))
         text = text.mid(8).prepend(QLatin1Char('/'));
     IDesktopAddressEdit &ui = m_dm.wiring().addressBar();

@@ -24,6 +24,7 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/web/RasManager.h"
+#include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/browser/SiteIconLoader.h"
 #include "desktop/web/mail/MailLinks.h"
@@ -59,8 +60,9 @@ bool isPanelStateCommand(unsigned id)
         || inRange(id, 39383, 39385) || inRange(id, 34741, 34781) || inRange(id, 34809, 34936)
         || inRange(id, 35065, 37300)
         || inRange(id, 37621, 38026)
-        // Internet Home: the panel greys it while it cannot be carried out.
-        || id == ID_INTERNET_HOME;
+        // Internet Home and the links folder: the panel greys them while
+        // they cannot be carried out.
+        || id == ID_INTERNET_HOME || id == ID_VELUNOR_BOOKMARK;
 }
 
 // The three mail commands, built with their dialogs and the mail sender.
@@ -92,6 +94,9 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     const bool mails = isMailCommand(id) && m_wiring.dialogs().canSendMail();
     if (bool e = false; m_states.UpdateStateCommand(id, &e))
         return set(e);
+    // Carried out by the address bar, whatever the pop-up manager offers.
+    if (id == ID_NEW_WEB_POPUP_WINDOW)
+        return set(true);
     if (id == ID_ENABLE_DISABLE_POPUP_KILLER && m_managers.m_popupManager)
         return set(true, m_managers.m_popupManager->enabled());
     if (id == ID_CONNECT)
@@ -332,6 +337,11 @@ IPanelCommandHost *CDesktopPanelSide::commandHost() const
     if (!m_panelHost)
         m_panelHost = std::make_unique<CDesktopPanelCommandHost>(&m_dm);
     return m_panelHost.get();
+}
+
+bool CDesktopPanelSide::reportUnavailableSections() const
+{
+    return m_dm.values().promptInaccessible;
 }
 
 // ---- the panels' host
@@ -735,6 +745,57 @@ bool CDesktopPanelCommandHost::managerCommand(unsigned id, qintptr lParam)
     if (!done)
         qCInfo(lcDesktopCore) << "command" << id << "was not carried out";
     return done;
+}
+
+bool CDesktopPanelCommandHost::hasLoginManager() const
+{
+    return m_manager->managers().loginManager() != nullptr;
+}
+
+bool CDesktopPanelCommandHost::loginCommand(unsigned id, IPreviewer *previewer)
+{
+    CZRO_LoginManager *logins = m_manager->managers().loginManager();
+    if (!logins)
+        return false;
+    if (id >= kFirstLogoutCommand) {
+        logins->Logout(int(id - kFirstLogoutCommand), previewer);
+        return true;
+    }
+    return logins->PlayLogin(int(id - kFirstLoginCommand), previewer);
+}
+
+bool CDesktopPanelCommandHost::playLogin(const QUuid &id, IPreviewer *previewer)
+{
+    CZRO_LoginManager *logins = m_manager->managers().loginManager();
+    return logins && logins->PlayLoginById(id, previewer);
+}
+
+bool CDesktopPanelCommandHost::fillLoginMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool logout)
+{
+    CZRO_LoginManager *logins = m_manager->managers().loginManager();
+    if (!logins)
+        return false;
+    if (logout)
+        logins->FillLogoutMenu(menu, first, last);
+    else
+        logins->FillLoginMenu(menu, first, last);
+    for (unsigned id = first; id <= last; ++id)
+        knowMenuCommand(id);
+    return true;
+}
+
+QUuid CDesktopPanelCommandHost::findLoginForUrl(const QString &url) const
+{
+    QUuid id;
+    if (CZRO_LoginManager *logins = m_manager->managers().loginManager())
+        logins->FindLoginForUrl(url, &id);
+    return id;
+}
+
+void CDesktopPanelCommandHost::addLoginUse(const QUuid &id)
+{
+    if (CZRO_LoginManager *logins = m_manager->managers().loginManager())
+        logins->AddLoginUse(id);
 }
 
 bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const

@@ -115,8 +115,7 @@ CManagerObject *CDesktopCommandSupport::standInManagerOf(unsigned id) const
     if (id == ID_DESKTOP_SEARCH)
         return m_dm.managers().searchManager();
     // Web tools.
-    if (id == ID_LOGIN_MANAGER || inRange(id, 38219, 38282) || id == ID_WEB_START_RECORDING
-        || id == ID_WEB_STOP_RECORDING || id == ID_LOGIN_SUBMENU || id == ID_LOGOUT_SUBMENU)
+    if (id == ID_LOGIN_MANAGER || id == ID_LOGIN_SUBMENU || id == ID_LOGOUT_SUBMENU)
         return m_dm.managers().loginManager();
     if (id == ID_ZOZ_IVURAVO)
         return m_dm.managers().rssManager();
@@ -126,9 +125,6 @@ CManagerObject *CDesktopCommandSupport::standInManagerOf(unsigned id) const
     if (id == ID_EXPORT_IMPORT_MANAGER || id == ID_EXPORT_WIZARD || id == ID_IMPORT_WIZARD
         || id == ID_EXPORT_TO_RSS || id == ID_EXPORT_TO_OPML)
         return m_dm.managers().exportImportManager();
-    // New objects from the panel (the panel's new-object dialogs).
-    if (id == ID_VELUNOR_BOOKMARK)
-        return m_dm.GetCabinetManager();
     return nullptr;
 }
 
@@ -646,10 +642,6 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             if (!text.isEmpty())
                 panel->OpenLink(text, GetPanelOpenFlags(), 1, -1);
             return true;
-        }
-        if (inRange(id, 38251, 38282)) {
-            m_commandSupport.runStandIn(id);
-            return false;
         }
         CZR_PanelApp *panel = m_commandSupport.commandPanel();
         if (!panel)

@@ -10,7 +10,7 @@ int DesktopManagerValues::optionWord(int n) const
 {
     switch (n) {
     case 1:
-        return storedSwitches[0];
+        return addressBarMode;
     case 2:
         return storedValue;
     case 3:
@@ -26,7 +26,7 @@ void DesktopManagerValues::setOptionWord(int n, int value)
 {
     switch (n) {
     case 1:
-        storedSwitches[0] = value;
+        addressBarMode = value;
         break;
     case 2:
         storedValue = value;

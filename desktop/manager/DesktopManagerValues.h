@@ -81,6 +81,7 @@ struct DesktopManagerValues
     int rememberMode = 0;
     QString homePage;
     QString searchPage;
+    // [0] unused: option word 1 is the address bar mode.
     int storedSwitches[3] = { 1, 1, 1 };
     int panelOpenFlags = 31;
     int pathSwitches[2] = { 1, 1 };
@@ -104,5 +105,10 @@ struct DesktopManagerValues
     // 0 none, 1 web documents, 2 every file but programs, 3 what the
     // previewer shows.
     int openFilesPolicy = 1;
+    // A shown section that became unavailable is reported to the user.
+    bool promptInaccessible = true;
+    // 0: the address bar shows a location only while a list view is the
+    // active pane; 1: always (option word 1 of the record).
+    int addressBarMode = 1;
     StaticData staticData;
 };

@@ -10,6 +10,7 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -232,7 +233,46 @@ int CDesktopOptionsBridge::value(Value which) const
         return m_dm->baseSetting(CZRO_DesktopManagerBase::WebZoomPercent);
     if (which == Value::KeepPreviousZoom)
         return m_dm->baseSetting(CZRO_DesktopManagerBase::KeepViewZoom);
-    return m_values[size_t(which)];
+    if (int *owner = intOwner(which))
+        return *owner;
+    if (const bool *flag = flagOwner(which))
+        return *flag ? 1 : 0;
+    return m_folderSearchOrder;
+}
+
+// The values the program reads where it acts: the Desktop Manager's record
+// and the new objects' switches.
+int *CDesktopOptionsBridge::intOwner(Value which) const
+{
+    DesktopManagerValues &v = m_dm->values();
+    switch (which) {
+    case Value::OpenFiles:
+        return &v.openFilesPolicy;
+    case Value::ExternalLinksInPopup:
+        return &v.pathSwitches[0];
+    case Value::UserLinksInPopup:
+        return &v.pathSwitches[1];
+    case Value::AddressBarMode:
+        return &v.addressBarMode;
+    default:
+        return nullptr;
+    }
+}
+
+bool *CDesktopOptionsBridge::flagOwner(Value which) const
+{
+    switch (which) {
+    case Value::PromptInaccessible:
+        return &m_dm->values().promptInaccessible;
+    case Value::SelectNewCabinet:
+        return &newObjectOptions().showNewCabinet;
+    case Value::SwitchNewDrawer:
+        return &newObjectOptions().selectNewDrawer;
+    case Value::SwitchNewSection:
+        return &newObjectOptions().selectNewSection;
+    default:
+        return nullptr;
+    }
 }
 
 void CDesktopOptionsBridge::setValue(Value which, int value)
@@ -246,7 +286,15 @@ void CDesktopOptionsBridge::setValue(Value which, int value)
         }
         return;
     }
-    m_values[size_t(which)] = value;
+    if (which == Value::FolderSearchOrder) {
+        m_folderSearchOrder = value;
+        return;
+    }
+    // The options node marks the desktop changed after its Apply.
+    if (int *owner = intOwner(which))
+        *owner = value;
+    else if (bool *flag = flagOwner(which))
+        *flag = value != 0;
 }
 
 void CDesktopOptionsBridge::refreshAddressBarMode()

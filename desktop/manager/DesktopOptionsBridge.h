@@ -101,11 +101,14 @@ private:
     std::array<int, optionslot::count> m_switches;
     // Without the RSS Manager.
     std::array<int, 2> m_feedConfirms { 1, 1 };
-    std::array<int, 9> m_values { 1, 1, 1, 0, 0, 0x1F, 0, 1, 0 };
+    int m_folderSearchOrder = 0x1F;
     std::array<std::array<int, optionslot::panelSlots>, 2> m_panelSwitches;
     pf::u32 m_previewerSettings = 0;
 
 private:
+    // Where a value lives: an int or a flag of its owner; null for others.
+    int *intOwner(Value which) const;
+    bool *flagOwner(Value which) const;
     // Where a switch that its own code keeps lives; null for the bridge's.
     bool *switchOwner(int slot) const;
     // The switches the managers keep (the Export/Import and Popup

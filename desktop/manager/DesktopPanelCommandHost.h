@@ -47,6 +47,12 @@ public:
     void showPopupMenu(const pf::ui::Menu &menu, int x, int y, int pane) override;
     bool managerCommand(unsigned id, qintptr lParam) override;
     bool canManagerCommand(unsigned id) const override;
+    bool hasLoginManager() const override;
+    bool loginCommand(unsigned id, IPreviewer *previewer) override;
+    bool playLogin(const QUuid &id, IPreviewer *previewer) override;
+    bool fillLoginMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool logout) override;
+    QUuid findLoginForUrl(const QString &url) const override;
+    void addLoginUse(const QUuid &id) override;
     bool desktopHistoryStep(bool forward, bool run) override;
     bool clipboardOffers(const QString &mimeType) const override;
     CZRO_FilterManager *filterManager() const override;

@@ -42,6 +42,7 @@ public:
     pf::HResult openPanelStream(
         CZR_Panel *panel, const QString &key, pf::u32 mode, pf::IStream **out) override;
     IPanelCommandHost *commandHost() const override;
+    bool reportUnavailableSections() const override;
     pf::shell::IBrowserStatusBar *statusWindow(int *width) const override;
     // A drag out of a panel view runs in the Desktop Manager's drag loop.
     pf::HResult RunPaneDrag(const PaneDragRequest &request, pf::u32 *effect) override;

@@ -60,6 +60,12 @@ std::array<ClassSwitch, 10> classSwitches(DesktopManagerValues::StaticData &d)
     } };
 }
 
+// The options array of the record: the Options page's way of opening files
+// and its four new-object and unavailable-section switches.
+constexpr std::array<IOptionsOwners::Value, 5> recordOptions { IOptionsOwners::Value::OpenFiles,
+    IOptionsOwners::Value::PromptInaccessible, IOptionsOwners::Value::SelectNewCabinet,
+    IOptionsOwners::Value::SwitchNewDrawer, IOptionsOwners::Value::SwitchNewSection };
+
 } // namespace
 
 void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *progress)
@@ -73,6 +79,8 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
         m_states.SyncHistorySettings(false);
         for (const ClassSwitch &s : switches)
             *s.value = owners->programSwitch(s.slot) != 0 ? 1 : 0;
+        for (size_t i = 0; i < recordOptions.size(); ++i)
+            d.options[i] = owners->value(recordOptions[i]);
     }
     pf::i32 historyEnabled = m_values.historyEnabled ? 1 : 0;
     pf::i32 historySize = m_values.historySize;
@@ -138,6 +146,11 @@ void CZRO_DesktopManager::SerializeStaticData(pf::Archive &ar, CProgressSink *pr
             ar >> d.panelP7 >> d.browserB7;
         if (version >= 8)
             get(d.advancedOptions);
+        // The file opening mode has four choices; a record of an older
+        // version keeps the values the program has.
+        if (version >= 5 && d.options[0] >= 0 && d.options[0] <= 3)
+            for (size_t i = 0; i < recordOptions.size(); ++i)
+                owners->setValue(recordOptions[i], d.options[i]);
         // These five are fixed whatever the file held.
         d.panelP7 = 14;
         d.panelP6 = 0;

@@ -1147,7 +1147,9 @@ void CZRO_DesktopManager::ResetDesktopSettings(bool keepLayout)
     m_values.homePage = QStringLiteral("about:blank");
     m_values.searchPage = QStringLiteral("https://duckduckgo.com/");
     m_panelSide.m_activePanel = nullptr;
-    m_values.storedSwitches[0] = m_values.storedSwitches[1] = m_values.storedSwitches[2] = 1;
+    m_values.addressBarMode = m_values.storedSwitches[1] = m_values.storedSwitches[2] = 1;
+    m_values.openFilesPolicy = 1;
+    m_values.promptInaccessible = true;
     m_values.panelOpenFlags = 31;
     m_values.pathSwitches[0] = m_values.pathSwitches[1] = 1;
     m_values.storedValue = 0;

@@ -77,7 +77,9 @@ bool PageBarAcceptsData(IDataObject *data)
 {
     if (!data)
         return false;
-    if (DataObjectHasFormat(format("FileContents"), data))
+    // Headlines show their own document, also without a link.
+    if (DataObjectHasFormat(format("FileContents"), data)
+        || DataObjectHasFormat(format("VrLink:HeadlinesFormat"), data))
         return true;
     const u32 contents = format("VrLink:FolderContents");
     if (DataObjectHasFormat(contents, data)) {

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <functional>
 
@@ -36,6 +37,10 @@ struct MailLinkNode;
 namespace pf::ui {
 class Menu;
 }
+
+// The "Login" and "Logout" menus' command ids.
+inline constexpr unsigned kFirstLoginCommand = 38219, kLastLoginCommand = 38250;
+inline constexpr unsigned kFirstLogoutCommand = 38251, kLastLogoutCommand = 38282;
 
 class IPanelCommandHost
 {
@@ -102,6 +107,17 @@ public:
     // A command whose subsystem's manager (filters, search, web tools)
     // carries it out; its stand-in answers that it cannot (false).
     virtual bool managerCommand(unsigned, qintptr) { return false; }
+    // The Login Manager's: whether the desktop has one; login or logout
+    // command `id` played in the previewer; a link's login (by id) played
+    // in the previewer; the "Login" or "Logout" menu
+    // filled (false: no manager); the login recorded for a URL's site (null
+    // for none); a new link that uses a login.
+    virtual bool hasLoginManager() const { return false; }
+    virtual bool loginCommand(unsigned, IPreviewer *) { return false; }
+    virtual bool playLogin(const QUuid &, IPreviewer *) { return false; }
+    virtual bool fillLoginMenu(pf::ui::Menu *, unsigned, unsigned, bool) { return false; }
+    virtual QUuid findLoginForUrl(const QString &) const { return {}; }
+    virtual void addLoginUse(const QUuid &) { }
     // The web tools' mail sender: its dialog (799 one section, 800 a tree)
     // over the records, which the user's choices mark, then the mail; false
     // when it cannot.

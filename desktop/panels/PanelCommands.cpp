@@ -63,10 +63,10 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 // and search, web tools): rows that reach the stand-in.
 bool isManagerCommand(unsigned id)
 {
-    static constexpr unsigned fixed[] = { ID_DESKTOP_SEARCH, ID_SEND_SECTION_LINK_BY_MAIL,
-        ID_SEND_ALL_DRAWER_LINKS_BY_MAIL, ID_SEND_ALL_CABINET_LINKS_BY_MAIL, ID_WEB_START_RECORDING,
-        ID_WEB_STOP_RECORDING, ID_LOGIN_SUBMENU, ID_LOGOUT_SUBMENU };
-    return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed) || inRange(id, 38219, 38282);
+    static constexpr unsigned fixed[]
+        = { ID_DESKTOP_SEARCH, ID_SEND_SECTION_LINK_BY_MAIL, ID_SEND_ALL_DRAWER_LINKS_BY_MAIL,
+              ID_SEND_ALL_CABINET_LINKS_BY_MAIL, ID_LOGIN_SUBMENU, ID_LOGOUT_SUBMENU };
+    return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed);
 }
 
 // Ids without a meaning on Linux (no network drives to map, no system find
@@ -139,7 +139,7 @@ bool CZR_Panel::OnCommand(unsigned id, qintptr lParam)
         if (previewOfAny)
             AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : -1, id, &m_previewPages);
         else if (m_activeView)
-            AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : m_activeView->currentPage(), id,
+            AddPageAs(m_menu.pageIndex > 0 ? m_menu.pageIndex : qMax(0, m_activeView->currentPage()), id,
                 &m_activeView->pages());
         return true;
     case ID_CLOSE_PAGE_TAB: {
@@ -614,10 +614,11 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
         }
         return false;
     }
-    if (inRange(id, 38219, 38282)) {
-        // The login of number id - 38219 (or the logout of id - 38251): the
-        // Login Manager's.
-        return h && h->managerCommand(id, lParam);
+    if (inRange(id, kFirstLoginCommand, kLastLogoutCommand)) {
+        // The login of number id - 38219 (or the logout of id - 38251), in
+        // the page the command is for.
+        Q_UNUSED(lParam);
+        return h && h->loginCommand(id, FocusedItemPreviewer(true));
     }
     *handled = false;
     return false;
@@ -840,6 +841,8 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(h && (h->canSendMailLinks() || h->canManagerCommand(id)));
     if (isManagerCommand(id))
         return set(h && h->canManagerCommand(id));
+    if (inRange(id, kFirstLoginCommand, kLastLogoutCommand))
+        return set(h && h->hasLoginManager());
     if (UpdateFilterCommandState(id, enabled, checked))
         return;
     switch (id) {
@@ -999,8 +1002,10 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         const int page = !m_activeView ? -1
             : m_menu.pageIndex >= 0    ? m_menu.pageIndex
                                        : m_activeView->currentPage();
-        CPreviewerLink *link = m_activeView ? m_activeView->GetPageLink(page) : nullptr;
-        return set(tabsOn && listCounts && link && previewer_ops::ContentKind(link->previewer()) == 1);
+        // The folder page counts too when it shows a web page (a web
+        // section, a bookmark in web mode), page tabs or not.
+        IPreviewer *shown = ActiveViewPage(page < 0 ? 0 : page);
+        return set((tabsOn || page <= 0) && listCounts && shown && previewer_ops::ContentKind(shown) == 1);
     }
     case ID_CLEAR_PAGE_TAB: {
         const int page = !m_activeView ? -1

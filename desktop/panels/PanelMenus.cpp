@@ -496,14 +496,23 @@ void CZR_PanelApp::FillPagesMenu(Menu *menu, unsigned first)
     }
 }
 
-void CZR_PanelApp::FillLoginMenu(Menu *menu, unsigned first, bool)
+void CZR_PanelApp::FillLoginMenu(Menu *menu, unsigned first, bool logout)
 {
     if (!menu)
         return;
+    IPanelCommandHost *h = host();
+    const unsigned last = logout ? kLastLogoutCommand : kLastLoginCommand;
+    if (h && h->fillLoginMenu(menu, first, last, logout))
+        return;
+    // A desktop without a login store.
     menu->clear();
-    // The outside login store cannot be had on this system, so the Login
-    // Manager takes its store-missing path: it is not active.
     menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_LOGIN_MANAGER_NOT_ACTIVE));
+}
+
+bool CZR_PanelApp::PlayLinkLogin(const QUuid &login, IPreviewer *previewer)
+{
+    IPanelCommandHost *h = host();
+    return h && !login.isNull() && previewer && h->playLogin(login, previewer);
 }
 
 void CZR_PanelApp::FillHistoryMenu(Menu *menu, bool back, const QStringList &entries)
@@ -577,7 +586,8 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
     else if (id == ID_SELECT_PAGE_TAB_DUMMY)
         FillPagesMenu(menu, 38155);
     else if (id == ID_LOGIN_DUMMY || id == ID_LOGOUT_DUMMY)
-        FillLoginMenu(menu, id == ID_LOGIN_DUMMY ? 38219 : 38251, id == ID_LOGOUT_DUMMY);
+        FillLoginMenu(
+            menu, id == ID_LOGIN_DUMMY ? kFirstLoginCommand : kFirstLogoutCommand, id == ID_LOGOUT_DUMMY);
     else
         return false;
     return true;

@@ -221,14 +221,14 @@ CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, con
 }
 
 CZRO_Section *AddSectionFromUrl(CZR_Panel *panel, int drawer, int position, const QString &address,
-    const QString &title, const QString &script, int extra, bool dialog)
+    const QString &title, const QString &script, int extra, bool dialog, const CGuid &login)
 {
     Q_UNUSED(extra);
     CZRO_Drawer *target = drawerAt(panel, drawer);
     if (!target || address.isEmpty())
         return nullptr;
     std::unique_ptr<CZRO_Section> made = cloneTemplate(contentOf(target));
-    if (!made || !made->SetWebLink(address, script, QString(), CGuid(), false))
+    if (!made || !made->SetWebLink(address, script, QString(), login, false))
         return nullptr;
     if (!title.isEmpty()) {
         made->SetName(title, true);
@@ -356,10 +356,15 @@ CZRO_Section *CZR_PanelApp::AddLink(int page, int position, const QString &addre
     const QString &script, const QString &extraText, bool properties)
 {
     Q_UNUSED(page); // every page of a panel shows the current drawer's sections
-    // Deferred: a stored login for the page address and the script's extra text go to the outside
-    // login store, which the Login Manager cannot create here; the link keeps its address and script.
+    // The script's extra text is only the recorder's page data; the link keeps address and script.
     Q_UNUSED(extraText);
-    CZRO_Section *section = AddSectionFromUrl(this, -1, position, address, title, script, 0, properties);
+    // A login recorded for the page's site goes with the new link.
+    IPanelCommandHost *h = host();
+    const QUuid login = h ? h->findLoginForUrl(address) : QUuid();
+    CZRO_Section *section = AddSectionFromUrl(this, -1, position, address, title, script, 0, properties,
+        login.isNull() ? CGuid() : CGuid(pf::Guid::fromQUuid(login)));
+    if (section && !login.isNull())
+        h->addLoginUse(login);
     // Nobody confirmed it in a window, so the desktop is saved as the autosave would.
     if (section && !properties && content().saveIfModified)
         content().saveIfModified();

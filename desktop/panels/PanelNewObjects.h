@@ -10,6 +10,7 @@
 // Threading: the main thread only.
 
 #include "desktop/objects/ChildPosition.h"
+#include "desktop/text/Guid.h"
 #include "platform/core/Types.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ class CZRO_Section;
 // message).
 CZRO_Section *AddSectionFromItem(CZR_Panel *panel, int drawer, int position, const pf::u8 *item, bool dialog);
 CZRO_Section *AddSectionFromUrl(CZR_Panel *panel, int drawer, int position, const QString &address,
-    const QString &title, const QString &script, int extra, bool dialog);
+    const QString &title, const QString &script, int extra, bool dialog, const CGuid &login = CGuid());
 
 // What happens after a new object was confirmed (the Desktop Manager's
 // options): the panel switches to a new section, a new drawer, a new

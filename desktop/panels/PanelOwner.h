@@ -70,7 +70,6 @@ public:
     virtual DragOverSettings dragOverSettings() const { return {}; }
     // The program's option to tell the user of a shown section that became
     // unavailable (off: the panel only moves on to another section).
-    // Deferred: the program options that turn it on (no options page offers it yet).
     virtual bool reportUnavailableSections() const { return false; }
 
 protected:

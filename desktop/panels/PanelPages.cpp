@@ -674,10 +674,13 @@ void CZR_Panel::AddPageAs(int index, unsigned command, const PageList *list)
         else if (m_activeView)
             list = &m_activeView->pages();
     }
-    if (!list || index < 0 || index >= int(list->size()))
+    if (!list || index < 0)
         return;
-    CPageRecord *page = (*list)[std::size_t(index)].get();
-    IPreviewer *previewer = page->link.previewer();
+    IPreviewer *previewer
+        = index < int(list->size()) ? (*list)[std::size_t(index)]->link.previewer() : nullptr;
+    // The folder page's web page is the hosted view's.
+    if (!previewer && index == 0 && m_activeView && list == &m_activeView->pages())
+        previewer = m_activeView->ShownPreviewer();
     if (!previewer)
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;

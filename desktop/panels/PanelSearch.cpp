@@ -644,34 +644,45 @@ bool CZR_PanelApp::ShowHeadlineLocation(const QString &location, const QString &
     if (!root || failed(root.queryInterface(IID_ILinkItemAccess, items)) || !items
         || failed(items->FindByPath(path.constData(), &folder)) || folder.isNull())
         return false;
-    if (!LocateFolder(folder.data(), h->searchOptions(), browseDefault))
+    ComPtr<pf::IUnknown> view;
+    if (!ShowLinkFolder(folder.data(), summary.isEmpty() ? nullptr : &view))
+        return false;
+    const ComPtr<ILinkFolder> shown = linkFolderOf(folder);
+    ComPtr<ILinkItemAccess> access;
+    if (!view || !shown || failed(shown.queryInterface(IID_ILinkItemAccess, access)) || !access)
+        return true;
+    const QByteArray text = summary.toUtf8();
+    for (int round = 0; round < 100 && access->SelectHeadline(view.get(), text.constData()) != S_OK; ++round)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+bool CZR_PanelApp::ShowLinkFolder(const pf::u8 *folder, ComPtr<pf::IUnknown> *view)
+{
+    IPanelCommandHost *h = host();
+    if (!h || !folder || !LocateFolder(folder, h->searchOptions(), browseDefault))
         return false;
     // The section's own page shows the folder, not the search page.
     if (m_activeView && m_activeView->currentPage() != 0)
         m_activeView->SelectPage(0);
-    if (summary.isEmpty())
+    if (!view)
         return true;
-    // The folder's view comes up a few messages later.
-    const ComPtr<ILinkFolder> shown = linkFolderOf(folder);
-    ComPtr<ILinkItemAccess> access;
-    if (!shown || failed(shown.queryInterface(IID_ILinkItemAccess, access)) || !access)
-        return true;
-    const QByteArray text = summary.toUtf8();
-    // A feed's view lists its headlines in web mode; the folder knows its
-    // views by their shell-view interface.
-    auto select = [&] {
-        ILinkView *view = m_activeView ? m_activeView->HostedLinkView() : nullptr;
-        if (view && !view->GetViewState(linkview::webModeShown)) {
-            view->SetWebMode(1);
+    // The folder's view comes up a few messages later; a feed's view lists
+    // its headlines in web mode. The folder knows its views by their
+    // shell-view interface.
+    auto shown = [&] {
+        ILinkView *link = m_activeView ? m_activeView->HostedLinkView() : nullptr;
+        if (link && !link->GetViewState(linkview::webModeShown)) {
+            link->SetWebMode(1);
             m_activeView->UpdatePlayModeFlag();
         }
         void *shell = nullptr;
-        if (!view || failed(view->QueryInterface(pf::shell::IID_IShellView, &shell)) || !shell)
+        if (!link || failed(link->QueryInterface(pf::shell::IID_IShellView, &shell)) || !shell)
             return false;
-        const auto held = ComPtr<pf::IUnknown>::adopt(static_cast<pf::shell::IShellView *>(shell));
-        return access->SelectHeadline(held.get(), text.constData()) == S_OK;
+        *view = ComPtr<pf::IUnknown>::adopt(static_cast<pf::shell::IShellView *>(shell));
+        return true;
     };
-    for (int round = 0; round < 100 && !select(); ++round)
+    for (int round = 0; round < 100 && !shown(); ++round)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return true;
 }

@@ -7,6 +7,7 @@
 // Threading: the main thread only.
 
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTreesHost.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -197,7 +198,10 @@ public:
     // nearest first) appended to `menu`; false when there is nothing.
     bool FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back);
     // The login list: the Login Manager's login of that number.
-    static int loginIndexOfCommand(unsigned id) { return int(id) - 38219; }
+    static int loginIndexOfCommand(unsigned id) { return int(id) - int(kFirstLoginCommand); }
+    // A link's recorded login played in the previewer; false when the
+    // desktop has no such login (the link then opens as it is).
+    bool PlayLinkLogin(const QUuid &login, IPreviewer *previewer);
 
     // A mouse message on a page bar (513 left down, 515 double click, 516
     // right down, 517 right up, 519 middle down) with the keys held, over
@@ -229,6 +233,10 @@ public:
     bool OpenWebLink(const QString &url) override;
     QString HeadlineLocationText(const QString &location) const override;
     bool ShowHeadlineLocation(const QString &location, const QString &summary) override;
+    // Shows a links folder (absolute list) in this panel's section; with
+    // `view` waits for the links view that shows it (its shell view, in web
+    // mode for a feed). False when the folder cannot be shown.
+    bool ShowLinkFolder(const pf::u8 *folder, pf::ComPtr<pf::IUnknown> *view);
     bool AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner) override;
     bool AddLinkAsSection(const QString &url, const QString &title) override;
     // Why a section's link cannot open as a page tab (a message id; 0: it

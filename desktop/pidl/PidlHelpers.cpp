@@ -309,6 +309,18 @@ QString GetPidlAddressName(pidl_t list, bool *ok)
     return n;
 }
 
+QString GetPidlShownAddress(pidl_t list, bool *ok)
+{
+    QString name = GetPidlAddressName(list, ok);
+    if (name.startsWith(QLatin1String("::{"))) {
+        bool good = false;
+        const QString shown = GetPidlName(list, shgdn::NORMAL, &good);
+        if (good && !shown.isEmpty())
+            name = shown;
+    }
+    return name;
+}
+
 QString GetPidlPath(pidl_t list)
 {
     if (!(GetPidlAttributesOf(list, sfgao::FILESYSTEM) & sfgao::FILESYSTEM))

@@ -71,6 +71,9 @@ QString GetFolderItemName(pf::shell::IShellFolder *folder, pidl_t item, pf::u32 
 QString GetFolderItemNameString(pf::shell::IShellFolder *folder, pidl_t item, pf::u32 shgdn);
 QString GetPidlName(pidl_t list, pf::u32 shgdn, bool *ok = nullptr);
 QString GetPidlAddressName(pidl_t list, bool *ok = nullptr);
+// The address as the user reads it: a namespace folder whose address is its
+// class id ("::{...}") shows its name instead, as a shell shows it.
+QString GetPidlShownAddress(pidl_t list, bool *ok = nullptr);
 // The parsing name of an item with the file-system attribute; empty otherwise.
 QString GetPidlPath(pidl_t list);
 IdList GetFileSystemPidl(pidl_t list);

@@ -9,12 +9,15 @@ namespace pf::ipc {
 namespace {
 
 constexpr QChar kFieldSeparator(u'\b');
+// How long a request waits for the running program to take the one before.
+constexpr int kBlockWaitMs = 5000;
 
 RequestResult postWithBlock(
     InstanceManager &manager, const QString &text, const QString &message, qint64 wParam)
 {
     // Refused before anything is touched, so the block keeps what it held.
-    switch (manager.block().writeText(text)) {
+    // Another sender's request still waiting there is not overwritten.
+    switch (manager.block().writeWhenEmpty(text.toUtf8(), kBlockWaitMs)) {
     case SharedBlock::WriteResult::TooLong:
         return RequestResult::TooLong;
     case SharedBlock::WriteResult::NotMapped:

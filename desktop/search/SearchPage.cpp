@@ -293,6 +293,8 @@ int CSearchPage::CompareResults(int kind, const QString &a, const QString &b)
 
 HResult CSearchPage::OpenSelection()
 {
+    if (m_results && m_results->kind == SearchCriteria::Headlines)
+        return m_view && m_view->RunOnSelectedHeadlines(false) ? S_OK : E_FAIL;
     const int index = m_view ? m_view->CurrentResult() : -1;
     if (!m_results || index < 0)
         return E_FAIL;
@@ -304,6 +306,8 @@ HResult CSearchPage::OpenSelection()
 
 HResult CSearchPage::GoToSelection()
 {
+    if (m_results && m_results->kind == SearchCriteria::Headlines)
+        return m_view && m_view->RunOnSelectedHeadlines(true) ? S_OK : E_FAIL;
     const int index = m_view ? m_view->CurrentResult() : -1;
     if (!m_results || index < 0)
         return E_FAIL;
@@ -315,5 +319,7 @@ HResult CSearchPage::GoToSelection()
 
 bool CSearchPage::IsSelectionOpenDisabled() const
 {
+    if (m_results && m_results->kind == SearchCriteria::Headlines)
+        return !m_view || m_view->SelectedCount() == 0;
     return IsOpenDisabled(m_view ? m_view->CurrentResult() : -1);
 }

@@ -145,6 +145,9 @@ public:
     virtual int SelectedCount() const { return 0; }
     // The focused selected row's result index, or -1.
     virtual int CurrentResult() const { return -1; }
+    // Opens the selected headlines' links (focused first), or with goTo
+    // shows a headline's location; false when no headline is selected.
+    virtual bool RunOnSelectedHeadlines(bool goTo) { return false; }
 };
 
 class CSearchPage

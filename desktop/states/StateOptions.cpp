@@ -337,11 +337,11 @@ void StateOptions::FromHistoryEvents(const std::array<pf::i32, 31> &e)
 bool StateOptions::MatchesForOptionSet(const StateOptions &a, const StateOptions &b)
 {
     for (int i = 0; i < mainCount; ++i)
-        if (i != 0 && i != 4 && i != 7 && low(a.main[size_t(i)]) != low(b.main[size_t(i)]))
+        if (i != 0 && i != 4 && i != 7 && a.main[size_t(i)] != b.main[size_t(i)])
             return false;
     for (int p = 0; p < 2; ++p)
         for (int r = 0; r < PanelStateOptions::count; ++r)
-            if (!isPanelGroup(r) && low(a.panel[size_t(p)][r]) != low(b.panel[size_t(p)][r]))
+            if (!isPanelGroup(r) && a.panel[size_t(p)][r] != b.panel[size_t(p)][r])
                 return false;
     return true;
 }

@@ -139,6 +139,21 @@ bool CZRO_StateManager::DeleteChild(CZRO_BaseObject *child)
     return RemoveChild(state, true);
 }
 
+bool CZRO_StateManager::UndoRemoveChild(CZR_ObjectManager *manager)
+{
+    if (!CZRO_BaseObject::UndoRemoveChild(manager))
+        return false;
+    RefreshPages();
+    return true;
+}
+
+void CZRO_StateManager::SortStates()
+{
+    SortChildren();
+    RefreshPages();
+    SetModified();
+}
+
 void CZRO_StateManager::OnPurge()
 {
     CManagerObject::OnPurge();

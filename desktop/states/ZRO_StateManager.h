@@ -56,6 +56,11 @@ public:
     void ResetAll();
     int GetImageIndex(bool selected) const override;
     bool DeleteChild(CZRO_BaseObject *child) override;
+    // The state deleted last back at its place; the States page follows.
+    bool UndoRemoveChild(CZR_ObjectManager *manager) override;
+    bool holdsRemovedState() const { return m_heldChild != nullptr; }
+    // By name; the States page follows (the window sorts its own items).
+    void SortStates();
     void OnPurge() override;
     // ---- the properties dialog: the States and Option Sets pages, made by
     // the program's UI. Of the pages interface, load refreshes both pages,

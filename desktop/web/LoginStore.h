@@ -1,7 +1,7 @@
 #pragma once
-// What the desktop asks of the store of recorded web logins and of the
-// recorder that reads and re-encodes a login's recorded data. No such store
-// exists on this system; the login pages are written against this interface.
+// What the desktop's login pages ask of the store of recorded web logins and
+// of the recorder that reads and re-encodes a login's recorded data; the
+// Login Manager answers it over the store's ILoginStore and the recorder.
 //
 // Threading: the main thread only. A false result is a failed call.
 
@@ -44,10 +44,10 @@ struct LoginField
 };
 using LoginForm = QList<LoginField>;
 
-class ILoginStore
+class ILoginBook
 {
 public:
-    virtual ~ILoginStore() = default;
+    virtual ~ILoginBook() = default;
 
     virtual bool Refresh() = 0;
     // Every login in the store's order; empty when the store has none or fails.

@@ -7,6 +7,7 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 
 using namespace popup;
 
@@ -54,7 +56,7 @@ public:
     }
     pf::u32 AddRef() override { return static_cast<IDesktopObject *>(m_owner)->AddRef(); }
     pf::u32 Release() override { return static_cast<IDesktopObject *>(m_owner)->Release(); }
-    int CheckEvent(int event) override { return m_owner->CheckEvent(event); }
+    int CheckEvent(int event, const QString &url) override { return m_owner->CheckEvent(event, url); }
     int CheckBars(const QString &title, const QString &url, bool any, bool all) override
     {
         return m_owner->CheckBars(title, url, any, all);
@@ -282,7 +284,7 @@ void CZRO_PopupManager::recordKill(const QString &title, const QString &url, int
         m_killSound();
 }
 
-int CZRO_PopupManager::CheckEvent(int event)
+int CZRO_PopupManager::CheckEvent(int event, const QString &url)
 {
     if (!m_enabled)
         return 1;
@@ -302,7 +304,9 @@ int CZRO_PopupManager::CheckEvent(int event)
     }
     if (!option(optionIndex))
         return 1;
-    recordKill({}, {}, kind, {});
+    // The window has no title yet; its address lets the user exclude or
+    // filter it from the log.
+    recordKill({}, url, kind, {});
     return 0;
 }
 
@@ -525,12 +529,11 @@ void CZRO_PopupManager::fileError(int textId, const QString &path, const QString
 }
 
 namespace {
-// Replaces an existing file; the lines so far stay when a write fails.
+// Replaces an existing file whole; the old one stays when a write fails.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
+    if (const int err = pf::fs::replaceFile(path, bytes)) {
+        *error = QString::fromLocal8Bit(std::strerror(err));
         return false;
     }
     return true;

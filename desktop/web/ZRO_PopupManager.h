@@ -163,7 +163,7 @@ public:
     bool GetBarOverride(int bar) const;
 
     // ---- checks (1 live, 0 kill; a kill is recorded before the answer)
-    int CheckEvent(int event);
+    int CheckEvent(int event, const QString &url = {});
     int CheckBars(const QString &title, const QString &url, bool anyBarHidden, bool allBarsHidden);
     int CheckTitle(const QString &title, const QString &url);
     int CheckUrl(const QString &title, const QString &url);

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+class CRSS_Feed;
 class CSF_Node;
 QT_BEGIN_NAMESPACE
 class QString;
@@ -20,7 +21,8 @@ public:
     virtual bool editNewsQuery(QWidget *owner, QString &link) = 0;
     // The discover-feed wizard on a page's links, one a line.
     virtual void discoverFeeds(const QString &links) = 0;
-    // The import/export wizard on the node for the start argument; false
-    // when that wizard could not be shown.
-    virtual bool importExportWizard(CSF_Node *node, int argument) = 0;
+    // The import/export wizard on the node for the start argument (-1: its
+    // first page), with a container's headlines when given (those marked
+    // are chosen); false when that wizard could not be shown.
+    virtual bool importExportWizard(CSF_Node *node, int argument, const CRSS_Feed *headlines = nullptr) = 0;
 };

@@ -11,13 +11,13 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/LinksLogging.h"
 #include "platform/com/ComPtr.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/storage/IEnumStatStg.h"
 #include "platform/storage/StorageTypes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -50,19 +50,24 @@ bool writeIconFile(pf::IStorage *element, const QString &filePath)
     stream.ClearChecksum();
     COXCompressedFile coder;
     coder.Attach(&stream, COXCompressedFile::modeRead);
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    pf::fs::ReplacingFile file(filePath);
+    if (file.open() != 0)
         return false;
     char block[1024];
     for (;;) {
         const pf::u32 n = coder.Read(block, sizeof block);
         if (n == 0)
             break;
-        if (file.write(block, n) != qint64(n))
+        if (file.write(QByteArrayView(block, n)) != 0)
             throw pf::FileException(pf::FileException::diskFull, 0, filePath);
     }
     coder.Close();
-    return file.commit();
+    if (const int err = file.commit())
+        throw pf::FileException(err == ENOSPC || err == EDQUOT || err == EFBIG
+                ? pf::FileException::diskFull
+                : pf::FileException::genericException,
+            err, filePath);
+    return true;
 }
 
 void writeIconStream(pf::IStream *target, const QString &filePath)

@@ -4,6 +4,7 @@
 #include "links/feeds/FeedPrompts.h"
 
 #include "interfaces/IHostBrowser.h"
+#include "interfaces/LoginInterfaces.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkModule.h"
@@ -111,8 +112,8 @@ bool InitModule()
         f.fileContents = pf::dnd::registerFormat(QStringLiteral("FileContents"));
         f.folderContents = pf::dnd::registerFormat(QStringLiteral("VrLink:FolderContents"));
     }
-    // The image lists are the views'; the outside login manager does not
-    // exist on this system.
+    // The image lists are the views'; the login store is made when first
+    // needed, once the host allows it (CreateLoginManager).
     return true;
 }
 
@@ -131,6 +132,27 @@ void ExitModule()
     }
     lib.feedPrompts = nullptr;
     lib.wizards = nullptr;
+    if (lib.loginStore)
+        std::exchange(lib.loginStore, nullptr)->Release();
+}
+
+ILoginStore *CreateLoginManager()
+{
+    LinkLibraryState &lib = linkLibrary();
+    if (!lib.loginStore && lib.g_bLoginManagerAllowed) {
+        pf::ComPtr<ILoginStore> store;
+        if (pf::succeeded(createLoginStore(store)))
+            lib.loginStore = store.detach();
+    }
+    return lib.loginStore;
+}
+
+void TellLoginUse(const pf::Guid &login, bool use)
+{
+    if (login.isNull())
+        return;
+    if (ILoginStore *store = CreateLoginManager())
+        use ? store->AddLoginUse(login.bytes().data()) : store->RemoveLoginUse(login.bytes().data());
 }
 
 void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards)

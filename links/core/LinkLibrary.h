@@ -38,6 +38,8 @@ struct LinkFormats
     pf::u32 folderContents = 0; // "VrLink:FolderContents"
 };
 
+class ILoginStore;
+
 struct LinkLibraryState
 {
     std::atomic<int> g_nObjects { 0 };
@@ -55,9 +57,17 @@ struct LinkLibraryState
     // The dialogs and wizards handed in by SetLinkServices (null before).
     IFeedPrompts *feedPrompts = nullptr;
     ILinkWizards *wizards = nullptr;
+    // The login store, made once when the host allows it (null: none).
+    ILoginStore *loginStore = nullptr;
 };
 
 LinkLibraryState &linkLibrary();
+
+// The login store, created when first needed while the host allows it;
+// null when it cannot be had. Kept until ExitModule.
+ILoginStore *CreateLoginManager();
+// A node that carries a login enters (use) or leaves (forget) the tree.
+void TellLoginUse(const pf::Guid &login, bool use);
 
 // Start and end of the library (idempotent).
 bool InitModule();

@@ -415,6 +415,8 @@ pf::HResult CSF_Top::ClassifyAddress(const char *address)
     case ::FeedLocalFile:
     case ::FeedLocalMissing:
         return 3;
+    case ::FeedTimedOut:
+        return ::FeedRequestFailed; // to the caller a silent server is one it cannot reach
     default:
         return answer < 0 ? answer : 0;
     }

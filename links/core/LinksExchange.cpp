@@ -23,6 +23,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/OleDate.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -32,9 +33,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -123,8 +124,8 @@ void readIcons(pf::Archive &ar, QWidget *owner)
                 ShowErrorMessage(owner, 0, LoadResString(IDS_CANNOT_IMPORT_ICONS), IDS_CANNOT_IMPORT_ICONS);
                 return;
             }
-            QFile file(cache.filePath(QString::fromLatin1(key) + QStringLiteral(".ico")));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+            if (pf::fs::replaceFile(cache.filePath(QString::fromLatin1(key) + QStringLiteral(".ico")), data)
+                != 0) {
                 ShowErrorMessage(owner, 0, LoadResString(IDS_CANNOT_IMPORT_ICONS), IDS_CANNOT_IMPORT_ICONS);
                 return;
             }
@@ -607,8 +608,7 @@ int ExportNodeToOpml(CSF_Node *node, const QString &path, pf::u32 flags, QWidget
         = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<opml version=\"1.0\">\r\n"
                          "<head/>\r\n<body>\r\n")
         + body + QStringLiteral("</body>\r\n</opml>\r\n");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (pf::fs::replaceFile(path, text.toUtf8()) != 0) {
         ShowErrorMessage(owner, 0, links::linkString(IDS_CANNOT_OPEN_FILE, { path }), IDS_CANNOT_OPEN_FILE);
         return 1;
     }
@@ -731,9 +731,10 @@ int ExportRssContainer(CSF_Node *container, const QString &path, ITreeProgress *
         return 1;
     };
     // Written beside the target and put in its place only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    pf::fs::ReplacingFile file(path);
+    const auto failed = [&](int err) { return fail(QString::fromLocal8Bit(std::strerror(err))); };
+    if (const int err = file.open())
+        return failed(err);
     constexpr qsizetype piece = 512;
     if (progress) {
         progress->SetOperationText(LoadResString(IDS_EXPORTING_CONTAINER));
@@ -741,12 +742,13 @@ int ExportRssContainer(CSF_Node *container, const QString &path, ITreeProgress *
         progress->SetRange(0, bytes.size() / piece);
     }
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
-        if (file.write(bytes.constData() + at, std::min(piece, bytes.size() - at)) < 0)
-            return fail(file.errorString());
+        if (const int err
+            = file.write(QByteArrayView(bytes.constData() + at, std::min(piece, bytes.size() - at))))
+            return failed(err);
         if (progress)
             progress->SetPos((at + piece) / piece);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (const int err = file.commit())
+        return failed(err);
     return 0;
 }

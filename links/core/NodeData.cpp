@@ -1,6 +1,7 @@
 #include "links/core/NodeData.h"
 
 #include "links/core/IconFiles.h"
+#include "links/core/LinkLibrary.h"
 
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
@@ -83,9 +84,8 @@ void NodeData::PrepareFeedTextForWrite()
 
 void NodeData::OnChildLoginRead(NodeData *child)
 {
-    // Deferred: a child's non-zero login GUID goes to the outside login
-    // manager (its class is not registered on this system).
-    Q_UNUSED(child);
+    if (child)
+        TellLoginUse(child->m_guidLogin, true);
 }
 
 void NodeData::OnChildLeaving(NodeData *) { }

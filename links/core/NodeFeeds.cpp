@@ -19,6 +19,7 @@
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
+#include "platform/core/UiThread.h"
 #include "strings/VrLink.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,16 @@ int showFeedMessage(QWidget *owner, int textId, const QString &text, int caption
 void writeStoreFile(CSF_Node *node)
 {
     const QString path = node->GetFeedFilePath(nullptr);
-    const pf::u32 valid = !path.isEmpty() && node->m_pFeed->SaveToFile(path) == FeedOk;
+    const int saved = path.isEmpty() ? FeedNothingToWrite : node->m_pFeed->SaveToFile(path);
+    if (saved == FeedWriteFailed) {
+        // The old file is whole and stays valid. A refresh worker has no
+        // window to ask from; the replace itself logged the failure.
+        if (pf::isUiThread())
+            showFeedMessage(nullptr, IDS_RSS_NOT_SAVED, links::linkString(IDS_RSS_NOT_SAVED),
+                IDS_RSS_FEED_ERROR, pf::ui::MB_ICONERROR);
+        return;
+    }
+    const pf::u32 valid = saved == FeedOk;
     if (valid != node->m_bFeedFileValid) {
         node->m_bFeedFileValid = valid;
         markTreeDirty();
@@ -96,6 +106,12 @@ int updateErrorText(int code)
         return IDS_RSS_CANCELED;
     case FeedNoData:
         return IDS_RSS_NO_DATA;
+    case FeedTooLarge:
+        return IDS_RSS_TOO_LARGE;
+    case FeedTimedOut:
+        return IDS_RSS_TIMED_OUT;
+    case FeedWriteFailed:
+        return IDS_RSS_NOT_SAVED;
     default:
         return IDS_RSS_UNKNOWN_ERROR;
     }
@@ -230,8 +246,13 @@ int CSF_Node::UpdateFeedNow(QWidget *owner, bool quiet, bool report)
                 m_pFeed->m_loaded = true;
                 if (code >= 0) {
                     m_dtFeedUpdated = m_pFeed->m_updateDate.m_dt;
-                    const bool saved = !path.isEmpty() && m_pFeed->SaveToFile(path) == FeedOk;
-                    m_bFeedFileValid = saved;
+                    const int saved = path.isEmpty() ? FeedNothingToWrite : m_pFeed->SaveToFile(path);
+                    // A failed write left the old file whole: it stays valid,
+                    // and the user hears of it.
+                    if (saved == FeedWriteFailed)
+                        code = FeedWriteFailed;
+                    else
+                        m_bFeedFileValid = saved == FeedOk;
                     RecountUnread();
                     markTreeDirty();
                 }
@@ -447,6 +468,11 @@ int CSF_Node::ExportContainerHeadlines(const std::vector<CRSS_Item *> *selected)
 {
     if (!isContainerNode(m_wType) || !feedChoiceSeams().exportContainer)
         return 0;
+    return feedChoiceSeams().exportContainer(this, MarkedHeadlinesCopy(selected)) ? 1 : 0;
+}
+
+CRSS_Feed CSF_Node::MarkedHeadlinesCopy(const std::vector<CRSS_Item *> *selected)
+{
     CRSS_Feed copy;
     {
         // The selection points into the store: it is read under the lock.
@@ -464,7 +490,7 @@ int CSF_Node::ExportContainerHeadlines(const std::vector<CRSS_Item *> *selected)
         }
     }
     copy.m_loaded = true;
-    return feedChoiceSeams().exportContainer(this, copy) ? 1 : 0;
+    return copy;
 }
 
 int CSF_Node::ConfirmFeedCredentials(const QString &user, const QString &password)
@@ -685,6 +711,14 @@ bool CSF_Node::searchOwnHeadlines(const HeadlineSearchCriteria &criteria, const 
 void CSF_Node::OnChildLeaving(NodeData *child)
 {
     UnregisterSubtreeFeeds(child);
+    // The logins its links used are no longer used by them.
+    const std::function<void(NodeData *)> forget = [&forget](NodeData *node) {
+        TellLoginUse(node->m_guidLogin, false);
+        for (NodeData *c : node->children())
+            forget(c);
+    };
+    if (child)
+        forget(child);
 }
 
 // ---- the feed services over the tree
@@ -852,6 +886,8 @@ void CSF_Node::StopFeedUpdates(QWidget *owner, bool recurse, bool ask)
             return;
     }
     feedServices().update.SetRefreshAll(false);
+    if (ask)
+        feedServices().update.AbortDownloads();
     m_bForceRefresh = false;
     if (recurse) {
         for (NodeData *child : children())

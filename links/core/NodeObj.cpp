@@ -1,6 +1,7 @@
 #include "links/core/NodeObj.h"
 
 #include "desktop/text/Guid.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
@@ -193,8 +194,7 @@ bool AddNodeRecordToList(std::unique_ptr<CNodeObj> record, NodeRecordList &list,
                 links::linkString(IDS_ITEMS_IMPORTED), { progress->GetPos(), progress->GetUpper() }));
         }
     }
-    // Deferred: a non-zero login GUID of a record of the library's own list
-    // goes to the outside login manager (not registered on this system).
-    Q_UNUSED(login);
+    if (module && &list == &module->recordList)
+        TellLoginUse(login, true);
     return true;
 }

@@ -522,6 +522,23 @@ pf::i32 CSF_Node::RunImportExportWizard(pf::u32 flags)
     return 1;
 }
 
+pf::i32 CSF_Node::OpenImportExportWizard(int startPage)
+{
+    if (!IsHostAttached()) {
+        showInvalidBrowser(nullptr);
+        return 1;
+    }
+    if (!EnsureTreeLoaded())
+        return 1;
+    // A container hands over its headlines, every one chosen, and starts
+    // at the first page.
+    if (links::isContainerType(m_wType & 0xFF)) {
+        const CRSS_Feed headlines = MarkedHeadlinesCopy(nullptr);
+        return LinkWizards().importExportWizard(this, -1, &headlines) ? 0 : 1;
+    }
+    return LinkWizards().importExportWizard(this, startPage) ? 0 : 1;
+}
+
 pf::HResult CSF_Node::Command(pf::u32 code, void *argument, void *)
 {
     LinkModule *module = LinkModule::current();
@@ -1180,6 +1197,11 @@ int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
     if (v.type == links::nodeLinkFolder || v.type == links::nodeLoginFolder)
         m_strFeedText = v.frames;
     m_guidIcon = v.icon;
+    if (m_guidLogin != v.login) {
+        // The link now uses another login (or none).
+        TellLoginUse(m_guidLogin, false);
+        TellLoginUse(v.login, true);
+    }
     m_guidLogin = v.login;
     if (v.hasFeedSettings) {
         m_nUpdateInterval = v.interval;
@@ -1424,7 +1446,7 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
                 watcher->Watch(ConcatPidls(self.data(), itemId.data()).data());
         }
     }
-    // The outside login manager is absent (PLATFORM.md 4, 17): nothing to hand the login GUID to.
+    TellLoginUse(child->m_guidLogin, true);
     return 0;
 }
 

@@ -144,6 +144,9 @@ public:
     pf::i32 AddItem(
         pf::u32 kind, const char *name, const char *text, const char *extra, QWidget *owner) override;
     pf::i32 RunImportExportWizard(pf::u32 flags) override;
+    // The wizard for the library's own menus and views at the start page
+    // (-1: its first); 0 shown, 1 refused.
+    pf::i32 OpenImportExportWizard(int startPage);
     pf::HResult Command(pf::u32 code, void *argument, void *reserved) override;
     pf::HResult Reserved8(void *, void *) override { return pf::E_NOTIMPL; }
     pf::HResult Reserved9(void *, void *) override { return pf::E_NOTIMPL; }
@@ -290,6 +293,9 @@ public:
     // given headlines (those equal to one of them), or all when none are
     // given, are marked; 0 when it could not be shown.
     int ExportContainerHeadlines(const std::vector<CRSS_Item *> *selected);
+    // A copy of the container's store with the selected headlines (all
+    // for none) marked.
+    CRSS_Feed MarkedHeadlinesCopy(const std::vector<CRSS_Item *> *selected);
     // Sets or clears the Read bit of an existing store's headlines.
     int MarkAllHeadlines(int read);
     // Containers: the store's headlines as RSS into the feed text.

@@ -27,6 +27,8 @@ enum FeedResult {
     FeedNoData = -20,
     FeedNotFound = -21,
     FeedProbeNotRss = -22,
+    FeedTooLarge = -23, // the download passed the size limit (FeedLimits.h)
+    FeedTimedOut = -24, // the server was silent or slow past the time limits
 };
 
 // Download flags: a probe parses nothing and leaves the cache index alone.

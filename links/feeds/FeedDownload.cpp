@@ -2,10 +2,12 @@
 // address fetched into the download cache.
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedFiles.h"
+#include "links/feeds/FeedLimits.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
 #include "links/feeds/RSS_Feed.h"
 
+#include "platform/fs/ReplaceFile.h"
 #include "platform/net/state/ConnectionState.h"
 
 #include <QDir>
@@ -54,6 +56,12 @@ int mapDownloadResult(int result)
     case HttpRequestFailed:
     case HttpNoConnection:
         return FeedRequestFailed;
+    case HttpTooLarge:
+        return FeedTooLarge;
+    case HttpTimedOut:
+        return FeedTimedOut;
+    case HttpWriteFailed:
+        return FeedWriteFailed;
     default:
         return FeedEmptyText;
     }
@@ -65,6 +73,42 @@ QByteArray readShared(const QString &path)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+// The validators of a cached copy live beside it: the entity tag and the
+// modification date of the answer that brought it, one a line.
+QString validatorsPath(const QString &copy)
+{
+    return copy + QStringLiteral(".valid");
+}
+
+HttpValidators readValidators(const QString &copy)
+{
+    QFile file(validatorsPath(copy));
+    if (!QFileInfo(copy).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    HttpValidators v;
+    v.etag = lines.value(0).trimmed();
+    v.lastModified = lines.value(1).trimmed();
+    return v;
+}
+
+void writeValidators(const QString &copy, const HttpValidators &v)
+{
+    const QString path = validatorsPath(copy);
+    if (v.isEmpty())
+        QFile::remove(path);
+    else if (pf::fs::replaceFile(path, v.etag + '\n' + v.lastModified + '\n') != 0)
+        QFile::remove(path); // without them the next fetch is whole, nothing worse
+}
+
+// An endless or hostile feed keeps its newest headlines only.
+void keepHeadlineLimit(CRSS_Feed &feed)
+{
+    const int most = ReadFeedLimits().maxHeadlines;
+    if (most > 0 && feed.m_items.size() > size_t(most))
+        feed.m_items.resize(size_t(most));
 }
 
 void stampReceived(CRSS_Feed &feed)
@@ -100,18 +144,29 @@ int CRSS_Feed::DownloadToFile(const FeedHost &host, QWidget *owner, const QStrin
     QString path = FeedCacheEntry(key);
     if (path.isEmpty())
         path = FeedCachePathForNewKey(key, address);
-    if (probe) {
-        // A probe never touches a copy the index knows.
-        path = folder + QStringLiteral("/probe-%1.tmp").arg(quintptr(this), 0, 16);
-    }
-    QFile::remove(path);
+    // The transfer goes to a file of its own: a failed one leaves the copy
+    // the index knows as it was. A probe never touches that copy.
+    const QString target = probe ? folder + QStringLiteral("/probe-%1.tmp").arg(quintptr(this), 0, 16)
+                                 : path + QStringLiteral(".part");
     m_url = address;
     CHTTPDownload download((flags & FeedCheckRss) != 0, (flags & FeedTitleMode) != 0, abort);
-    const int result = download.Download(host.prompts(), owner, address, path, user, password);
+    download.setLimits(ReadFeedLimits().transfer());
+    const bool haveCopy = !probe && !FeedCacheLookup(key).isEmpty();
+    if (haveCopy)
+        download.setValidators(readValidators(path));
+    int result = download.Download(host.prompts(), owner, address, target, user, password);
+    if (result == HttpNotModified && haveCopy) {
+        if (itemFile)
+            *itemFile = path;
+        return FeedOk;
+    }
+    if (result == HttpOk && !probe && pf::fs::replaceFileWith(path, target) != 0)
+        result = HttpWriteFailed;
     if (result == HttpOk) {
         if (probe) {
             m_title = download.GetPageTitle();
         } else {
+            writeValidators(path, download.validators());
             FeedCacheSet(key, path);
             SaveFeedFileMap();
             if (itemFile)
@@ -119,6 +174,7 @@ int CRSS_Feed::DownloadToFile(const FeedHost &host, QWidget *owner, const QStrin
         }
         return FeedOk;
     }
+    QFile::remove(target);
     const int mapped = mapDownloadResult(result);
     if (mapped == FeedProbeNotRss && (flags & FeedTitleMode))
         m_title = download.GetPageTitle();
@@ -164,6 +220,7 @@ int CRSS_Feed::Download(const FeedHost &host, QWidget *owner, const QString &add
             m_title = title;
             return FeedWebPage;
         }
+        keepHeadlineLimit(*this);
         if (m_loaded)
             stampReceived(*this);
         return FeedRss;
@@ -218,6 +275,8 @@ int CRSS_Feed::Load(const FeedHost &host, QWidget *owner, const QString *address
     if (file.error() != QFileDevice::NoError)
         return FeedEmptyText;
     const int result = ParseText(bytes);
+    if (result == FeedOk)
+        keepHeadlineLimit(*this);
     if (result == FeedOk && m_loaded) {
         m_updateDate.setNow();
         stampReceived(*this);

@@ -5,6 +5,7 @@
 #include "links/feeds/RSS_Feed.h"
 
 #include "platform/crypto/Crypto.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 
@@ -13,9 +14,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace {
 
@@ -144,16 +146,8 @@ bool SaveFeedFileMap()
     } catch (...) {
         return false;
     }
-    // Replaced only once the new index is whole.
-    QSaveFile file(FeedCacheIndexPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = memory.Detach();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Replaced only once the new index is whole and on the disk.
+    return pf::fs::replaceFile(FeedCacheIndexPath(), memory.Detach()) == 0;
 }
 
 QString FeedCacheLookup(const QString &key)
@@ -248,15 +242,13 @@ int CRSS_Feed::SaveToFile(const QString &path)
     QByteArray bytes;
     if (!WriteRssBytes(&bytes, true) || bytes.isEmpty())
         return FeedNothingToWrite;
-    // The old file stays until the new one is whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The old file stays until the new one is whole and on the disk.
+    // A file that cannot even be made writes nothing; one that fails
+    // while written (a full disk) is a failed write.
+    const int err = pf::fs::replaceFile(path, bytes);
+    if (err == ENOENT || err == EACCES || err == EROFS)
         return FeedNothingToWrite;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return FeedWriteFailed;
-    }
-    if (!file.commit())
+    if (err != 0)
         return FeedWriteFailed;
     m_modified = false;
     return FeedOk;

@@ -93,8 +93,8 @@ int CHTTPDownload::Download(IFeedPrompts &prompts, QWidget *owner, const QString
     if (!ran) {
         // A QThread: the client's waits and timers need its event dispatcher.
         std::unique_ptr<QThread> worker(QThread::create([this] { RunTransfer(nullptr); }));
-        // On the program's own thread the windows keep painting and same-thread
-        // peers keep answering while the transfer runs; clicks wait until it ends.
+        // The window takes input meanwhile (a deadline bounds the wait), so
+        // a server that never answers cannot freeze it.
         QEventLoop waiting;
         const bool mainThread = QCoreApplication::instance()
             && QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -105,7 +105,11 @@ int CHTTPDownload::Download(IFeedPrompts &prompts, QWidget *owner, const QString
         if (!worker->isRunning() && !worker->isFinished())
             m_result = HttpNoThread;
         else if (mainThread)
-            waiting.exec(QEventLoop::ExcludeUserInputEvents);
+            waiting.exec();
+        // The wait ends early only when the program is ending (a signal, the
+        // session's end): the transfer stops rather than hold it back.
+        if (mainThread && !worker->isFinished())
+            Cancel();
         worker->wait();
     }
     if (m_result != 0 || m_rssCheck || m_titleMode)
@@ -144,6 +148,13 @@ void CHTTPDownload::RunTransfer(IDownloadObserver *observer)
     QByteArray previous;
     QElapsedTimer clock;
     pf::net::HttpClient::Request request;
+    request.maxBytes = m_limits.maxBytes;
+    request.timeoutMs = m_limits.timeoutMs;
+    request.stallTimeoutMs = m_limits.stallTimeoutMs;
+    if (!m_sent.etag.isEmpty())
+        request.headers.append({ QByteArrayLiteral("If-None-Match"), m_sent.etag });
+    if (!m_sent.lastModified.isEmpty())
+        request.headers.append({ QByteArrayLiteral("If-Modified-Since"), m_sent.lastModified });
     request.onAnswer = [&](qint64 length) {
         total = length;
         clock.start();
@@ -190,6 +201,7 @@ void CHTTPDownload::RunTransfer(IDownloadObserver *observer)
         return true;
     };
     int result = client.send(m_address, request, m_user, m_password, sink, cancel);
+    m_received = { client.responseHeader("ETag"), client.responseHeader("Last-Modified") };
     if (result == HttpWriteFailed && own != 1)
         result = own; // the sink ended the transfer on purpose
     else if (result == HttpWriteFailed && IsStopRequested())

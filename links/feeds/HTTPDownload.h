@@ -39,7 +39,28 @@ enum HttpDownloadResult {
     HttpAuthRequired = -12,
     HttpNoData = -13,
     HttpNotFound = -14,
+    HttpTooLarge = -15,
     HttpNotRss = -16,
+    HttpTimedOut = -17,
+    HttpNotModified = -18,
+};
+
+// What bounds one transfer: 0 is no bound. The defaults keep a silent,
+// dripping or endless server from holding a caller for long.
+struct HttpLimits
+{
+    qint64 maxBytes = 0;
+    int timeoutMs = 120000;
+    int stallTimeoutMs = 30000;
+};
+
+// The validators of a stored copy: sent back, a server answers 304 when the
+// copy is still current.
+struct HttpValidators
+{
+    QByteArray etag;
+    QByteArray lastModified;
+    bool isEmpty() const { return etag.isEmpty() && lastModified.isEmpty(); }
 };
 
 // What a running transfer tells its progress dialog (on the worker thread).
@@ -70,6 +91,11 @@ public:
     int Download(IFeedPrompts &prompts, QWidget *owner, const QString &address, const QString &filePath,
         const QString &user = QString(), const QString &password = QString());
     QString GetPageTitle() const { return m_pageTitle; }
+    void setLimits(const HttpLimits &limits) { m_limits = limits; }
+    // Sent with the request; a 304 answer gives HttpNotModified.
+    void setValidators(const HttpValidators &validators) { m_sent = validators; }
+    // Of a 200 answer.
+    const HttpValidators &validators() const { return m_received; }
 
     // For the progress dialog: the transfer itself (run on a worker), the
     // user's cancel, and what it shows.
@@ -94,6 +120,9 @@ private:
     QString m_pageTitle;
     QString m_host;
     QString m_fileName;
+    HttpLimits m_limits;
+    HttpValidators m_sent;
+    HttpValidators m_received;
 };
 
 // The title in a window of arriving text: between <title> and </title> (or

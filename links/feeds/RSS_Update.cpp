@@ -101,11 +101,16 @@ void CRSS_Update::Unregister(IFeedNode *node)
         feedlocks::OrderGuard order(feedlocks::service);
         Lock lock(m_lock);
         const auto running = m_running.constFind(key);
-        if (running != m_running.constEnd() && IsRunning(running.value())) {
+        const bool active = running != m_running.constEnd() && IsRunning(running.value());
+        const quint64 id = active ? running.value() : 0;
+        // Out of the scheduler's sight before the wait below lets the lock
+        // go: the cut download's end wakes the scheduler, which would start
+        // the feed, still due, again.
+        held = m_registered.take(key);
+        if (active) {
             // The download is cut short and, no longer running, changes
             // nothing; the worker never waits for this thread, so waiting
             // here with the lock let go cannot block against it.
-            const quint64 id = running.value();
             m_running.remove(key);
             const auto ended = [&] {
                 for (const auto &worker : m_workers)
@@ -118,7 +123,6 @@ void CRSS_Update::Unregister(IFeedNode *node)
                     worker->abort.store(1);
             m_workerEnded.wait(lock, ended);
         }
-        held = m_registered.take(key);
     }
     if (held)
         held->releaseFeedNode();
@@ -208,6 +212,14 @@ int CRSS_Update::Start(const FeedHost &host)
     return 1;
 }
 
+void CRSS_Update::AbortDownloads()
+{
+    feedlocks::OrderGuard order(feedlocks::service);
+    Lock lock(m_lock);
+    for (const auto &worker : m_workers)
+        worker->abort.store(1);
+}
+
 void CRSS_Update::Stop()
 {
     if (!m_scheduler.joinable())
@@ -240,13 +252,18 @@ void CRSS_Update::SetRefreshAll(bool on)
     m_refreshAll.store(on ? 1 : 0);
     if (!on)
         m_forcedPending = 0;
+    m_rescan = m_rescan || on;
     m_wake.notify_all();
 }
 
-bool CRSS_Update::waitFor(std::chrono::milliseconds delay)
+bool CRSS_Update::waitFor(std::chrono::milliseconds delay, bool *rescan)
 {
     Lock lock(m_lock);
-    m_wake.wait_for(lock, delay, [this] { return m_stop.load() != 0; });
+    // An ended download (or refresh-all) wakes the scheduler, so that the
+    // next feed starts at once instead of at the next tick.
+    m_wake.wait_for(lock, delay, [this, rescan] { return m_stop.load() != 0 || (rescan && m_rescan); });
+    if (rescan)
+        *rescan = std::exchange(m_rescan, false);
     return m_stop.load() == 0;
 }
 
@@ -258,12 +275,15 @@ void CRSS_Update::schedulerMain()
     m_settings.set(LinkSettings::CheckPeriodSeconds, kPostSeconds);
     double lastPost = lastScan - (kPostSeconds + 1) / 86400.0;
     m_scheduling.store(true);
+    bool rescan = false;
     while (m_stop.load() == 0) {
         const double current = now();
         const bool autoUpdate = m_settings.get(LinkSettings::AutoUpdate) != 0;
         const bool refreshAll = m_refreshAll.load() != 0;
         if (autoUpdate || refreshAll) {
-            if (refreshAll || WholeSecondsBetween(lastScan, current) >= kScanSeconds) {
+            // A download's end frees a place: the feeds waiting for one start
+            // now, still at most three at a time.
+            if (refreshAll || rescan || WholeSecondsBetween(lastScan, current) >= kScanSeconds) {
                 lastScan = current;
                 startDueDownloads(current);
             }
@@ -273,7 +293,7 @@ void CRSS_Update::schedulerMain()
                 lastPost = current;
         }
         reapEndedWorkers(false);
-        waitFor(m_timing.tick);
+        waitFor(m_timing.tick, &rescan);
     }
 }
 
@@ -389,6 +409,7 @@ void CRSS_Update::workerMain(Worker *worker)
         Finish(worker->id);
         if (running && m_refreshAll.load() && node->feedForceRefresh().exchange(false))
             --m_forcedPending;
+        m_rescan = true;
     }
     m_wake.notify_all();
     end();

@@ -1,7 +1,8 @@
 #pragma once
 // CRSS_Update, the refresh service: while a host is attached, a scheduler
 // thread scans the registered feeds every 3 seconds (every tick while the
-// user's refresh-all request runs), starts a worker for each due feed, at
+// user's refresh-all request runs, and as soon as a download ends or
+// refresh-all begins), starts a worker for each due feed, at
 // most three at a time and never two for one address, and each worker
 // downloads its feed, merges the headlines into the node's store and hands
 // a feed with new headlines to the notify window.
@@ -99,6 +100,9 @@ public:
     // The refresh-all request of the tree's commands: the caller sets the
     // feeds' force-refresh flags first (and clears them after stopping).
     void SetRefreshAll(bool on);
+    // The user's stop: every running download ends now (the scheduler goes
+    // on with the feeds' own intervals).
+    void AbortDownloads();
     bool IsRefreshingAll() const { return m_refreshAll.load() != 0; }
 
     // For the notify window and tests: the window (null when none) and the
@@ -122,7 +126,9 @@ private:
     bool IsRunning(quint64 id) const;
     void Finish(quint64 id);
     void reapEndedWorkers(bool all);
-    bool waitFor(std::chrono::milliseconds delay);
+    // False once stopped. With `rescan`, an ended download or refresh-all
+    // ends the wait early and sets *rescan.
+    bool waitFor(std::chrono::milliseconds delay, bool *rescan = nullptr);
 
     LinkSettings &m_settings;
     FeedServiceTiming m_timing;
@@ -144,5 +150,8 @@ private:
     std::condition_variable_any m_workerEnded;
     std::unique_ptr<IFeedNotifyWindow> m_notify;
     int m_forcedPending = 0;
+    // A download ended, or refresh-all began, since the scheduler last
+    // woke (under m_lock).
+    bool m_rescan = false;
     std::atomic<int> m_refreshAll { 0 };
 };

@@ -87,16 +87,29 @@ struct Exchange
 {
     QSslSocket socket;
     int timeoutMs = kXmlRpcTimeoutMs;
+    // Set once the request is sent: the whole reply's deadline.
+    QDeadlineTimer reply { QDeadlineTimer::Forever };
     IXmlRpcProgress *progress = nullptr;
     bool cancelled = false;
     int error = 0;
+
+    bool replyExpired() const { return !reply.isForever() && reply.hasExpired(); }
+    int waitMs() const
+    {
+        return reply.isForever() ? timeoutMs
+                                 : int(qBound(qint64(0), reply.remainingTime(), qint64(timeoutMs)));
+    }
 
     // One line up to its line feed (kept), at most `limit` bytes; false when
     // the line could not be read whole.
     bool readLine(QByteArray *line, int limit)
     {
         while (line->size() < limit) {
-            const Wait w = waitReadable(socket, timeoutMs, progress);
+            if (replyExpired()) {
+                error = kXmlRpcTimedOut;
+                return false;
+            }
+            const Wait w = waitReadable(socket, waitMs(), progress);
             if (w != Wait::ready) {
                 cancelled = w == Wait::cancelled;
                 if (w == Wait::timedOut)
@@ -350,6 +363,7 @@ int XmlRpcCall(const QString &path, const QString &hostText, const QString &meth
         return x.error;
     if (cancelledAt(progress, QStringLiteral("Receiving replay from %1").arg(quoted), true))
         return 0;
+    x.reply = QDeadlineTimer(qMax(1, options.replyLimitMs));
 
     QByteArray head;
     for (;;) {
@@ -368,17 +382,23 @@ int XmlRpcCall(const QString &path, const QString &hostText, const QString &meth
     const int expected = contentLength(head);
     const int limit = expected >= 0 ? qMin(expected, kXmlRpcBodyLimit) : kXmlRpcBodyLimit;
     QByteArray content;
-    while (content.size() < limit) {
-        const Wait w = waitReadable(x.socket, x.timeoutMs, progress);
+    // Every byte on the line counts toward the length, also those a piece
+    // drops after its first zero.
+    qint64 received = 0;
+    while (received < limit) {
+        if (x.replyExpired())
+            return kXmlRpcTimedOut;
+        const Wait w = waitReadable(x.socket, x.waitMs(), progress);
         if (w == Wait::cancelled)
             return 0;
         if (w == Wait::timedOut)
             return kXmlRpcTimedOut;
         if (w == Wait::closed)
             break;
-        const QByteArray piece = x.socket.read(qMin<qint64>(kPieceSize, limit - content.size()));
+        const QByteArray piece = x.socket.read(qMin<qint64>(kPieceSize, limit - received));
         if (piece.isEmpty())
             break;
+        received += piece.size();
         const qsizetype zero = piece.indexOf('\0');
         content += zero < 0 ? piece : piece.first(zero);
     }

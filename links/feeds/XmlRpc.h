@@ -37,6 +37,9 @@ constexpr int kXmlRpcBodyLimit = 1000000;
 constexpr int kXmlRpcHeaderLimit = 100000;
 // Silence this long on the line ends the call with WSAETIMEDOUT.
 constexpr int kXmlRpcTimeoutMs = 30000;
+// The reply as a whole must come within this (a server dripping a byte now
+// and then ends with WSAETIMEDOUT too).
+constexpr int kXmlRpcReplyLimitMs = 120000;
 
 // What the call tells the progress window and asks of it.
 class IXmlRpcProgress
@@ -52,6 +55,7 @@ public:
 struct XmlRpcOptions
 {
     int timeoutMs = kXmlRpcTimeoutMs;
+    int replyLimitMs = kXmlRpcReplyLimitMs;
     // "name:port" of the HTTP proxy; unset asks the system's settings.
     std::optional<QString> proxy;
 };

@@ -409,7 +409,7 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
         break;
     case linkcmd::importExport:
         if (CSF_Node *node = boundFirst())
-            node->RunImportExportWizard(pf::u32(-1));
+            node->OpenImportExportWizard(-1);
         break;
     case linkcmd::remove: {
         AddRef();
@@ -597,7 +597,7 @@ pf::HResult CI_RootContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandIn
         break;
     }
     case linkcmd::importExport:
-        m_root->RunImportExportWizard(pf::u32(-1));
+        m_root->OpenImportExportWizard(-1);
         break;
     case kClearTree:
         m_root->ClearTree(owner);

@@ -4,9 +4,13 @@
 #include "platform/dnd/ui/DragDrop.h"
 
 #include "desktop/controls/FileDialogEx.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "interfaces/IHostBrowser.h"
+#include "interfaces/LoginInterfaces.h"
 #include "interfaces/PreviewerInterfaces.h"
+#include "interfaces/RecorderInterfaces.h"
 #include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
@@ -25,6 +29,7 @@
 #include "links/views/SV_Play.h"
 #include "links/views/SV_Top.h"
 #include "platform/com/ClassRegistry.h"
+#include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -320,6 +325,7 @@ void CSV_Folder::SwitchToWebMode()
     DestroyListWindow();
     m_webMode = true;
     m_settings.flags |= linkview::flagWebMode;
+    ReportViewChanged();
     if (m_pageShown) {
         m_previewer->window()->Show(show_command::Show);
     } else {
@@ -349,6 +355,43 @@ void CSV_Folder::SwitchToListMode()
     if (m_window)
         m_window->setFocus(Qt::OtherFocusReason);
     UpdateToolbarButtons();
+    ReportViewChanged();
+}
+
+void CSV_Folder::SetStatusText(int kind, const QString &text)
+{
+    const pf::u16 type = m_folder->type() & 0xFF;
+    pf::shell::IBrowserStatusBar *bar = m_browser ? m_browser->statusBar() : nullptr;
+    if (kind != 2 || !showsHeadlines(type) || !m_webMode || !bar) {
+        CSV_View::SetStatusText(kind, text);
+        return;
+    }
+    QString shown;
+    if (m_headlines) {
+        const int selected = int(m_headlines->selectedRowList().size());
+        int fresh = 0, unread = 0, old = 0, important = 0;
+        if (selected) {
+            shown = links::formatNumbers(links::linkString(IDS_HEADLINES_SELECTED), { selected });
+        } else {
+            const int total = m_folder->GetFeedCounts(&fresh, &unread, &old, &important);
+            shown = links::isContainerType(type)
+                ? links::formatNumbers(
+                    links::linkString(IDS_CONTAINER_HEADLINE_COUNTS), { total, unread, important })
+                : links::formatNumbers(
+                    links::linkString(IDS_FEED_HEADLINE_COUNTS), { total, fresh, unread, old, important });
+        }
+    }
+    bar->setSimple(false);
+    bar->setText(0, shown);
+}
+
+void CSV_Folder::ReportViewChanged()
+{
+    // The host's panel follows the presentation (its address, caption and
+    // status bar); its answer does not matter.
+    if (m_browser)
+        if (const auto site = m_browser.queryInterface<IHostBrowser>(IID_IHostBrowser))
+            site->Reserved();
 }
 
 void CSV_Folder::ShowPreviewerWindow()
@@ -420,12 +463,31 @@ void CSV_Folder::ShowLoginPage()
     if (!m_webMode || !previewerWindow())
         return;
     m_pageShown = false;
-    int result = 0;
+    ILoginStore *store = m_folder->m_guidLogin.isNull() ? nullptr : CreateLoginManager();
+    if (!store) {
+        // A login link without the store or without its login opens blank.
+        int result = 0;
+        m_navigating = true;
+        m_previewer->window()->ShowFile(kBlankPage, &result);
+        m_navigating = false;
+        m_previewer->window()->Show(show_command::Show);
+        return;
+    }
+    void *raw = nullptr;
+    if (pf::failed(store->GetLoginObject(IID_ILoginPlayer, m_folder->m_guidLogin.bytes().data(), &raw))
+        || !raw) {
+        ShowNodePage();
+        return;
+    }
+    auto player = pf::ComPtr<ILoginPlayer>::adopt(static_cast<ILoginPlayer *>(raw));
     m_navigating = true;
-    // A link with a recorded login opens blank until the login manager replays the login.
-    // Deferred: the recorded login replayed into the previewer (the outside login manager, not
-    // registered on this system).
-    m_previewer->window()->ShowFile(kBlankPage, &result);
+    // The previewer makes its web page when it first shows one.
+    pf::IUnknown *previewer = GetPreviewer();
+    const bool blank = ShowBlankPage();
+    auto service = pf::queryInterface<IRecorderService>(previewer, IID_IRecorderService);
+    auto view = pf::queryInterface<IWebView>(previewer, IID_IWebView);
+    if (blank && service && view && pf::succeeded(player->Play(view.get(), service.get(), 0)))
+        m_pageShown = true;
     m_navigating = false;
     m_previewer->window()->Show(show_command::Show);
 }

@@ -51,6 +51,10 @@ public:
     void ToggleWebMode();
     void SwitchToWebMode();
     void SwitchToListMode();
+    // Feeds and containers count their headlines in the status bar.
+    void SetStatusText(int kind, const QString &text = {}) override;
+    // Tells the host that the view switched between list and page.
+    void ReportViewChanged();
     bool pageShown() const { return m_pageShown; }
     bool webMode() const { return m_webMode; }
     // The previewer's window while there is one.

@@ -1065,7 +1065,7 @@ void CSV_View::OnCommand(pf::u32 command)
         NewItem(command);
         return;
     case linkcmd::importExport:
-        m_folder->RunImportExportWizard(pf::u32(-1));
+        m_folder->OpenImportExportWizard(-1);
         return;
     case linkcmd::remove:
     case linkcmd::toolbarDelete:

@@ -11,7 +11,7 @@ class CLinkWizards final : public ILinkWizards
 public:
     bool editNewsQuery(QWidget *owner, QString &link) override;
     void discoverFeeds(const QString &links) override;
-    bool importExportWizard(CSF_Node *node, int argument) override;
+    bool importExportWizard(CSF_Node *node, int argument, const CRSS_Feed *headlines) override;
 };
 
 // Puts the import/export wizard's container export behind the node's

@@ -583,9 +583,9 @@ void CLinkWizards::discoverFeeds(const QString &links)
     DiscoverFeeds(links, nullptr);
 }
 
-bool CLinkWizards::importExportWizard(CSF_Node *node, int argument)
+bool CLinkWizards::importExportWizard(CSF_Node *node, int argument, const CRSS_Feed *headlines)
 {
-    return RunImportExportWizard(node, argument, nullptr);
+    return RunImportExportWizard(node, argument, nullptr, headlines);
 }
 
 void InstallLinkWizards()

@@ -31,6 +31,7 @@ constexpr Deliverable kDeliverables[] = {
     { "libVrView.so", VFT_DLL },
     { "libVrArchive.so", VFT_DLL },
     { "libVrAxInt.so", VFT_DLL },
+    { "libSigmanor.so", VFT_DLL },
     { "ZipSelfExtractor", VFT_APP },
     { "vrarchive", VFT_APP },
     { "VrAViewer", VFT_APP },

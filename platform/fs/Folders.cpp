@@ -3,6 +3,7 @@
 #include "platform/core/HResult.h"
 #include "platform/core/SystemError.h"
 #include "platform/fs/FsLogging.h"
+#include "platform/fs/ReplaceFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -89,9 +90,12 @@ struct Copier
                     return win32::ERROR_CANCELLED;
                 }
             }
-            QFile::remove(to);
         }
         QFileInfo src(from);
+        // A file in the way stays until its copy is whole; a link in the
+        // way is replaced itself, not the file it names.
+        if (target.isSymLink() || (target.exists() && src.isSymLink()))
+            QFile::remove(to);
         if (src.isSymLink()) {
             char target[4096];
             const ssize_t n = ::readlink(QFile::encodeName(from).constData(), target, sizeof target - 1);
@@ -103,29 +107,34 @@ struct Copier
             return 0;
         }
         QFile in(from);
-        QFile out(to);
         if (!in.open(QIODevice::ReadOnly))
             return win32::ERROR_ACCESS_DENIED;
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return win32::ERROR_ACCESS_DENIED;
+        struct stat st
+        {
+        };
+        ReplaceOptions replace;
+        if (::fstat(in.handle(), &st) == 0)
+            replace.mode = st.st_mode & 07777;
+        replace.keepExistingMode = false;
+        ReplacingFile out(to, replace);
+        if (const int err = out.open())
+            return err == ENOSPC || err == EDQUOT ? win32::ERROR_DISK_FULL : win32::ERROR_ACCESS_DENIED;
         char buf[65536];
         for (qint64 n; (n = in.read(buf, sizeof buf)) > 0;) {
-            if (out.write(buf, n) != n) {
-                out.remove();
+            if (out.write(QByteArrayView(buf, n)) != 0)
                 return win32::ERROR_DISK_FULL;
-            }
             done += n;
-            if (!report()) {
-                out.remove();
+            if (!report())
                 return win32::ERROR_CANCELLED;
-            }
         }
-        out.setPermissions(in.permissions());
+        if (const int err = out.commit())
+            return err == ENOSPC || err == EDQUOT || err == EFBIG ? win32::ERROR_DISK_FULL
+                                                                  : win32FromErrno(err);
         // A copy keeps the time the file was last changed, as copies made by
-        // the file managers do; the data is written out first so that
-        // closing does not move the time again.
-        out.flush();
-        out.setFileTime(in.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
+        // the file managers do.
+        const timespec times[2] = { { 0, UTIME_OMIT }, st.st_mtim };
+        if (st.st_mtim.tv_sec != 0)
+            ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
         return 0;
     }
 

@@ -194,4 +194,64 @@ int replaceFileWith(const QString &path, const QString &newFile, const ReplaceOp
     return putInPlace(fd, temp, writeTarget(path), options, {}, false);
 }
 
+ReplacingFile::ReplacingFile(const QString &path, const ReplaceOptions &options)
+    : m_target(writeTarget(path))
+    , m_options(options)
+{
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    cancel();
+}
+
+int ReplacingFile::open()
+{
+    cancel();
+    m_error = 0;
+    m_fd = createTemporary(QFile::encodeName(m_target), &m_temp);
+    if (m_fd < 0) {
+        m_error = errno;
+        qCWarning(lcFs, "no new file could be made beside %s: %s", qUtf8Printable(m_target),
+            std::strerror(m_error));
+    }
+    return m_error;
+}
+
+int ReplacingFile::write(QByteArrayView bytes)
+{
+    if (m_error == 0 && m_fd < 0)
+        m_error = EBADF;
+    if (m_error == 0)
+        m_error = writeAll(m_fd, bytes);
+    return m_error;
+}
+
+int ReplacingFile::commit()
+{
+    if (m_error == 0 && m_fd < 0)
+        m_error = EBADF;
+    if (m_error != 0) {
+        cancel();
+        return m_error;
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    m_error = putInPlace(fd, m_temp, m_target, m_options, {}, false);
+    m_temp.clear();
+    return m_error;
+}
+
+void ReplacingFile::cancel()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.isEmpty()) {
+        ::unlink(m_temp.constData());
+        m_temp.clear();
+    }
+}
+
 } // namespace pf::fs

@@ -41,6 +41,34 @@ int replaceFile(const QString &path, QByteArrayView bytes, const ReplaceOptions 
 // and newFile removed; a newFile that is no regular file is left alone
 // (EINVAL).
 int replaceFileWith(const QString &path, const QString &newFile, const ReplaceOptions &options = {});
+// The streaming form, for a file written in pieces (with progress): the
+// pieces go to the new file beside the target unbuffered and checked; the
+// first error sticks and commit() reports it, leaving the old file as it
+// was. An object destroyed before a successful commit() removes its new
+// file.
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(const QString &path, const ReplaceOptions &options = {});
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    // 0 or an errno value.
+    int open();
+    int write(QByteArrayView bytes);
+    int commit();
+    void cancel();
+    int error() const { return m_error; }
+
+private:
+    QString m_target;
+    ReplaceOptions m_options;
+    QByteArray m_temp;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
 // The file replaceFile writes for path: path itself, or the file a symbolic
 // link at path names.
 QString replacedFileOf(const QString &path);

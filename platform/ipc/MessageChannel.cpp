@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -24,6 +27,8 @@ namespace pf::ipc {
 namespace {
 
 constexpr char kMagic[4] = { 'V', 'R', 'M', '1' };
+// How long a sender waits for a receiver to take its connection and bytes.
+constexpr int kConnectTimeoutMs = 3000;
 
 class Fd
 {
@@ -93,15 +98,34 @@ Connect connectTo(const QString &path, Fd *out)
         qCWarning(lcIpc) << "socket path too long:" << path;
         return Connect::Failed;
     }
-    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    // Non-blocking: a receiver that does not accept fills its queue, and a
+    // blocking connect would then wait for it for ever. A full queue is
+    // tried again until the deadline.
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0)
         return Connect::Failed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
     int rc;
-    do {
+    for (;;) {
         rc = ::connect(fd.get(), reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-    } while (rc != 0 && errno == EINTR);
+        if (rc == 0 || (errno != EINTR && errno != EAGAIN))
+            break;
+        if (errno == EAGAIN) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                errno = ETIMEDOUT;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     if (rc != 0)
         return (errno == ENOENT || errno == ECONNREFUSED) ? Connect::Nobody : Connect::Failed;
+    // Blocking again for the write, which the same deadline bounds.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    timeval limit { kConnectTimeoutMs / 1000, (kConnectTimeoutMs % 1000) * 1000 };
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0
+        || ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0)
+        return Connect::Failed;
     out->reset(fd.release());
     return Connect::Connected;
 }

@@ -16,7 +16,8 @@
 // connection as its bytes come, from its event loop, and drops one whose
 // message is not whole within one deadline (so a stalled client cannot hold
 // the receiver's window), and at most kMaxPending connections are read at
-// once (the oldest goes). Threads: a MessageServer lives on the thread of its
+// once (the oldest goes). A sender waits at most a few seconds for a
+// receiver that does not accept (Failed). Threads: a MessageServer lives on the thread of its
 // event loop; the free functions block briefly and run on any thread.
 
 #include <QList>

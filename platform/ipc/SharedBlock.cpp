@@ -5,11 +5,13 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace pf::ipc {
@@ -102,6 +104,30 @@ SharedBlock::WriteResult SharedBlock::write(const QByteArray &text)
     m_data[text.size()] = '\0';
     unlock();
     return WriteResult::Written;
+}
+
+SharedBlock::WriteResult SharedBlock::writeWhenEmpty(const QByteArray &text, int waitMs)
+{
+    if (!m_data)
+        return WriteResult::NotMapped;
+    if (text.size() >= m_size) {
+        qCWarning(lcIpc) << "text of" << text.size() << "bytes refused: the block holds" << m_size - 1;
+        return WriteResult::TooLong;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, waitMs));
+    for (;;) {
+        lock();
+        if (m_data[0] == '\0' || std::chrono::steady_clock::now() >= deadline) {
+            if (m_data[0] != '\0')
+                qCWarning(lcIpc) << "the block was not taken in time; its text is replaced";
+            std::memcpy(m_data, text.constData(), size_t(text.size()));
+            m_data[text.size()] = '\0';
+            unlock();
+            return WriteResult::Written;
+        }
+        unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 QByteArray SharedBlock::take()

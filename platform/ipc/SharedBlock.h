@@ -39,6 +39,10 @@ public:
     // block keeps what it held.
     WriteResult write(const QByteArray &text);
     WriteResult writeText(const QString &text) { return write(text.toUtf8()); }
+    // The same once the block is empty, so that a request a reader has not
+    // taken yet is not overwritten by the next; after waitMs it is
+    // overwritten all the same (its reader may be gone).
+    WriteResult writeWhenEmpty(const QByteArray &text, int waitMs);
     // Under the lock: the text, and the block is emptied (ReadSharedBlock).
     QByteArray take();
     QString takeText() { return QString::fromUtf8(take()); }

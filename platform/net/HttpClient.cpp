@@ -34,6 +34,8 @@ int statusResult(int status)
         return -12;
     case 404:
         return -14;
+    case 304:
+        return -18;
     default:
         return -8;
     }
@@ -95,6 +97,7 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
     m_contentLength = -1;
     m_httpStatus = 0;
     m_fromCache = false;
+    m_headers.clear();
     const QUrl url = parseAddress(address);
     m_finalUrl = url;
     if (!url.isValid())
@@ -174,6 +177,7 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
         // the body piling up in memory.
         reply->setReadBufferSize(reply->readBufferSize());
         m_httpStatus = code;
+        m_headers = reply->rawHeaderPairs();
         m_fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         m_contentLength = length.isValid() ? length.toLongLong() : -1;
@@ -189,7 +193,16 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
             request.onAnswer(m_contentLength);
         return true;
     };
+    // Restarted by every sign of life; a server that accepts and then says
+    // nothing, or drips, ends here instead of holding the caller.
+    QTimer stall;
+    stall.setSingleShot(true);
+    const auto alive = [&]() {
+        if (request.stallTimeoutMs > 0)
+            stall.start(request.stallTimeoutMs);
+    };
     const auto drain = [&]() {
+        alive();
         if (result != 1 || !checkStatus())
             return;
         while (result == 1 && reply->bytesAvailable() > 0) {
@@ -238,7 +251,10 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
         });
     QObject::connect(&manager, &QNetworkAccessManager::proxyAuthenticationRequired, reply,
         [](const QNetworkProxy &, QAuthenticator *) {});
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&]() { checkStatus(); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&]() {
+        alive();
+        checkStatus();
+    });
     QObject::connect(reply, &QIODevice::readyRead, reply, drain);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
@@ -256,11 +272,14 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
     QObject::connect(&deadline, &QTimer::timeout, reply, [&]() { stop(-17); });
     if (request.timeoutMs > 0)
         deadline.start(request.timeoutMs);
+    QObject::connect(&stall, &QTimer::timeout, reply, [&]() { stop(-17); });
+    alive();
 
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     cancelTimer.stop();
     deadline.stop();
+    stall.stop();
     if (result != 1)
         reply->abort();
 
@@ -299,6 +318,14 @@ int HttpClient::send(const QString &address, const Request &request, const QStri
                         << reply->errorString();
     delete reply;
     return result;
+}
+
+QByteArray HttpClient::responseHeader(const QByteArray &name) const
+{
+    for (const auto &[key, value] : m_headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
 }
 
 QString proxyForUrl(const QUrl &url)

@@ -9,7 +9,9 @@
 // (also a body shorter than its Content-Length), -10 the sink refused a
 // chunk, -11 cancelled, -12 authentication required (a second challenge
 // after the credentials were given once), -13 no data, -14 404, -15 the
-// answer is larger than the limit, -17 timed out.
+// answer is larger than the limit, -17 timed out (the whole transfer's
+// deadline, or no byte for the stall time), -18 304 not modified (only
+// asked for with If-None-Match or If-Modified-Since).
 //
 // Threading: every call makes its own network access manager on the calling
 // thread and runs a local event loop there, so a client may be used on any
@@ -52,6 +54,9 @@ public:
         // 0: no limit. Both end the transfer with their own code.
         qint64 maxBytes = 0;
         int timeoutMs = 0;
+        // The longest wait for the connection, the answer or the next byte
+        // of the body (0: none), so that no request waits for ever.
+        int stallTimeoutMs = 30000;
         // A disk cache folder (empty: no cache). An answer is kept for
         // cacheSeconds whatever the server says, and served from there
         // without network access until then.
@@ -77,6 +82,8 @@ public:
     int httpStatus() const { return m_httpStatus; }
     QUrl finalUrl() const { return m_finalUrl; }
     bool fromCache() const { return m_fromCache; }
+    // A header of the last answer (empty when none).
+    QByteArray responseHeader(const QByteArray &name) const;
 
     // The address split as the system's parser does: an address without a
     // scheme is tried once more with "http://" in front; only http and https
@@ -89,6 +96,7 @@ private:
     int m_httpStatus = 0;
     QUrl m_finalUrl;
     bool m_fromCache = false;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
 };
 
 // The system proxy for a URL as "host:port"; empty when the connection is

@@ -1,13 +1,14 @@
 #include "platform/shell/XdgAssociations.h"
 
+#include "platform/fs/ReplaceFile.h"
 #include "platform/shell/ShellLogging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <cstring>
 
 namespace pf::shell::xdg {
 
@@ -42,9 +43,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
         return true;
     old.close();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-        qCWarning(lcShell) << "cannot write" << path << file.errorString();
+    if (const int err = pf::fs::replaceFile(path, bytes)) {
+        qCWarning(lcShell) << "cannot write" << path << std::strerror(err);
         return false;
     }
     return true;

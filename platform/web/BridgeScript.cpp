@@ -325,7 +325,9 @@ QString bridgeScript(const QString &token)
         els.push({ c: c, kind: kind, name: text(el.getAttribute('name')), type: type,
           options: tag === 'SELECT' ? el.options.length : 0 });
       }
-      return { found: true, url: String(f.ownerDocument.location.href), elements: els };
+      // Through the prototype: a field named "action" cannot stand in for it.
+      const action = Object.getOwnPropertyDescriptor(HTMLFormElement.prototype, 'action').get.call(f);
+      return { found: true, url: String(f.ownerDocument.location.href), action: String(action), elements: els };
     },
     // Sets [{c, checked | value | selectedIndex | selected[]}] in the form.
     applyFill: function (path, index, plan) {
@@ -363,13 +365,15 @@ QString bridgeScript(const QString &token)
       HTMLFormElement.prototype.submit.call(f);
       return true;
     },
-    // Anchors and areas of this document and its frames, depth first.
+    // Anchors and areas of this document and its frames, depth first; the
+    // paths of frames of another site, which answer for themselves.
     links: function () {
       const out = [];
+      const foreign = [];
       const walk = function (w, path) {
         let d = null;
         try { d = w.document; } catch (e) { d = null; }
-        if (!d) return;
+        if (!d) { if (path !== '') foreign.push(path); return; }
         const all = d.getElementsByTagName('*');
         for (let i = 0; i < all.length; ++i) {
           const el = all[i];
@@ -383,7 +387,7 @@ QString bridgeScript(const QString &token)
         for (let k = 0; k < w.frames.length; ++k) walk(w.frames[k], path + k + ';');
       };
       walk(window, '');
-      return { url: String(location.href), links: out };
+      return { url: String(location.href), links: out, foreign: foreign };
     },
     clickAt: function (path, i) {
       const d = docAt(path);
@@ -407,10 +411,10 @@ QString bridgeScript(const QString &token)
   // frame of another site is posted to it (only while it still shows the
   // origin its frame element names) and answers later over the token path:
   // the caller gets { pending: id }. Null when the path is within reach.
-  const FRAME_CALLS = new Set(['formInfo', 'applyFill', 'clickHtml', 'submitForm', 'clickAt']);
+  const FRAME_CALLS = new Set(['formInfo', 'applyFill', 'clickHtml', 'submitForm', 'clickAt', 'links']);
   let callCount = 0;
   const forward = function (fn, args, id) {
-    const parts = String(args[0]).split(';').filter(function (p) { return p !== ''; });
+    const parts = String(args.length ? args[0] : '').split(';').filter(function (p) { return p !== ''; });
     let w = window;
     for (let n = 0; n < parts.length; ++n) {
       const k = parseInt(parts[n], 10);

@@ -1,12 +1,14 @@
 // The bridge's QtWebEngine implementation.
 
 #include "platform/web/BridgeScript_p.h"
+#include "platform/web/SignInDialog_p.h"
 #include "platform/web/WebProfile.h"
 #include "platform/web/WebView.h"
 
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -554,6 +557,7 @@ private:
         connect(m_page, &QWebEnginePage::loadProgress, this, &WebView::loadProgress);
         connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
             m_readyState = 4;
+            m_signInKey.clear();
             // The entry a navigation adds may come after its address changed.
             updateHistory();
             Q_EMIT documentCompleted(m_page->url(), true);
@@ -576,6 +580,27 @@ private:
                 const QString title = m_page->title();
                 QTimer::singleShot(0, this, [this, lost, title]() { showRendererGone(lost, title); });
             });
+        // Without an answer the engine retries with no name until it gives
+        // up; a cancel leaves the site's own 401 or 407 page.
+        connect(m_page, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl &url, QAuthenticator *auth) { signIn(url, auth, false); });
+        connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl &, QAuthenticator *auth, const QString &proxyHost) {
+                QUrl proxy;
+                proxy.setScheme(QStringLiteral("http"));
+                proxy.setHost(proxyHost);
+                signIn(proxy, auth, true);
+            });
+        // A page whose answer broke off leaves an empty document: say so.
+        connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_closing)
+                return;
+            qCInfo(lcWeb) << "the page failed:" << info.errorCode() << info.errorString();
+            if (!isCutOff(info.errorCode()))
+                return;
+            const QUrl lost = info.url();
+            QTimer::singleShot(0, this, [this, lost]() { showCutOff(lost); });
+        });
         connect(m_page, &QWebEnginePage::linkHovered, this, &WebView::statusTextChanged);
         connect(m_page, &QWebEnginePage::iconChanged, this, &WebView::iconChanged);
         connect(m_page, &QWebEnginePage::windowCloseRequested, this, &WebView::windowCloseRequested);
@@ -598,6 +623,52 @@ private:
                 if (auto *engine = dynamic_cast<EngineView *>(target))
                     request.openIn(engine->page());
             });
+    }
+
+    void signIn(const QUrl &site, QAuthenticator *auth, bool proxy)
+    {
+        SignInRequest request;
+        request.site = site;
+        request.realm = auth->realm();
+        request.proxy = proxy;
+        // The engine asks again for the same site and realm only when the
+        // answer given was refused.
+        const QString key = (proxy ? QStringLiteral("proxy ") : QString())
+            + site.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString()
+            + QLatin1Char(' ') + request.realm;
+        if (key == m_signInKey) {
+            request.refused = true;
+            request.user = m_signInUser;
+        }
+        QString user, password;
+        if (m_closing || !askSignIn(this, request, &user, &password)) {
+            m_signInKey.clear();
+            *auth = QAuthenticator();
+            return;
+        }
+        m_signInKey = key;
+        m_signInUser = user;
+        auth->setUser(user);
+        auth->setPassword(password);
+    }
+
+    // The network errors of an answer that ended before all of it came.
+    static bool isCutOff(int code)
+    {
+        static constexpr int kContentLengthMismatch = -354, kIncompleteChunkedEncoding = -355;
+        return code == kContentLengthMismatch || code == kIncompleteChunkedEncoding;
+    }
+
+    void showCutOff(const QUrl &lost)
+    {
+        const QString address = lost.toString(QUrl::FullyEncoded).toHtmlEscaped();
+        const QString shown = lost.toDisplayString().toHtmlEscaped();
+        m_page->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"
+                                       "<h2>The page was cut off</h2>"
+                                       "<p>The connection to %1 closed before the whole page came.</p>"
+                                       "<p><a href=\"%2\">Try again</a></p></body></html>")
+                            .arg(shown, address),
+            lost);
     }
 
     // The page keeps its address and title (a page tab named after it keeps
@@ -643,6 +714,8 @@ private:
     bool m_back = false, m_forward = false;
     QStringList m_frames;
     QMetaObject::Connection m_printConnection, m_pdfConnection;
+    // The site and realm last answered, and the name given.
+    QString m_signInKey, m_signInUser;
 };
 
 EnginePage::EnginePage(QWebEngineProfile *profile, EngineView *view)

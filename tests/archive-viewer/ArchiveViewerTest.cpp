@@ -32,6 +32,8 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/shell/views/IViewCommands.h"
+#include "platform/ui/bars/BarKit.h"
+#include "platform/ui/bars/CommandImages.h"
 #include "platform/ui/bars/ui/BarWidget.h"
 #include "platform/ui/menu/Menu.h"
 #include "strings/VrAViewer.h"
@@ -647,6 +649,41 @@ TEST(ViewerToolBar, AMenuButtonStoresTheKitsRecordAndItsOpenOnClickFlag)
     back.Serialize(ar);
     EXPECT_TRUE(back.m_menuOnly);
     EXPECT_EQ(back.m_id, avcmd::VIEW_TYPE);
+}
+
+// Every toolbar button shows a picture of its own (the theme's or ours),
+// greyed while its command cannot run.
+TEST_F(ViewerFixture, EveryToolbarButtonShowsAPicture)
+{
+    ASSERT_TRUE(open(zip));
+    ui::ToolBar *bar = frame()->toolbarModel();
+    ASSERT_TRUE(bar);
+    const ui::ImageCollection &normal = ui::BarKit::instance().images.collection(ui::CommandImages::Normal);
+    const ui::ImageCollection &disabled
+        = ui::BarKit::instance().images.collection(ui::CommandImages::Disabled);
+    QList<QImage> seen;
+    for (int i = 0; i < bar->GetCount(); ++i) {
+        ui::ToolbarButton *button = bar->GetButton(i);
+        if (!button || button->IsSeparator())
+            continue;
+        SCOPED_TRACE(button->m_id);
+        EXPECT_TRUE(button->m_showImage);
+        const int image = button->GetImage();
+        ASSERT_GE(image, 0);
+        ASSERT_LT(image, normal.count());
+        const QImage picture = normal.at(image);
+        EXPECT_EQ(picture.size(), QSize(22, 20));
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << "not an empty picture";
+        EXPECT_FALSE(seen.contains(picture)) << "a picture of its own";
+        seen << picture;
+        ASSERT_LT(image, disabled.count());
+        EXPECT_NE(disabled.at(image), picture) << "a greyed form for a disabled button";
+    }
+    EXPECT_EQ(seen.size(), 10);
 }
 
 TEST_F(ViewerFixture, TheViewModeIsKeptForTheNextStartAndNothingDropsOnTheToolbar)

@@ -62,6 +62,17 @@ public:
                 break;
         return f.flush() && freeBytes() <= leave;
     }
+    // Fills the disk to its last byte with the file "filler" (unbuffered, so
+    // no write waits in a buffer).
+    bool fillUp()
+    {
+        QFile f(QDir(m_folder).filePath(QStringLiteral("filler")));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (f.write(block) > 0) { }
+        return true;
+    }
     // Gives the filler's room back.
     bool empty() { return QFile::remove(QDir(m_folder).filePath(QStringLiteral("filler"))); }
 

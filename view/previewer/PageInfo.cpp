@@ -1,13 +1,14 @@
 #include "view/previewer/PageInfo.h"
 
+#include "platform/fs/ReplaceFile.h"
 #include "platform/net/HttpClient.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace page_info {
 
@@ -344,15 +345,15 @@ int SaveMedia(const QString &address, const QString &path, QString *error, const
     const pf::CancelToken &cancel)
 {
     constexpr int kChunk = 256;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    pf::fs::ReplacingFile file(path);
+    if (const int err = file.open()) {
         if (error)
-            *error = file.errorString();
+            *error = QString::fromLocal8Bit(std::strerror(err));
         return -9;
     }
     qint64 received = 0, total = -1;
     const auto write = [&](const QByteArray &chunk) {
-        if (file.write(chunk) != chunk.size())
+        if (file.write(chunk) != 0)
             return false;
         received += chunk.size();
         if (progress)
@@ -385,8 +386,13 @@ int SaveMedia(const QString &address, const QString &path, QString *error, const
         else if (result == 0 && client.httpStatus() != 200)
             result = -8;
     }
-    if (result != 0 || !file.commit()) {
-        file.cancelWriting();
+    const int committed = result == 0 ? file.commit() : 0;
+    if (result != 0 || committed != 0) {
+        file.cancel();
+        if (committed != 0 && error) {
+            *error = QString::fromLocal8Bit(std::strerror(committed));
+            return -9;
+        }
         if (error)
             *error = result == -14 ? QStringLiteral("The file was not found on the server.")
                 : result == kSaveCancelled

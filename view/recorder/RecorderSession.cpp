@@ -606,7 +606,8 @@ HResult CRecorderSession::OnBrowserEvent(
     if (code != WebNoticeDocumentComplete || !acceptsCompletion(browser, address))
         return S_OK;
     if (m_playing) {
-        if (std::exchange(m_clickPending, false))
+        // A frame's page completing while the link is looked for is no step.
+        if (std::exchange(m_clickPending, false) || m_linksPending)
             return S_OK;
         const bool ended = playStep(browser);
         if (ended) {
@@ -679,6 +680,7 @@ void CRecorderSession::startPlayback(IWebView *view)
     m_step = 0;
     m_playing = true;
     m_clickPending = false;
+    m_linksPending = false;
     disconnect(m_playbackConnection);
     m_playbackConnection
         = connect(browser, &web::WebView::loadStarted, this, [this]() { m_clickPending = false; });
@@ -802,8 +804,20 @@ void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecorded
             followLink(page, a, step);
         return;
     }
-    if (!onRecordedSite(info.value(QLatin1String("url")).toString(), step, page->location()))
+    const QString pageUrl = info.value(QLatin1String("url")).toString();
+    if (!onRecordedSite(pageUrl, step, page->location()))
         return;
+    // The values go where the form sends them: that must be the recorded
+    // site too (or, in a frame of another site, the frame's own).
+    const QUrl action(info.value(QLatin1String("action")).toString());
+    const QUrl recorded(QString::fromUtf8(playback_rules::lastAddressBefore(m_list.actions, step)));
+    const QUrl framePage(pageUrl);
+    if (!playback_rules::sameSite(action, recorded)
+        && (playback_rules::sameSite(framePage, recorded) || !playback_rules::sameSite(action, framePage))) {
+        qCInfo(lcRecorder) << "playback stopped: the form posts to another site";
+        StopPlayback(0);
+        return;
+    }
     if (submit)
         advance();
     const QJsonArray plan
@@ -831,6 +845,7 @@ void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecorded
 void CRecorderSession::followLink(web::WebView *browser, const CRecordedAction &action, int step)
 {
     m_clickPending = false;
+    m_linksPending = true;
     QPointer<web::WebView> page(browser);
     const CRecordedAction a = action;
     browser->recorderCall(QStringLiteral("links"), "[]",
@@ -844,13 +859,56 @@ void CRecorderSession::linksAnswered(
     QPointer<web::WebView> page, const CRecordedAction &a, int step, const QByteArray &answer)
 {
     const QJsonObject links = jsonAnswer(answer);
+    QStringList foreign;
+    for (const QJsonValue &path : links.value(QLatin1String("foreign")).toArray())
+        foreign << path.toString();
+    m_linksPending = page && m_playing && !foreign.isEmpty();
     if (!page || !m_playing)
         return;
+    if (m_linksPending) {
+        addFrameLinks(page, a, step, links, foreign, 0);
+        return;
+    }
     const auto choice = playback_rules::chooseLink(a, links.value(QLatin1String("links")).toArray());
     if (!choice || !onRecordedSite(links.value(QLatin1String("url")).toString(), step))
         return;
     m_clickPending = true;
     page->recorderCall(QStringLiteral("clickAt"), jsonArgs({ choice->path, choice->index }), {});
+}
+
+void CRecorderSession::addFrameLinks(QPointer<web::WebView> page, const CRecordedAction &a, int step,
+    QJsonObject links, QStringList foreign, int asked)
+{
+    // A page of many nested sites is not asked without end.
+    constexpr int kMostFrames = 32;
+    if (!page || !m_playing) {
+        m_linksPending = false;
+        return;
+    }
+    if (foreign.isEmpty() || asked >= kMostFrames) {
+        links.remove(QLatin1String("foreign"));
+        linksAnswered(page, a, step, QJsonDocument(links).toJson(QJsonDocument::Compact));
+        return;
+    }
+    const QString path = foreign.takeFirst();
+    page->recorderCall(QStringLiteral("links"), jsonArgs({ path }),
+        [self = QPointer<CRecorderSession>(this), page, a, step, links, foreign, path, asked](
+            const QByteArray &answer) mutable {
+            if (!self)
+                return;
+            const QJsonObject frame = jsonAnswer(answer);
+            QJsonArray all = links.value(QLatin1String("links")).toArray();
+            // The frame's paths are its own: they go below its path here.
+            for (const QJsonValue &l : frame.value(QLatin1String("links")).toArray()) {
+                QJsonObject o = l.toObject();
+                o.insert(QLatin1String("path"), path + o.value(QLatin1String("path")).toString());
+                all.append(o);
+            }
+            links.insert(QLatin1String("links"), all);
+            for (const QJsonValue &p : frame.value(QLatin1String("foreign")).toArray())
+                foreign << path + p.toString();
+            self->addFrameLinks(page, a, step, links, foreign, asked + 1);
+        });
 }
 
 void CRecorderSession::endPlayback()

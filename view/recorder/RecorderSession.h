@@ -18,8 +18,10 @@
 #include "view/recorder/core/RecordedAction.h"
 #include "view/recorder/core/RecordingCapture.h"
 
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -103,6 +105,10 @@ private:
         int form, bool submit, int step, const QByteArray &answer);
     void linksAnswered(
         QPointer<pf::web::WebView> page, const CRecordedAction &action, int step, const QByteArray &answer);
+    // Adds the links of the frames of other sites, one frame at a time, then
+    // follows the recorded link.
+    void addFrameLinks(QPointer<pf::web::WebView> page, const CRecordedAction &a, int step, QJsonObject links,
+        QStringList foreign, int asked);
     // False (and the playback stopped) when the page is not on the site the
     // action was recorded on; `topUrl` is the page holding it (a frame of
     // another site is judged by it).
@@ -122,6 +128,8 @@ private:
     int m_step = 0;
     bool m_hidden = false;
     bool m_clickPending = false;
+    // The links of frames of other sites are being gathered.
+    bool m_linksPending = false;
     bool m_stepBusy = false;
     int m_hideStart = 0;
     pf::HResult m_lastLoad = pf::S_OK;

@@ -289,7 +289,8 @@ int ALRar30Archive::Extract(ALEntryList &list)
                 break;
             continue;
         }
-        if (h.Flags & RHDF_ENCRYPTED) {
+        // Without a decipherer an encrypted member cannot be read.
+        if ((h.Flags & RHDF_ENCRYPTED) && !CanDecipher()) {
             out.m_status.SetError(-1974, ALString(IDS_AL_RAR_PASSWORD_UNSUPPORTED), archiveName());
             if (!skip())
                 break;
@@ -324,6 +325,17 @@ int ALRar30Archive::Extract(ALEntryList &list)
         m_entry = entry;
         const int done = RARProcessFile(handle.get(), RAR_EXTRACT, nullptr, target.c_str());
         m_entry = nullptr;
+        // A password the user did not give, or a wrong one, fails that
+        // member only.
+        if (done == ERAR_MISSING_PASSWORD || done == ERAR_BAD_PASSWORD) {
+            if (done == ERAR_MISSING_PASSWORD)
+                out.m_status.SetError(m_passwordAnswer, "%s", ALString(IDS_AL_DECRYPT_PASSWORD_ERROR));
+            else
+                out.m_status.SetError(-1975, "%s", ALString(IDS_AL_WRONG_PASSWORD));
+            if (endMember(list, *entry) < 0)
+                break;
+            continue;
+        }
         if (done != 0) {
             ReturnProcessArchiveError(done);
             break;

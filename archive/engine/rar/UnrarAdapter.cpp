@@ -10,14 +10,19 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace unrar {
 
@@ -192,6 +197,117 @@ void copyName(char *to, std::size_t size, const std::string &from)
 }
 
 } // namespace
+
+// The longest password handed on.
+constexpr int kPasswordSize = 127;
+
+// 7-Zip on the search path, looked up once.
+const std::string &decipherProgram()
+{
+    static const std::string found = [] {
+        const char *env = std::getenv("PATH");
+        const std::string dirs = env && *env ? env : "/usr/bin:/bin";
+        for (std::size_t start = 0; start <= dirs.size();) {
+            std::size_t end = dirs.find(':', start);
+            if (end == std::string::npos)
+                end = dirs.size();
+            const std::string candidate = dirs.substr(start, end - start) + "/7z";
+            if (end > start && ::access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+            start = end + 1;
+        }
+        return std::string();
+    }();
+    return found;
+}
+
+// One member deciphered by 7-Zip into a pipe: the password goes to its
+// standard input, the member's bytes come from its standard output. The
+// member is named exactly (no wildcards); 7-Zip's messages are not shown.
+class Decipherer
+{
+public:
+    Decipherer() = default;
+    Decipherer(const Decipherer &) = delete;
+    Decipherer &operator=(const Decipherer &) = delete;
+    ~Decipherer() { finish(); }
+
+    bool start(const std::string &archivePath, const std::string &member, const char *password)
+    {
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0)
+            return false;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const std::string &program = decipherProgram();
+        std::vector<std::string> args { program, "e", "-so", "-bd", "-spd", "-y", "--", archivePath, member };
+        std::vector<char *> argv;
+        for (std::string &arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        if (spawned != 0) {
+            m_pid = -1;
+            ::close(in[1]);
+            ::close(out[0]);
+            return false;
+        }
+        m_out = out[0];
+        std::string line = std::string(password ? password : "") + "\n";
+        const char *p = line.data();
+        for (std::size_t left = line.size(); left > 0;) {
+            const ssize_t w = ::write(in[1], p, left);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                break;
+            p += w;
+            left -= static_cast<std::size_t>(w);
+        }
+        std::fill(line.begin(), line.end(), '\0');
+        ::close(in[1]);
+        return true;
+    }
+    bool running() const { return m_pid > 0; }
+    la_ssize_t read(unsigned char *buffer, std::size_t size)
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_out, buffer, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n;
+        }
+    }
+    // Waits for 7-Zip; whether it deciphered the member without an error.
+    bool finish()
+    {
+        if (m_out >= 0) {
+            ::close(m_out);
+            m_out = -1;
+        }
+        if (m_pid <= 0)
+            return false;
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+        m_pid = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+};
 
 struct RarArchive
 {
@@ -409,9 +525,21 @@ int RARProcessFile(HANDLE a, int operation, const char *destPath, const char *de
     if (operation == RAR_SKIP) {
         return archive_read_data_skip(a->reader) == ARCHIVE_OK ? ERAR_SUCCESS : a->failure();
     }
+    // An encrypted member comes deciphered from 7-Zip, with the password
+    // the callback gives.
+    Decipherer decipherer;
     if (archive_entry_is_data_encrypted(e)) {
         archive_read_data_skip(a->reader);
-        return ERAR_UNKNOWN; // deciphering is not offered
+        if (!CanDecipher())
+            return ERAR_UNKNOWN;
+        char password[kPasswordSize + 1] = {};
+        if (a->ask(UCM_NEEDPASSWORD, reinterpret_cast<long>(password), kPasswordSize) == -1)
+            return ERAR_MISSING_PASSWORD;
+        const char *path = archive_entry_pathname(e);
+        const bool started = decipherer.start(a->volumes.front(), path ? path : "", password);
+        std::fill(std::begin(password), std::end(password), '\0');
+        if (!started)
+            return ERAR_UNKNOWN;
     }
     std::string target;
     if (destName && *destName)
@@ -447,7 +575,8 @@ int RARProcessFile(HANDLE a, int operation, const char *destPath, const char *de
     pf::u32 crc = 0xFFFFFFFFu;
     int result = ERAR_SUCCESS;
     for (;;) {
-        const la_ssize_t n = archive_read_data(a->reader, buffer.get(), kChunk);
+        const la_ssize_t n = decipherer.running() ? decipherer.read(buffer.get(), kChunk)
+                                                  : archive_read_data(a->reader, buffer.get(), kChunk);
         if (n == 0)
             break;
         if (n < 0) {
@@ -474,7 +603,13 @@ int RARProcessFile(HANDLE a, int operation, const char *destPath, const char *de
             break;
         }
     }
-    if (result == ERAR_SUCCESS && a->raw && ~crc != a->raw->crc)
+    if (decipherer.running()) {
+        // A wrong password deciphers to other bytes: 7-Zip fails, or the sum
+        // does not match.
+        const bool ok = decipherer.finish();
+        if (result == ERAR_SUCCESS && (!ok || (a->raw && ~crc != a->raw->crc)))
+            result = ERAR_BAD_PASSWORD;
+    } else if (result == ERAR_SUCCESS && a->raw && ~crc != a->raw->crc)
         result = ERAR_BAD_DATA;
     if (fd >= 0) {
         if (result == ERAR_SUCCESS) {
@@ -488,8 +623,16 @@ int RARProcessFile(HANDLE a, int operation, const char *destPath, const char *de
         }
         if (::close(fd) != 0 && result == ERAR_SUCCESS)
             result = ERAR_EWRITE;
+        // No wrongly deciphered bytes stay behind.
+        if (result == ERAR_BAD_PASSWORD)
+            ::unlink(target.c_str());
     }
     return result;
+}
+
+bool CanDecipher()
+{
+    return !decipherProgram().empty();
 }
 
 } // namespace unrar

@@ -7,9 +7,10 @@
 // adapter adds what unrar gives and libarchive does not: the fixed fields
 // of each file header (packed size, host system, file CRC, MS-DOS time,
 // attributes), read from the blocks themselves, and the check of each
-// member's CRC-32. Not offered (libarchive cannot): deciphering encrypted
-// members (extracting one fails with ERAR_UNKNOWN, the class refuses it
-// before) and the archive comment (CmtState 0, nothing read).
+// member's CRC-32. Encrypted members are deciphered by 7-Zip when it is
+// installed (libarchive cannot): the password comes from UCM_NEEDPASSWORD
+// and goes to 7-Zip's standard input, never its command line. Not offered:
+// the archive comment (CmtState 0, nothing read).
 //
 // Extraction never follows a symbolic link at the target (O_NOFOLLOW); the
 // caller checks the rest of the path. Memory: one 64 KB buffer and one
@@ -33,6 +34,8 @@ enum : int {
     ERAR_EWRITE = 19,
     ERAR_SMALL_BUF = 20,
     ERAR_UNKNOWN = 21,
+    ERAR_MISSING_PASSWORD = 22, // the callback gave none
+    ERAR_BAD_PASSWORD = 24, // the member did not decipher to its CRC
 };
 
 enum : unsigned { RAR_OM_LIST = 0, RAR_OM_EXTRACT = 1 };
@@ -105,5 +108,7 @@ int RARReadHeaderEx(HANDLE archive, RARHeaderDataEx *header);
 // destPath: a folder for the member's own name; destName: the full target
 // (relative to the current directory); both null with RAR_SKIP.
 int RARProcessFile(HANDLE archive, int operation, const char *destPath, const char *destName);
+// Whether encrypted members can be read (7-Zip is installed).
+bool CanDecipher();
 
 } // namespace unrar

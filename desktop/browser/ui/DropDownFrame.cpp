@@ -1,4 +1,5 @@
 #include "desktop/browser/ui/DropDownFrame.h"
+#include "desktop/browser/ui/DropDownFolderTree.h"
 
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/ZR_DialogPanel.h"
@@ -326,18 +327,56 @@ bool CDropDownPanelHost::ShowPanel(CZR_Panel *source, QWidget *anchor, const QRe
     });
 }
 
+shell::IdList CDropDownTreeChooser::Show(
+    const u8 *root, const u8 *current, QWidget *anchor, const QRect &anchorRect)
+{
+    const shell::IdList rootList = root ? shell::IdList::copyOf(root) : shell::IdList();
+    auto *tree = new CDropDownFolderTree(nullptr, CDropDownFolderTree::chooseFolders);
+    tree->setObjectName(QStringLiteral("1000"));
+    tree->setHotTracking(false);
+    if (!tree->Fill(rootList)) {
+        delete tree;
+        return {};
+    }
+    if (current)
+        tree->SelectList(shell::IdList::copyOf(current));
+    CWnd_DropDownFrame frame;
+    const QScreen *screen = anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    QRect r = PlaceDropDown(anchorRect.translated(-area.topLeft()), height, area.height());
+    r.translate(area.topLeft());
+    frame.Create(tree, r, anchor);
+    tree->setFocus();
+    if (onShown) {
+        auto shown = onShown;
+        QMetaObject::invokeMethod(
+            &frame, [shown, &frame] { shown(&frame); }, Qt::QueuedConnection);
+    }
+    shell::IdList chosen;
+    if (frame.RunModalLoop(CWnd_DropDownFrame::kShowWhenIdle) == 1)
+        chosen = tree->GetItemIdList(tree->currentItem());
+    frame.hide();
+    height = frame.height();
+    delete tree;
+    return chosen;
+}
+
 void InstallFolderDropDown(CShellBrowserEngine *engine)
 {
     if (!engine)
         return;
     engine->uiHooks().setFolderDropDown([engine](const u8 *root, const u8 *select, QWidget *window,
                                             const QRectLike &rect, int height, u32 flags) {
-        // Deferred: the tree form of flag 4 (the links library's tree);
-        // the folder view serves both forms.
-        CDropDownPanelHost host(engine, flags & ~u32(4));
+        const QRect anchor(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+        if (flags & 4) {
+            CDropDownTreeChooser chooser;
+            if (height > 0)
+                chooser.height = height;
+            return chooser.Show(root, select, window, anchor);
+        }
+        CDropDownPanelHost host(engine, flags);
         if (height > 0)
             host.height = height;
-        const QRect anchor(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
         return host.ShowFolderView(root, select, window, anchor);
     });
 }

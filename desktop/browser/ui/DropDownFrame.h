@@ -119,7 +119,24 @@ private:
     pf::u32 m_flags;
 };
 
-// The engine's folder drop-down (ShowFolderDropDown) through the host above.
+// The tree form: a plain tree of the folders below a root in the frame; a
+// click on a folder's name or Return chooses it.
+class CDropDownTreeChooser
+{
+public:
+    // The folders below `root` with `current` chosen (when given), dropped
+    // under the anchor rectangle (screen coordinates, as wide as it); the
+    // chosen folder, null when cancelled. The height is kept.
+    pf::shell::IdList Show(
+        const pf::u8 *root, const pf::u8 *current, QWidget *anchor, const QRect &anchorRect);
+
+    int height = 300;
+    // Called once the frame runs its loop (tests answer it).
+    std::function<void(CWnd_DropDownFrame *frame)> onShown;
+};
+
+// The engine's folder drop-down (ShowFolderDropDown) through the host above,
+// or the tree form for flag 4.
 void InstallFolderDropDown(CShellBrowserEngine *engine);
 // The same from folder paths (empty root: the shell desktop) hanging from
 // the anchor widget's top edge, at its own size; the chosen folder's path,

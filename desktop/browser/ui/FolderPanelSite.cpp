@@ -12,6 +12,7 @@
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
@@ -202,6 +203,25 @@ void CFolderPanelView::TitleChanged(IPreviewer *previewer)
         owner->OnViewChanged(this);
 }
 
+void CFolderPanelView::OnViewPreviewChanged()
+{
+    if (!HostedLinkView())
+        return;
+    bool playing = false;
+    const ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
+    if (playing && previewer && currentPage() <= 0) {
+        // The folder page now shows the page: its address and title.
+        QString location;
+        if (previewer_ops::Location(previewer.get(), &location) == S_OK)
+            SetLocation(previewer.get(), location);
+        TitleChanged(previewer.get());
+    } else if (CZR_Panel *owner = panel()) {
+        // Back to the list: the folder's own name and place.
+        owner->OnViewChanged(this);
+    }
+    UpdatePlayModeFlag();
+}
+
 int CFolderPanelView::ReportState(IPreviewer *previewer, int type, const QString &value)
 {
     const int index = m_previewers->pageOfPreviewer(previewer);
@@ -292,9 +312,15 @@ bool CFolderPanelView::ShowSectionPage()
     const ComPtr<IPreviewer> hosted = HostedPreviewer(&playing);
     if (!hosted || !(playing || HoldsWebPage()))
         return false;
-    // A login kept by the login manager cannot apply: that manager cannot be
-    // made here, so the address opens as it is.
     const QString address = link->address();
+    // A link that carries a recorded login replays it: the login's own
+    // playback navigates.
+    auto *app = dynamic_cast<CZR_PanelApp *>(panel());
+    const pf::Guid login = link->loginId().toGuid();
+    if (!login.isNull() && app && app->PlayLinkLogin(login.toQUuid(), hosted.get())) {
+        m_location = address;
+        return true;
+    }
     const HResult r = link->frames().isEmpty() && link->script().isEmpty()
         ? previewer_ops::Open(hosted.get(), address)
         : previewer_ops::ShowWithFrames(hosted.get(), address, link->frames(), link->script());

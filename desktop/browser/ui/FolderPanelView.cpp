@@ -19,6 +19,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/pidl/PidlHelpers.h"
 #include "desktop/search/FilterBar.h"
 #include "interfaces/ILinkFolder.h"
 #include "links/core/ILinkView.h"
@@ -173,9 +174,14 @@ public:
     {
         return engine() ? engine()->hostBrowser().OnChangeNotify(event, list1, list2) : E_FAIL;
     }
-    // Deferred: OnViewPreviewChanged(node), for the links views' view-site reports (none made yet) and
-    // UpdateFolderPage.
-    HResult Reserved() override { return E_NOTIMPL; }
+    // A hosted links view switched between its list and its page.
+    HResult Reserved() override
+    {
+        if (!m_view)
+            return E_FAIL;
+        m_view->OnViewPreviewChanged();
+        return S_OK;
+    }
     HResult GetStoreIcon(
         QWidget *window, void **largeList, void **smallList, Guid *iconId, i32 *index, bool choose) override
     {
@@ -1048,7 +1054,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
     // below, saves the state of the folder it showed.
     m_stateItem = item;
     const HResult r = m_engine->views().CreateShellView(m_host.get(), m_listFrame->hostChild(), item,
-        m_listFrame->GetContentRect(), m_settings, &folder, &view, &window);
+        m_listFrame->GetContentRect(), LinksFolderSettings(item), &folder, &view, &window);
     m_stateItem = m_listItem;
     if (failed(r) || !view || view == m_view.get()) {
         // The list keeps what it showed; the tree goes back to it.
@@ -1783,6 +1789,25 @@ bool CFolderPanelView::ShowListMenu(int x, int y)
 bool CFolderPanelView::ReapplyArchiveViewHook()
 {
     return m_engine && m_folder && m_engine->archives().ReapplyArchiveViewHook(m_folder.get(), false);
+}
+
+FolderSettings CFolderPanelView::LinksFolderSettings(HTREEITEM item) const
+{
+    FolderSettings settings = m_settings;
+    const IdList &root = m_engine->options().StartFolderPidl();
+    const u8 *list = m_engine->GetItemPidl(item);
+    if (root.isNull() || !list)
+        return settings;
+    // Below the links library a bookmark opens on its page and a feed on its
+    // headlines (a folder without a page keeps its list). The library's root
+    // starts on its list: a web section turns its page on itself, at once,
+    // so the web mode of another section or of the last view never leaves
+    // it waiting for a page it has not opened yet.
+    if (m_engine->ComparePidls(list, root.data(), true))
+        settings.flags &= ~linkview::flagWebMode;
+    else if (PidlIsUnder(list, root.data()))
+        settings.flags |= linkview::flagWebMode;
+    return settings;
 }
 
 void CFolderPanelView::RememberViewMode()

@@ -180,6 +180,11 @@ public:
     int SetLocation(IPreviewer *previewer, const QString &text);
     // A previewer's title changed: its page's tab, and the captions.
     void TitleChanged(IPreviewer *previewer);
+    // A hosted links view switched between its list and its page: the
+    // location, captions and status bar follow what it shows now.
+    void OnViewPreviewChanged();
+    // The folder settings a new view of the item starts with.
+    pf::shell::FolderSettings LinksFolderSettings(HTREEITEM item) const;
     // Type 1 navigating, 2 complete, 3 progress in percent (in `value`),
     // 4 the content asks to be closed; see PageStateOfReport.
     int ReportState(IPreviewer *previewer, int type, const QString &value);

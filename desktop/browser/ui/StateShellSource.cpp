@@ -40,7 +40,7 @@ public:
         if (folder.isNull() || !bindable(folder))
             return false;
         bool ok = false;
-        *name = GetPidlAddressName(folder.data(), &ok);
+        *name = GetPidlShownAddress(folder.data(), &ok);
         if (!ok || name->isEmpty())
             m_engine->archives().GetDisplayName(folder.data(), pf::shell::shgdn::NORMAL, name);
         *icon = smallIcon(folder);

@@ -79,6 +79,10 @@ pf::HResult CZR_LinksImportContext::Reserved()
 {
     return pf::E_NOTIMPL;
 }
+pf::HResult CZR_LinksImportContext::OpenItem(const pf::u8 *, pf::IUnknown **, pf::IUnknown **)
+{
+    return pf::E_NOTIMPL;
+}
 pf::HResult CZR_LinksImportContext::GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool)
 {
     return pf::E_NOTIMPL;

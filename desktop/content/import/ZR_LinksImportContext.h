@@ -57,6 +57,7 @@ public:
     pf::HResult ItemChanged(pf::u8 *list) override;
     pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2) override;
     pf::HResult Reserved() override;
+    pf::HResult OpenItem(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder) override;
     pf::HResult GetStoreIcon(QWidget *window, void **largeList, void **smallList, pf::Guid *iconId,
         pf::i32 *index, bool choose) override;
     pf::HResult GetPreviewer(QWidget *window, pf::IUnknown **previewer) override;

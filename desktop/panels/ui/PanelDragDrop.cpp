@@ -19,6 +19,10 @@
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/PanelTabControl.h"
 #include "desktop/panels/ui/TabDragSource.h"
+#include "desktop/search/headlines/SearchHeadlines.h"
+#include "links/feeds/FeedCodes.h"
+#include "links/feeds/HeadlinePage.h"
+#include "links/feeds/RSS_Feed.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
@@ -32,6 +36,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
@@ -735,10 +741,10 @@ void CPageBarDropTarget::open(IDataObject *data, bool newPage, int page)
 {
     if (!m_open)
         return;
+    // Headlines show their own document, not the page they link to.
+    if (openHeadlines(data, newPage, page))
+        return;
     QString title, address, script;
-    // Deferred: a dropped headline's own document written into the page (the previewer's document
-    // writing, view/previewer); headlines come as "VrLink:HeadlinesFormat" with their shortcut, which
-    // opens their link here until then.
     if (GetDroppedLinkText(data, {}, QString(), &title, &address, &script)) {
         m_open(address, newPage, page, {}, {});
         return;
@@ -755,6 +761,40 @@ void CPageBarDropTarget::open(IDataObject *data, bool newPage, int page)
     const pf::shell::IdList item = GetDroppedItemPidl(data);
     if (const auto path = item.isNull() ? std::nullopt : pf::shell::pathOfList(item.data()))
         m_open(QString::fromUtf8(*path), newPage, page, {}, {});
+}
+
+bool CPageBarDropTarget::openHeadlines(IDataObject *data, bool newPage, int page)
+{
+    QByteArray text;
+    if (!GetDataObjectData(data, registerFormat(QStringLiteral("VrLink:HeadlinesFormat")), &text))
+        return false;
+    if (const qsizetype end = text.indexOf('\0'); end >= 0)
+        text.truncate(end);
+    CRSS_Feed dropped;
+    if (text.isEmpty() || dropped.ParseText(text) != FeedOk || dropped.m_items.empty())
+        return false;
+    if (!m_documents)
+        m_documents
+            = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vr-headlines-XXXXXX"));
+    if (!m_documents->isValid())
+        return false;
+    // The documents are written as UTF-8 and say so.
+    dropped.m_encoding = QStringLiteral("UTF-8");
+    bool shown = false;
+    for (const auto &item : dropped.m_items) {
+        if (!item)
+            continue;
+        QString document = FillHeadlinePage(headlines::headlinePageTemplate(), dropped, *item, {});
+        // The page takes the headline's title.
+        document.replace(QStringLiteral("<title>Velunor Headline</title>"),
+            QStringLiteral("<title>%1</title>").arg(item->GetSummary(5).toHtmlEscaped()));
+        QFile file(m_documents->filePath(QStringLiteral("headline-%1.html").arg(++m_documentCount)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(document.toUtf8()) < 0)
+            continue;
+        file.close();
+        shown = m_open(file.fileName(), newPage, page, {}, {}) || shown;
+    }
+    return shown;
 }
 
 HResult CPageBarDropTarget::OnDrop(QWidget *, IDataObject *data, u32 keyState, QPoint screen, u32 *effect)

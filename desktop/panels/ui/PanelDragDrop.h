@@ -22,8 +22,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 class CCtrlPageBar;
 class CCtrlPeTab2D;
@@ -186,10 +188,16 @@ private:
     // a scroll arrow or elsewhere.
     int pageAt(QPoint screen, int *hitKind = nullptr) const;
     void open(pf::dnd::IDataObject *data, bool newPage, int page);
+    // Dropped headlines: each one's document in a page; false for other data.
+    bool openHeadlines(pf::dnd::IDataObject *data, bool newPage, int page);
 
     QPointer<CCtrlPageBar> m_bar;
     pf::ComPtr<CCallbackDropTarget> m_target;
     PageOpener m_open;
+    // Where dropped headlines' documents are written for their pages; gone
+    // with the page bar.
+    std::unique_ptr<QTemporaryDir> m_documents;
+    int m_documentCount = 0;
     CPanelTabDragDrop::MenuRunner m_menu;
     std::function<pf::i64()> m_clock;
     tabdrop::CTabHoverTracker m_hover;

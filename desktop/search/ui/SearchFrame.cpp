@@ -3,6 +3,7 @@
 #include "desktop/search/ui/SearchHeadlineView.h"
 
 #include "desktop/controls/DlgSendLinks.h"
+#include "desktop/controls/DropTargets.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/helpers/FeedTextDecoding.h"
 #include "desktop/search/SearchPage.h"
@@ -13,12 +14,15 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -341,12 +345,19 @@ class HeadlineList : public QTreeWidget
 public:
     using QTreeWidget::QTreeWidget;
     Qt::KeyboardModifiers doubleClickKeys;
+    // The frame's drag of the selected headlines.
+    std::function<void()> dragSelection;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
         doubleClickKeys = event->modifiers();
         QTreeWidget::mouseDoubleClickEvent(event);
+    }
+    void startDrag(Qt::DropActions) override
+    {
+        if (dragSelection)
+            dragSelection();
     }
 };
 
@@ -406,6 +417,20 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setAllColumnsShowFocus(true);
     list->setUniformRowHeights(true);
+    list->setDragEnabled(true);
+    list->setDragDropMode(QAbstractItemView::DragOnly);
+    list->dragSelection = [this, list] {
+        pf::u32 effects = 0;
+        const pf::ComPtr<pf::dnd::IDataObject> data = headlineDragData(&effects);
+        if (!data)
+            return;
+        const auto source = pf::ComPtr<CCtrlDropSource>(new CCtrlDropSource);
+        const Qt::MouseButton button
+            = QGuiApplication::mouseButtons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton;
+        source->OnBeginDrag(QCursor::pos(), button);
+        pf::u32 effect = 0;
+        pf::dnd::DoDragDrop(data.get(), source.get(), effects, &effect, list);
+    };
     list->setHeaderLabels({ QStringLiteral("R"), QStringLiteral("Headline"), QStringLiteral("Date Received"),
         QStringLiteral("Headline Location") });
     const int widths[] = { 28, 300, 150, 350 };
@@ -540,6 +565,27 @@ void CWnd_SearchFrame::refreshHeadlineRows(const CSearchHeadline *focus, bool in
     m_refilling = false;
     if (focused && inherited)
         showHeadline(focused, true);
+}
+
+pf::ComPtr<pf::dnd::IDataObject> CWnd_SearchFrame::headlineDragData(pf::u32 *effects) const
+{
+    const std::vector<CSearchHeadline *> chosen = chosenHeadlines();
+    *effects = 0;
+    if (chosen.empty())
+        return {};
+    // One headline may also be linked to; several are only copied.
+    *effects
+        = chosen.size() == 1 ? pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_LINK : pf::dnd::DROPEFFECT_COPY;
+    pf::dnd::DataObject *data = headlines::makeDataObject({ chosen.begin(), chosen.end() });
+    return pf::ComPtr<pf::dnd::IDataObject>::adopt(static_cast<pf::dnd::IDataObject *>(data));
+}
+
+bool CWnd_SearchFrame::RunOnSelectedHeadlines(bool goTo)
+{
+    if (chosenHeadlines().empty())
+        return false;
+    runHeadlineCommand(goTo ? headlinecmd::GoToLocation : headlinecmd::OpenLink);
+    return true;
 }
 
 std::vector<CSearchHeadline *> CWnd_SearchFrame::chosenHeadlines() const

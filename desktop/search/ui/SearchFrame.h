@@ -53,6 +53,10 @@ public:
     std::vector<bool> PaneGroupStates() const override;
     int SelectedCount() const override;
     int CurrentResult() const override { return currentResult(); }
+    bool RunOnSelectedHeadlines(bool goTo) override;
+    // What a drag of the selected headlines (focused first) carries and the
+    // effects it allows; null without a selected headline.
+    pf::ComPtr<pf::dnd::IDataObject> headlineDragData(pf::u32 *effects) const;
 
     // The row's index into the results (-1: the placeholder or none).
     static int resultIndexOf(const QTreeWidgetItem *item);

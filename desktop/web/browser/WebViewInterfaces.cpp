@@ -12,7 +12,7 @@ public:
     }
     pf::u32 AddRef() override { return 1; }
     pf::u32 Release() override { return 1; }
-    int CheckEvent(int) override { return 1; }
+    int CheckEvent(int, const QString &) override { return 1; }
     int CheckBars(const QString &, const QString &, bool, bool) override { return 1; }
     int CheckTitle(const QString &, const QString &) override { return 1; }
     int CheckUrl(const QString &, const QString &) override { return 1; }

@@ -94,7 +94,8 @@ inline constexpr pf::Guid IID_IPopupBlocker { 0xEB82B287, 0x6F59, 0x11D2, 0xBB, 
 class IPopupBlocker : public pf::IUnknown
 {
 public:
-    virtual int CheckEvent(int event) = 0;
+    // The address the window asked for, when known, goes into the log.
+    virtual int CheckEvent(int event, const QString &url = {}) = 0;
     virtual int CheckBars(const QString &title, const QString &url, bool someMissing, bool allMissing) = 0;
     virtual int CheckTitle(const QString &title, const QString &url) = 0;
     virtual int CheckUrl(const QString &title, const QString &url) = 0;

@@ -85,7 +85,7 @@ bool g_askBeforeRemove = true;
 
 } // namespace
 
-bool RemoveLogin(QWidget *owner, ILoginStore &store, const QUuid &id)
+bool RemoveLogin(QWidget *owner, ILoginBook &store, const QUuid &id)
 {
     LoginRecord record;
     record.id = id;
@@ -113,14 +113,14 @@ bool RemoveLogin(QWidget *owner, ILoginStore &store, const QUuid &id)
     return store.RemoveLogin(id);
 }
 
-bool ResetLoginOn(ILoginStore &store, const QUuid &id)
+bool ResetLoginOn(ILoginBook &store, const QUuid &id)
 {
     LoginRecord record;
     record.id = id;
     return store.GetLogin(record) && record.on == 1 && store.ResetLoginOn(id);
 }
 
-bool CheckLoginPassword(QWidget *owner, ILoginStore &store, const QUuid &id, QString &password)
+bool CheckLoginPassword(QWidget *owner, ILoginBook &store, const QUuid &id, QString &password)
 {
     bool isProtected = false, silent = false;
     if (!store.GetDataState(id, isProtected, silent))
@@ -134,7 +134,7 @@ bool CheckLoginPassword(QWidget *owner, ILoginStore &store, const QUuid &id, QSt
     return false;
 }
 
-bool ShowLoginProperties(QWidget *owner, ILoginStore &store, LoginRecord *record)
+bool ShowLoginProperties(QWidget *owner, ILoginBook &store, LoginRecord *record)
 {
     if (!record)
         return false;
@@ -151,7 +151,7 @@ bool ShowLoginProperties(QWidget *owner, ILoginStore &store, LoginRecord *record
 
 // The list page.
 
-CLoginListPage::CLoginListPage(ILoginStore *store)
+CLoginListPage::CLoginListPage(ILoginBook *store)
     : CCtrlTab2DDlgPage(IDD)
     , m_store(store)
 {
@@ -352,7 +352,7 @@ bool CLoginListPage::eventFilter(QObject *watched, QEvent *event)
 
 // The General page.
 
-CLoginGeneralPage::CLoginGeneralPage(ILoginStore &store, LoginRecord &record, const QString &password)
+CLoginGeneralPage::CLoginGeneralPage(ILoginBook &store, LoginRecord &record, const QString &password)
     : pf::ui::PropertyPage(QStringLiteral("General"))
     , m_store(store)
     , m_record(record)
@@ -529,7 +529,7 @@ bool CLoginGeneralPage::OnApply(bool closing)
 
 // The Fields page.
 
-CLoginFieldsPage::CLoginFieldsPage(ILoginStore &store, const QUuid &id, CLoginGeneralPage *general)
+CLoginFieldsPage::CLoginFieldsPage(ILoginBook &store, const QUuid &id, CLoginGeneralPage *general)
     : pf::ui::PropertyPage(QStringLiteral("Fields"))
     , m_store(store)
     , m_id(id)

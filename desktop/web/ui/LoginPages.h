@@ -1,7 +1,7 @@
 #pragma once
 // The Login Manager's list page in the Desktop Manager's properties dialog
 // and the modal "Login Properties" sheet (General and Fields) it opens for
-// one login. Both work on an ILoginStore.
+// one login. Both work on an ILoginBook.
 //
 // Controls are found by objectName = control id; the list page's commands
 // are QActions named by their command id on its toolbar.
@@ -38,19 +38,19 @@ void RegisterLoginPages();
 
 // Asks for the password of a protected login; true with the password (left
 // as it was for an unprotected one), false after telling the user.
-bool CheckLoginPassword(QWidget *owner, ILoginStore &store, const QUuid &id, QString &password);
+bool CheckLoginPassword(QWidget *owner, ILoginBook &store, const QUuid &id, QString &password);
 // Runs the sheet for the record, which the pages change in place.
-bool ShowLoginProperties(QWidget *owner, ILoginStore &store, LoginRecord *record);
+bool ShowLoginProperties(QWidget *owner, ILoginBook &store, LoginRecord *record);
 // Removes a login after the questions the user is owed.
-bool RemoveLogin(QWidget *owner, ILoginStore &store, const QUuid &id);
-bool ResetLoginOn(ILoginStore &store, const QUuid &id);
+bool RemoveLogin(QWidget *owner, ILoginBook &store, const QUuid &id);
+bool ResetLoginOn(ILoginBook &store, const QUuid &id);
 
 class CLoginListPage : public CCtrlTab2DDlgPage
 {
     Q_OBJECT
 public:
     enum { IDD = 27127, IDC_LIST = 2220 };
-    explicit CLoginListPage(ILoginStore *store);
+    explicit CLoginListPage(ILoginBook *store);
 
     void Refresh(bool save = false);
     void OnCommand(int id);
@@ -67,7 +67,7 @@ private:
     int selectedIndex() const;
     void fitScriptColumn();
 
-    ILoginStore *m_store;
+    ILoginBook *m_store;
     QToolBar *m_toolbar = nullptr;
     QTreeWidget *m_list = nullptr;
     QList<LoginRecord> m_records;
@@ -89,7 +89,7 @@ public:
         IDC_REMOVE_LOGOUT = 6630,
         IDC_LOGOUT_STATE = 6631,
     };
-    CLoginGeneralPage(ILoginStore &store, LoginRecord &record, const QString &password);
+    CLoginGeneralPage(ILoginBook &store, LoginRecord &record, const QString &password);
 
     void OnInitDialog() override;
     bool OnApply(bool closing) override;
@@ -105,7 +105,7 @@ private:
     void showPasswordState();
     void error(const QString &text);
 
-    ILoginStore &m_store;
+    ILoginBook &m_store;
     LoginRecord &m_record;
     QString m_startName;
     QString m_password;
@@ -135,7 +135,7 @@ public:
         IDC_INDEX = 6647,
         IDC_FORMS = 6648,
     };
-    CLoginFieldsPage(ILoginStore &store, const QUuid &id, CLoginGeneralPage *general);
+    CLoginFieldsPage(ILoginBook &store, const QUuid &id, CLoginGeneralPage *general);
 
     void OnInitDialog() override;
     bool OnApply(bool closing) override;
@@ -152,7 +152,7 @@ private:
     void storePending();
     void edited();
 
-    ILoginStore &m_store;
+    ILoginBook &m_store;
     QUuid m_id;
     CLoginGeneralPage *m_general;
     QList<LoginForm> m_forms;

@@ -60,6 +60,15 @@ CWB_MainFrame::CWB_MainFrame(QWidget *parent)
     createMenus();
     createToolbar();
     createAddressBar();
+    // The toolbar's buttons follow the page as it goes (the view has taken
+    // each event first).
+    pf::web::WebView *page = m_view->browser();
+    for (const auto signal : { &pf::web::WebView::historyChanged, &pf::web::WebView::loadStarted })
+        connect(page, signal, this, &CWB_MainFrame::updateCommandStates, Qt::QueuedConnection);
+    connect(
+        page, &pf::web::WebView::urlChanged, this, &CWB_MainFrame::updateCommandStates, Qt::QueuedConnection);
+    connect(page, &pf::web::WebView::loadFinished, this, &CWB_MainFrame::updateCommandStates,
+        Qt::QueuedConnection);
     auto *status = new QStatusBar(this);
     status->setObjectName(QString::number(kStatusBarId));
     setStatusBar(status);
@@ -220,6 +229,16 @@ void CWB_MainFrame::createAddressBar()
         return history.Load() ? history.entries() : QStringList();
     };
     m_completion->Attach(m_address, false, GetPathResolver());
+    // Ctrl+L and Alt+D go to the address, as in every browser.
+    auto *toAddress = new QAction(this);
+    toAddress->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::ALT | Qt::Key_D) });
+    toAddress->setShortcutContext(Qt::WindowShortcut);
+    connect(toAddress, &QAction::triggered, this, [this]() {
+        m_addressBar->setVisible(true);
+        m_address->setFocus(Qt::ShortcutFocusReason);
+        m_address->selectAll();
+    });
+    addAction(toAddress);
 }
 
 void CWB_MainFrame::ShowBars(bool menuBar, bool toolbar, bool addressBar, bool statusBarShown)

@@ -11,9 +11,11 @@
 #include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -26,16 +28,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+
 #include <QLabel>
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcWebBrowser, "vr.desktop.web")
 
@@ -152,7 +155,7 @@ void CWB_View::blockWindow()
     QMetaObject::invokeMethod(m_frame, &CWB_MainFrame::RequestClose, Qt::QueuedConnection);
 }
 
-void CWB_View::firstNavigation()
+void CWB_View::firstNavigation(const QUrl &going)
 {
     m_bFirstNavigation = false;
     if (GetHostFlags() & 0x3)
@@ -161,7 +164,10 @@ void CWB_View::firstNavigation()
     // A pop-up with every bar hidden wants none; an ordinary window all.
     const bool wantBars = !(m_bHasLook && r.dialog);
     const QString title = GetPageTitle();
-    const QString url = location();
+    // Before its first page the window is nowhere yet: the log names where
+    // it was going.
+    const QString shown = location();
+    const QString url = shown.isEmpty() || shown == QLatin1String("about:blank") ? going.toString() : shown;
     IPopupBlocker *blocker = popupBlocker();
     if (m_bPopupChecks
         && (!blocker->CheckBars(title, url, !wantBars, !wantBars) || !blocker->CheckUrl(title, url))) {
@@ -204,9 +210,9 @@ void CWB_View::firstNavigation()
 bool CWB_View::OnBeforeNavigate2(const QUrl &url)
 {
     if (m_bFirstNavigation && url.toString() != QLatin1String("about:blank"))
-        firstNavigation();
+        firstNavigation(url);
     else if (m_bFirstNavigation && !m_bHasLook)
-        firstNavigation();
+        firstNavigation(url);
     if (m_bClosing)
         return false;
     if (m_bPopupChecks && !popupBlocker()->CheckUrl(m_strTitle, url.toString())) {
@@ -277,13 +283,18 @@ pf::web::WebView *CWB_View::OnNewWindow2(const pf::web::NewWindowRequest &reques
     const PopupEvent decided = DecideNewWindowEvent(
         GetHostFlags(), hasScriptRequest(), hasUserAction(), userActionAgeMs(), m_bClosing, readyState);
     ClearActionMarks();
-    if (decided.checked && !popupBlocker()->CheckEvent(decided.event))
+    if (decided.checked
+        && !popupBlocker()->CheckEvent(decided.event, request.url.toString(QUrl::FullyEncoded)))
         return nullptr;
     int none = 0;
     CWB_View *view = CreatePopupBrowserWindow(&none);
     if (!view) {
-        // Deferred: with "IE Own Popup Window" 0 the page's window would be
-        // the engine's own; the engine has none, so the request is refused.
+        // The engine has no window of its own: with our windows turned off
+        // the page goes to the user's own browser.
+        const QUrl &target = request.url;
+        if (GetOwnPopupWindowSetting() == 0 && !m_bClosing
+            && (target.scheme() == QLatin1String("http") || target.scheme() == QLatin1String("https")))
+            pf::shell::openWithDesktop(target.toString(QUrl::FullyEncoded));
         return nullptr;
     }
     view->setPopupChecks(decided.checked);
@@ -383,7 +394,15 @@ QString CWB_View::AddToFavorites()
 {
     const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
     const QString url = location().left(2048);
-    const QString name = FavoriteFileName(m_strTitle.left(2048),
+    // The user names the favourite, as every browser asks; Cancel adds none.
+    QInputDialog ask(m_frame);
+    ask.setObjectName(QStringLiteral("addFavorite"));
+    ask.setWindowTitle(QStringLiteral("Add Favorite"));
+    ask.setLabelText(QStringLiteral("&Name:"));
+    ask.setTextValue(m_strTitle.left(2048));
+    if (pf::ui::execModal(&ask) != QDialog::Accepted)
+        return {};
+    const QString name = FavoriteFileName(ask.textValue().trimmed(),
         [&](const QString &candidate) { return QFileInfo::exists(QDir(folder).filePath(candidate)); });
     if (folder.isEmpty() || name.isEmpty() || url.isEmpty()) {
         pf::ui::messageBox(m_frame, pf::StringTable::text(IDS_WEB_FAVORITE_REFUSED), m_frame->windowTitle(),
@@ -391,9 +410,12 @@ QString CWB_View::AddToFavorites()
         return {};
     }
     const QString path = QDir(folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(InternetShortcutText(url)) < 0 || !file.commit()) {
+    if (const int error = pf::fs::replaceFile(path, InternetShortcutText(url)); error != 0) {
         qCWarning(lcWebBrowser) << "cannot write the favourite" << path;
+        pf::ui::messageBox(m_frame,
+            QStringLiteral("The favourite could not be written to %1:\n%2")
+                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))),
+            m_frame->windowTitle(), pf::ui::MB_OK | pf::ui::MB_ICONWARNING);
         return {};
     }
     return path;
@@ -401,12 +423,7 @@ QString CWB_View::AddToFavorites()
 
 bool CWB_View::SavePageWithBase(const QString &path, const QString &html)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(BaseHrefLine(location()));
-    file.write(html.toUtf8());
-    return file.commit();
+    return pf::fs::replaceFile(path, BaseHrefLine(location()) + html.toUtf8()) == 0;
 }
 
 void CWB_View::sendPage(bool asLink)

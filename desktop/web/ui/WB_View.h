@@ -72,7 +72,7 @@ protected:
     void OnScriptError(const QString &message) override;
 
 private:
-    void firstNavigation();
+    void firstNavigation(const QUrl &going);
     void blockWindow();
     void UpdateStatusBar();
     void sendPage(bool asLink);

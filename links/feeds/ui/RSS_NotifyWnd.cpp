@@ -4,6 +4,7 @@
 #include "links/feeds/ui/RSS_NotifyWnd.h"
 
 #include "desktop/helpers/FeedTextDecoding.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkText.h"
@@ -13,12 +14,14 @@
 #include "links/feeds/FeedServices.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
+#include "platform/com/ComPtr.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "strings/VrLink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -441,10 +444,24 @@ void CRSS_NotifyWnd::closeEvent(QCloseEvent *event)
 
 void CRSS_NotifyWnd::showHeadline(QTreeWidgetItem *item)
 {
-    if (!item || !item->data(0, kNodeRole).value<void *>())
+    auto *node = item ? static_cast<CSF_Node *>(item->data(0, kNodeRole).value<void *>()) : nullptr;
+    IHostBrowser *host = node ? HostBrowser() : nullptr;
+    if (!host)
         return;
-    // Deferred: the host opens the feed in its links view with the headline selected (an open operation of
-    // the host's browser interface: the engine's table has none, its reserved slot always fails).
+    // The host opens the feed in a panel; its view then selects the
+    // headline.
+    const pf::shell::IdList absolute = node->GetAbsoluteIdList();
+    pf::IUnknown *view = nullptr;
+    if (absolute.isNull() || pf::failed(host->OpenItem(absolute.data(), &view, nullptr)) || !view)
+        return;
+    const auto held = pf::ComPtr<pf::IUnknown>::adopt(view);
+    const pf::u16 type = node->m_wType & 0xFF;
+    if (type != 1 && type != 10 && type != 65 && type != 74)
+        return;
+    // The view lists the headlines once it has loaded them.
+    const QByteArray summary = item->text(0).toUtf8();
+    for (int round = 0; round < 100 && node->SelectHeadline(view, summary.constData()) != pf::S_OK; ++round)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CRSS_NotifyWnd::showMenu(const QPoint &at)

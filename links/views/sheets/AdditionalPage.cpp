@@ -1,5 +1,7 @@
 #include "links/views/sheets/AdditionalPage.h"
 
+#include "interfaces/LoginInterfaces.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
@@ -17,6 +19,9 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
+
+#include <array>
+#include <vector>
 
 namespace {
 constexpr int kNoLogin = IDS_LOGIN_NONE;
@@ -57,6 +62,12 @@ void CPPF_Additional::SetLoginFromNode(const CSF_Node *node)
         return;
     m_strFrames = node->m_strFeedText;
     m_guidLogin = node->m_guidLogin;
+    // The store's current id of that login, when it knows one.
+    if (ILoginStore *store = m_guidLogin.isNull() ? nullptr : CreateLoginManager()) {
+        std::array<pf::u8, 16> id = m_guidLogin.bytes();
+        if (pf::succeeded(store->TranslateLoginId(id.data())))
+            m_guidLogin = pf::Guid::fromBytes(id.data());
+    }
 }
 
 void CPPF_Additional::OnInitDialog()
@@ -70,10 +81,7 @@ void CPPF_Additional::OnInitDialog()
         m_script->setText(m_pGeneral->m_strScript);
     }
     m_frames->setText(m_strFrames);
-    // No login manager on this system: the box stays disabled, without a
-    // message, and the bookmark keeps no login.
-    m_login->addItem(LoadResString(kNoLogin));
-    m_login->setEnabled(false);
+    FillLogins();
     connect(m_link, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!m_bInitialised || !m_pGeneral)
             return;
@@ -140,10 +148,40 @@ void CPPF_Additional::OnBrowseFile()
     m_link->setFocus(Qt::OtherFocusReason);
 }
 
+void CPPF_Additional::FillLogins()
+{
+    m_login->clear();
+    // "<none>" shows even in the disabled box of a desktop without logins.
+    m_login->addItem(LoadResString(kNoLogin));
+    ILoginStore *store = CreateLoginManager();
+    m_login->setEnabled(store != nullptr);
+    const std::vector<LoginStoreRecord> records = fetchLogins(store);
+    int chosen = 0;
+    for (const LoginStoreRecord &r : records) {
+        m_login->addItem(QString::fromUtf8(r.name, int(qstrnlen(r.name, kLoginTextSize))),
+            QByteArray(reinterpret_cast<const char *>(r.id), 16));
+        if (pf::Guid::fromBytes(r.id) == m_guidLogin)
+            chosen = m_login->count() - 1;
+    }
+    m_login->setCurrentIndex(chosen);
+}
+
 bool CPPF_Additional::ApplyChanges()
 {
     m_strFrames = m_frames->text();
-    // Only "<none>" can be chosen here: a plain bookmark without a login.
+    const bool store = CreateLoginManager() != nullptr;
+    if (store && m_login->currentIndex() > 0) {
+        // A login chosen: the bookmark replays it (type 9).
+        const QByteArray id = m_login->currentData().toByteArray();
+        if (id.size() != 16)
+            return true;
+        m_guidLogin = pf::Guid::fromBytes(reinterpret_cast<const pf::u8 *>(id.constData()));
+        for (pf::u16 *type :
+            { m_pGeneral ? &m_pGeneral->m_wNodeType : nullptr, m_pSheet ? &m_pSheet->m_wNodeType : nullptr })
+            if (type)
+                *type = 9;
+        return true;
+    }
     m_guidLogin = pf::Guid {};
     if (m_pGeneral && (m_pGeneral->m_wNodeType == 0 || m_pGeneral->m_wNodeType == 9))
         m_pGeneral->m_wNodeType = 0;

@@ -40,6 +40,8 @@ public:
 
 private:
     void OnBrowseFile();
+    // The login store's logins, "<none>" first; disabled without a store.
+    void FillLogins();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QLineEdit *m_link = nullptr;

@@ -19,6 +19,7 @@
 #include "links/views/sheets/FolderSheet.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/views/sheets/SheetMessages.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
@@ -41,6 +42,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QtEndian>
+#include <cstring>
 
 namespace {
 
@@ -697,12 +699,10 @@ bool CPPF_GeneralCommon::SaveIconFile()
     if (folder.isEmpty() || !CreateDirectoryPath(folder))
         return false;
     const QString path = QDir(folder).filePath(iconFileName(m_guidIcon));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_iconData) != m_iconData.size()) {
-        ShowErrorMessage(window(), -1, file.errorString(), 0);
+    if (const int err = pf::fs::replaceFile(path, m_iconData)) {
+        ShowErrorMessage(window(), -1, QString::fromLocal8Bit(std::strerror(err)), 0);
         return false;
     }
-    file.close();
     StoreIconFile(HostBrowser(), path);
     return true;
 }

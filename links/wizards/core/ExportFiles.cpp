@@ -6,11 +6,11 @@
 #include "platform/core/HResult.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/SystemError.h"
+#include "platform/fs/ReplaceFile.h"
 #include "strings/VrLink.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -21,19 +21,10 @@ constexpr int kErrorCaption = IDS_ERROR;
 
 const char *const kExtensions[] = { ".vrx", ".opml", ".xml" };
 
-// The Win32 code behind a failed save file.
-pf::u32 fileError(const QSaveFile &file)
+// The Win32 code behind a failed replace.
+pf::u32 fileError(int err)
 {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        return pf::win32::ERROR_ACCESS_DENIED;
-    case QFileDevice::OpenError:
-        return pf::win32FromErrno(errno == 0 ? ENOENT : errno);
-    case QFileDevice::ResourceError:
-        return pf::win32::ERROR_DISK_FULL;
-    default:
-        return pf::win32FromErrno(errno == 0 ? EIO : errno);
-    }
+    return pf::win32FromErrno(err == 0 ? EIO : err);
 }
 
 void tellExportError(pf::IUserPrompts &prompts, const QString &path, pf::u32 code)
@@ -203,10 +194,9 @@ void BuildContainerExport(const CRSS_Feed &copy, CRSS_Feed *out)
 pf::u32 WriteExportText(
     const QString &path, const QByteArray &bytes, const QString &operation, IExportProgress *progress)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(file);
+    pf::fs::ReplacingFile file(path);
+    if (const int err = file.open())
+        return fileError(err);
     const int pieces = int(bytes.size() / kExportPieceSize);
     if (progress) {
         progress->SetRange(pieces);
@@ -214,17 +204,14 @@ pf::u32 WriteExportText(
     }
     for (qsizetype done = 0; done < bytes.size();) {
         const qsizetype piece = qMin<qsizetype>(kExportPieceSize, bytes.size() - done);
-        if (file.write(bytes.constData() + done, piece) != piece) {
-            const pf::u32 code = fileError(file);
-            file.cancelWriting();
-            return code;
-        }
+        if (const int err = file.write(QByteArrayView(bytes.constData() + done, piece)))
+            return fileError(err);
         done += piece;
         if (progress)
             progress->SetPos(int(done / kExportPieceSize));
     }
-    if (!file.commit())
-        return fileError(file);
+    if (const int err = file.commit())
+        return fileError(err);
     return 0;
 }
 

@@ -120,3 +120,36 @@ write('set.part1.rar', MARKER + main_header(0x0001 | 0x0010 | 0x0100)
 write('set.part2.rar', MARKER + main_header(0x0001 | 0x0010)
       + file_block('split.txt', second, flags=0x01, crc=zlib.crc32(big) & 0xFFFFFFFF, unpacked=len(big))
       + file_block('after.txt', b'in the second volume\n') + end_block())
+
+
+def rar3_cipher(password, salt):
+    # RAR 3 key and IV: SHA-1 over the UTF-16 password and salt, with a
+    # three-byte round counter, 0x40000 rounds; AES-128 in CBC mode.
+    import hashlib
+    from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+    seed = password.encode('utf-16-le') + salt
+    h = hashlib.sha1()
+    iv = bytearray(16)
+    rounds = 0x40000
+    for i in range(rounds):
+        h.update(seed)
+        h.update(bytes([i & 0xFF, (i >> 8) & 0xFF, (i >> 16) & 0xFF]))
+        if i % (rounds // 16) == 0:
+            iv[i // (rounds // 16)] = h.copy().digest()[19]
+    d = h.digest()
+    key = b''.join(d[j * 4:j * 4 + 4][::-1] for j in range(4))
+    return Cipher(algorithms.AES(key), modes.CBC(bytes(iv))).encryptor()
+
+
+def enciphered_block(name, data, password, salt):
+    e = rar3_cipher(password, salt)
+    packed = e.update(data + b'\0' * (-len(data) % 16)) + e.finalize()
+    nameb = name.encode('utf-8')
+    body = struct.pack('<IIBIIBBHI', len(packed), len(data), 2, zlib.crc32(data) & 0xFFFFFFFF, STAMP, 29, 0x30,
+                       len(nameb), 0x20) + nameb + salt
+    return block(0x74, 0x8000 | 0x04 | 0x400, body) + packed
+
+
+# Really enciphered (RAR 3, AES-128, salted; the password is "sesame").
+write('enciphered.rar', MARKER + main_header() + file_block('open.txt', b'open\n')
+      + enciphered_block('secret.txt', b'the secret words\n', 'sesame', bytes(range(1, 9))) + end_block())

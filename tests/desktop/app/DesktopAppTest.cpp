@@ -1128,6 +1128,36 @@ TEST_F(DesktopApp, SessionEndSave_OnAFullDiskAsksNothingAndTheNextStartSaysTheCh
     }
 }
 
+// A read-only desktop with changes at the end of a session: the question
+// whether to save them elsewhere is not asked (nobody would answer it), and
+// the next start says the changes are lost.
+TEST_F(DesktopApp, SessionEndSave_OfAReadOnlyDesktopAsksNothing)
+{
+    makeDesktopFile("old");
+    ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString elsewhere = fill(52309, { m_file });
+    {
+        Answers answers;
+        TestDocument *doc = nullptr;
+        auto app = startWithIni(&doc);
+        ASSERT_TRUE(app->session().isReadOnlyUse());
+        answers.asked.clear();
+        doc->setModified(true);
+        EXPECT_TRUE(app->PrepareToClose(true));
+        EXPECT_TRUE(app->CloseDesktop(true));
+        EXPECT_FALSE(answers.texts().contains(elsewhere))
+            << answers.texts().join(QLatin1String(" | ")).toStdString();
+        EXPECT_EQ(answers.texts(), QStringList()) << "nobody is there to answer";
+    }
+    ASSERT_TRUE(QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner));
+    Answers answers;
+    TestDocument *doc = nullptr;
+    auto app = startWithIni(&doc);
+    EXPECT_EQ(doc->loaded, "old");
+    EXPECT_EQ(answers.texts().filter(QStringLiteral("could not be saved and are lost")).size(), 1)
+        << answers.texts().join(QLatin1String(" | ")).toStdString();
+}
+
 TEST_F(DesktopApp, SessionEndSave_ASwapThatFailsKeepsTheChangesBesideTheDesktopAndTheNextStartSaysWhere)
 {
     makeDesktopFile("old");

@@ -46,9 +46,14 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace pf::ui;
 
@@ -82,7 +87,10 @@ public:
         log << QStringLiteral("link [%1] [%2] [%3] [%4] %5")
                    .arg(address, title, script, extraText)
                    .arg(openProperties);
+        if (whileAdding)
+            whileAdding();
     }
+    std::function<void()> whileAdding;
     void AddLinksItem(int kind, const QString &title, const QString &address, const QString &pageAddress,
         QWidget *owner) override
     {
@@ -417,6 +425,61 @@ TEST_F(InstanceHandOver, TheBrowserHelperAddsASectionToTheRunningProgram)
                         links << section->link()->address() + QLatin1Char(' ') + section->GetName();
     });
     EXPECT_EQ(links, QStringList { site + QStringLiteral("added Added page") });
+}
+
+// Thirty helpers at once: each page becomes a section, also those that come
+// while another is being added (adding one waits for the network, and the
+// program's events run meanwhile, as they do when a web address is
+// classified).
+TEST_F(InstanceHandOver, ThirtyQuickHelpersMakeThirtySections)
+{
+    const ModalResponderScope answers(&agree);
+    auto d = std::make_unique<RequestDocument>();
+    RequestDocument *doc = d.get();
+    int adding = 0, mostAtOnce = 0;
+    doc->whileAdding = [&] {
+        mostAtOnce = std::max(mostAtOnce, ++adding);
+        QEventLoop network;
+        QTimer::singleShot(20, &network, &QEventLoop::quit);
+        network.exec();
+        --adding;
+    };
+    DesktopAppEnvironment env;
+    env.splashAllowed = false;
+    env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
+    env.defaultBrowserQuestion = [](bool *) { return 2; };
+    CDesktopApp app(QStringList {}, std::move(d), std::move(env));
+    ASSERT_TRUE(app.InitInstance());
+
+    constexpr int kHelpers = 30;
+    std::vector<std::unique_ptr<QProcess>> helpers;
+    for (int i = 0; i < kHelpers; ++i) {
+        auto helper = std::make_unique<QProcess>();
+        helper->setProcessChannelMode(QProcess::ForwardedChannels);
+        helper->start(QStringLiteral(VR_VRAXINT_PROGRAM),
+            { QStringLiteral("https://example.org/p%1").arg(i), QStringLiteral("Page %1").arg(i),
+                QStringLiteral("https://example.org/") });
+        helpers.push_back(std::move(helper));
+    }
+    const auto ended = [&] {
+        for (const auto &h : helpers)
+            if (h->state() != QProcess::NotRunning)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(ended, 60000));
+    for (const auto &h : helpers)
+        EXPECT_EQ(h->exitCode(), 0);
+    ASSERT_TRUE(waitUntil([&] { return doc->log.size() >= kHelpers && adding == 0; }, 20000))
+        << doc->log.size();
+    QStringList expected;
+    for (int i = 0; i < kHelpers; ++i)
+        expected << QStringLiteral("link [https://example.org/p%1] [Page %1] [] [] 0").arg(i);
+    QStringList got = doc->log;
+    got.sort();
+    expected.sort();
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(mostAtOnce, 1) << "one at a time, in turn";
 }
 
 // An export file handed over reaches the program's import wizard.

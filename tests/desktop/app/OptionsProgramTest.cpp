@@ -34,6 +34,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
@@ -773,6 +774,62 @@ TEST_F(OptionsProgram, TheConversionSwitchStaysOffOverAReopen)
     CZRO_AliasManager::s_askConvert = true;
 }
 
+// The Desktop Manager's values of the Options page reach what the program
+// reads where it acts, and a reopened desktop file has them again.
+TEST_F(OptionsProgram, TheDesktopManagersSlotsReachTheProgramAndStayOverAReopen)
+{
+    namespace os = optionslot;
+    struct Row
+    {
+        const char *what;
+        int slot, value;
+        std::function<int()> used;
+    };
+    const Row rows[] = {
+        { "opening files", os::openFiles, 3, [this] { return dm->values().openFilesPolicy; } },
+        { "prompt for inaccessible sections", os::desktopSwitchFirst, 0,
+            [this] { return dm->panelSide().reportUnavailableSections() ? 1 : 0; } },
+        { "select a new cabinet", os::desktopSwitchFirst + 1, 0,
+            [] { return newObjectOptions().showNewCabinet ? 1 : 0; } },
+        { "switch to a new drawer", os::desktopSwitchFirst + 2, 0,
+            [] { return newObjectOptions().selectNewDrawer ? 1 : 0; } },
+        { "switch to a new section", os::desktopSwitchFirst + 3, 0,
+            [] { return newObjectOptions().selectNewSection ? 1 : 0; } },
+        { "external links in a pop-up", os::externalLinksPopup, 0,
+            [this] { return dm->values().pathSwitches[0]; } },
+        { "address bar", os::addressBarMode, 0, [this] { return dm->values().addressBarMode; } },
+    };
+    IOptionsOwners *owners = dm->states().optionsOwners();
+    OptionsBlock block {};
+    pf::u32 browser = 0;
+    CaptureOptionsBlock(*owners, block, &browser);
+    const OptionsBlock before = block;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(block[size_t(row.slot)], row.value);
+        block[size_t(row.slot)] = row.value;
+    }
+    ApplyOptionsBlock(*owners, block, &browser);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.used(), row.value);
+    }
+    vrtest::TempDir dir;
+    const QString file = dir.file(QStringLiteral("slots.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    ApplyOptionsBlock(*owners, before, &browser);
+    ASSERT_TRUE(app->OpenDesktopFile(file, false, false, true, false));
+    dm = dynamic_cast<CDesktopManagerDocument *>(app->document())->manager();
+    OptionsBlock again {};
+    CaptureOptionsBlock(*dm->states().optionsOwners(), again, &browser);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(again[size_t(row.slot)], row.value);
+        EXPECT_EQ(row.used(), row.value);
+    }
+    ApplyOptionsBlock(*dm->states().optionsOwners(), before, &browser);
+}
+
 TEST_F(OptionsProgram, ClosingAllSectionViewsAsksWhileItsOptionIsOn)
 {
     CZR_PanelApp *panel = dm->firstPanel();
@@ -930,9 +987,11 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
             [this] { return dm->managers().pageOptions()->newPageFromAddressBar; }, 0 },
         { "zoom", ObjectType::InternetOptions, 0, 2, 7012,
             [this] { return dm->baseSetting(S::WebZoomPercent); }, 150 },
+        // The switches the link openers read.
         { "user command links in a pop-up", ObjectType::InternetOptions, 0, 1, 6954,
-            [this] { return dm->states().optionsOwners()->value(IOptionsOwners::Value::UserLinksInPopup); },
-            1 },
+            [this] { return dm->values().pathSwitches[1]; }, 0 },
+        { "external links in a pop-up", ObjectType::InternetOptions, 0, 1, 6957,
+            [this] { return dm->values().pathSwitches[0]; }, 0 },
         { "preview delay", ObjectType::ViewerOptions, 2, 0, 4705,
             [this] { return dm->baseSetting(S::PreviewDelay); }, 250 },
         { "preview clearing", ObjectType::ViewerOptions, 2, 0, 4704,
@@ -1158,9 +1217,10 @@ TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)
 
 TEST_F(OptionsProgram, RestoreDefaultsAsksAndARadioItemCannotBeUnchecked)
 {
+    // "Switch immediately to new Drawer" off, as its default has it.
+    newObjectOptions().selectNewDrawer = false;
     CDP_Options_Desktop *page = openOptionsPage();
     ASSERT_NE(page, nullptr);
-    // "Switch immediately to new Drawer" is off by default.
     toggle(page, 28);
     ASSERT_EQ(page->itemOf(28)->checkState(0), Qt::Checked);
     answer = [](const ModalRequest &) { return IDNO; };
@@ -1177,6 +1237,7 @@ TEST_F(OptionsProgram, RestoreDefaultsAsksAndARadioItemCannotBeUnchecked)
     EXPECT_EQ(always->checkState(0), Qt::Checked);
     page->itemOf(55)->setCheckState(0, Qt::Checked);
     EXPECT_EQ(always->checkState(0), Qt::Unchecked);
+    newObjectOptions().selectNewDrawer = true;
 }
 
 TEST_F(OptionsProgram, Shots)

@@ -99,7 +99,9 @@ protected:
             return true;
         };
         // The libraries the build makes go with the program onto the stick.
-        for (const QString &library : QDir(vrtest::binDir()).entryList({ QStringLiteral("libVr*.so") }))
+        for (const QString &library :
+            QDir(vrtest::binDir())
+                .entryList({ QStringLiteral("libVr*.so"), QStringLiteral("libSigmanor.so") }))
             ASSERT_TRUE(QFile::link(
                 vrtest::binDir() + QLatin1Char('/') + library, m_folder + QLatin1Char('/') + library));
         CDesktopApp app({ QStringLiteral("-m") }, std::move(doc), std::move(environment));

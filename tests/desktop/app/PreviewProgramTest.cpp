@@ -889,9 +889,62 @@ TEST_F(ListPagesProgram, AWebAddressSectionPlaysItsPageInTheLinksView)
     EXPECT_GE(m_server.count("/site.html"), 1);
 }
 
-// A links folder with a page of its own plays that page in the list: while
-// it plays, its previewer writes the main window's status bar and the
-// address bar reads the page's address; back in its list it writes none.
+// A web section keeps its page after the links section showed the
+// library's list, and after a save, an exit and a new start: each section
+// has its own page and mode.
+TEST_F(ListPagesProgram, AWebSectionsPageComesBackAfterTheLinksSectionAndARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithLinks());
+    CZRO_Section *section = nullptr;
+    int tab = -1;
+    ASSERT_NO_FATAL_FAILURE(showWebSection(m_address, &section, &tab));
+    const auto playsThePage = [&] {
+        QString shown;
+        const bool plays = waitUntil(
+            [&] {
+                auto *view = dynamic_cast<CFolderPanelView *>(m_panel->treeTabs()->TabView(0, tab));
+                IPreviewer *page = view ? view->ShownPreviewer() : nullptr;
+                return page && pf::succeeded(previewer_ops::Location(page, &shown)) && shown == m_address
+                    && previewer_ops::WebCommand(page, web_command::ReadyState, 0)
+                    == web_command::ReadyStateComplete;
+            },
+            20000);
+        return plays ? QString() : QStringLiteral("shows \"%1\"").arg(shown);
+    };
+    ASSERT_EQ(playsThePage(), QString());
+    // A links section: the library's own list.
+    auto *drawer = static_cast<CZRO_Drawer *>(section->parentObject());
+    auto *links = new CZRO_Section(drawer);
+    links->SetName(QStringLiteral("Links"), true);
+    ASSERT_TRUE(links->SetLinkFromPidl(m_doc->engine()->options().StartFolderPidl().data(), false));
+    const int linksTab = int(drawer->children().size()) - 1;
+    ASSERT_TRUE(m_panel->InsertSectionTab(0, linksTab, links));
+    ASSERT_TRUE(m_panel->SelectTab(0, linksTab, true, true));
+    ASSERT_TRUE(waitUntil([&] {
+        auto *view = dynamic_cast<CFolderPanelView *>(m_panel->treeTabs()->TabView(0, linksTab));
+        return view && view->HostedLinkView()
+            && view->HostedLinkView()->GetViewState(linkview::webModeShown) == 0;
+    }));
+    ASSERT_TRUE(m_panel->SelectTab(0, tab, true, true));
+    EXPECT_EQ(playsThePage(), QString()) << "back on the web section";
+    const int asked = m_server.count("/site.html");
+
+    ASSERT_TRUE(m_app->SaveDesktopFile({}, true, true));
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_panel = m_dm->firstPanel();
+    ASSERT_TRUE(m_panel);
+    ASSERT_TRUE(m_panel->SelectTab(0, linksTab, true, true));
+    ASSERT_TRUE(m_panel->SelectTab(0, tab, true, true));
+    EXPECT_EQ(playsThePage(), QString()) << "after the new start";
+    EXPECT_GT(m_server.count("/site.html"), asked);
+    shootScreen(QStringLiteral("web-section-after-restart.png"));
+}
+
+// A links folder with a page of its own plays that page in the list when
+// opened: while it plays, its previewer writes the main window's status bar
+// and the address bar reads the page's address; Web Mode off, back in its
+// list, it writes none.
 TEST_F(ListPagesProgram, APlayingLinksViewWritesTheStatusBarAndThePageAddress)
 {
     ASSERT_NO_FATAL_FAILURE(startWithLinks());
@@ -935,11 +988,8 @@ TEST_F(ListPagesProgram, APlayingLinksViewWritesTheStatusBarAndThePageAddress)
         << tree->GetItemText(tree->GetCaret()).toStdString();
     ASSERT_NO_FATAL_FAILURE(takeTheListPane());
     ILinkView *links = view->HostedLinkView();
-    ASSERT_EQ(links->GetViewState(linkview::webModeShown), 0);
-    EXPECT_FALSE(statusShows(m_frame, QStringLiteral("Local Intranet")));
 
-    // Web Mode plays the folder's page.
-    m_panel->OnCommand(ID_WEB_MODE, 0);
+    // Opened, the folder plays its page.
     ASSERT_TRUE(waitUntil([&] { return links->GetViewState(linkview::webModeShown) == 1; }));
     ASSERT_TRUE(waitUntil([&] { return m_server.count("/site.html") == 1; }, 20000));
     EXPECT_TRUE(waitUntil([&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); }, 20000))

@@ -5,6 +5,7 @@
 // saved with the desktop and there again after a reopen.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include "tests/desktop/app/LentPanelTrees.h"
 #include "tests/desktop/app/ProgramFixture.h"
@@ -36,6 +37,7 @@
 #include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelTabs.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchPage.h"
@@ -44,6 +46,7 @@
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "desktop/states/OptionsBlock.h"
 #include "desktop/text/Guid.h"
+#include "interfaces/IHostBrowser.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/SF_Node.h"
@@ -208,6 +211,8 @@ protected:
         const pf::shell::IdList target = pf::shell::listFromPath(QFile::encodeName(disk));
         make(root, 3, QStringLiteral("Disk"), QString::fromLatin1(PidlToText(target.data())));
         make(root, 0, QStringLiteral("Example"), QStringLiteral("https://example.org/page"));
+        if (!m_pageAddress.isEmpty())
+            make(root, 0, QStringLiteral("Local page"), m_pageAddress);
         if (m_withHeadlines)
             addHeadlineNodes(root, make);
         // A link whose placeholder no alias resolves.
@@ -405,6 +410,7 @@ protected:
     }
 
     QString m_file;
+    QString m_pageAddress; // a link "Local page" to it, when set
     bool m_withHeadlines = false;
     bool m_withOddLink = false;
     int answer = 0; // what every dialog answers
@@ -531,9 +537,10 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
     onWork->SetName(QStringLiteral("On Work"), true);
     ASSERT_TRUE(onWork->SetLinkFromPidl(workList.data(), false));
 
+    // Enabled as the program's buttons and menus draw it.
     const auto runEnabled = [&](unsigned id) {
         bool enabled = false, checked = false;
-        panel->UpdateCommandState(id, &enabled, &checked);
+        doc->manager()->OnUpdateCommandUI(id, 0, &enabled, &checked);
         EXPECT_TRUE(enabled);
         EXPECT_TRUE(panel->OnCommand(id, 0));
     };
@@ -559,6 +566,27 @@ TEST_F(ProgramLinks, FoldersWithoutAPath_AreLocatedByTheirItemList)
             << tree->GetItemText(tree->GetCaret()).toStdString();
     }
     EXPECT_TRUE(asked.isEmpty()) << "no warning: " << asked.join(u'|').toStdString();
+
+    // The links library's open operation: the panel shows the folder and
+    // hands back the links view showing it and the folder.
+    tree->SelectItem(top);
+    void *p = nullptr;
+    ASSERT_EQ(engine->QueryInterface(IID_IHostBrowser, &p), pf::S_OK);
+    const auto hostBrowser = pf::ComPtr<IHostBrowser>::adopt(static_cast<IHostBrowser *>(p));
+    pf::IUnknown *shown = nullptr, *bound = nullptr;
+    ASSERT_EQ(hostBrowser->OpenItem(workList.data(), &shown, &bound), pf::S_OK);
+    const auto heldView = pf::ComPtr<pf::IUnknown>::adopt(shown);
+    const auto heldFolder = pf::ComPtr<pf::IUnknown>::adopt(bound);
+    ASSERT_TRUE(shown && bound);
+    CZR_PanelApp *opener = doc->manager()->GetActivePanel() ? doc->manager()->GetActivePanel() : panel;
+    ILinkView *hosted = opener->activeView() ? opener->activeView()->HostedLinkView() : nullptr;
+    ASSERT_TRUE(hosted);
+    void *shell = nullptr;
+    ASSERT_EQ(hosted->QueryInterface(pf::shell::IID_IShellView, &shell), pf::S_OK);
+    EXPECT_EQ(static_cast<pf::IUnknown *>(static_cast<pf::shell::IShellView *>(shell)), shown)
+        << "the panel's links view";
+    static_cast<pf::shell::IShellView *>(shell)->Release();
+    EXPECT_EQ(hostBrowser->OpenItem(nullptr, nullptr, nullptr), pf::E_FAIL);
 }
 
 // A double click on a folder in the list of a virtual folder (the links
@@ -1150,15 +1178,15 @@ TEST_F(ProgramLinks, HeadlineDelete_AsksOnlyWhileTheDesktopsSwitchIsOn)
     CCtrlBrowserTree *tree = view->sectionTree();
     tree->SelectItem(daily);
     ASSERT_TRUE(vrtest::waitUntil([&] { return view->HostedLinkView() != nullptr; }));
-    // A feed shows its headlines in the web mode.
+    // Opening a feed shows its headlines (the web mode), with no command.
     CZR_PanelApp *panel = doc->manager()->firstPanel();
     panel->OnPaneActivated(CFolderPanelView::ListPaneId, true);
-    panel->OnCommand(ID_WEB_MODE, 0);
     QTreeView *list = nullptr;
     ASSERT_TRUE(vrtest::waitUntil([&] {
         list = app->mainFrame()->findChild<QTreeView *>(QStringLiteral("1"));
         return list && list->model()->rowCount() >= 3;
     }));
+    EXPECT_EQ(view->HostedLinkView()->GetViewState(linkview::webModeShown), 1);
     IOptionsOwners *owners = doc->manager()->states().optionsOwners();
     ASSERT_TRUE(owners);
     bool tick = false;
@@ -1207,6 +1235,41 @@ TEST_F(ProgramLinks, HeadlineDelete_AsksOnlyWhileTheDesktopsSwitchIsOn)
         EXPECT_EQ(after[optionslot::feedConfirmFirst], c.switchAfter) << c.switchOn << c.tickDontShow;
     }
     respond = nullptr;
+}
+
+// A bookmark opened from the tree shows its page, and the panel's address
+// bar follows.
+TEST_F(ProgramLinks, Bookmark_OpensOnItsPage)
+{
+    LocalHttpServer server([](const LocalHttpRequest &) { return LocalHttpServer::page("Local", "served"); });
+    m_pageAddress = QString::fromLatin1(server.url("/page"));
+    writeTree(makeDisk());
+    start(true);
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0, page = 0;
+    ASSERT_NO_FATAL_FAILURE(openTopFolder(&view, &top, QStringLiteral("Local page"), &page));
+    view->sectionTree()->SelectItem(page);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return view->HostedLinkView() != nullptr; }));
+    EXPECT_TRUE(vrtest::waitUntil([&] { return server.count("/page") > 0; }, 20000))
+        << "the page is asked for";
+    EXPECT_EQ(view->HostedLinkView()->GetViewState(linkview::webModeShown), 1);
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            IPreviewer *shown = view->ShownPreviewer();
+            return shown && previewer_ops::Path(shown) == m_pageAddress;
+        },
+        20000));
+    vrtest::saveScreenshot(*app->mainFrame(), QStringLiteral("bookmark-opens-page.png"));
+
+    // The address bar follows the page the view switched to.
+    QString address;
+    QVariant icon;
+    CZR_PanelApp *panel = doc->manager()->firstPanel();
+    panel->OnPaneActivated(CFolderPanelView::ListPaneId, true);
+    EXPECT_TRUE(vrtest::waitUntil([&] {
+        panel->GetCurrentItemInfo(&address, &icon);
+        return address == m_pageAddress;
+    })) << address.toStdString();
 }
 
 // A section's feed folder in the links library shows in that section: in

@@ -9,6 +9,7 @@
 #include "tests/desktop/app/ProgramFixture.h"
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
 #include "commands/CommandIds.h"
@@ -21,21 +22,31 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/file/DesktopStream.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "desktop/web/LoginStore.h"
+#include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
 #include "desktop/web/recorder/WebRecorderBinding.h"
 #include "desktop/web/ui/BrowserWindowList.h"
+#include "desktop/web/ui/LoginPages.h"
+#include "interfaces/LoginInterfaces.h"
 #include "links/core/HostStorage.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/registry/Profile.h"
+#include "platform/serial/Archive.h"
+#include "platform/storage/CompoundFile.h"
+#include "platform/storage/IEnumStatStg.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/menu/Menu.h"
 #include "platform/web/WebView.h"
 #include "platform/web/dom/DomSnapshot.h"
 #include "view/recorder/core/RecordedAction.h"
@@ -43,6 +54,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -52,7 +66,14 @@
 #include <QTreeWidget>
 #include <QtEndian>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 namespace {
+
+// The Protect page's password boxes.
+constexpr int kPassword = 3035, kConfirm = 3037;
 
 class ProgramRecorder : public ProgramFixture
 {
@@ -65,6 +86,12 @@ protected:
                     "<input type='submit' id='go' value='Sign in'></form>");
             if (r.path == "/in")
                 return LocalHttpServer::page("Welcome", "<p>in</p>");
+            if (r.path == "/bye")
+                return LocalHttpServer::page("Sign out",
+                    "<form method='post' action='/off'><input type='hidden' name='bye' value='1'>"
+                    "<input type='submit' id='out' value='Sign out'></form>");
+            if (r.path == "/off")
+                return LocalHttpServer::page("Signed out", "<p>out</p>");
             return LocalHttpServer::answer(404, "none");
         })
     {
@@ -80,6 +107,21 @@ protected:
             // The recorder's wizard (the previewer library's dialogs come to
             // this door too) is driven by the test while it is shown; the
             // start's first-start and new-desktop dialogs are declined at once.
+            if (r.kind == pf::ui::ModalRequest::Kind::Dialog && r.dialog) {
+                // The recorder's password question, answered from the list.
+                if (auto *entry = r.dialog->findChild<QLineEdit *>(QStringLiteral("1033"))) {
+                    ++passwordAsks;
+                    if (passwords.isEmpty()) {
+                        r.dialog->reject();
+                        return r.dialog->result();
+                    }
+                    entry->setText(passwords.takeFirst());
+                    r.dialog->accept();
+                    return r.dialog->result();
+                }
+                if (auto *sheet = dynamic_cast<pf::ui::PropertySheet *>(r.dialog); sheet && sheetAnswer)
+                    return sheetAnswer(sheet);
+            }
             if (r.kind == pf::ui::ModalRequest::Kind::Dialog && r.dialog
                 && r.dialog->windowTitle() == QLatin1String("Folder/Section Creation Wizard")) {
                 const QPointer<QDialog> dialog(r.dialog);
@@ -98,6 +140,7 @@ protected:
     {
         first.reset();
         second.reset();
+        third.reset();
         CloseAllBrowserWindows();
         if (app)
             app->CloseDesktop(true);
@@ -217,7 +260,8 @@ protected:
     // Stop Recording through the panel's command; the wizard is taken
     // through its start, the item type (radio), Mode and an unprotected
     // Protect page, then `pages` fills the rest up to the Finish page.
-    void stopThroughWizard(int typeRadio, const std::function<void(QDialog *)> &pages)
+    void stopThroughWizard(
+        int typeRadio, const std::function<void(QDialog *)> &pages, const QString &password = QString())
     {
         CZR_PanelApp *panel = dm->GetActivePanel();
         ASSERT_NE(panel, nullptr);
@@ -235,7 +279,12 @@ protected:
             ASSERT_NE(unprotected, nullptr);
             EXPECT_TRUE(onPage<QRadioButton>(wizard, 28042, 3038)->isChecked())
                 << "a typed password asks for protection";
-            unprotected->click();
+            if (password.isEmpty()) {
+                unprotected->click();
+            } else {
+                onPage<QLineEdit>(wizard, 28042, kPassword)->setText(password);
+                onPage<QLineEdit>(wizard, 28042, kConfirm)->setText(password);
+            }
             press(wizard, 12324);
             pages(wizard);
             press(wizard, 12324); // Finish
@@ -251,6 +300,9 @@ protected:
         EXPECT_FALSE(binding->isRecording());
     }
 
+    QStringList passwords;
+    int passwordAsks = 0;
+    std::function<int(pf::ui::PropertySheet *)> sheetAnswer;
     LocalHttpServer server;
     CWebRecorderBinding *binding = nullptr;
     std::unique_ptr<pf::ui::ModalResponderScope> scope;
@@ -259,7 +311,7 @@ protected:
     std::unique_ptr<CDesktopApp> app;
     CZRO_DesktopManager *dm = nullptr;
     CDesktopManagerDocument *doc = nullptr;
-    pf::ComPtr<IPreviewer> first, second;
+    pf::ComPtr<IPreviewer> first, second, third;
     QString placedIn;
 };
 
@@ -342,4 +394,241 @@ TEST_F(ProgramRecorder, ALoginRecordedBecomesAPlaybackFolder)
     ASSERT_TRUE(list.has_value());
     ASSERT_GE(list->actions.size(), 2);
     EXPECT_EQ(list->actions.first().text, server.url("/login"));
+}
+
+namespace {
+
+// Every stream of a compound file: its bytes as stored and, for the
+// desktop's own streams, as decoded (checksum and compression taken off).
+void collectStreams(pf::IStorage *storage, QList<QByteArray> *out)
+{
+    pf::IEnumStatStg *raw = nullptr;
+    ASSERT_EQ(storage->EnumElements(&raw), pf::S_OK);
+    std::vector<pf::StatStg> items;
+    pf::StatStg item;
+    pf::u32 got = 0;
+    while (raw->Next(1, &item, &got) == pf::S_OK && got == 1)
+        items.push_back(item);
+    raw->Release();
+    for (const pf::StatStg &e : items) {
+        if (e.type == pf::STGTY_STORAGE) {
+            pf::IStorage *child = nullptr;
+            ASSERT_EQ(storage->OpenStorage(e.name, 0x10, &child), pf::S_OK);
+            collectStreams(child, out);
+            child->Release();
+            continue;
+        }
+        pf::IStream *s = nullptr;
+        ASSERT_EQ(storage->OpenStream(e.name, 0x10, &s), pf::S_OK);
+        QByteArray bytes(qsizetype(e.size), '\0');
+        pf::u32 read = 0;
+        s->Read(bytes.data(), pf::u32(bytes.size()), &read);
+        s->Release();
+        out->append(bytes);
+        CDesktopStream decoded(storage, e.name, CDesktopStream::Load);
+        decoded.open();
+        decoded.verify(true, false);
+        decoded.version(QString());
+        QByteArray body;
+        decoded.body([&](pf::Archive &ar) {
+            char chunk[4096];
+            while (const pf::u32 n = ar.Read(chunk, sizeof chunk))
+                body.append(chunk, n);
+        });
+        decoded.close();
+        if (!body.isEmpty())
+            out->append(body);
+    }
+}
+
+// Where the text stands in a file under the folder or in a stream of the
+// desktop file; empty when nowhere.
+QStringList placesHolding(const QByteArray &text, const QStringList &folders, const QString &desktopFile)
+{
+    QStringList found;
+    const QString asText = QString::fromLatin1(text);
+    const QByteArray wide(reinterpret_cast<const char *>(asText.utf16()), asText.size() * 2);
+    for (const QString &folder : folders) {
+        QDirIterator it(
+            folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.size() > 64 * 1024 * 1024 || !f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = f.readAll();
+            if (bytes.contains(text) || bytes.contains(wide))
+                found << f.fileName();
+        }
+    }
+    pf::IStorage *root = nullptr;
+    if (pf::openCompoundFile(desktopFile, 0x10, &root) != pf::S_OK) {
+        found << QStringLiteral("(the desktop file does not open)");
+        return found;
+    }
+    QList<QByteArray> streams;
+    collectStreams(root, &streams);
+    root->Release();
+    for (const QByteArray &s : std::as_const(streams))
+        if (s.contains(text) || s.contains(wide))
+            found << QStringLiteral("a stream of the desktop file");
+    return found;
+}
+
+} // namespace
+
+// Stored in the Login Manager: a protected login item, listed, saved and
+// read again by a new start, played from the Login menu's command and from
+// a link that carries its id (each asking for the password and refusing a
+// wrong one), and removed; neither password is in any file written.
+TEST_F(ProgramRecorder, ALoginRecordedInTheLoginManagerIsKeptAndReplays)
+{
+    ASSERT_NE(dm->managers().loginManager(), nullptr) << "the login store is beside the program";
+    ASSERT_NO_FATAL_FAILURE(recordLogin());
+    ASSERT_NO_FATAL_FAILURE(stopThroughWizard(
+        1039,
+        [this](QDialog *wizard) {
+            auto *name = onPage<QLineEdit>(wizard, 29521, 1075);
+            ASSERT_NE(name, nullptr);
+            auto *scripts = onPage<QComboBox>(wizard, 29521, 1076);
+            ASSERT_NE(scripts, nullptr);
+            EXPECT_EQ(scripts->currentText(), QStringLiteral("<none>"));
+            name->setText(QStringLiteral("Bank"));
+            vrtest::saveScreenshot(*wizard, QStringLiteral("recorder-wizard-login.png"));
+        },
+        QStringLiteral("Vault99")));
+    QList<LoginRecord> logins = dm->managers().loginManager()->store()->GetLogins();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].name, QStringLiteral("Bank"));
+    const QUuid id = logins[0].id;
+    QUuid found;
+    dm->managers().loginManager()->FindLoginForUrl(QString::fromLatin1(server.url("/elsewhere")), &found);
+    EXPECT_EQ(found, id) << "found for its site";
+
+    const QString file = m_dir.file(QStringLiteral("Logins.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    first.reset();
+    app->CloseDesktop(true);
+    app.reset();
+    EXPECT_TRUE(placesHolding("Bank", {}, file).contains(QStringLiteral("a stream of the desktop file")))
+        << "the login's name is found in the decoded login stream";
+    for (const char *secret : { "s3cret", "Vault99" })
+        EXPECT_EQ(placesHolding(secret, { QDir::homePath(), m_dir.path() }, file), QStringList()) << secret;
+    // A new start: the store as a new process has it, then the file's.
+    {
+        pf::ComPtr<ILoginStore> store;
+        ASSERT_EQ(createLoginStore(store), pf::S_OK);
+        pf::u8 bytes[16];
+        std::memcpy(bytes, pf::Guid::fromQUuid(id).bytes().data(), 16);
+        ASSERT_EQ(store->RemoveLogin(bytes), pf::S_OK);
+        ASSERT_EQ(store->GetLoginCount(), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(startWholeProgram(&app, &doc, { file }));
+    dm = doc->manager();
+    CZRO_LoginManager *manager = dm->managers().loginManager();
+    ASSERT_NE(manager, nullptr);
+    logins = manager->store()->GetLogins();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].id, id);
+
+    // The Login Manager's list page and the login's properties (after its
+    // password), as the user sees them.
+    {
+        CLoginListPage page(manager->store());
+        page.resize(560, 360);
+        page.show();
+        page.Refresh();
+        ASSERT_EQ(page.list()->topLevelItemCount(), 1);
+        EXPECT_EQ(page.list()->topLevelItem(0)->text(0), QStringLiteral("Bank"));
+        vrtest::saveScreenshot(page, QStringLiteral("login-manager-list.png"));
+        int shown = 0;
+        sheetAnswer = [&](pf::ui::PropertySheet *sheet) {
+            for (int i = 0; i < 2; ++i) {
+                sheet->SetActivePage(i);
+                vrtest::saveScreenshot(*sheet, QStringLiteral("login-manager-properties-%1.png").arg(i));
+            }
+            ++shown;
+            sheet->PressButton(2);
+            return sheet->result();
+        };
+        passwords = { QStringLiteral("Vault99") };
+        LoginRecord record = logins[0];
+        EXPECT_TRUE(ShowLoginProperties(&page, *manager->store(), &record));
+        EXPECT_EQ(shown, 1);
+        sheetAnswer = nullptr;
+    }
+
+    auto posts = [this] {
+        QList<QByteArray> bodies;
+        for (const LocalHttpRequest &r : server.requests())
+            if (r.path == "/in")
+                bodies.append(r.body);
+        return bodies;
+    };
+    second = webPreviewer(server.url("/login"));
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const struct
+    {
+        const char *how;
+        std::function<bool()> play;
+    } ways[] = {
+        { "the Login menu's first login", [&] { return manager->PlayLogin(0, second.get()); } },
+        { "a link carrying the login's id", [&] { return panel->PlayLinkLogin(id, second.get()); } },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        const qsizetype before = posts().size();
+        passwordAsks = 0;
+        passwords = { QStringLiteral("Wrong11") };
+        EXPECT_FALSE(way.play()) << "a wrong password plays nothing";
+        EXPECT_EQ(passwordAsks, 1);
+        passwords = { QStringLiteral("Vault99") };
+        ASSERT_TRUE(way.play());
+        EXPECT_EQ(passwordAsks, 2);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return posts().size() == before + 1; }, 30000));
+        EXPECT_EQ(posts().last(), QByteArray("user=ann&pass=s3cret"));
+    }
+    EXPECT_EQ(manager->store()->GetLogins()[0].on, 1) << "played: logged in";
+    manager->Logout(0, second.get());
+    EXPECT_EQ(manager->store()->GetLogins()[0].on, 0) << "no recorded logout: only the flag is cleared";
+
+    // A logout recorded for the login, then run from the Logout menu's entry.
+    third = webPreviewer(server.url("/bye"));
+    pf::web::WebView *page = browserOf(third.get());
+    ASSERT_NE(page, nullptr);
+    binding = webRecorderBinding();
+    ASSERT_TRUE(binding->StartRecording(third.get()));
+    const QList<pf::web::SnapshotField> fields = fieldsOf(page);
+    ASSERT_EQ(fields.size(), 2);
+    page->click(fields[1].index, {});
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/off") == 1; }, 30000));
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        QDialog *wizard = nullptr;
+        ASSERT_TRUE(vrtest::waitUntil([&] { return (wizard = openWizard()) != nullptr; }));
+        press(wizard, 12324); // Type
+        onPage<QRadioButton>(wizard, 29514, 1040)->click();
+        press(wizard, 12324); // Logout
+        auto *logins = onPage<QComboBox>(wizard, 29522, 3044);
+        ASSERT_NE(logins, nullptr);
+        ASSERT_EQ(logins->count(), 1);
+        logins->setCurrentIndex(0);
+        vrtest::saveScreenshot(*wizard, QStringLiteral("recorder-wizard-logout.png"));
+        press(wizard, 12324); // Finish
+        press(wizard, 12325);
+        press(wizard, 12325);
+        driven = true;
+    });
+    ASSERT_TRUE(panel->RunWebCommand(int(ID_WEB_STOP_RECORDING)));
+    ASSERT_TRUE(driven);
+    ASSERT_EQ(manager->store()->GetLogins()[0].kind, LoginRecord::kindWithLogout);
+    pf::ui::Menu menu;
+    manager->FillLogoutMenu(&menu, 38251, 38282);
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.itemAt(0)->flags & pf::ui::mf::GRAYED, 0u) << "a recorded logout can run";
+    manager->Logout(0, second.get());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/off") == 2; }, 30000)) << "the logout ran";
+    EXPECT_EQ(manager->store()->GetLogins()[0].on, 0);
+    EXPECT_TRUE(manager->store()->RemoveLogin(id));
+    EXPECT_EQ(manager->loginCount(), 0);
 }

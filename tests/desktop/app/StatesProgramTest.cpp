@@ -57,6 +57,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ui/BarWidget.h"
+#include "platform/ui/keys/VirtualKeys.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -1050,6 +1051,59 @@ TEST_F(StatesWindow, AStatesTreeMenuGreysWhatCannotBeDoneAndRunsTheRest)
     EXPECT_TRUE(full.contains(QStringLiteral("Add State (grey)")));
     // The live desktop's menu only undoes.
     EXPECT_EQ(menuOf(manager->currentDesktop()), QStringList({ "Undo Changes (grey)" }));
+}
+
+// The State Manager's node: Alt+Ins makes a state, a deleted one comes back
+// by U or the menu's restore item (greyed while none is held), and sorting
+// orders the states by name.
+TEST_F(StatesWindow, TheStateManagersNodeMakesRestoresAndSortsStates)
+{
+    MenuCatcher menus(dm->managers().content().ui);
+    CZRO_StateManager *manager = dm->managers().stateManager();
+    StateContext &context = dm->states().stateContext();
+    const bool asked = context.confirmStateDelete;
+    context.confirmStateDelete = false;
+    CZRO_DesktopState *zulu = manager->NewState(INSERT_LAST, nullptr);
+    ASSERT_TRUE(zulu && zulu->SetName(QStringLiteral("Zulu"), false));
+    ASSERT_TRUE(open(manager));
+    const auto menuOf = [&](const QString &choice = {}) {
+        window->SelectObject(manager, false);
+        vrtest::waitUntil([&] { return !window->selectionTimer()->isActive() && manager->HasGeneralPage(); });
+        menus.choice = choice;
+        window->editor()->ShowContextMenu(window->tree(), QPoint());
+        return menus.last;
+    };
+    const auto key = [&](unsigned message, unsigned code) {
+        window->SelectObject(manager, false);
+        vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); });
+        return window->editor()->OnObjectKey(message, code, false, false);
+    };
+    EXPECT_EQ(menuOf(),
+        QStringList(
+            { "New State", "Sort States by Name", "Restore Deleted State (grey)", "Undo Changes (grey)" }));
+
+    EXPECT_TRUE(key(pf::ui::WM_SYSKEYDOWN, pf::ui::vk::INSERT));
+    ASSERT_EQ(manager->stateCount(), 2);
+    CZRO_DesktopState *made = manager->stateAt(1);
+    ASSERT_TRUE(made->SetName(QStringLiteral("Alpha"), false));
+    EXPECT_TRUE(key(pf::ui::WM_KEYDOWN, pf::ui::vk::INSERT)) << "Insert alone beeps";
+    EXPECT_EQ(manager->stateCount(), 2);
+
+    ASSERT_TRUE(manager->DeleteChild(zulu));
+    ASSERT_EQ(manager->stateCount(), 1);
+    EXPECT_TRUE(menuOf().contains(QStringLiteral("Restore Deleted State")));
+    EXPECT_TRUE(key(pf::ui::WM_KEYDOWN, 'U'));
+    ASSERT_EQ(manager->stateCount(), 2);
+    EXPECT_EQ(manager->stateAt(0), zulu) << "back at its place";
+    EXPECT_TRUE(menuOf().contains(QStringLiteral("Restore Deleted State (grey)")));
+
+    ASSERT_TRUE(manager->DeleteChild(made));
+    menuOf(QStringLiteral("Restore Deleted State"));
+    ASSERT_EQ(manager->stateCount(), 2);
+    menuOf(QStringLiteral("Sort States by Name"));
+    EXPECT_EQ(manager->stateAt(0)->GetName(), QStringLiteral("Alpha"));
+    EXPECT_EQ(manager->stateAt(1)->GetName(), QStringLiteral("Zulu"));
+    context.confirmStateDelete = asked;
 }
 
 // The web tools' managers show their own pages on their nodes: the RSS

@@ -321,6 +321,7 @@ TEST_F(EngineTest, QueryInterfaceGivesTwoIdentitiesOnOneCount)
     EXPECT_EQ(unknown, browser);
     EXPECT_EQ(static_cast<IShellBrowser *>(browser)->BrowseObject(nullptr, 0), E_NOTIMPL);
     EXPECT_EQ(static_cast<IHostBrowser *>(host)->Reserved(), E_FAIL);
+    EXPECT_EQ(static_cast<IHostBrowser *>(host)->OpenItem(nullptr, nullptr, nullptr), E_FAIL);
     void *other = &host;
     EXPECT_EQ(engine->QueryInterface(IID_IShellFolder, &other), E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);

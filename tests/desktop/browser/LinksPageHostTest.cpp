@@ -295,6 +295,7 @@ TEST_F(LinksPageHost, EverythingElseIsNotOffered)
         { "ItemChanged", part->ItemChanged(IdList::empty().release()) },
         { "OnChangeNotify", part->OnChangeNotify(1, nullptr, nullptr) },
         { "Reserved", part->Reserved() },
+        { "OpenItem", part->OpenItem(nullptr, nullptr, nullptr) },
         { "GetPreviewer", part->GetPreviewer(nullptr, &previewer) },
         { "RegisterPreviewer", part->RegisterPreviewer(nullptr) },
         { "IsLocalInstall", part->IsLocalInstall() },

@@ -167,6 +167,20 @@ TEST_F(SectionKinds, APlaceholderLinkShowsTheRealPathInTheTooltip)
         << "a placeholder without a folder here stays as stored";
 }
 
+// A section on a namespace folder (its path is its class id) names the folder
+// in its tooltip.
+TEST_F(SectionKinds, ANamespaceFolderSectionShowsItsNameInTheTooltip)
+{
+    contentServices().desktopLoading = [] { return false; };
+    CZRO_Drawer drawer;
+    auto *section = new CZRO_Section(&drawer);
+    const IdList trash = PidlFromPath(QStringLiteral("::{645FF040-5081-101B-9F08-00AA002F954E}"));
+    ASSERT_FALSE(trash.isNull());
+    ASSERT_TRUE(section->SetLinkFromPidl(trash.data(), false));
+    section->AutoRenameTooltip(true);
+    EXPECT_EQ(section->GetTooltip(), QStringLiteral("Trash"));
+}
+
 // The description the menus show in the status bar reads a tooltip saved as
 // a placeholder path as the real path ("%EXEDRIVE%" is "/" here).
 TEST_F(SectionKinds, TheDescriptionShowsAPlaceholderTooltipAsTheRealPath)

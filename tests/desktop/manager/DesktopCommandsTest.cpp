@@ -189,8 +189,9 @@ TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)
 TEST_F(DesktopCommands, Switch_ManagerRowsOpenTheirWindows)
 {
     // The Export/Import and Popup Managers' rows and "Customize Current
-    // Desktop..." open their windows like the other managers'.
-    for (unsigned id : { 32783u, 32781u, 32795u }) {
+    // Desktop..." open their windows like the other managers'; "New WEB
+    // Popup window" is offered as its key runs it.
+    for (unsigned id : { 32783u, 32781u, 32795u, 32863u }) {
         SCOPED_TRACE(id);
         bool enabled = false, checked = true;
         dm->OnUpdateCommandUI(id, 0, &enabled, &checked);
@@ -206,13 +207,20 @@ TEST_F(DesktopCommands, Switch_ManagerRowsOpenTheirWindows)
     dm->OnUpdateCommandUI(32865, 0, &enabled, &checked);
     EXPECT_FALSE(checked);
     EXPECT_FALSE(dm->managers().popupManager()->enabled());
-    // Panel commands of those subsystems reach the same stand-ins.
-    for (unsigned id : { 37712u, 38219u, 38251u }) {
-        SCOPED_TRACE(id);
-        EXPECT_FALSE(dm->OnCommand(id, 0));
-        bool e = true, c = true;
-        dm->OnUpdateCommandUI(id, 0, &e, &c);
-        EXPECT_FALSE(e);
+    // Start Recording needs a web page to record in; the login rows reach
+    // the Login Manager, whose store the program folder holds.
+    ASSERT_NE(dm->managers().loginManager(), nullptr);
+    const struct
+    {
+        unsigned id;
+        bool done, enabled;
+    } rows[] = { { 37712u, false, false }, { 38219u, false, true }, { 38251u, true, true } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(dm->OnCommand(row.id, 0), row.done) << "no login to play or log out";
+        bool e = !row.enabled, c = true;
+        dm->OnUpdateCommandUI(row.id, 0, &e, &c);
+        EXPECT_EQ(e, row.enabled);
     }
 }
 

@@ -72,6 +72,24 @@ public:
         standIns.push_back(id);
         return false;
     }
+    bool hasLoginManager() const override { return logins; }
+    bool loginCommand(unsigned id, IPreviewer *) override
+    {
+        loginCommands.push_back(id);
+        return logins;
+    }
+    bool fillLoginMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool logout) override
+    {
+        if (!logins)
+            return false;
+        menu->clear();
+        menu->append(0, first, logout ? QStringLiteral("out") : QStringLiteral("in"));
+        menus.push_back({ first, last });
+        return true;
+    }
+    bool logins = false;
+    std::vector<unsigned> loginCommands;
+    std::vector<std::pair<unsigned, unsigned>> menus;
     CZRO_Skin *findSkin(const CGuid &guid, bool) const override
     {
         for (CZRO_Skin *skin : skins)
@@ -489,11 +507,35 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     panel->ShowSkin(nullptr);
     // Select Velunor Bookmark is handled even when the links library has no root to show.
     EXPECT_TRUE(panel->OnCommand(34589, 0));
-    // Commands of subsystems not built: the manager's stand-in says no.
-    for (unsigned id : { 37712u, 38219u }) {
-        host.standIns.clear();
-        EXPECT_FALSE(panel->OnCommand(id, 0)) << id;
-        EXPECT_EQ(host.standIns, std::vector<unsigned> { id });
+    // Start Recording goes to the recorder (none here: no page to record);
+    // a login or logout command to the Login Manager, with its state.
+    host.standIns.clear();
+    EXPECT_FALSE(panel->OnCommand(37712, 0));
+    for (const bool logins : { false, true }) {
+        host.logins = logins;
+        host.loginCommands.clear();
+        for (unsigned id : { 38219u, 38250u, 38251u, 38282u }) {
+            EXPECT_EQ(panel->OnCommand(id, 0), logins) << id;
+            bool enabled = !logins, checked = true;
+            panel->UpdateCommandState(id, &enabled, &checked);
+            EXPECT_EQ(enabled, logins) << id;
+        }
+        EXPECT_EQ(host.loginCommands, (std::vector<unsigned> { 38219u, 38250u, 38251u, 38282u }));
+    }
+    EXPECT_TRUE(host.standIns.empty()) << "no stand-in is asked any more";
+    for (const auto &[dummy, first, last] : { std::tuple { unsigned(ID_LOGIN_DUMMY), 38219u, 38250u },
+             std::tuple { unsigned(ID_LOGOUT_DUMMY), 38251u, 38282u } }) {
+        pf::ui::Menu menu;
+        host.menus.clear();
+        ASSERT_TRUE(panel->FillPlaceholder(&menu, dummy));
+        ASSERT_EQ(host.menus.size(), 1u);
+        EXPECT_EQ(host.menus[0], std::make_pair(first, last));
+        host.logins = false;
+        ASSERT_TRUE(panel->FillPlaceholder(&menu, dummy));
+        ASSERT_EQ(menu.count(), 1);
+        EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Login Manager not active"));
+        EXPECT_EQ(menu.itemAt(0)->id, first);
+        host.logins = true;
     }
     // The filter rows are the panel's own now: handled, no stand-in asked.
     for (unsigned id : { 34609u, 37301u }) {

@@ -578,6 +578,44 @@ TEST_F(PanelDrops, AFileOnTheListPageBarOpensAPageAndAFolderIsRefused)
     content().desktopLoading = savedLoading;
 }
 
+// Headlines dropped on the page bar open their own documents (their title
+// and description, with the description made safe), not the pages they
+// link to; a headline without a link is taken too.
+TEST_F(PanelDrops, HeadlinesOnThePageBarOpenTheirOwnDocuments)
+{
+    auto *set = dynamic_cast<CPanelWindowSet *>(panel->windows());
+    ASSERT_TRUE(set && set->listPageBarDrops());
+    QStringList opened;
+    set->listPageBarDrops()->setPageOpener(
+        [&](const QString &target, bool newPage, int page, const QString &, const QString &) {
+            opened << QStringLiteral("%1 %2 %3").arg(target).arg(newPage).arg(page);
+            return true;
+        });
+    CCtrlPageBar *bar = set->listPageBar();
+    const QPoint empty(bar->width() - 3, bar->height() / 2);
+    const QByteArray rss = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"1.0\"><channel>"
+                           "<item><title>Own words</title><link>http://far.test/story</link>"
+                           "<description>Body &lt;script&gt;alert(1)&lt;/script&gt; text</description></item>"
+                           "<item><title>No link</title><description>Second body</description></item>"
+                           "</channel></rss>";
+    QMimeData headlines;
+    headlines.setData(mimeTypeForName(QStringLiteral("VrLink:HeadlinesFormat")), rss + '\0');
+    dragTo(bar, &headlines, empty);
+    ASSERT_EQ(opened.size(), 2);
+    QStringList pages;
+    for (const QString &entry : opened) {
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(".html 1 -1"))) << entry.toStdString();
+        QFile page(entry.section(u' ', 0, 0));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << entry.toStdString();
+        pages << QString::fromUtf8(page.readAll());
+    }
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("<title>Own words</title>")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Body")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("<script>"))) << "the description is made safe";
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Second body")));
+    leave(bar);
+}
+
 // A file dropped on a tab of the preview pane's page bar shows in that
 // preview page, not in a page of the list pane's view.
 TEST_F(PanelDrops, AFileOnAPreviewPageTabShowsInThatPreviewPage)

@@ -403,6 +403,9 @@ public:
     }
     static inline QList<QPair<int, qintptr>> feedCommands;
     static inline bool feedView = true;
+    // The web page the folder page shows (a web section, a bookmark in web mode).
+    IPreviewer *ShownPreviewer() const override { return shown; }
+    static inline IPreviewer *shown = nullptr;
 };
 
 class SelectingPanel : public CZR_PanelApp
@@ -429,6 +432,7 @@ protected:
         SelectingView::selected.clear();
         SelectingView::selection = nullptr;
         SelectingView::hostedClass = pf::Guid {};
+        SelectingView::shown = nullptr;
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
@@ -720,7 +724,7 @@ TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsPopupBlocker)
         pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
         pf::u32 AddRef() override { return ++refs; }
         pf::u32 Release() override { return --refs; }
-        int CheckEvent(int) override { return 0; }
+        int CheckEvent(int, const QString &) override { return 0; }
         int CheckBars(const QString &, const QString &, bool, bool) override { return 0; }
         int CheckTitle(const QString &, const QString &) override { return 0; }
         int CheckUrl(const QString &, const QString &) override { return 0; }
@@ -939,6 +943,31 @@ TEST_F(PanelPages, AddPageAs_PostsOnlyATextThatFitsTheBlock)
     host.handedOver.clear();
     panel->AddPageAs(0, 34653, &view()->pages());
     EXPECT_TRUE(host.handedOver.isEmpty());
+    bool enabled = true, checked = false;
+    view()->SelectPage(0);
+    panel->UpdateCommandState(34652, &enabled, &checked);
+    EXPECT_FALSE(enabled);
+
+    // The folder page showing a web page is bookmarked as any page, with or
+    // without page tabs.
+    const pf::ComPtr<FakePreviewer> folderPage(new FakePreviewer);
+    folderPage->kind = 1;
+    folderPage->location = QStringLiteral("http://b.org/");
+    folderPage->title = QStringLiteral("Folder page");
+    SelectingView::shown = folderPage.get();
+    for (const bool tabs : { true, false }) {
+        SCOPED_TRACE(tabs);
+        panel->SetPageTabsEnabled(tabs);
+        view()->SelectPage(0);
+        enabled = false;
+        panel->UpdateCommandState(34652, &enabled, &checked);
+        EXPECT_TRUE(enabled);
+        host.handedOver.clear();
+        panel->OnCommand(34652, 0);
+        EXPECT_EQ(
+            host.handedOver, QStringList { QStringLiteral("links:http://b.org/") + bs + "Folder page" + bs });
+    }
+    SelectingView::shown = nullptr;
 }
 
 TEST_F(PanelPages, PageTabsOffAndBulkClosing_AskAsTheOptionsSay)

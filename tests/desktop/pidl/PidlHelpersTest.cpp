@@ -205,6 +205,12 @@ TEST_F(PidlBinding, Names_PathsAndAttributes)
     // The desktop, the empty list, has no parent but still its name.
     EXPECT_EQ(GetPidlName(IdList::empty().data(), shgdn::NORMAL), QStringLiteral("Desktop"));
     EXPECT_FALSE(GetPidlAddressName(IdList::empty().data()).isEmpty());
+    // A namespace folder's address is its class id; the user reads its name.
+    const IdList trash = PidlFromPath(QStringLiteral("::{645FF040-5081-101B-9F08-00AA002F954E}"));
+    ASSERT_FALSE(trash.isNull());
+    EXPECT_TRUE(GetPidlAddressName(trash.data()).startsWith(QLatin1String("::{")));
+    EXPECT_EQ(GetPidlShownAddress(trash.data()), QStringLiteral("Trash"));
+    EXPECT_EQ(GetPidlShownAddress(file.data()), tmp.file(QStringLiteral("dir/file.txt")));
     EXPECT_TRUE(IsPidlFolder(dir.data()));
     EXPECT_FALSE(IsPidlFolder(file.data()));
     EXPECT_FALSE(IsShellFolderEmpty(dir.data(), false));

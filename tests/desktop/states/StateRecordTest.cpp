@@ -533,10 +533,18 @@ TEST_F(StateRecord, OptionSets_FindByNameMatchCreateAndConfirm)
     probe.panel[0][1] = 5; // the hidden r1
     probe.panel[1][18] = 0; // a group
     EXPECT_EQ(manager.FindMatchingOptionSet(probe), 1);
-    probe.main[1] = 0x10000; // greyed but off: still matches
-    EXPECT_EQ(manager.FindMatchingOptionSet(probe), 1);
-    probe.panel[1][7] = 0;
+    // The disabled bit of a compared entry counts, in a main value and in
+    // a panel entry alike.
+    probe.main[1] = 0x10000; // greyed but off
     EXPECT_EQ(manager.FindMatchingOptionSet(probe), -1);
+    probe.main[1] = 0;
+    probe.panel[1][7] = sets[1].options.panel[1][7] ^ 0x10000;
+    EXPECT_EQ(manager.FindMatchingOptionSet(probe), -1);
+    probe.panel[1][7] = sets[1].options.panel[1][7];
+    EXPECT_EQ(manager.FindMatchingOptionSet(probe), 1);
+    probe.panel[1][7] ^= 1;
+    EXPECT_EQ(manager.FindMatchingOptionSet(probe), -1);
+    probe.panel[1][7] ^= 1;
 
     world.ui.names = { QStringLiteral("window"), QStringLiteral("Filters") };
     EXPECT_EQ(manager.CreateOptionSet(probe), 3);

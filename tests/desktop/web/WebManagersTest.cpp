@@ -1,19 +1,26 @@
 // The feed options block and its stored record, the login store's bytes
 // through load and save, and the dial-up command without connections.
 
+#include "desktop/web/LoginStore.h"
 #include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "interfaces/LoginInterfaces.h"
 
 #include "links/feeds/LinkSettings.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/storage/MemoryStream.h"
+#include "platform/ui/menu/Menu.h"
 #include "strings/VrDesktop.h"
 #include "tests/support/LeBytes.h"
 #include "tests/support/SerializeBytes.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <QtEndian>
+
+#include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,26 +122,113 @@ TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
     linkSettings().reset();
 }
 
-TEST(LoginRecord, AnUnknownStoreStateSurvivesLoadAndSave)
+// The Login Manager over the login store the program folder holds
+// (libSigmanor.so, created by its CLSID as the program does).
+class LoginManagerStore : public ::testing::Test
 {
-    const QByteArray blob("\x01\x02\x00\xFFsome store state", 20);
-    const QByteArray bytes = vrtest::LeBytes().u32(20).raw(blob).bytes();
-    CZRO_LoginManager m;
-    loadFromBytes(m, bytes);
-    EXPECT_EQ(m.storeState(), blob);
-    EXPECT_EQ(storedBytes(m), bytes);
-    CZRO_LoginManager empty;
-    EXPECT_EQ(storedBytes(empty), vrtest::LeBytes().u32(0).bytes());
-    loadFromBytes(m, vrtest::LeBytes().u32(0).bytes());
-    EXPECT_EQ(m.storeState(), blob);
+protected:
+    void SetUp() override
+    {
+        manager = new CZRO_LoginManager(&services);
+        ASSERT_TRUE(manager->Attach(&parent)) << "the store is created by CLSID";
+        store = manager->loginStore();
+        ASSERT_NE(store, nullptr);
+        clear();
+    }
+    void TearDown() override
+    {
+        if (store)
+            clear();
+    }
+    void clear()
+    {
+        for (const LoginStoreRecord &r : fetchLogins(store))
+            store->RemoveLogin(r.id);
+    }
+    void addLogins(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            LoginStoreRecord r;
+            const QByteArray name = "Login " + QByteArray::number(i);
+            std::memcpy(r.name, name.constData(), std::size_t(name.size()));
+            std::strcpy(r.site, "http://127.0.0.1/");
+            QByteArray data(20, '\0');
+            qToLittleEndian<pf::u32>(20, data.data());
+            auto stream = pf::createMemoryStream(data + "body");
+            ASSERT_EQ(store->AddLogin(&r, stream.get()), pf::S_OK);
+            if (i == 1)
+                store->AddLoginUse(r.id);
+        }
+    }
+
+    TestDesktopServices services;
+    CZRO_BaseObject parent;
+    CZRO_LoginManager *manager = nullptr; // the parent's child
+    ILoginStore *store = nullptr;
+};
+
+TEST_F(LoginManagerStore, TheStoresStateGoesThroughTheDesktopStream)
+{
+    ASSERT_NO_FATAL_FAILURE(addLogins(2));
+    EXPECT_TRUE(manager->IsModified(false));
+    const QByteArray bytes = storedBytes(*manager);
+    ASSERT_GT(bytes.size(), 4);
+    EXPECT_EQ(qFromLittleEndian<pf::u32>(bytes.constData()), pf::u32(bytes.size() - 4));
+    EXPECT_FALSE(manager->IsModified(false));
+    clear();
+    ASSERT_EQ(manager->loginCount(), 0);
+    loadFromBytes(*manager, bytes);
+    const QList<LoginRecord> back = manager->store()->GetLogins();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].name, QStringLiteral("Login 0"));
+    EXPECT_EQ(back[1].refCount, 1) << "uses by links are the process's";
+    // A length of 0 leaves the store alone.
+    loadFromBytes(*manager, vrtest::LeBytes().u32(0).bytes());
+    EXPECT_EQ(manager->loginCount(), 2);
 }
 
-TEST(LoginRecord, ALengthBeyondTheRecordFailsWithoutTakingIt)
+TEST_F(LoginManagerStore, ABadStreamFailsAndTheLoginsStay)
 {
-    CZRO_LoginManager m;
-    EXPECT_THROW(
-        loadFromBytes(m, vrtest::LeBytes().u32(0x7FFFFFFF).raw("abc").bytes()), pf::ArchiveException);
-    EXPECT_TRUE(m.storeState().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(addLogins(1));
+    for (const QByteArray &bytes : { vrtest::LeBytes().u32(0x7FFFFFFF).raw("abc").bytes(),
+             vrtest::LeBytes().u32(20).raw(QByteArray("\x01\x02\x00\xFFsome store state", 20)).bytes() }) {
+        EXPECT_THROW(loadFromBytes(*manager, bytes), pf::ArchiveException);
+        EXPECT_EQ(manager->loginCount(), 1);
+    }
+}
+
+TEST_F(LoginManagerStore, TheMenusListTheLoginsUpToTheirLastId)
+{
+    const struct
+    {
+        int logins;
+        QStringList texts;
+    } cases[] = {
+        { 0, { QStringLiteral("No Logins") } },
+        { 3, { QStringLiteral("Login 0"), QStringLiteral("Login 1"), QStringLiteral("Login 2") } },
+        { 4,
+            { QStringLiteral("Login 0"), QStringLiteral("Login 1"), QStringLiteral("Login 2"),
+                QStringLiteral("To many logins !") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.logins);
+        clear();
+        ASSERT_NO_FATAL_FAILURE(addLogins(c.logins));
+        pf::ui::Menu menu;
+        manager->FillLoginMenu(&menu, 100, 102);
+        QStringList texts;
+        for (int i = 0; i < menu.count(); ++i)
+            texts << menu.itemAt(i)->text;
+        EXPECT_EQ(texts, c.texts);
+        const int last = menu.count() - 1;
+        EXPECT_EQ(menu.itemAt(last)->id, pf::u32(100 + last));
+        EXPECT_EQ((menu.itemAt(last)->flags & pf::ui::mf::GRAYED) != 0, c.logins == 0 || c.logins > 3);
+    }
+    // Logged out and without a recorded logout: greyed in the logout menu.
+    pf::ui::Menu logout;
+    manager->FillLogoutMenu(&logout, 200, 231);
+    ASSERT_EQ(logout.count(), 4);
+    EXPECT_NE(logout.itemAt(0)->flags & pf::ui::mf::GRAYED, 0u);
 }
 
 TEST(DialUp, ConnectTellsThatNoConnectionsAreDefined)

@@ -5,6 +5,7 @@
 // cache.
 
 #include "tests/links/core/FolderTestSupport.h"
+#include "tests/support/SmallDisk.h"
 
 #include "desktop/file/ChecksumFile.h"
 #include "links/core/DataFile.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QProcess>
+
+#include <functional>
 
 using namespace linktest;
 
@@ -503,6 +506,56 @@ TEST_F(Exchange, Vrx_AWholeTreeImportedCountsItsLevelsFromTheFolder)
     ASSERT_TRUE(node);
     EXPECT_EQ(node->GetDepth(), 30);
     EXPECT_TRUE(host->prompts.textIds().isEmpty());
+}
+
+// Each export that replaces a file, on a full disk: the old file keeps its
+// bytes, nothing is left beside it, and the user is told.
+TEST_F(Exchange, FullDisk_ExportsKeepTheOldFileAndSaySo)
+{
+    CSF_Node *work = make(library.root(), 0, QStringLiteral("Work"));
+    for (int i = 0; i < 200; ++i)
+        make(work, 0, QStringLiteral("Link %1 ").arg(i) + QString(100, u'x'),
+            QStringLiteral("https://site.test/%1").arg(i));
+    CSF_Node *box = make(library.root(), 2, QStringLiteral("Saved news"));
+    {
+        const QMutexLocker lock(&box->m_cs);
+        CRSS_Feed *store = box->GetFeed(nullptr, true);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 200; ++i) {
+            auto h = std::make_unique<CRSS_Item>();
+            h->title() = QStringLiteral("Headline %1 ").arg(i) + QString(100, u'y');
+            store->m_items.push_back(std::move(h));
+        }
+        store->m_loaded = true;
+    }
+    const struct
+    {
+        const char *name;
+        std::function<int(const QString &)> write;
+    } rows[] = {
+        { "opml", [&](const QString &p) { return ExportNodeToOpml(work, p, opmlfile::links, nullptr); } },
+        { "container", [&](const QString &p) { return ExportRssContainer(box, p, nullptr, nullptr); } },
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString folder = dir.filePath(QStringLiteral("disk-") + QLatin1String(r.name));
+        vrtest::SmallDisk disk(folder, 16 << 10);
+        ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+        const QString path = folder + QStringLiteral("/out.xml");
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old export");
+        old.close();
+        ASSERT_TRUE(disk.fillUp());
+        host->prompts.clear();
+        EXPECT_NE(r.write(path), 0);
+        EXPECT_EQ(host->prompts.asked.size(), 1);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old export"));
+        old.close();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+            (QStringList { QStringLiteral("filler"), QStringLiteral("out.xml") }));
+    }
 }
 
 // A ".vrt" of each header version, imported into a folder, brings in the

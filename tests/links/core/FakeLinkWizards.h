@@ -15,7 +15,7 @@ class FakeLinkWizards final : public ILinkWizards
 public:
     std::function<bool(QWidget *owner, QString &link)> onEditNewsQuery;
     std::function<void(const QString &links)> onDiscoverFeeds;
-    std::function<bool(CSF_Node *node, int argument)> onImportExportWizard;
+    std::function<bool(CSF_Node *node, int argument, const CRSS_Feed *headlines)> onImportExportWizard;
 
     bool editNewsQuery(QWidget *owner, QString &link) override
     {
@@ -26,9 +26,9 @@ public:
         if (onDiscoverFeeds)
             onDiscoverFeeds(links);
     }
-    bool importExportWizard(CSF_Node *node, int argument) override
+    bool importExportWizard(CSF_Node *node, int argument, const CRSS_Feed *headlines) override
     {
-        return onImportExportWizard && onImportExportWizard(node, argument);
+        return onImportExportWizard && onImportExportWizard(node, argument, headlines);
     }
 };
 

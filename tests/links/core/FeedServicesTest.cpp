@@ -216,6 +216,31 @@ TEST_F(FeedServicesTest, AtMostThreeRunAndNeverTwoOfOneAddress)
     EXPECT_FALSE(update->IsStarted());
 }
 
+// The user's "Stop Updating Headlines": three stalled downloads end at once,
+// the service runs on and a feed that waited behind them is fetched.
+TEST_F(FeedServicesTest, StopEndsTheRunningDownloadsAndTheOthersGoOn)
+{
+    int n = 0;
+    for (const char *path : { "/slow-a", "/slow-b", "/slow-c" })
+        service().Register(feed(QStringLiteral("Stalled %1").arg(++n), path));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(nextScan());
+    ASSERT_TRUE(vrtest::waitUntil([&] { return update->runningCount() == 3; }));
+    CSF_Node *waiting = feed(QStringLiteral("Waiting"), "/grow/waiting");
+    service().Register(waiting);
+    ASSERT_TRUE(nextScan());
+    EXPECT_EQ(server.count("/grow/waiting"), 0) << "three stalled downloads hold the others back";
+
+    QElapsedTimer stopping;
+    stopping.start();
+    update->AbortDownloads();
+    ASSERT_TRUE(vrtest::waitUntil([&] { return update->runningCount() == 0; }, 5000));
+    EXPECT_LT(stopping.elapsed(), 5000);
+    EXPECT_TRUE(update->IsStarted());
+    ASSERT_TRUE(nextScan());
+    EXPECT_TRUE(vrtest::waitUntil([&] { return server.count("/grow/waiting") == 1; }, 10000));
+}
+
 TEST_F(FeedServicesTest, UnregisterEndsTheRunningDownloadFirst)
 {
     CSF_Node *node = feed(QStringLiteral("Slow"), "/slow-unregister");
@@ -250,6 +275,26 @@ TEST_F(FeedServicesTest, RefreshAllTakesTheMarkedFeedsOnlyAndEndsItself)
     EXPECT_EQ(server.count("/grow/marked"), 1);
     EXPECT_EQ(server.count("/grow/left"), 0);
     EXPECT_FALSE(marked->m_bForceRefresh.load());
+}
+
+TEST_F(FeedServicesTest, AnEndedDownloadLetsTheNextStartWithoutWaitingForATick)
+{
+    // A tick far longer than the test: only the wake-ups move the refresh
+    // on, three at a time, each end letting the next feed start.
+    timing.tick = std::chrono::minutes(10);
+    settings.set(LinkSettings::AutoUpdate, 0);
+    std::vector<CSF_Node *> feeds;
+    for (int i = 0; i < 9; ++i) {
+        feeds.push_back(feed(
+            QStringLiteral("F%1").arg(i), QStringLiteral("/grow/f%1").arg(i).toUtf8().constData(), 1, 5));
+        service().Register(feeds.back());
+        feeds.back()->m_bForceRefresh = true;
+    }
+    ASSERT_TRUE(start());
+    update->SetRefreshAll(true);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !update->IsRefreshingAll(); }, 30000));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(server.count(QStringLiteral("/grow/f%1").arg(i).toUtf8().constData()), 1) << i;
 }
 
 TEST_F(FeedServicesTest, OnlyAFeedThatHadHeadlinesAnnouncesNewOnes)

@@ -96,7 +96,13 @@ public:
         notices.append({ event, pf::shell::IdList::copyOf(list1) });
         return 0;
     }
-    pf::HResult Reserved() override { return pf::E_FAIL; }
+    // The views that said they switched between list and page.
+    int viewChanges = 0;
+    pf::HResult Reserved() override
+    {
+        ++viewChanges;
+        return pf::E_FAIL;
+    }
     // The icon store's chooser, when a test gives one.
     std::function<pf::HResult(void **large, void **small, pf::Guid *icon, pf::i32 *index)> storeIcon;
     pf::HResult GetStoreIcon(
@@ -114,6 +120,17 @@ public:
         return previewerAnswer;
     }
     pf::HResult RegisterPreviewer(pf::IUnknown *) override { return pf::E_FAIL; }
+    // The items the library asked the host to open, and its answer.
+    QList<pf::shell::IdList> openedItems;
+    pf::HResult OpenItem(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder) override
+    {
+        openedItems.append(pf::shell::IdList::copyOf(absolute));
+        if (view)
+            *view = nullptr;
+        if (folder)
+            *folder = nullptr;
+        return pf::S_OK;
+    }
     pf::HResult GetLocationText(char *, pf::u32) override { return 0; }
     pf::HResult IsLocalInstall() override { return 1; }
     pf::HResult QueryService(const pf::Guid &iid, void **out) override

@@ -11,15 +11,22 @@
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedFiles.h"
+#include "links/feeds/FeedLimits.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/core/MessageBoxStyle.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryKey.h"
+#include "strings/VrLink.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -163,6 +170,37 @@ TEST_F(SectionFeeds, ClassifyAddressTellsFeedPageFileAndDeadServer)
         EXPECT_EQ(root->ClassifyAddress(r.address), r.result) << r.address.constData();
 }
 
+// An address whose server takes the connection and never answers: the
+// program's thread goes on handling its events while it waits, and the wait
+// ends at the stall limit with "cannot connect".
+TEST_F(SectionFeeds, ClassifyingASilentServerEndsAtTheDeadlineAndKeepsTheThreadRunning)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = silent.nextPendingConnection())
+            held.emplace_back(s);
+    });
+    pf::RegistryKey key;
+    ASSERT_EQ(pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, FeedLimitsKey(), &key), 0u);
+    ASSERT_EQ(key.setDword(QLatin1String(kFeedStallValue), 1), 0u);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(silent.serverPort()) + "/never";
+    EXPECT_EQ(root->ClassifyAddress(address), FeedRequestFailed);
+    const qint64 took = clock.elapsed();
+    pf::Registry::program().deleteTree(pf::RegistryRoot::CurrentUser, FeedLimitsKey());
+    EXPECT_GE(took, 900);
+    EXPECT_LT(took, 10000);
+    EXPECT_EQ(held.size(), 1u) << "the request reached the server";
+    EXPECT_GE(ticks, int(took / 50) / 2) << "the thread's events ran during the wait";
+}
+
 // A section's address is classified on the program's thread: a peer that
 // answers on that same thread (as a local helper does) is heard, not starved.
 TEST_F(SectionFeeds, ClassifyingOnTheProgramsThreadKeepsItsEventsRunning)
@@ -286,7 +324,17 @@ TEST_F(SectionFeeds, UpdateFeedNowReportsEveryCode)
         { "/missing", false, 0, { 35014 } },
         { "/empty", false, 0, { 35037 } },
         { "/cut", true, 0, { 35013 } },
+        { "/huge-length", false, 0, { IDS_RSS_TOO_LARGE } }, // a declared gigabyte
+        { "/silent", false, 0, { IDS_RSS_TIMED_OUT } },
     };
+    // A server that says nothing is given up after a second.
+    pf::RegistryKey limits;
+    ASSERT_EQ(pf::Registry::program().createKey(pf::RegistryRoot::CurrentUser, FeedLimitsKey(), &limits), 0u);
+    ASSERT_EQ(limits.setDword(QLatin1String(kFeedStallValue), 1), 0u);
+    struct DropLimits
+    {
+        ~DropLimits() { pf::Registry::program().deleteTree(pf::RegistryRoot::CurrentUser, FeedLimitsKey()); }
+    } dropLimits;
     ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 1, "F", server.url("/feed.xml").toUtf8(), "Served feed"),
         pf::S_OK);
     CSF_Node *feed = node("F");

@@ -4,8 +4,7 @@
 #include "links/feeds/HTTPDownload.h"
 #include "links/feeds/RSS_Feed.h"
 
-#include "tests/links/feeds/FakeFeedHost.h"
-#include "tests/links/feeds/FeedServer.h"
+#include "tests/links/feeds/FeedCacheFixture.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RefusedPort.h"
 
@@ -20,25 +19,8 @@
 
 namespace {
 
-class FeedDownloadTest : public ::testing::Test
+class FeedDownloadTest : public FeedCacheFixture
 {
-protected:
-    void SetUp() override
-    {
-        QDir(FeedCacheFolder(false)).removeRecursively();
-        ResetFeedFileMap();
-        ASSERT_TRUE(server.running());
-    }
-    void TearDown() override { ResetFeedFileMap(); }
-    // The files of the cache folder other than the index.
-    QStringList cacheFiles() const
-    {
-        QStringList files = QDir(FeedCacheFolder(false)).entryList(QDir::Files);
-        files.removeAll(QStringLiteral("RSS_URLFiles.ors"));
-        return files;
-    }
-    FeedServer server;
-    vrtest::FakeFeedHost fake;
 };
 
 } // namespace
@@ -85,7 +67,7 @@ TEST_F(FeedDownloadTest, FailuresGiveTheirCodesAndLeaveNoFile)
         { server.url("/missing"), FeedNotFound },
         { server.url("/empty"), FeedNoData },
         { server.url("/cut"), FeedEmptyText },
-        { server.url("/huge-length"), FeedEmptyText },
+        { server.url("/huge-length"), FeedTooLarge },
         { server.url("/unknown"), FeedEmptyText },
         { QStringLiteral("http://%1/feed.xml").arg(dead.hostAndPort()), FeedRequestFailed },
         { QString(), FeedMissingArgument },

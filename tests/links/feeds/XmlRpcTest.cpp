@@ -30,6 +30,8 @@ public:
         QByteArray reply;
         bool keepOpen = false;
         bool silent = false;
+        // After the reply, one byte this often until the call ends (0: none).
+        int dripMs = 0;
     };
 
     explicit RawPeer(Script script)
@@ -107,9 +109,17 @@ private:
             s->write(m_script.reply);
             while (s->bytesToWrite() > 0 && s->waitForBytesWritten(5000)) { }
         }
-        if (m_script.keepOpen || m_script.silent) {
-            while (!m_stop && s->state() == QAbstractSocket::ConnectedState)
-                s->waitForReadyRead(100);
+        if (m_script.keepOpen || m_script.silent || m_script.dripMs > 0) {
+            QElapsedTimer drip;
+            drip.start();
+            while (!m_stop && s->state() == QAbstractSocket::ConnectedState) {
+                s->waitForReadyRead(qMin(100, m_script.dripMs > 0 ? m_script.dripMs : 100));
+                if (m_script.dripMs > 0 && drip.elapsed() >= m_script.dripMs) {
+                    s->write("x");
+                    s->flush();
+                    drip.restart();
+                }
+            }
         }
         s->disconnectFromHost();
         if (s->state() != QAbstractSocket::UnconnectedState)
@@ -305,6 +315,32 @@ TEST(XmlRpcTransport, KeepAliveEndsAtTheLengthAndSilenceTimesOut)
         call(QStringLiteral("127.0.0.1:%1").arg(silent.port()), QStringLiteral("m"), {}, nullptr, options)
             .result,
         kXmlRpcTimedOut);
+}
+
+// A zero byte in a reply still counts toward its length, so a keep-alive
+// reply ends at once; a server that drips never holds a call past the reply's
+// own deadline.
+TEST(XmlRpcTransport, ZeroBytesCountTowardTheLengthAndDrippingEndsAtTheDeadline)
+{
+    const QByteArray withZero = QByteArray("<methodResponse>\0tail</methodResponse>", 38);
+    RawPeer keepAlive({ {}, httpReply(withZero), true });
+    QElapsedTimer clock;
+    clock.start();
+    const Call c = call(QStringLiteral("127.0.0.1:%1").arg(keepAlive.port()), QStringLiteral("m"), {});
+    EXPECT_EQ(c.result, 0);
+    EXPECT_EQ(c.body, QByteArray("<methodResponse>"));
+    EXPECT_LT(clock.elapsed(), kXmlRpcTimeoutMs / 2);
+
+    RawPeer dripping({ {}, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<", false, false, 50 });
+    XmlRpcOptions options;
+    options.timeoutMs = 1000;
+    options.replyLimitMs = 1500;
+    clock.restart();
+    EXPECT_EQ(
+        call(QStringLiteral("127.0.0.1:%1").arg(dripping.port()), QStringLiteral("m"), {}, nullptr, options)
+            .result,
+        kXmlRpcTimedOut);
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST(XmlRpcTransport, RepliesAreCutAtTheLimitsAndAtZeroBytes)

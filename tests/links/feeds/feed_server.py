@@ -73,6 +73,37 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # A feed from a server that takes a moment to answer.
             time.sleep(0.05)
             self.send(200, FEED)
+        elif path == '/etag':
+            # A feed with both validators; a request that sends them back
+            # gets 304 (counted as "/etag 304").
+            tag, date = '"v1"', 'Tue, 01 Dec 2026 10:00:00 GMT'
+            if self.headers.get('If-None-Match') == tag and self.headers.get('If-Modified-Since') == date:
+                counts['/etag 304'] = counts.get('/etag 304', 0) + 1
+                self.send_response(304)
+                self.send_header('ETag', tag)
+                self.send_header('Connection', 'close')
+                self.end_headers()
+            else:
+                self.send(200, FEED, extra=[('ETag', tag), ('Last-Modified', date)])
+        elif path == '/silent':
+            # Takes the request and never answers.
+            time.sleep(600)
+        elif path == '/endless':
+            # A feed that never ends: an item every 20 ms, without a length.
+            self.send_response(200)
+            self.send_header('Content-Type', 'text/xml')
+            self.send_header('Connection', 'close')
+            self.end_headers()
+            try:
+                self.wfile.write(b'<?xml version="1.0"?><rss version="2.0"><channel><title>E</title>')
+                n = 0
+                while True:
+                    self.wfile.write(b'<item><title>%d</title></item>' % n)
+                    self.wfile.flush()
+                    n += 1
+                    time.sleep(0.02)
+            except OSError:
+                pass
         elif path == '/missing':
             self.send(404, b'not here', 'text/html')
         elif path == '/empty':

@@ -80,6 +80,14 @@ public:
     StatusRecorder status;
     QByteArray state;
     QList<IdList> browsed;
+    // The host the browser answers for, as the desktop's panel does.
+    IHostBrowser *site = nullptr;
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        if (site && iid == IID_IHostBrowser)
+            return site->QueryInterface(iid, out);
+        return StubShellBrowser::QueryInterface(iid, out);
+    }
     pf::HResult BrowseObject(const pf::u8 *list, pf::u32) override
     {
         browsed << IdList::copyOf(list);
@@ -502,12 +510,15 @@ TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
     vrtest::loadPreviewerLibrary();
     LocalHttpServer server(servedPage);
     CSF_Node *page = make(work, 0, QStringLiteral("Served"), QString::fromLatin1(server.url("/page")));
+    browser.site = host.get();
+    host->previewerAnswer = pf::E_NOTIMPL;
     CSV_Folder *v = openView(page, 4, 0);
     ASSERT_TRUE(v);
     ASSERT_TRUE(list());
     EXPECT_TRUE(v->isCommandEnabled(linkcmd::webMode));
     v->execCommand(linkcmd::webMode);
     ASSERT_TRUE(v->webMode());
+    EXPECT_EQ(host->viewChanges, 1) << "the host hears of each switch";
     ASSERT_TRUE(v->pageShown()) << "the view's own previewer lists the web page viewer";
     EXPECT_FALSE(list());
     EXPECT_NE(v->GetPreviewer(), nullptr);
@@ -520,6 +531,7 @@ TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
     EXPECT_FALSE(v->webMode());
     EXPECT_TRUE(list());
     EXPECT_FALSE(flags() & linkview::flagWebMode);
+    EXPECT_EQ(host->viewChanges, 2);
 }
 
 // A link's script runs on its page once the page is there: the page asks

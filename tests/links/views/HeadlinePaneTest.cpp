@@ -20,6 +20,7 @@
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
+#include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/wizards/LinkWizards.h"
@@ -38,11 +39,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+
 #include <QTimer>
 
 #include <algorithm>
@@ -60,6 +63,21 @@ std::unique_ptr<CRSS_Item> headline(const QString &title, pf::u32 flags)
     item->received = CRSS_Date(46000.5);
     return item;
 }
+
+// A browser whose status bar keeps what it was told.
+class StatusBrowser final : public vrtest::StubShellBrowser, public pf::shell::IBrowserStatusBar
+{
+public:
+    StatusBrowser()
+        : StubShellBrowser(QSize(800, 500))
+    {
+    }
+    pf::shell::IBrowserStatusBar *statusBar() override { return this; }
+    void setText(int part, const QString &text) override { texts[part] = text; }
+    void setParts(const QList<int> &) override { }
+    void setSimple(bool) override { }
+    QHash<int, QString> texts;
+};
 
 class HeadlinePane : public testing::Test
 {
@@ -140,7 +158,7 @@ protected:
     std::unique_ptr<pf::Registry> oldRegistry;
     pf::ComPtr<pf::IStorage> file;
     std::unique_ptr<DesktopHost> host;
-    vrtest::StubShellBrowser browser { QSize(800, 500) };
+    StatusBrowser browser;
     pf::shell::IShellView *view = nullptr;
 };
 
@@ -166,6 +184,26 @@ TEST_F(HeadlinePane, AFeedShowsItsHeadlinesInEightColumns)
     EXPECT_FALSE(bold(1));
     EXPECT_EQ(list->imageAt(2), 4) << "unread and important";
     EXPECT_EQ(list->selectedRowList(), QList<int> { 0 });
+}
+
+// The status bar counts the feed's headlines, or the selected ones.
+TEST_F(HeadlinePane, TheStatusBarCountsTheHeadlines)
+{
+    CSV_Folder *folder = openView(feed(QStringLiteral("News"), three()));
+    ASSERT_TRUE(folder && folder->headlineList());
+    CHeadlineListCtrl *list = folder->headlineList();
+    ASSERT_EQ(list->selectedRowList(), QList<int> { 0 });
+    EXPECT_TRUE(vrtest::waitUntil(
+        [&] { return browser.texts.value(0) == QLatin1String("1 headline(s) selected"); }, 5000))
+        << browser.texts.value(0).toStdString();
+    list->selectionModel()->clearSelection();
+    EXPECT_TRUE(vrtest::waitUntil(
+        [&] {
+            return browser.texts.value(0)
+                == QLatin1String("3 headlines(s) (2 new, 2 unread, 1 old, 1 important) ");
+        },
+        5000))
+        << browser.texts.value(0).toStdString();
 }
 
 TEST_F(HeadlinePane, EmptyAndFailedFeedsShowMessageRows)
@@ -746,4 +784,49 @@ TEST_F(HeadlinePane, TheLinksToolbarsViewCodesReachTheHeadlines)
     // A view the node does not know is refused.
     CSF_Node *other = feed(QStringLiteral("Other"), {});
     EXPECT_EQ(other->DoCommand(8, view, 0), pf::E_INVALIDARG);
+}
+
+// "Import/Export..." of a view opens the wizard at its first page: a
+// plain folder alone, a container with its headlines, every one chosen.
+TEST_F(HeadlinePane, ImportExportOpensTheWizardAtItsFirstPage)
+{
+    CSF_Node *box = makeChild(library.root(), 2, QStringLiteral("Box"));
+    CSF_Node *plain = makeChild(library.root(), 0, QStringLiteral("Plain"));
+    for (const char *title : { "One", "Two" })
+        ASSERT_EQ(
+            box->AddHeadlineToContainer(headline(QString::fromLatin1(title), kHeadlineNew), true, nullptr),
+            1);
+    library.root()->ClearItemList();
+    struct Call
+    {
+        CSF_Node *node;
+        int argument;
+        QStringList chosen;
+    };
+    std::vector<Call> calls;
+    library.wizards.onImportExportWizard
+        = [&calls](CSF_Node *node, int argument, const CRSS_Feed *headlines) {
+              Call call { node, argument, {} };
+              if (headlines)
+                  for (const auto &item : headlines->m_items)
+                      if (item && item->mergeMark)
+                          call.chosen << item->title();
+              calls.push_back(call);
+              return true;
+          };
+    for (CSF_Node *node : { plain, box }) {
+        CSV_Folder *folder = openView(node);
+        ASSERT_TRUE(folder);
+        folder->OnCommand(linkcmd::importExport);
+        closeView();
+    }
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].node, plain);
+    EXPECT_EQ(calls[0].argument, -1);
+    EXPECT_TRUE(calls[0].chosen.isEmpty());
+    EXPECT_EQ(calls[1].node, box);
+    EXPECT_EQ(calls[1].argument, -1);
+    calls[1].chosen.sort();
+    EXPECT_EQ(calls[1].chosen, QStringList({ QStringLiteral("One"), QStringLiteral("Two") }));
+    library.wizards.onImportExportWizard = {};
 }

@@ -2,8 +2,10 @@
 // time of the last change come along; links stay links; a cancelled copy
 // leaves no part of the file behind.
 
+#include "platform/core/HResult.h"
 #include "platform/fs/Folders.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,23 @@ TEST_F(FolderCopy, ACancelledCopyLeavesNoPartOfTheFile)
     options.progress = [](qint64 done, qint64) { return done < 65536; };
     EXPECT_NE(pf::fs::copyInto(at(QStringLiteral("src/big.bin")), at(QStringLiteral("dest")), options), 0u);
     EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("dest/big.bin"))));
+}
+
+// A file replaced by a copy on a full disk keeps its old bytes: the copy
+// goes beside it and takes its place only when whole.
+TEST_F(FolderCopy, AFullDiskLeavesTheReplacedFileAsItWas)
+{
+    vrtest::SmallDisk disk(at(QStringLiteral("full")), 64 << 10);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    write(at(QStringLiteral("src/big.bin")), QByteArray(300000, 'x'), m_then);
+    write(at(QStringLiteral("full/big.bin")), "old", m_then);
+    ASSERT_TRUE(disk.fillUp());
+    pf::fs::CopyOptions options;
+    EXPECT_EQ(pf::fs::copyInto(at(QStringLiteral("src/big.bin")), at(QStringLiteral("full")), options),
+        pf::win32::ERROR_DISK_FULL);
+    EXPECT_EQ(read(at(QStringLiteral("full/big.bin"))), QByteArray("old"));
+    EXPECT_EQ(QDir(at(QStringLiteral("full"))).entryList(QDir::Files),
+        (QStringList { QStringLiteral("big.bin"), QStringLiteral("filler") }));
 }
 
 // Each file that exists at the destination is put to the prompts: a "to

@@ -2,6 +2,7 @@
 // carried over, and the old file untouched by every failure.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestFiles.h"
 
 #include "platform/fs/FileLock.h"
@@ -239,4 +240,52 @@ TEST(ReplaceFileWith, Failures_LeaveTheOldFileAndRemoveTheNewOne)
     EXPECT_EQ(replaceFileWith(path, dir.file(QStringLiteral("folder"))), EINVAL);
     EXPECT_EQ(bytesOf(path), QByteArray("old"));
     EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("folder"))).isDir());
+}
+
+// Written in pieces on a full disk: the first failed piece sticks, commit
+// reports it, and the old file and its folder are as they were.
+TEST(ReplacingFile, FullDiskLeavesTheOldFileAndNoTemporary)
+{
+    vrtest::TempDir dir;
+    vrtest::SmallDisk disk(dir.file(QStringLiteral("disk")), 64 << 10);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    const QString path = dir.file(QStringLiteral("disk/store"));
+    vrtest::writeFileBytes(path, "old bytes");
+
+    ReplacingFile file(path);
+    ASSERT_EQ(file.open(), 0);
+    int first = 0;
+    for (int i = 0; i < 40 && first == 0; ++i)
+        first = file.write(QByteArray(4096, 'n'));
+    EXPECT_EQ(first, ENOSPC);
+    EXPECT_EQ(file.write("more"), ENOSPC) << "the first error sticks";
+    EXPECT_EQ(file.commit(), ENOSPC);
+    EXPECT_EQ(bytesOf(path), QByteArray("old bytes"));
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("disk"))).entryList(QDir::Files),
+        QStringList { QStringLiteral("store") });
+}
+
+TEST(ReplacingFile, PiecesTakeThePlaceOnlyOnCommit)
+{
+    vrtest::TempDir dir;
+    const QString path = dir.file(QStringLiteral("export.xml"));
+    vrtest::writeFileBytes(path, "old");
+    {
+        ReplacingFile dropped(path);
+        ASSERT_EQ(dropped.open(), 0);
+        ASSERT_EQ(dropped.write("never"), 0);
+        // Destroyed without commit.
+    }
+    EXPECT_EQ(bytesOf(path), QByteArray("old"));
+    EXPECT_EQ(filesIn(dir), QStringList { QStringLiteral("export.xml") });
+
+    ReplacingFile file(path);
+    EXPECT_EQ(file.write("x"), EBADF) << "written before open";
+    ASSERT_EQ(file.open(), 0) << "open starts again";
+    ASSERT_EQ(file.write("new "), 0);
+    ASSERT_EQ(file.write("bytes"), 0);
+    EXPECT_EQ(bytesOf(path), QByteArray("old"));
+    ASSERT_EQ(file.commit(), 0);
+    EXPECT_EQ(bytesOf(path), QByteArray("new bytes"));
+    EXPECT_EQ(filesIn(dir), QStringList { QStringLiteral("export.xml") });
 }

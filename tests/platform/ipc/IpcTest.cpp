@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,11 +22,13 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace pf::ipc;
 
@@ -601,4 +604,75 @@ TEST(UserChannel, WithoutARuntimeFolderTheChannelIsInTheUsersCacheFolder)
     ASSERT_EQ(::stat(QFile::encodeName(dir).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+// A receiver that listens but never accepts (a stopped program): its queue
+// fills, and a sender gives up within its deadline instead of waiting in the
+// kernel for good.
+TEST(MessageChannel, SenderGivesUpOnAReceiverThatNeverAccepts)
+{
+    vrtest::TempDir tmp;
+    const QString dir = privateDir(tmp);
+    const QByteArray path = QFile::encodeName(dir + QStringLiteral("/Stopped.socket"));
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            break;
+        }
+        queued.push_back(fd);
+    }
+    ASSERT_LT(queued.size(), 64u) << "the queue never filled";
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(
+        postMessage(dir, QStringLiteral("Stopped"), { QStringLiteral("Late"), 1, 2 }), PostResult::Failed);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(receiverPid(dir, QStringLiteral("Stopped")), 0);
+    for (int fd : queued)
+        ::close(fd);
+    ::close(listener);
+}
+
+// Requests of many senders at once each reach the instance whole: a sender
+// waits until the one before it was taken instead of writing over it.
+TEST(AddUrlRequest, QuickSendersEachArriveWhole)
+{
+    vrtest::TempDir tmp;
+    const QString dir = privateDir(tmp);
+    FirstInstance first(dir);
+    ASSERT_TRUE(first.manager.registerInstance());
+    constexpr int kSenders = 30;
+    std::vector<std::unique_ptr<QProcess>> peers;
+    for (int i = 0; i < kSenders; ++i) {
+        auto peer = std::make_unique<QProcess>();
+        peer->setProcessChannelMode(QProcess::ForwardedChannels);
+        peer->start(QStringLiteral(IPC_PEER),
+            { QStringLiteral("addurl"), dir, QStringLiteral("desktop"), QStringLiteral("0"),
+                QStringLiteral("http://example.com/%1").arg(i), QStringLiteral("T%1").arg(i), QString() });
+        peers.push_back(std::move(peer));
+    }
+    const auto ended = [&] {
+        for (const auto &p : peers)
+            if (p->state() != QProcess::NotRunning)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(ended, 60000));
+    deliverPending();
+    for (const auto &p : peers)
+        EXPECT_EQ(p->exitCode(), int(RequestResult::Posted));
+    ASSERT_EQ(int(first.received.size()), kSenders);
+    QSet<QString> addresses;
+    for (const Received &r : first.received)
+        addresses.insert(AddUrlRequest::fromBlockText(r.block).address);
+    EXPECT_EQ(addresses.size(), kSenders) << "no request was written over";
 }

@@ -1,16 +1,21 @@
 // The web view bridge on pages from servers the test runs on 127.0.0.1.
 
 #include "platform/web/WebView.h"
+#include "platform/ui/ModalResponder.h"
 #include "platform/web/dom/DomSnapshot.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
@@ -94,6 +99,18 @@ protected:
                 200, "<html><head><title>Popup</title></head><body>pop</body></html>");
         if (r.path == "/login")
             return LocalHttpServer::answer(200, "<html><head><title>Thanks</title></head></html>");
+        if (r.path == "/cut")
+            return "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 100000\r\nConnection: "
+                   "close\r\n\r\n"
+                   "<html><head><title>Cut</title></head><body><p>The start</p>"
+                + QByteArray(1000, 'x');
+        if (r.path == "/secret") {
+            if (r.header("Authorization") == "Basic " + QByteArray("alice:wonder").toBase64())
+                return LocalHttpServer::page("Secret", "inside");
+            return LocalHttpServer::answer(401,
+                "<html><head><title>Denied</title></head><body>no entry</body></html>", "text/html",
+                "WWW-Authenticate: Basic realm=\"Test realm\"\r\n");
+        }
         return LocalHttpServer::answer(404, "none");
     }
 
@@ -285,6 +302,85 @@ TEST_F(WebViewTest, PrintToPdf_HoldsThePageText)
     QByteArray text;
     ASSERT_EQ(vrtest::runTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }, &text), 0);
     EXPECT_TRUE(text.contains("Fixture page")) << text.constData();
+}
+
+// A site answering 401 gets the sign-in dialog: each answer in turn (an empty
+// name cancels), until the page loads or the user gives up.
+struct SignInCase
+{
+    const char *name;
+    QList<QPair<QString, QString>> answers;
+    QString title; // the page shown at the end
+    QStringList asked; // what each dialog showed: the name offered, "refused"
+};
+
+class SignIn : public WebViewTest, public ::testing::WithParamInterface<SignInCase>
+{
+};
+
+TEST_P(SignIn, AsksUntilThePageLoadsOrTheUserCancels)
+{
+    const SignInCase &c = GetParam();
+    QStringList asked;
+    int next = 0;
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
+        QDialog *dialog = request.dialog;
+        if (!dialog || dialog->objectName() != QLatin1String("signIn") || next >= c.answers.size())
+            return 0;
+        auto *user = dialog->findChild<QLineEdit *>(QStringLiteral("user"));
+        auto *message = dialog->findChild<QLabel *>(QStringLiteral("message"));
+        EXPECT_TRUE(message && message->text().contains(QLatin1String("Test realm")));
+        asked << user->text() + (dialog->findChild<QLabel *>(QStringLiteral("refused")) ? "/refused" : "");
+        vrtest::saveScreenshot(
+            *dialog, QStringLiteral("sign-in-%1-%2.png").arg(QLatin1String(c.name)).arg(next));
+        const auto &[name, password] = c.answers[next++];
+        if (name.isEmpty()) {
+            dialog->reject();
+        } else {
+            user->setText(name);
+            dialog->findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
+            dialog->accept();
+        }
+        return dialog->result();
+    });
+    QSignalSpy finished(view.get(), &WebView::loadFinished);
+    view->navigate(QUrl(QString::fromLatin1(server.url("/secret"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->title() == c.title; }, 20000))
+        << view->title().toStdString() << " after " << next << " answers";
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(next, c.answers.size());
+    EXPECT_LE(server.count("/secret"), c.answers.size() + 1) << "no retries of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(WebViewTest, SignIn,
+    ::testing::Values(SignInCase { "right", { { "alice", "wonder" } }, "Secret", { "" } },
+        SignInCase { "wrongThenRight", { { "alice", "bad" }, { "alice", "wonder" } }, "Secret",
+            { "", "alice/refused" } },
+        SignInCase { "cancel", { { "", "" } }, "Denied", { "" } },
+        SignInCase { "wrongThenCancel", { { "bob", "x" }, { "", "" } }, "Denied", { "", "bob/refused" } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// An answer that breaks off (1,000 of 100,000 bytes, then closed) shows a
+// page saying so, not an empty one.
+TEST_F(WebViewTest, ACutAnswer_SaysThePageWasCutOff)
+{
+    view->navigate(QUrl(QString::fromLatin1(server.url("/cut"))));
+    QString html;
+    bool asking = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!asking) {
+                asking = true;
+                view->toHtml([&](const QString &h) {
+                    html = h;
+                    asking = false;
+                });
+            }
+            return html.contains(QLatin1String("cut off"));
+        },
+        20000))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains(QString::fromLatin1(server.url("/cut")))) << "with its address";
 }
 
 TEST_F(WebViewTest, TextSizeAndCssZoom)

@@ -139,7 +139,7 @@ public:
     pf::HResult QueryInterface(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
     pf::u32 AddRef() override { return 2; }
     pf::u32 Release() override { return 1; }
-    int CheckEvent(int) override { return refuse(); }
+    int CheckEvent(int, const QString &) override { return refuse(); }
     int CheckBars(const QString &, const QString &, bool, bool) override { return refuse(); }
     int CheckTitle(const QString &, const QString &) override { return refuse(); }
     int CheckUrl(const QString &, const QString &) override { return refuse(); }

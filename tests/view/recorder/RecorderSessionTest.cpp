@@ -89,6 +89,17 @@ protected:
                 "vrCall: JSON.stringify({ id: 'f', fn: 'submitForm', args: ['', 0] }), mac: '00' }, '*'); "
                 "};</script></head><frameset cols='50%,50%'><frame src='/p-left'><frame src='"
                     + other.url("/echo-login") + "'></frameset></html>");
+        // A frameset whose right-hand frame, of the other server, holds the
+        // link to follow.
+        if (r.path == "/link-frames")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>link frames</title></head><frameset cols='50%,50%'><frame src='/p-left'>"
+                "<frame src='"
+                    + other.url("/links") + "'></frameset></html>");
+        if (r.path == "/links")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>links</title></head><body><a href='/p-elsewhere'>Elsewhere</a> "
+                "<a href='/p-account'>My account</a></body></html>");
         if (r.path == "/echo-login")
             return LocalHttpServer::answer(200,
                 QByteArray(kLoginPage)
@@ -96,6 +107,11 @@ protected:
                       "postMessage(e.data, '*'); });</script>");
         if (r.path == "/twins")
             return LocalHttpServer::answer(200, kTwinsPage);
+        // The recorded login page, whose form now posts to another origin
+        // (the same host on another port).
+        if (r.path == "/login-away")
+            return LocalHttpServer::answer(
+                200, QByteArray(kLoginPage).replace("action=\"/in\"", "action=\"" + other.url("/in") + "\""));
         if (r.path == "/redir")
             return LocalHttpServer::answer(302, "", "text/html", "Location: " + other.url("/login") + "\r\n");
         if (r.path == "/logo.png")
@@ -314,6 +330,29 @@ TEST_F(RecorderSession, PlaybackFillsOnlyTheSiteItWasRecordedOn)
     EXPECT_EQ(other.count("/in"), 0);
 }
 
+TEST_F(RecorderSession, AFormThatPostsToAnotherOriginGetsNoPassword)
+{
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/login-away")) };
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.formIndex = "0";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 } };
+    // A step after the form: a playback that went on would end only after
+    // the form's post.
+    list.actions.append(submit);
+    list.actions.append(navigate(server.url("/p-after")));
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto view = makeView();
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    ASSERT_TRUE(
+        vrtest::waitUntil([&]() { return server.count("/login-away") == 1 && state(player) == 0; }, 20000));
+    EXPECT_EQ(other.count("/in"), 0);
+    EXPECT_EQ(server.count("/in"), 0);
+    EXPECT_EQ(server.count("/p-after"), 0) << "playback stops at the form";
+}
+
 TEST_F(RecorderSession, EveryControlOfTheRecordedHtmlIsClickedAndTheFormNotSubmitted)
 {
     auto probe = makeView();
@@ -524,6 +563,28 @@ TEST_F(RecorderSession, PlaybackFillsAndSubmitsAFormInAFrameOfAnotherSite)
     // The page's own script empties the password as the form goes.
     EXPECT_EQ(posts, QList<QByteArray>({ "user=ann&pass=" }));
     EXPECT_EQ(server.count("/in"), 0);
+}
+
+// A link followed in a frame of another site is found there, through that
+// frame's own bridge, and clicked: the other server is asked for its page.
+TEST_F(RecorderSession, ALinkInAFrameOfAnotherSiteIsFollowedThere)
+{
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/link-frames")) };
+    CRecordedAction follow;
+    follow.kind = action_kind::FollowLink;
+    follow.text = other.url("/p-account");
+    follow.linkText = "My account";
+    follow.linkTextKind = link_text_kind::OuterText;
+    list.actions.append(follow);
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), nullptr), S_OK);
+    auto view = makeView();
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    ASSERT_TRUE(vrtest::waitUntil([&]() { return other.count("/p-account") == 1; }, 30000))
+        << other.count("/links");
+    EXPECT_EQ(other.count("/p-elsewhere"), 0);
+    EXPECT_EQ(server.count("/p-account"), 0);
 }
 
 // A login typed into a frame of another site is recorded with its frame's

@@ -5,6 +5,7 @@
 #include "interfaces/ILinkItemAccess.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Mail.h"
@@ -37,7 +38,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QSaveFile>
 
 namespace {
 
@@ -859,11 +859,7 @@ void CPV_WebPageCommands::addFavorite()
         title, [&folder](const QString &n) { return QFileInfo::exists(folder + QLatin1Char('/') + n); });
     if (folder.isEmpty() || name.isEmpty())
         return;
-    QSaveFile file(folder + QLatin1Char('/') + name);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(browserrules::InternetShortcutText(url));
-        file.commit();
-    }
+    pf::fs::replaceFile(folder + QLatin1Char('/') + name, browserrules::InternetShortcutText(url));
 }
 
 namespace {
@@ -1516,12 +1512,7 @@ bool CPV_WEBBrowser::SaveWithBaseHref(const QString &path)
         done = true;
         if (!view)
             return;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(browserrules::BaseHrefLine(url));
-        file.write(html.toUtf8());
-        ok = file.commit();
+        ok = pf::fs::replaceFile(path, browserrules::BaseHrefLine(url) + html.toUtf8()) == 0;
     });
     // The engine answers later: wait for it here, as the caller expects the
     // file when the command returns.

@@ -5,8 +5,10 @@
 #include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "interfaces/IHostBrowser.h"
 #include "interfaces/ILinkFolder.h"
+#include "interfaces/LoginInterfaces.h"
 #include "interfaces/RecorderInterfaces.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/fs/ReplaceFile.h"
 #include "platform/image/ImageList.h"
 #include "platform/shell/IEnumIDList.h"
 #include "platform/shell/ItemIds.h"
@@ -38,6 +40,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstring>
 
 using pf::ComPtr;
 using pf::HResult;
@@ -63,16 +66,10 @@ constexpr int kNameLength = 254;
 constexpr int kUrlBuffer = 2084;
 constexpr unsigned kBackNext = CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT;
 
-// The outside login manager ({3BE8D0E5-...}); not installed here, so its
-// pages list nothing and its items cannot be made.
-constexpr pf::Guid CLSID_LoginManager { 0x3BE8D0E5, 0x3608, 0x494B, 0x8B, 0x17, 0xF1, 0xA2, 0x63, 0xF3, 0xFC,
-    0x38 };
-constexpr pf::Guid IID_LoginManager { 0x553B5C1B, 0x365E, 0x4488, 0x88, 0x1F, 0x67, 0xF0, 0x13, 0xB6, 0x45,
-    0x6A };
-
-HResult createLoginManager(ComPtr<pf::IUnknown> *out)
+// The login store, made afresh for each use and released after it.
+HResult createLoginManager(ComPtr<ILoginStore> *out)
 {
-    return pf::com::ClassRegistry::instance().createInstance(CLSID_LoginManager, IID_LoginManager, *out);
+    return createLoginStore(*out);
 }
 
 QString textOf(const QByteArray &utf8)
@@ -443,7 +440,7 @@ public:
                             : id == kTypeLogin            ? LoginItem
                                                           : LogoutItem);
             });
-            // Login items need the outside login manager.
+            // Login items need a desktop that keeps logins.
             if ((id == kTypeLogin || id == kTypeLogout) && !previewer_module::loginItems())
                 r->hide();
             if (id == kTypeFolder)
@@ -970,13 +967,8 @@ public:
         const std::array<pf::u32, 4> w = m_icon.words();
         const QString path = QString::fromUtf8(folder) + QLatin1Char('/')
             + QString::asprintf("%08X%08X%08X%08X", w[0], w[1], w[2], w[3]) + QStringLiteral(".ico");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_wiz->errorBox(file.errorString());
-            return false;
-        }
-        if (file.write(m_iconFile) != m_iconFile.size()) {
-            m_wiz->errorBox(file.errorString());
+        if (const int err = pf::fs::replaceFile(path, m_iconFile)) {
+            m_wiz->errorBox(QString::fromLocal8Bit(std::strerror(err)));
             return false;
         }
         return true;
@@ -1161,7 +1153,7 @@ private:
     ComPtr<ILinkItemAccess> m_folder;
 };
 
-// The login manager's pages: without the component their lists stay empty.
+// The login store's pages: without the store their lists stay empty.
 class LoginPage final : public CRec_PropPgWizBase
 {
 public:
@@ -1169,7 +1161,7 @@ public:
         : CRec_PropPgWizBase(sheet, Login, IDS_REC_HDR_LOGIN)
     {
         auto *form = new QFormLayout;
-        m_name = lineEdit(kLoginName, this, 259);
+        m_name = lineEdit(kLoginName, this, kLoginTextSize - 1);
         m_scripts = new QComboBox(this);
         pf::ui::setControlId(m_scripts, kScriptBox);
         form->addRow(QStringLiteral("Login &Name:"), m_name);
@@ -1179,9 +1171,16 @@ public:
     }
     void OnInitDialog() override
     {
-        ComPtr<pf::IUnknown> manager;
-        if (pf::failed(createLoginManager(&manager)))
+        ComPtr<ILoginStore> store;
+        if (pf::failed(createLoginManager(&store)) || !store)
             return;
+        const int count = store->GetScriptCount();
+        for (int i = 0; i < count; ++i) {
+            char name[kLoginTextSize] = {};
+            int size = kLoginTextSize;
+            if (pf::succeeded(store->GetScriptName(i, name, &size)))
+                m_scripts->addItem(QString::fromUtf8(name));
+        }
         m_scripts->insertItem(0, loadString(IDS_REC_NONE));
         m_scripts->setCurrentIndex(0);
     }
@@ -1191,6 +1190,9 @@ public:
             m_wiz->errorBox(IDS_REC_INVALID_NAME);
             return false;
         }
+        m_wiz->loginValues().name = m_name->text().toUtf8();
+        m_wiz->loginValues().script
+            = m_scripts->currentIndex() > 0 ? m_scripts->currentText().toUtf8() : QByteArray();
         return true;
     }
 
@@ -1212,17 +1214,31 @@ public:
         m_body->addLayout(form);
         m_body->addStretch(1);
     }
+    void OnInitDialog() override
+    {
+        ComPtr<ILoginStore> store;
+        if (pf::failed(createLoginManager(&store)) || !store)
+            return;
+        m_entries = fetchLogins(store.get());
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            m_logins->addItem(QString::fromUtf8(m_entries[i].name), int(i));
+    }
     bool leaveForward() override
     {
-        if (m_logins->currentIndex() < 0) {
+        const int chosen = m_logins->currentIndex() < 0 ? -1 : m_logins->currentData().toInt();
+        if (chosen < 0 || chosen >= int(m_entries.size())) {
             m_wiz->errorBox(IDS_REC_INVALID_LOGIN);
             return false;
         }
+        const LoginStoreRecord &entry = m_entries[std::size_t(chosen)];
+        m_wiz->loginValues().loginName = QByteArray(entry.name);
+        std::memcpy(m_wiz->loginValues().login, entry.id, 16);
         return true;
     }
 
 private:
     QComboBox *m_logins;
+    std::vector<LoginStoreRecord> m_entries;
 };
 
 } // namespace
@@ -1337,11 +1353,29 @@ bool CRec_PropSheetWiz::runFinish()
         break;
     }
     default: {
-        // The login manager's items: the component is not installed here.
-        ComPtr<pf::IUnknown> manager;
-        r = createLoginManager(&manager);
-        if (pf::succeeded(r))
-            r = pf::E_NOTIMPL;
+        ComPtr<ILoginStore> store;
+        r = createLoginManager(&store);
+        if (pf::failed(r) || !store)
+            break;
+        if (m_itemType == LoginItem) {
+            LoginStoreRecord entry;
+            const auto put = [](char *field, const QByteArray &text, int room) {
+                std::memcpy(field, text.constData(), std::size_t(std::min<qsizetype>(text.size(), room - 1)));
+            };
+            put(entry.name, m_login.name, kLoginTextSize);
+            put(entry.script, m_login.script, kLoginTextSize);
+            // The store finds a login by the site it was recorded on.
+            put(entry.site,
+                sessionText([this](char *b, int *n) { return m_session->GetStartUrl(b, n); },
+                    int(sizeof entry.site) - 1),
+                int(sizeof entry.site));
+            r = store->AddLogin(&entry, stream.get());
+        } else {
+            LogoutStoreRecord entry;
+            std::memcpy(entry.login, m_login.login, 16);
+            entry.loginName = m_login.loginName.constData();
+            r = store->AddLogout(&entry, stream.get());
+        }
         break;
     }
     }

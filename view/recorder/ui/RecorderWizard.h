@@ -2,8 +2,8 @@
 // The recorder wizard: turns a finished recording into a Section Tab of the
 // desktop (through the Cabinet Manager's section service) or a playback
 // folder of the links library (through the folder's item access). Login and
-// logout items go to the outside login manager, which is not installed here,
-// so their choices stay hidden.
+// logout items go to the login store (created by CLSID); their choices show
+// once the host says the desktop keeps logins.
 //
 // The sheet moves between its pages by its own tables (Next by page and
 // item type, Back by page); pages check their input only when left forward.
@@ -97,6 +97,14 @@ public:
     };
     FolderValues &folderValues() { return m_folder; }
     void setFolderPlace(pf::ComPtr<ILinkItemAccess> folder) { m_folderPlace = std::move(folder); }
+    // The login item's names (the Login page's), and the login a logout
+    // item belongs to (the Logout page's), kept as UTF-8.
+    struct LoginValues
+    {
+        QByteArray name, script, loginName;
+        pf::u8 login[16] {};
+    };
+    LoginValues &loginValues() { return m_login; }
 
     void errorBox(const QString &text);
     void errorBox(int stringId);
@@ -125,5 +133,6 @@ private:
     qintptr m_position = 0;
     FolderValues m_folder;
     pf::ComPtr<ILinkItemAccess> m_folderPlace;
+    LoginValues m_login;
     QList<CRec_PropPgWizBase *> m_wizardPages;
 };

@@ -7,6 +7,7 @@
 #include "tests/archive/engine/ReadOnlyTestSupport.h"
 
 #include "archive/engine/rar/ALRar30Archive.h"
+#include "archive/engine/rar/UnrarAdapter.h"
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -146,7 +147,7 @@ TEST(RarArchive, AMissingVolumeIsNamed)
     EXPECT_STREQ(rar.m_status.GetStatusDetail(), "Missing rar volume \"set.part2.rar\"");
 }
 
-TEST(RarArchive, EncipheredMembersAreListedAndRefused)
+TEST(RarArchive, EncipheredMembersAreListedAndPassedOverWithoutAPassword)
 {
     ALRar30Archive rar(fixture("encrypted.rar").toUtf8().constData());
     ALEntryList list;
@@ -154,11 +155,60 @@ TEST(RarArchive, EncipheredMembersAreListedAndRefused)
     EXPECT_FALSE(rows(list)[0].encrypted);
     EXPECT_TRUE(rows(list)[1].encrypted);
     vrtest::TempDir out;
-    EXPECT_EQ(extractInto(rar, list, out.path()), -1974);
+    // The monitor knows no password: the member is passed over, the others
+    // come out.
+    EXPECT_EQ(extractInto(rar, list, out.path()), AL_NO_PASSWORD);
     EXPECT_EQ(readTree(out.path()), (Tree { { QStringLiteral("open.txt"), "open\n" } }));
-    EXPECT_EQ(entryNamed(list, "secret.txt")->m_storage->m_status, -1974);
+    EXPECT_EQ(entryNamed(list, "secret.txt")->m_storage->m_status, AL_NO_PASSWORD);
     EXPECT_STREQ(entryNamed(list, "secret.txt")->m_storage->m_status.GetStatusDetail(),
-        "Password protected RAR files are not supported");
+        "Decrypt password error or skip file");
+}
+
+// A really enciphered member (RAR 3, AES) comes out with the right password
+// through 7-Zip; a wrong one leaves no file and says so, and the member
+// beside it is extracted all the same.
+TEST(RarArchive, EncipheredMembersComeOutWithTheRightPassword)
+{
+    ASSERT_TRUE(unrar::CanDecipher()) << "7-Zip (p7zip-full, tools/setup) deciphers RAR members";
+    class Answering : public ALMonitor
+    {
+    public:
+        std::string password;
+        int asked = 0;
+        int GetDecryptPassword(ALStorage *, ALStorage *, int, const char **out) override
+        {
+            ++asked;
+            *out = password.c_str();
+            return 0;
+        }
+    };
+    const struct
+    {
+        const char *password;
+        int result;
+        Tree files;
+        int status;
+    } rows[] = {
+        { "sesame", 2,
+            { { QStringLiteral("open.txt"), "open\n" },
+                { QStringLiteral("secret.txt"), "the secret words\n" } },
+            0 },
+        { "wrong", -1975, { { QStringLiteral("open.txt"), "open\n" } }, -1975 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.password);
+        ALRar30Archive rar(fixture("enciphered.rar").toUtf8().constData());
+        Answering monitor;
+        monitor.password = row.password;
+        ALEntryList list(&monitor);
+        ASSERT_EQ(rar.ReadDirectory(list), 2);
+        EXPECT_NE(entryNamed(list, "secret.txt")->GetEncrypted(), 0);
+        vrtest::TempDir out;
+        EXPECT_EQ(extractInto(rar, list, out.path()), row.result);
+        EXPECT_EQ(monitor.asked, 1);
+        EXPECT_EQ(readTree(out.path()), row.files);
+        EXPECT_EQ(entryNamed(list, "secret.txt")->m_storage->m_status, row.status);
+    }
 }
 
 TEST(RarArchive, HostileNamesAreEntryErrors)

@@ -154,6 +154,7 @@ TEST_F(LinksImport, Context_AnswersTheHostTableAndHandsOutAHostOnTheStorage)
     EXPECT_EQ(static_cast<pf::IUnknown *>(unknown), static_cast<pf::IUnknown *>(context));
     IHostBrowser *host = context;
     EXPECT_EQ(host->Reserved(), pf::E_NOTIMPL);
+    EXPECT_EQ(host->OpenItem(nullptr, nullptr, nullptr), pf::E_NOTIMPL);
     EXPECT_EQ(host->HasSection(QStringLiteral("VD_Sections"), QStringLiteral("00")), pf::E_NOTIMPL);
     EXPECT_EQ(context->ReservedLast(), pf::E_NOTIMPL);
     char buffer[8] = "x";

@@ -21,6 +21,8 @@
 #include "desktop/search/ui/SearchTasksPane.h"
 #include "platform/core/OleDate.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "strings/Search.h"
@@ -780,4 +782,61 @@ TEST(SearchOptionsPage, TheDialogOpensOnTheRememberedRowAndHidesTheTabStrip)
     manager.ReleasePropertyPages(&dialog, false);
     EXPECT_TRUE(dialog.container()->isTabStripShown()) << "the strip comes back as the page goes";
     CZRO_SearchManager::setOptionsPageFactory({});
+}
+
+// The page's Open and Go To reach the selected headlines (greyed with none
+// selected), and a drag carries the selection, focused first: copy or link
+// for one headline, copy only for several.
+TEST(SearchHeadlineView, OpenGoToAndDragTakeTheSelectedHeadlines)
+{
+    Fixture f;
+    auto packed = [](const char *title, const char *link) {
+        CSearchHeadline h;
+        h.title() = QString::fromUtf8(title);
+        h.link() = QString::fromUtf8(link);
+        const QString where = QStringLiteral("Velunor Bookmark\\Local");
+        return h.PackHeadline(QStringLiteral("utf-8"), &where);
+    };
+    f.host.headlines
+        = { packed("First one", "http://example.org/1"), packed("Second one", "https://example.org/2") };
+    QTreeWidget *list = f.searchHeadlines(QStringLiteral("one"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_TRUE(list->dragEnabled());
+
+    list->clearSelection();
+    EXPECT_TRUE(f.page->IsSelectionOpenDisabled());
+    EXPECT_EQ(f.page->OpenSelection(), pf::E_FAIL);
+    EXPECT_EQ(f.page->GoToSelection(), pf::E_FAIL);
+    pf::u32 effects = 0;
+    EXPECT_FALSE(f.frame->headlineDragData(&effects));
+
+    list->setCurrentItem(list->topLevelItem(1), 0, QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(f.page->IsSelectionOpenDisabled());
+    f.host.opened.clear();
+    EXPECT_EQ(f.page->OpenSelection(), pf::S_OK);
+    EXPECT_EQ(f.host.opened, QStringList { QStringLiteral("https://example.org/2") });
+    f.host.shownLocations.clear();
+    EXPECT_EQ(f.page->GoToSelection(), pf::S_OK);
+    EXPECT_EQ(f.host.shownLocations, QStringList { QStringLiteral("Velunor Bookmark\\Local | Second one") });
+
+    const auto formatOf = [](pf::dnd::IDataObject *data, const char *name, int index = -1) {
+        pf::dnd::FormatEtc format;
+        format.cf = pf::dnd::registerFormat(QString::fromLatin1(name));
+        format.lindex = index;
+        QByteArray out;
+        return data && pf::succeeded(data->GetData(format, &out)) ? out : QByteArray();
+    };
+    pf::ComPtr<pf::dnd::IDataObject> one = f.frame->headlineDragData(&effects);
+    EXPECT_EQ(effects, pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_LINK);
+    EXPECT_TRUE(formatOf(one.get(), "VrLink:HeadlinesFormat").contains("Second one"));
+    EXPECT_EQ(formatOf(one.get(), "FileContents", 0),
+        pf::dnd::internetShortcutFileText(QStringLiteral("https://example.org/2")));
+
+    list->topLevelItem(0)->setSelected(true);
+    pf::ComPtr<pf::dnd::IDataObject> both = f.frame->headlineDragData(&effects);
+    EXPECT_EQ(effects, pf::dnd::DROPEFFECT_COPY);
+    const QByteArray rss = formatOf(both.get(), "VrLink:HeadlinesFormat");
+    EXPECT_TRUE(rss.contains("First one") && rss.contains("Second one"));
+    EXPECT_LT(rss.indexOf("Second one"), rss.indexOf("First one")) << "the focused headline first";
 }

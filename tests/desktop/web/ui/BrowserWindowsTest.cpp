@@ -13,15 +13,18 @@
 #include "platform/registry/Registry.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ModalCloser.h"
 #include "tests/support/PreviewerLibrary.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,9 +172,29 @@ TEST_F(BrowserWindows, TypedAddressLoadsWithTitleZoneAndHistory)
     EXPECT_EQ(GetBrowserWindowCount(), 1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     ASSERT_NE(frame->findChild<QToolBar *>(QStringLiteral("59392")), nullptr);
+    // The toolbar's Back and Forward follow the page's history by
+    // themselves, no menu opened.
+    QAction *back = frame->findChild<QAction *>(QString::number(ID_WEB_BACK));
+    QAction *forward = frame->findChild<QAction *>(QString::number(ID_WEB_FORWARD));
+    ASSERT_TRUE(back && forward);
     for (const char *p : { "/p1", "/p2", "/p3", "/p4" })
         ASSERT_TRUE(loadIn(frame, url(p))) << p;
     CWB_View *view = frame->GetBrowserView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return back->isEnabled(); }, 5000));
+    EXPECT_FALSE(forward->isEnabled());
+    view->browser()->back();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return forward->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->location() == url("/p3"); }, 10000));
+    view->browser()->forward();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->location() == url("/p4"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !forward->isEnabled(); }, 10000));
+    // Ctrl+L takes the address, all of it selected.
+    QLineEdit *address = frame->findChild<QLineEdit *>(QStringLiteral("59451"));
+    frame->activateWindow();
+    view->browser()->setFocus();
+    QTest::keyClick(frame, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return address->hasFocus(); }, 5000));
+    EXPECT_EQ(address->selectedText(), address->text());
     EXPECT_TRUE(QTest::qWaitFor(
         [&]() { return frame->windowTitle() == QLatin1String("Page 4 - Velunor Desktop Browser Window"); },
         5000))
@@ -218,6 +241,12 @@ TEST_F(BrowserWindows, PagePopup_OpensASizedWindowUnlessOwnWindowsAreOff)
     popup->close();
     ASSERT_TRUE(QTest::qWaitFor([&]() { return GetBrowserWindowCount() == 1; }, 5000));
 
+    // With our windows off the page goes to the user's own browser.
+    QList<QUrl> handedOn;
+    pf::shell::setDesktopOpener([&](const QUrl &target) {
+        handedOn << target;
+        return true;
+    });
     SetOwnPopupWindowSetting(0);
     ASSERT_TRUE(loadIn(frame, url("/opener.html")));
     clicked = false;
@@ -226,6 +255,8 @@ TEST_F(BrowserWindows, PagePopup_OpensASizedWindowUnlessOwnWindowsAreOff)
     ASSERT_TRUE(loadIn(frame, url("/p9"))) << "the page runs on";
     EXPECT_EQ(GetBrowserWindowCount(), 1);
     EXPECT_EQ(server.count("/popup.html"), 1);
+    pf::shell::setDesktopOpener({});
+    EXPECT_EQ(handedOn, QList<QUrl>({ QUrl(url("/popup.html")) }));
     EXPECT_EQ(pf::Profile::program().GetProfileInt(
                   QStringLiteral("Settings"), QStringLiteral("IE Own Popup Window"), 1),
         0);
@@ -314,11 +345,38 @@ TEST_F(BrowserWindows, Favorites_TitleNamesTheShortcut)
     CWB_View *view = frame->GetBrowserView();
     ASSERT_TRUE(
         QTest::qWaitFor([&]() { return view->GetPageTitle() == QLatin1String("Page :colon"); }, 5000));
+    // The user is asked for the name, the page's title offered; Cancel adds
+    // nothing.
+    QStringList offered;
+    QString answer; // empty: Cancel
+    pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &r) {
+        auto *ask = qobject_cast<QInputDialog *>(r.dialog);
+        if (!ask)
+            return 0;
+        offered << ask->textValue();
+        vrtest::saveScreenshot(*ask, QStringLiteral("add-favorite.png"));
+        if (answer.isEmpty()) {
+            ask->reject();
+        } else {
+            ask->setTextValue(answer);
+            ask->accept();
+        }
+        return ask->result();
+    });
+    const QDir favorites(pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true));
+    const qsizetype before = favorites.entryList(QDir::Files).size();
+    EXPECT_TRUE(view->AddToFavorites().isEmpty());
+    answer = QStringLiteral("Page :colon");
     const QString first = view->AddToFavorites();
     const QString second = view->AddToFavorites();
+    answer = QStringLiteral("Mine");
+    const QString third = view->AddToFavorites();
+    EXPECT_EQ(offered, QStringList(4, QStringLiteral("Page :colon")));
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("Page _colon.url"));
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("Page _colon (2).url"));
+    EXPECT_EQ(QFileInfo(third).fileName(), QStringLiteral("Mine.url"));
     EXPECT_TRUE(vrtest::fileBytes(first).contains("URL=" + url("/p:colon").toUtf8()));
+    EXPECT_EQ(favorites.entryList(QDir::Files).size(), before + 3) << "none for the Cancel";
 }
 
 TEST_F(BrowserWindows, PageInformation_ShowsTheWindowsPageInThePreviewersDialog)

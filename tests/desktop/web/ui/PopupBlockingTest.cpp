@@ -140,6 +140,7 @@ struct KillCase
     std::function<void(PopupBlocking &)> setUp;
     int kind; // 0: the window lives
     const char *filter;
+    const char *opened = ""; // the end of the logged address
 };
 
 } // namespace
@@ -163,6 +164,9 @@ TEST_P(PopupBlockingCases, PagesWindowsGetTheirVerdict)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.log().empty(); }, 10000)) << "nothing was killed";
     EXPECT_EQ(manager.log().back().kind, c.kind);
     EXPECT_EQ(manager.log().back().filter, QString::fromLatin1(c.filter));
+    // Every kill names the address, so the user can exclude or filter it.
+    EXPECT_TRUE(manager.log().back().url.endsWith(QLatin1String(c.opened)) && *c.opened)
+        << manager.log().back().url.toStdString();
     EXPECT_EQ(sounds, 1);
     // A killed window goes (or never came) and never shows.
     EXPECT_TRUE(QTest::qWaitFor([&] { return GetBrowserWindowCount() == 1; }, 10000));
@@ -170,22 +174,23 @@ TEST_P(PopupBlockingCases, PagesWindowsGetTheirVerdict)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, PopupBlockingCases,
-    ::testing::Values(KillCase { "/onload.html", nullptr, OnLoad, "" },
-        KillCase { "/timer.html", nullptr, AutoKilled, "" },
+    ::testing::Values(KillCase { "/onload.html", nullptr, OnLoad, "", "/t/Loaded" },
+        KillCase { "/timer.html", nullptr, AutoKilled, "", "/t/Timed" },
         KillCase { "/timer.html", [](PopupBlocking &t) { t.setOption(KillAutomatic, 0); }, 0, "" },
-        KillCase { "/bars.html", [](PopupBlocking &t) { t.setOption(KillAutomatic, 0); }, ByBar, "" },
+        KillCase {
+            "/bars.html", [](PopupBlocking &t) { t.setOption(KillAutomatic, 0); }, ByBar, "", "/t/Bare" },
         KillCase { "/black-url.html",
             [](PopupBlocking &t) {
                 t.setOption(KillAutomatic, 0);
                 t.add(UrlBlackList, QStringLiteral("*/t/A?"));
             },
-            ByUrl, "*/t/A?" },
+            ByUrl, "*/t/A?", "/t/Ad" },
         KillCase { "/black-title.html",
             [](PopupBlocking &t) {
                 t.setOption(KillAutomatic, 0);
                 t.add(TitleBlackList, QStringLiteral("Cas*"));
             },
-            ByTitle, "Cas*" },
+            ByTitle, "Cas*", "/t/Casino" },
         KillCase { "/black-url.html",
             [](PopupBlocking &t) {
                 t.setOption(KillAutomatic, 0);

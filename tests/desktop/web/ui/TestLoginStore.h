@@ -7,7 +7,7 @@
 
 #include <QMap>
 
-struct TestLoginStore final : ILoginStore
+struct TestLoginStore final : ILoginBook
 {
     struct Data
     {

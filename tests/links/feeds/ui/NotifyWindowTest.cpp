@@ -202,6 +202,39 @@ TEST_F(NotifyWindow, ASummaryShowsOnceAndAShownFeedAddsNothing)
     EXPECT_EQ(tree->topLevelItem(0)->child(0)->foreground(0).color(), QColor(0, 255, 0));
 }
 
+// A double click on a headline and its "Show" ask the host to open the
+// feed; a feed's own row opens nothing.
+TEST_F(NotifyWindow, ShowAndADoubleClickOpenTheHeadlinesFeed)
+{
+    ASSERT_EQ(update->Start(LinkFeedHost()), 1);
+    CSF_Node *node = makeChild(root, 1, QStringLiteral("Opened"), server.url("/grow/opened"));
+    {
+        CRSS_Feed store;
+        auto item = std::make_unique<CRSS_Item>();
+        item->title() = QStringLiteral("Fresh words");
+        item->link() = QStringLiteral("http://x/fresh");
+        item->flags = kHeadlineNew;
+        store.m_items.push_back(std::move(item));
+        store.m_loaded = true;
+        ASSERT_EQ(store.SaveToFile(node->GetFeedFilePath(nullptr)), 0);
+        node->m_bFeedFileValid = 1;
+    }
+    window()->AddFeed(node);
+    ASSERT_EQ(window()->ShowNewHeadlines(), 1);
+    QTreeWidget *tree = control<QTreeWidget>(window(), CRSS_NotifyWnd::IDC_TREE);
+    QTreeWidgetItem *feed = tree->topLevelItem(0);
+    ASSERT_TRUE(feed && feed->childCount() == 1);
+    emit tree->itemDoubleClicked(feed, 0);
+    EXPECT_TRUE(host->openedItems.isEmpty());
+    emit tree->itemDoubleClicked(feed->child(0), 0);
+    tree->setCurrentItem(feed->child(0));
+    window()->RunCommand(CRSS_NotifyWnd::ID_SHOW_HEADLINE);
+    const pf::shell::IdList expected = node->GetAbsoluteIdList();
+    ASSERT_EQ(host->openedItems.size(), 2);
+    for (const pf::shell::IdList &opened : host->openedItems)
+        EXPECT_TRUE(opened == expected);
+}
+
 TEST_F(NotifyWindow, WithTheWindowOffTheTreeFillsUnseen)
 {
     settings.set(LinkSettings::ShowNotifyWindow, 0);

@@ -3,8 +3,11 @@
 
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TestFiles.h"
 
 #include "links/wizards/core/ExportFiles.h"
+#include "platform/core/HResult.h"
 
 #include "links/feeds/RSS_Date.h"
 #include "links/feeds/RSS_Feed.h"
@@ -159,6 +162,36 @@ TEST(ExportWriting, PiecesOf512MoveTheProgress)
         EXPECT_EQ(p.positions, r.positions) << r.size;
         EXPECT_EQ(QFileInfo(path).size(), r.size);
     }
+}
+
+TEST(ExportWriting, FullDiskKeepsTheOldFileAndIsTold)
+{
+    vrtest::TempDir dir;
+    const QString folder = dir.file(QStringLiteral("disk"));
+    vrtest::SmallDisk disk(folder, 16 << 10);
+    ASSERT_TRUE(disk.isMounted()) << disk.error().toStdString();
+    const QString path = folder + QStringLiteral("/feed.xml");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old feed");
+    old.close();
+    ASSERT_TRUE(disk.fillUp());
+
+    CRSS_Feed feed;
+    feed.m_loaded = true;
+    for (int i = 0; i < 100; ++i) {
+        auto item = std::make_unique<CRSS_Item>();
+        item->title() = QStringLiteral("Item %1 ").arg(i) + QString(100, u'z');
+        feed.m_items.push_back(std::move(item));
+    }
+    RecordingPrompts prompts;
+    EXPECT_EQ(WriteFeedFile(path, feed, nullptr, prompts), pf::win32::ERROR_DISK_FULL);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].prompt.textId, 32818);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old feed"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+        (QStringList { QStringLiteral("feed.xml"), QStringLiteral("filler") }));
 }
 
 TEST(ExportWriting, FailuresAreToldAndKeepTheOldFile)

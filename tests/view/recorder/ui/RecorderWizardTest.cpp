@@ -14,6 +14,9 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "interfaces/IHostBrowser.h"
+#include "interfaces/LoginInterfaces.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/login/LoginStore.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/strings/StringTable.h"
@@ -21,6 +24,7 @@
 #include "tests/desktop/content/ContentTestSupport.h"
 #include "tests/support/WaitFor.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
+#include "view/previewer/PreviewerModule.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/RecorderSession.h"
 #include "view/recorder/core/RecordedAction.h"
@@ -33,6 +37,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
+
+#include <cstring>
 
 using namespace rec_wizard;
 using pf::ComPtr;
@@ -527,3 +533,87 @@ TEST_F(RecorderWizard, FolderNameIsCheckedWhenLeaving)
 }
 
 } // namespace
+
+// With the login store: a login item goes to it with its name, the site the
+// recording started on and the recording as protected; a logout item can be
+// made only for a login the store holds, and binds to it.
+TEST_F(RecorderWizard, LoginAndLogoutItemsGoToTheLoginStore)
+{
+    pf::login::CLoginStore::resetBook();
+    pf::com::ClassRegistration<pf::login::CLoginStore> registered(CLSID_LoginStore);
+    ASSERT_TRUE(registered.isRegistered());
+    previewer_module::setLoginItems(true);
+    auto scope = answering(pf::ui::IDOK);
+    pf::ComPtr<ILoginStore> store;
+    ASSERT_EQ(createLoginStore(store), pf::S_OK);
+
+    open();
+    next();
+    ASSERT_EQ(page(), Type);
+    EXPECT_TRUE(control<QRadioButton>(1039)->isVisibleTo(wizard.get()));
+    shot(QStringLiteral("wizard-type-with-logins"));
+    choose(1040);
+    next();
+    ASSERT_EQ(page(), Logout);
+    EXPECT_EQ(control<QComboBox>(3044)->count(), 0) << "the store holds no login yet";
+    next();
+    EXPECT_EQ(page(), Logout);
+    EXPECT_EQ(boxes, QStringList { pf::loadString(IDS_REC_INVALID_LOGIN) });
+    back();
+    choose(1039);
+    next();
+    next();
+    ASSERT_EQ(page(), Protect);
+    typePasswords(QStringLiteral("Secret1"), QStringLiteral("Secret1"));
+    next();
+    ASSERT_EQ(page(), Login);
+    auto *scripts = control<QComboBox>(1076);
+    ASSERT_EQ(scripts->count(), 1);
+    EXPECT_EQ(scripts->itemText(0), QStringLiteral("<none>"));
+    next();
+    EXPECT_EQ(page(), Login) << "a login needs a name";
+    control<QLineEdit>(1075)->setText(QStringLiteral("  "));
+    next();
+    ASSERT_EQ(page(), Finish) << "blanks are a name";
+    back();
+    control<QLineEdit>(1075)->setText(QStringLiteral("Bank"));
+    next();
+    wizard->PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
+    ASSERT_EQ(store->GetLoginCount(), 1) << boxes.join(u'|').toStdString();
+    LoginStoreRecord login;
+    int count = 1;
+    ASSERT_EQ(store->GetLogins(&login, &count), pf::S_OK);
+    EXPECT_STREQ(login.name, "Bank");
+    EXPECT_STREQ(login.script, "");
+    EXPECT_EQ(login.kind, login_kind::Login);
+    pf::u8 found[16] = {};
+    EXPECT_EQ(store->FindLoginForUrl("http://127.0.0.1:1/other", found, nullptr), pf::S_OK);
+    EXPECT_EQ(std::memcmp(found, login.id, 16), 0) << "the site is the recording's start";
+    pf::IStream *raw = nullptr;
+    ASSERT_EQ(store->GetLoginData(login.id, &raw, 0), pf::S_OK);
+    auto data = ComPtr<pf::IStream>::adopt(raw);
+    int protection = 0;
+    ASSERT_EQ(service->GetProtection(data.get(), &protection), pf::S_OK);
+    EXPECT_EQ(protection, 2);
+    wizard.reset();
+
+    open();
+    next();
+    choose(1040);
+    next();
+    ASSERT_EQ(page(), Logout);
+    ASSERT_EQ(control<QComboBox>(3044)->count(), 1);
+    EXPECT_EQ(control<QComboBox>(3044)->itemText(0), QStringLiteral("Bank"));
+    control<QComboBox>(3044)->setCurrentIndex(0);
+    shot(QStringLiteral("wizard-logout"));
+    next();
+    ASSERT_EQ(page(), Finish);
+    wizard->PressButton(CWP_PropertySheetEx::ID_WIZFINISH);
+    ASSERT_EQ(store->GetLogin(&login), pf::S_OK);
+    EXPECT_EQ(login.kind, login_kind::WithLogout);
+    void *player = nullptr;
+    ASSERT_EQ(store->GetLoginObject(IID_ILogoutPlayer, login.id, &player), pf::S_OK);
+    pf::ComPtr<ILogoutPlayer>::adopt(static_cast<ILogoutPlayer *>(player));
+    previewer_module::setLoginItems(false);
+    pf::login::CLoginStore::resetBook();
+}

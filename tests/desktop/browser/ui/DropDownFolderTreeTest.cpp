@@ -5,9 +5,9 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/browser/ui/DropDownFolderTree.h"
 #include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/pidl/PidlHelpers.h"
-#include "desktop/web/ui/DropDownFolderTree.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -106,4 +106,39 @@ TEST_F(FolderDropDownTree, AClickBesideTheItemsClosesWithNothing)
     EXPECT_EQ(texts(desktop, tree), QStringList({ "docs", "b.txt", "c.png" }));
     EXPECT_EQ(run(tree, [&] { click(tree, QPoint(10, tree->viewport()->height() - 5)); }), 0);
     EXPECT_FALSE(tree->Fill(pf::shell::IdList()));
+}
+
+// The tree form of the folder drop-down: folders only, the current one
+// unfolded to and chosen; a click on a folder's name chooses that folder,
+// Escape chooses nothing.
+TEST_F(FolderDropDownTree, TheTreeChooserPicksAFolderAndStartsAtTheCurrentOne)
+{
+    QDir().mkpath(tmp.path() + QStringLiteral("/docs/inner"));
+    const pf::shell::IdList root = PidlFromPath(tmp.path());
+    const pf::shell::IdList inner = PidlFromPath(tmp.path() + QStringLiteral("/docs/inner"));
+    CDropDownTreeChooser chooser;
+    QStringList seen;
+    chooser.onShown = [&](CWnd_DropDownFrame *frame) {
+        auto *tree = qobject_cast<CDropDownFolderTree *>(frame->child());
+        ASSERT_TRUE(tree);
+        seen = texts(nullptr, tree);
+        QTreeWidgetItem *current = tree->currentItem();
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->text(0), QStringLiteral("inner")) << "the current folder, unfolded to";
+        if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+            QTest::qWaitForWindowExposed(frame);
+            frame->grab().save(shots + QStringLiteral("/drop-down-tree-chooser.png"));
+        }
+        QTreeWidgetItem *docs = find(tree, QStringLiteral("docs"));
+        ASSERT_TRUE(docs);
+        const QRect row = tree->visualItemRect(docs);
+        click(tree, QPoint(row.left() + 12, row.center().y()));
+    };
+    const QRect anchor(home.mapToGlobal(QPoint(10, 10)), QSize(220, 20));
+    const pf::shell::IdList chosen = chooser.Show(root.data(), inner.data(), &home, anchor);
+    EXPECT_EQ(seen, QStringList({ "docs" })) << "folders only";
+    EXPECT_EQ(GetPidlPath(chosen.data()), tmp.path() + QStringLiteral("/docs"));
+
+    chooser.onShown = [&](CWnd_DropDownFrame *frame) { QTest::keyClick(frame->child(), Qt::Key_Escape); };
+    EXPECT_TRUE(chooser.Show(root.data(), nullptr, &home, anchor).isNull());
 }

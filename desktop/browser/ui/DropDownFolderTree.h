@@ -21,9 +21,10 @@ class CDropDownFolderTree : public QTreeWidget
     Q_OBJECT
 public:
     // Options: listFiles shows the files beside the folders; hidden shows
-    // hidden items. The filter keeps only the files matching one of its
-    // ';'-separated wildcards (empty: every file).
-    enum Option : unsigned { listFiles = 1, showHidden = 2 };
+    // hidden items; chooseFolders makes a click on a folder's name choose it
+    // (its button still unfolds it). The filter keeps only the files
+    // matching one of its ';'-separated wildcards (empty: every file).
+    enum Option : unsigned { listFiles = 1, showHidden = 2, chooseFolders = 4 };
     explicit CDropDownFolderTree(
         QWidget *parent = nullptr, unsigned options = listFiles, const QString &filter = {});
 
@@ -37,6 +38,9 @@ public:
     pf::shell::IdList GetItemIdList(const QTreeWidgetItem *item) const;
     // The item the loop ended on (current while the pointer tracks).
     QTreeWidgetItem *chosenItem() const { return currentItem(); }
+    // Unfolds the folders down to the item (an absolute list below the
+    // root) and makes it current; false when it is not in the tree.
+    bool SelectList(const pf::shell::IdList &list);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -1,4 +1,4 @@
-#include "desktop/web/ui/DropDownFolderTree.h"
+#include "desktop/browser/ui/DropDownFolderTree.h"
 
 #include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/pidl/PidlHelpers.h"
@@ -122,6 +122,37 @@ IdList CDropDownFolderTree::GetItemIdList(const QTreeWidgetItem *item) const
     return bytes.isEmpty() ? IdList() : IdList::parse(bytes);
 }
 
+bool CDropDownFolderTree::SelectList(const IdList &list)
+{
+    if (list.isNull())
+        return false;
+    QTreeWidgetItem *parent = nullptr;
+    for (;;) {
+        const int n = parent ? parent->childCount() : topLevelItemCount();
+        QTreeWidgetItem *next = nullptr;
+        for (int i = 0; i < n && !next; ++i) {
+            QTreeWidgetItem *child = parent ? parent->child(i) : topLevelItem(i);
+            const IdList own = GetItemIdList(child);
+            if (own.isNull()) {
+                // "Desktop" holds the root's contents.
+                next = child;
+                continue;
+            }
+            if (own == list) {
+                setCurrentItem(child);
+                scrollToItem(child);
+                return true;
+            }
+            if (list.startsWith(own.data()))
+                next = child;
+        }
+        if (!next)
+            return false;
+        next->setExpanded(true);
+        parent = next;
+    }
+}
+
 bool CDropDownFolderTree::isFolderItem(const QTreeWidgetItem *item) const
 {
     return item && item->data(0, folderRole).toBool();
@@ -182,7 +213,7 @@ void CDropDownFolderTree::mousePressEvent(QMouseEvent *event)
         return;
     }
     setCurrentItem(item);
-    if (!isFolderItem(item)) {
+    if (!isFolderItem(item) || (m_options & chooseFolders)) {
         endLoop(1);
         return;
     }
