@@ -6,6 +6,7 @@
 // own. Prints save and load time, file size and peak memory.
 //
 //   bin/content_save_load_bench [eighths ...]     (default: 1 2 4 8)
+//   VR_BENCH_KEEP=FOLDER keeps the desktops made, as Content<eighths>.zrd.
 
 #include "bench/support/BenchDesktopFile.h"
 #include "desktop/content/ContentServices.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -125,6 +127,9 @@ bool run(int eighths, const QString &path, const QStringList &folders)
         std::fprintf(stderr, "load failed: %d of %d sections\n", desktop.sectionCount(), made);
         return false;
     }
+    // VR_BENCH_KEEP=FOLDER keeps each size's desktop there (for a start-up run on it).
+    if (const QString keep = qEnvironmentVariable("VR_BENCH_KEEP"); !keep.isEmpty())
+        QFile::copy(path, keep + QStringLiteral("/Content%1.zrd").arg(eighths));
     std::printf("%d/8: %6d sections: save %6lld ms, load %6lld ms, file %10lld bytes", eighths, made,
         static_cast<long long>(saveMs), static_cast<long long>(loadMs),
         static_cast<long long>(QFileInfo(path).size()));

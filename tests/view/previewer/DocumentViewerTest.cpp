@@ -7,6 +7,7 @@
 // everything it started.
 
 #include "FakeViewers.h"
+#include "PreviewerHost.h"
 #include "platform/shell/gui/Execute.h"
 #include "platform/ui/menu/Menu.h"
 #include "tests/support/WaitFor.h"
@@ -61,9 +62,13 @@ private:
     QByteArray m_old;
 };
 
-class DocumentViewer : public ::testing::Test
+class DocumentViewer : public PreviewerHost
 {
 protected:
+    DocumentViewer()
+        : PreviewerHost(viewer_type::OleDocument)
+    {
+    }
     static void SetUpTestSuite()
     {
         fixtures = new QTemporaryDir;
@@ -108,36 +113,11 @@ protected:
         f.write(bytes);
     }
 
-    void SetUp() override
-    {
-        installPreviewerWindows();
-        host.resize(640, 480);
-        host.setCentralWidget(new QWidget);
-        host.show();
-        previewer = makePreviewer();
-        previewer->AddViewer(viewer_type::OleDocument, 0);
-        window = query<IPreviewerWindow>(previewer.get(), IID_IPreviewerWindow);
-        QWidget *parent = host.centralWidget();
-        ASSERT_TRUE(window->Create(
-            0, 0x50000000, PreviewerRect { 0, 0, parent->width(), parent->height() }, parent, 1));
-        window->AttachStatusBar(host.statusBar());
-    }
-    void TearDown() override
-    {
-        window.reset();
-        previewer.reset();
-        uninstallPreviewerWindows();
-    }
-    CPreviewer *object() { return static_cast<CPreviewer *>(previewer.get()); }
     COleDocViewer *viewer() { return dynamic_cast<COleDocViewer *>(object()->currentViewer()); }
     COleDocScrollView *view() { return host.findChild<COleDocScrollView *>(); }
-    int show(const QString &path) { return window->ShowFile(path.toUtf8().constData(), nullptr); }
     static QString fixture(const char *name) { return fixtures->filePath(QString::fromLatin1(name)); }
 
     static QTemporaryDir *fixtures;
-    QMainWindow host;
-    pf::ComPtr<IPreviewer> previewer;
-    pf::ComPtr<IPreviewerWindow> window;
 };
 
 QTemporaryDir *DocumentViewer::fixtures = nullptr;

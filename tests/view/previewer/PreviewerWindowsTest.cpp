@@ -6,6 +6,7 @@
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "FakeViewers.h"
 #include "MetafileFixtures.h"
+#include "PreviewerHost.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/ImageWindows.h"
@@ -31,37 +32,19 @@ using namespace vrtest;
 
 namespace {
 
-class PreviewerWindows : public ::testing::Test
+class PreviewerWindows : public PreviewerHost
 {
 protected:
-    void SetUp() override
+    PreviewerWindows()
+        : PreviewerHost(viewer_type::ImageText)
     {
-        installPreviewerWindows();
-        host.resize(640, 480);
-        host.setCentralWidget(new QWidget);
-        host.show();
-        previewer = makePreviewer();
-        previewer->AddViewer(viewer_type::ImageText, 0);
-        window = query<IPreviewerWindow>(previewer.get(), IID_IPreviewerWindow);
-        QWidget *parent = host.centralWidget();
-        ASSERT_TRUE(window->Create(
-            0, 0x50000000, PreviewerRect { 0, 0, parent->width(), parent->height() }, parent, 1));
-        window->AttachStatusBar(host.statusBar());
-    }
-    void TearDown() override
-    {
-        window.reset();
-        previewer.reset();
-        uninstallPreviewerWindows();
     }
     CViewerFrame *frame() { return host.findChild<CViewerFrame *>(QStringLiteral("VrViewFrameWnd")); }
-    CPreviewer *object() { return static_cast<CPreviewer *>(previewer.get()); }
     CImageViewer *imageViewer()
     {
         return static_cast<CImageTextViewer *>(object()->currentViewer())->imageViewer();
     }
     CViewXImgSplitter *splitter() { return frame()->findChild<CViewXImgSplitter *>(); }
-    int show(const QString &path) { return window->ShowFile(path.toUtf8().constData(), nullptr); }
     QString statusPart(int i)
     {
         auto *label = host.statusBar()->findChild<QLabel *>(QStringLiteral("PreviewerStatusPart%1").arg(i));
@@ -76,9 +59,6 @@ protected:
         return path;
     }
     QTemporaryDir dir;
-    QMainWindow host;
-    pf::ComPtr<IPreviewer> previewer;
-    pf::ComPtr<IPreviewerWindow> window;
 };
 
 QString makeGif(const QString &path)
