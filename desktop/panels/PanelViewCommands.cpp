@@ -1,7 +1,6 @@
 #include "desktop/panels/PanelViewCommands.h"
 
 #include "desktop/panels/ZR_PanelView.h"
-#include "links/core/ILinkView.h"
 #include "platform/shell/ShellTypes.h"
 
 const CZR_Panel::ViewCommandState &CPanelViewCommands::viewCommandState()
@@ -41,13 +40,8 @@ void CPanelViewCommands::UpdateViewCommandState()
 
 void CPanelViewCommands::TakeSharedViewMode(CZR_PanelView *view)
 {
-    if (!view || !m_panel.m_settings.shareViewMode)
-        return;
-    view->ApplyViewState(pf::u32(m_panel.m_settings.viewMode), pf::u32(m_panel.m_settings.viewFlags));
-    // The flags carry a links view's sort; its page or list follows the state
-    // the section left reported.
-    const pf::u16 state = pf::u16(m_panel.m_settings.linkViewState);
-    if (ILinkView *links = view->HostedLinkView();
-        links && links->GetViewState(linkview::webModeShown) != state)
-        links->SetWebMode(state);
+    if (view && m_panel.m_settings.shareViewMode)
+        view->ApplyViewState(pf::u32(m_panel.m_settings.viewMode), pf::u32(m_panel.m_settings.viewFlags));
+    // The state a links view left is kept, not handed on: each section keeps
+    // its own page or list (a web section would lose its page).
 }

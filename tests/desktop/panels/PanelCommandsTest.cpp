@@ -770,9 +770,9 @@ TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
 }
 
 // A links view left shows its page or its list: the panel keeps that (and
-// says so when it changed) and the next links view shown takes it when the
-// sections share their view mode.
-TEST_F(PanelCommands, ViewMode_ALinksViewsPageOrListGoesOnToTheNextSection)
+// says so when it changed); the next section keeps its own page or list,
+// shared view modes or not.
+TEST_F(PanelCommands, ViewMode_ALinksViewsPageOrListIsKeptWhenItsSectionIsLeft)
 {
     panel->SelectTab(0, 1, true, true);
     panel->SelectTab(0, 0, true, true);
@@ -787,18 +787,17 @@ TEST_F(PanelCommands, ViewMode_ALinksViewsPageOrListGoesOnToTheNextSection)
     panel->SelectTab(0, 1, true, true);
     EXPECT_EQ(panel->settings().linkViewState, 1);
     EXPECT_EQ(std::count(owner.statusCodes.begin(), owner.statusCodes.end(), 0x90000), 1);
-    EXPECT_EQ(next.mode, 1) << "the next view shows its page too";
+    EXPECT_EQ(next.switches, 0) << "the next view keeps its own";
 
+    next.mode = 1;
     panel->SelectTab(0, 0, true, true);
-    EXPECT_EQ(left.switches, 0) << "already showing its page";
     EXPECT_EQ(std::count(owner.statusCodes.begin(), owner.statusCodes.end(), 0x90000), 1)
         << "an unchanged state is no news";
-
-    panel->settings().shareViewMode = 0;
     left.mode = 0;
     panel->SelectTab(0, 1, true, true);
     EXPECT_EQ(panel->settings().linkViewState, 0);
-    EXPECT_EQ(next.mode, 1) << "not shared: the view keeps its own";
+    EXPECT_EQ(std::count(owner.statusCodes.begin(), owner.statusCodes.end(), 0x90000), 2);
+    EXPECT_EQ(left.switches + next.switches, 0);
     viewAt(0, 0)->links = nullptr;
     viewAt(0, 1)->links = nullptr;
 }
