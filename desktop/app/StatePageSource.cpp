@@ -5,8 +5,10 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/controls/core/RegHistoryEntries.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -18,6 +20,17 @@
 namespace {
 
 using Items = std::vector<IStatePageSource::Item>;
+
+// An entry of a filter or filter group: its display name and small icon.
+IStatePageSource::Item filterItem(const CZRO_BaseObject *object)
+{
+    const CZR_Images *store = GetDesktopIconStore();
+    QIcon icon;
+    if (store)
+        if (const QImage image = store->GetIcon(object->GetIconGuid(), true); !image.isNull())
+            icon = QIcon(QPixmap::fromImage(image));
+    return { object->objectGuid(), object->GetDisplayName(), icon };
+}
 
 template <class Kind> Items childrenOf(const CZRO_BaseObject *parent)
 {
@@ -89,7 +102,7 @@ public:
         Items items;
         if (const CZRO_FilterManager *m = filterManager())
             for (int i = 0; i < m->filterCount(); ++i)
-                items.push_back({ m->filterAt(i)->objectGuid(), m->filterAt(i)->GetDisplayName() });
+                items.push_back(filterItem(m->filterAt(i)));
         return items;
     }
     Items filterGroups() const override
@@ -97,7 +110,7 @@ public:
         Items items;
         if (const CZRO_FilterManager *m = filterManager())
             for (int i = 0; i < m->groupCount(); ++i)
-                items.push_back({ m->groupAt(i)->objectGuid(), m->groupAt(i)->GetDisplayName() });
+                items.push_back(filterItem(m->groupAt(i)));
         return items;
     }
     Items groupFilters(const CGuid &group) const override
@@ -107,12 +120,20 @@ public:
         if (const CZRO_FilterGroup *g = m ? m->FindGroup(group) : nullptr)
             for (int i = 0; i < g->filterCount(); ++i)
                 if (const CZRO_Filter *f = g->GetFilter(i))
-                    items.push_back({ f->objectGuid(), f->GetDisplayName() });
+                    items.push_back(filterItem(f));
         return items;
     }
     unsigned checkFilterText(QString &text) const override
     {
         return CZRO_Filter::CheckFilterText(text, true);
+    }
+    QStringList filterExpressions() const override
+    {
+        CZRO_DesktopManager *dm = GetDesktopManager();
+        CRegHistoryEntries *history = dm ? dm->managers().filterHistory() : nullptr;
+        QStringList entries = history ? history->entries() : QStringList();
+        entries.removeAll(QString());
+        return entries;
     }
 
 private:

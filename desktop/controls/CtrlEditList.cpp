@@ -51,6 +51,8 @@ QWidget *CCtrlEditList::StartEdit(int item)
     m_editor->setGeometry(
         QRect(QPoint(17, bounds.top() - 2), QPoint(std::max(18, right), bounds.bottom() + 2)));
     m_editor->setFont(font());
+    if (m_browse)
+        m_editor->SetBrowseCallback(m_browse, m_browseData);
     m_editedItem = item;
     connect(m_editor, &CCtrlDropEdit::endLabelEdit, this, [this](int edited, const QString &text) {
         m_editor = nullptr;

@@ -7,6 +7,8 @@
 
 #include "platform/ui/EditableList.h"
 
+#include <functional>
+
 class CCtrlDropEdit;
 class CShellAutoComplete;
 
@@ -24,6 +26,12 @@ public:
     int OnMoveDown() override;
     CCtrlDropEdit *editor() const;
     void PlaceToolbar();
+    // What each cell editor's browse button runs (CCtrlDropEdit::SetBrowseCallback).
+    void SetBrowseCallback(std::function<bool(QString &text, int data)> callback, int data)
+    {
+        m_browse = std::move(callback);
+        m_browseData = data;
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,4 +43,6 @@ private:
     int m_editedItem = -1;
     CCtrlDropEdit *m_editor = nullptr;
     CShellAutoComplete *m_complete = nullptr;
+    std::function<bool(QString &text, int data)> m_browse;
+    int m_browseData = 0;
 };

@@ -101,6 +101,7 @@ public:
     // True while OK closes the window (CanCloseCallback runs for OK and
     // Cancel alike).
     bool IsAccepting() const { return m_bAccepting; }
+    bool IsCancelled() const { return m_bCancelled; }
     void NotifyPageActivation(CCtrlTab2DDlgPage *page, bool activated);
     void SetTitle(const QString &text);
     void SetSize(int width, int height, bool keepRight);

@@ -24,18 +24,21 @@ std::function<QWidget *()> &ownerWindow()
     return owner;
 }
 
-void reportFailure()
-{
-    QWidget *owner = ownerWindow() ? ownerWindow()() : nullptr;
-    pf::ui::messageBox(owner, pf::loadString(IDS_MAIL_CLIENT_MISSING),
-        pf::loadString(IDS_VELUNOR_DESKTOP_WARNING), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
-}
-
 } // namespace
 
 bool SendMailAsync(const QString &subject, const QString &note, const QString &attachment)
 {
-    return pf::shell::sendMailAsync({ subject, note, attachment }, reportFailure);
+    return SendMailAsync(subject, note, attachment,
+        { pf::loadString(IDS_MAIL_CLIENT_MISSING), pf::loadString(IDS_VELUNOR_DESKTOP_WARNING) });
+}
+
+bool SendMailAsync(
+    const QString &subject, const QString &note, const QString &attachment, const MailFailureTexts &failure)
+{
+    return pf::shell::sendMailAsync({ subject, note, attachment }, [failure] {
+        QWidget *owner = ownerWindow() ? ownerWindow()() : nullptr;
+        pf::ui::messageBox(owner, failure.text, failure.caption, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+    });
 }
 
 void SetMailOwnerWindow(std::function<QWidget *()> owner)

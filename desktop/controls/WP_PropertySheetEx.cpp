@@ -14,6 +14,7 @@
 
 CWP_PropertySheetEx::CWP_PropertySheetEx(const QString &caption, QWidget *parent)
     : QDialog(parent)
+    , m_caption(caption)
 {
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
@@ -73,6 +74,9 @@ bool CWP_PropertySheetEx::SetActivePage(int index)
             m_stack->setCurrentWidget(back);
         return false;
     }
+    // A sheet without a caption of its own shows the active page's.
+    if (m_caption.isEmpty() && !page->caption().isEmpty())
+        setWindowTitle(page->caption());
     updateButtons();
     return true;
 }

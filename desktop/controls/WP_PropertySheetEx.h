@@ -81,6 +81,7 @@ private:
     unsigned m_buttons = PSWIZB_BACK | PSWIZB_NEXT;
     QString m_finishText;
     bool m_initDone = false;
+    QString m_caption; // the sheet's own; empty: the active page's
     QStackedWidget *m_stack = nullptr;
     QPushButton *m_back = nullptr;
     QPushButton *m_next = nullptr;

@@ -474,6 +474,22 @@ int CZR_PanelApp::SectionLinkRefusal(CZRO_Section *section, QString *path)
     }
 }
 
+bool CZR_PanelApp::SectionOpenAllowed(CZRO_Section *section)
+{
+    CZR_Link *link = section ? section->link() : nullptr;
+    if (!link || SectionLinkRefusal(section, nullptr) != 0)
+        return false;
+    switch (link->resolvedKind()) {
+    case LinkKind::Web:
+    case LinkKind::Folder:
+    case LinkKind::AliasFolder:
+    case LinkKind::AliasFile:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testOnly)
 {
     const ComPtr<ILinkFolder> folder = linkFolderOf(list);
@@ -606,7 +622,7 @@ bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) co
     if (results.kind == SearchCriteria::DesktopObjects) {
         CZRO_BaseObject *object = FindSearchHit(results.objects[std::size_t(index)]);
         return object && object->GetTypeCode() == ObjectType::Section
-            && SectionLinkRefusal(static_cast<CZRO_Section *>(object), nullptr) == 0;
+            && SectionOpenAllowed(static_cast<CZRO_Section *>(object));
     }
     if (results.kind == SearchCriteria::BookmarkFolders)
         return const_cast<CZR_PanelApp *>(this)->OpenFolderInPageTab(

@@ -242,6 +242,9 @@ public:
     // Why a section's link cannot open as a page tab (a message id; 0: it
     // can) and the path it opens.
     static int SectionLinkRefusal(CZRO_Section *section, QString *path);
+    // Whether the search frame offers Open for a section result: only web
+    // links and folder paths, never a file link (even one naming a folder).
+    static bool SectionOpenAllowed(CZRO_Section *section);
     // A bookmark folder as a page tab of the active view; with testOnly
     // only whether it could (no message shown).
     bool OpenFolderInPageTab(const pf::shell::IdList &folder, bool testOnly);

@@ -118,10 +118,16 @@ QString bridgeScript(const QString &token)
       }
     }
     if (kinds & 8) {
+      // The bytes of a picture that loaded; -1 when the engine does not say.
+      const bytesOf = (src) => {
+        const e = src ? performance.getEntriesByName(src)[0] : null;
+        return e && e.encodedBodySize > 0 ? e.encodedBodySize : -1;
+      };
       for (const el of document.querySelectorAll('img, embed, bgsound, input[type=image]')) {
         s.media.push({ index: orderOf(el), kind: el.tagName.toLowerCase(), src: text(el.src),
           width: size(el, 'width'), height: size(el, 'height'), alt: text(el.getAttribute('alt')),
-          type: text(el.getAttribute('type')) });
+          type: text(el.getAttribute('type')), title: text(el.getAttribute('title')),
+          fileSize: el.tagName === 'IMG' && el.naturalWidth > 0 ? bytesOf(el.src) : -1 });
       }
     }
     if (kinds & 16) {

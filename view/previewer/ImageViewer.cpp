@@ -120,8 +120,6 @@ int CImageViewer::ShowFile(const QString &address, int *error)
     }
     if (!m_window->Load(address, code)) {
         m_window.reset();
-        if (error)
-            *error = 13; // ERROR_INVALID_DATA: the picture cannot be decoded
         return 1;
     }
     m_typeCode = code;

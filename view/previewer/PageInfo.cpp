@@ -4,6 +4,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QUrl>
 #include <QtEndian>
 
@@ -153,10 +154,12 @@ QList<MediaRow> collectMedia(const pf::web::PageSnapshot &page)
         row.address = m.src;
         row.alt = m.alt;
         row.typeAttribute = m.type;
+        row.title = m.title;
         if (m.kind == QLatin1String("img")) {
             row.type = QStringLiteral("Image");
             row.width = m.width;
             row.height = m.height;
+            row.fileSize = m.fileSize >= 0 ? qint64(m.fileSize) : -1;
         } else if (m.kind == QLatin1String("embed")) {
             row.type = QStringLiteral("Embed");
         } else if (m.kind == QLatin1String("bgsound")) {
@@ -184,6 +187,11 @@ QList<MediaRow> collectMedia(const pf::web::PageSnapshot &page)
     std::stable_sort(
         rows.begin(), rows.end(), [](const MediaRow &a, const MediaRow &b) { return a.index < b.index; });
     return rows;
+}
+
+QString wholeNumber(qint64 bytes)
+{
+    return bytes < 0 ? QString() : QLocale().toString(bytes);
 }
 
 bool previewsAsImage(const MediaRow &row)

@@ -117,6 +117,9 @@ int SaveMedia(const QString &address, const QString &path, QString *error, const
 // Whether the Media page previews a row: its type attribute, or without
 // one the kind's first 15 characters, names an image.
 bool previewsAsImage(const MediaRow &row);
+// A byte count grouped by the user's locale, without fractional digits;
+// empty when unknown (negative).
+QString wholeNumber(qint64 bytes);
 
 // A list's stored settings, the values "ColumnsCount", "ColumnsWidth",
 // "SortIndex" and "SortDescanding" after the list's prefix, each 32-bit

@@ -1,5 +1,7 @@
 #include "archive/shell/ui/ArchiveRowModel.h"
 
+#include "archive/shell/ui/ArchiveIconCache.h"
+
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemId.h"
 #include "platform/com/ComPtr.h"
@@ -26,6 +28,8 @@ ArchiveRowModel::ArchiveRowModel(CArchiveFolder *folder, QObject *parent)
 {
 }
 
+ArchiveRowModel::~ArchiveRowModel() = default;
+
 int ArchiveRowModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -38,40 +42,22 @@ int ArchiveRowModel::columnCount(const QModelIndex &parent) const
 
 QIcon ArchiveRowModel::iconOf(const u8 *item) const
 {
+    FileIcons &icons = FileIcons::instance();
+    if (!m_icons) {
+        // The library's own pictures are registered by module and index.
+        m_icons = std::make_unique<CIconListCache>(
+            icons.icon(icons.documentIndex()), [](const QString &file, int index) {
+                FileIcons &all = FileIcons::instance();
+                const int at = all.cachedImageIndex(file, index);
+                return at < 0 ? QIcon() : all.icon(at);
+            });
+    }
     const u8 *list[] = { item };
-    ComPtr<IExtractIconA> extractor;
     void *p = nullptr;
     if (failed(m_folder->GetUIObjectOf(nullptr, 1, list, IID_IExtractIconA, &p)) || !p)
-        return FileIcons::instance().icon(FileIcons::instance().documentIndex());
-    extractor = ComPtr<IExtractIconA>::adopt(static_cast<IExtractIconA *>(p));
-    QString location;
-    int index = 0;
-    u32 flags = 0;
-    if (failed(extractor->GetIconLocation(gil::FORSHELL, &location, &index, &flags)))
-        return FileIcons::instance().icon(FileIcons::instance().documentIndex());
-    const QString key
-        = QStringLiteral("\"%1\" %2 %3").arg(location).arg(index).arg(flags, 8, 16, QLatin1Char('0'));
-    if (!(flags & gil::DONTCACHE)) {
-        auto it = m_icons.constFind(key);
-        if (it != m_icons.constEnd())
-            return *it;
-    }
-    QIcon icon;
-    if (flags & gil::NOTFILENAME) {
-        void *large = nullptr;
-        if (extractor->Extract(location, u32(index), &large, nullptr, 0) == S_OK && large) {
-            icon = *static_cast<QIcon *>(large);
-            delete static_cast<QIcon *>(large);
-        }
-    } else {
-        // The library's own pictures, registered by module and index.
-        icon = FileIcons::instance().icon(FileIcons::instance().cachedImageIndex(location, index));
-    }
-    if (icon.isNull())
-        icon = FileIcons::instance().icon(FileIcons::instance().documentIndex());
-    if (!(flags & gil::DONTCACHE))
-        m_icons.insert(key, icon);
-    return icon;
+        return m_icons->icon(0);
+    const auto extractor = ComPtr<IExtractIconA>::adopt(static_cast<IExtractIconA *>(p));
+    return m_icons->icon(m_icons->GetIconIndex(extractor.get()));
 }
 
 QVariant ArchiveRowModel::data(const QModelIndex &index, int role) const

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of an archive view: one ArchiveItemId list per row (owned), seven
 // columns whose texts come from the folder, icons through the folder's icon
-// extractors with one cache per location.
+// extractors with one cache per location (CIconListCache).
 
 #include "platform/shell/IdList.h"
 
@@ -10,14 +10,17 @@
 #include <QIcon>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CArchiveFolder;
+class CIconListCache;
 
 class ArchiveRowModel final : public QAbstractTableModel
 {
 public:
     explicit ArchiveRowModel(CArchiveFolder *folder, QObject *parent = nullptr);
+    ~ArchiveRowModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -48,6 +51,6 @@ private:
 
     CArchiveFolder *m_folder;
     std::vector<pf::shell::IdList> m_rows;
-    mutable QHash<QString, QIcon> m_icons;
+    mutable std::unique_ptr<CIconListCache> m_icons;
     QHash<QByteArray, pf::u32> m_states;
 };

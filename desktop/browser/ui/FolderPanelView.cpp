@@ -680,6 +680,8 @@ void CFolderPanelView::Close()
 void CFolderPanelView::Activate(bool active, int pane)
 {
     CZR_PanelView::Activate(active, pane);
+    if (active && m_filterPending)
+        ApplyFilter(true);
     if (active && m_treePane)
         if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
             app->LendTrees(this, 0);
@@ -1911,9 +1913,14 @@ bool CFolderPanelView::SetFiltering(bool on)
     return true;
 }
 
-void CFolderPanelView::ApplyFilter(bool)
+void CFolderPanelView::ApplyFilter(bool current)
 {
+    if (!current) {
+        m_filterPending = true;
+        return;
+    }
     // The list reads its folder again, asking the filter about each item.
+    m_filterPending = false;
     if (m_view)
         m_view->Refresh();
 }

@@ -103,7 +103,10 @@ public:
     bool AttachFilterBar(IFilterBar *bar) override;
     void ReleaseFilterBar() override;
     bool SetFiltering(bool on) override;
+    // At once for the current view; another reads its folder again when it
+    // is next activated.
     void ApplyFilter(bool current) override;
+    bool filterPending() const { return m_filterPending; }
     bool GetPaneFolderState(int pane, pf::u32 mask, PaneFolderState *state) const override;
     bool GetPaneSelectionAttributes(int pane, pf::u32 mask, pf::u32 *attributes) const override;
     // Whether the list shows the item (the panel's filter in force).
@@ -425,6 +428,7 @@ private:
     bool m_busy = false;
     bool m_includeAll = false;
     bool m_filtering = false;
+    bool m_filterPending = false; // the filter changed while the view was not current
     IFilterBar *m_filterBar = nullptr;
     int m_inViewCall = 0; // the shell view's own code is on the stack
     int m_activePane = 0;

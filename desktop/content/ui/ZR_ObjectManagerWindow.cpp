@@ -504,7 +504,18 @@ void CZR_ObjectManagerWindow::switchTo(CZRO_BaseObject *object)
         return;
     if (m_editor) {
         m_editor->CommitNameEdit();
+        const bool pending = m_dialog->IsModified();
         m_dialog->OnApply();
+        // A page that refused its entry (it said why) keeps the user on its
+        // node, the entry as typed.
+        if (object && pending && m_dialog->IsModified() && !m_dialog->IsCancelled() && m_tree) {
+            if (QTreeWidgetItem *held = FindItem(m_current)) {
+                ++m_guard;
+                m_tree->setCurrentItem(held);
+                --m_guard;
+                return;
+            }
+        }
     }
     std::unique_ptr<CObjectEditor> next = object ? editorFor(this, object) : nullptr;
     if (m_editor && next && m_current && object->IsSameType(m_current) && m_editor->generalPage()) {

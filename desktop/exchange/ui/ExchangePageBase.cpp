@@ -71,9 +71,9 @@ void CWP_E_Common::OnInitDialog()
     applyTips();
 }
 
-void CWP_E_Common::applyTips()
+void CWP_E_Common::applyTipsTo(QWidget *root)
 {
-    for (QWidget *child : findChildren<QWidget *>()) {
+    for (QWidget *child : root->findChildren<QWidget *>()) {
         const QString tip = tipTextOf(pf::ui::controlId(child));
         if (!tip.isEmpty())
             child->setToolTip(tip);
@@ -192,6 +192,7 @@ void CDlgTemplateSettings::Activate(bool show, QWidget *parent)
     if (!m_built) {
         m_built = true;
         OnInitDialog();
+        CWP_E_Common::applyTipsTo(this);
         watchKeys();
     }
     if (!isVisible())

@@ -49,6 +49,8 @@ public:
     // 80 characters; empty without a line break.
     static QString tipText(const QString &text);
     static QString tipTextOf(int stringId);
+    // Gives every numbered child of root its tip (tipTextOf its id).
+    static void applyTipsTo(QWidget *root);
 
     void OnInitDialog() override;
     // With a manager and the confirmation on: the manager's question.
@@ -83,7 +85,7 @@ protected:
     QVBoxLayout *makeNameAndComment(
         QLineEdit **name, const QString &nameText, QLineEdit **comment, const QString &commentText);
     // Gives every numbered child its tip (tipTextOf its id).
-    void applyTips();
+    void applyTips() { applyTipsTo(this); }
 
     bool keyPressed(QKeyEvent *event);
     void keyPressEvent(QKeyEvent *event) override;

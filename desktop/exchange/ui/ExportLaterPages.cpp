@@ -46,6 +46,8 @@ using namespace exportpage;
 
 namespace {
 
+const char kExportFileFilter[] = "Velunor Desktop Export Files *.zrx (*.zrx);;All Files *.* (*)";
+
 constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
 constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
@@ -465,16 +467,17 @@ bool CWP_E_11_ExpTotal::OnSetActive()
     {
         const char *text;
         int kind;
+        int image;
         bool forType[4];
     } rows[] = {
-        { "Cabinets", ExchangeKind::Cabinets, { true, true, false, false } },
-        { "Drawers", ExchangeKind::Drawers, { true, true, false, false } },
-        { "Sections", ExchangeKind::Sections, { true, true, true, true } },
-        { "Skins", ExchangeKind::Skins, { true, false, false, false } },
-        { "Filters", ExchangeKind::Filters, { true, false, false, false } },
-        { "Filter Groups", ExchangeKind::FilterGroups, { true, false, false, false } },
-        { "Images", ExchangeKind::Images, { true, false, false, false } },
-        { "Bitmaps", ExchangeKind::Bitmaps, { true, false, false, false } },
+        { "Cabinets", ExchangeKind::Cabinets, 13, { true, true, false, false } },
+        { "Drawers", ExchangeKind::Drawers, 18, { true, true, false, false } },
+        { "Sections", ExchangeKind::Sections, 19, { true, true, true, true } },
+        { "Skins", ExchangeKind::Skins, 16, { true, false, false, false } },
+        { "Filters", ExchangeKind::Filters, 16, { true, false, false, false } },
+        { "Filter Groups", ExchangeKind::FilterGroups, 17, { true, false, false, false } },
+        { "Images", ExchangeKind::Images, 11, { true, false, false, false } },
+        { "Bitmaps", ExchangeKind::Bitmaps, 11, { true, false, false, false } },
     };
     m_list->clear();
     m_total = 0;
@@ -483,7 +486,7 @@ bool CWP_E_11_ExpTotal::OnSetActive()
         if (!row.forType[m_type >= 0 && m_type < 4 ? m_type : 0])
             continue;
         const int chosen = t ? t->CountObjects(row.kind, true) : 0;
-        addCountRow(m_list, row.text, t ? t->CountObjects(row.kind, false) : 0, chosen);
+        addCountRow(m_list, row.text, row.image, t ? t->CountObjects(row.kind, false) : 0, chosen);
         m_total += chosen;
     }
     m_nothing->setVisible(m_total == 0);
@@ -551,6 +554,25 @@ void CWP_E_12_DestFileList::OnInitDialog()
         if (!m_filling)
             OnEndEdit(m_list->row(item));
     });
+    m_folder = m_pManager ? m_pManager->GetLastExportDirectory() : QString();
+    m_list->SetBrowseCallback([this](QString &text, int) { return browseCell(text); }, 0);
+}
+
+bool CWP_E_12_DestFileList::browseCell(QString &text)
+{
+    QFileDialog dialog(this, QString(), m_folder, QString::fromLatin1(kExportFileFilter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("zrx"));
+    if (!text.isEmpty())
+        dialog.selectFile(text);
+    if (pf::ui::execModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    text = chosen.filePath();
+    m_folder = chosen.path();
+    if (m_pManager && m_pManager->GetLastExportDirectory() != m_folder)
+        m_pManager->SetLastExportDirectory(m_folder);
+    return true;
 }
 
 void CWP_E_12_DestFileList::OnEndEdit(int row)
@@ -1224,9 +1246,9 @@ void CWP_E_16_Dest::OnBrowse()
     if (!m_save->isChecked())
         return;
     Normalize();
-    static const char *const filters[4] = { "Velunor Desktop Export Files *.zrx (*.zrx);;All Files *.* (*)",
-        "Tamrix Library File *.tmx (*.tmx);;All Files *.* (*)", "RSS Files *.xml (*.xml);;All Files *.* (*)",
-        "OPML Files *.opml (*.opml);;All Files *.* (*)" };
+    static const char *const filters[4]
+        = { kExportFileFilter, "Tamrix Library File *.tmx (*.tmx);;All Files *.* (*)",
+              "RSS Files *.xml (*.xml);;All Files *.* (*)", "OPML Files *.opml (*.opml);;All Files *.* (*)" };
     const int filter = m_kind == ExportFile ? 0 : m_kind == LibraryFile ? 1 : m_opml ? 3 : 2;
     QFileDialog dialog(this, QString(), m_folder, QString::fromLatin1(filters[filter]));
     dialog.setAcceptMode(QFileDialog::AcceptSave);

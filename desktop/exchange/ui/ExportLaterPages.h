@@ -159,7 +159,10 @@ public:
 
 private:
     void store();
+    // A cell editor's browse button: a save dialog in the browse folder.
+    bool browseCell(QString &text);
     CCtrlEditList *m_list = nullptr;
+    QString m_folder;
     bool m_filling = false;
 };
 

@@ -3,7 +3,9 @@
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/exchange/ui/ExchangePageBase.h"
+#include "desktop/looks/KindImageLists.h"
 #include "desktop/looks/ZR_Images.h"
+#include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
@@ -192,10 +194,14 @@ QTreeWidgetItem *stateHit(QTreeWidget *tree, QEvent *event)
     return box.contains(mouse->position().toPoint()) ? item : nullptr;
 }
 
-void addCountRow(QTreeWidget *list, const char *label, int all, int carried)
+void addCountRow(QTreeWidget *list, const char *label, int image, int all, int carried)
 {
     auto *item = new QTreeWidgetItem(list);
     item->setText(0, QString::fromLatin1(label));
+    // The kind's picture from the program's small object-kind list.
+    LoadKindImageLists();
+    if (const pf::image::ImageList *kinds = KindImageList(true))
+        item->setIcon(0, QIcon(QPixmap::fromImage(kinds->icon(image))));
     item->setText(1, QString::asprintf("%d", all));
     item->setText(2, carried > 0 ? QString::asprintf("%d", carried) : QString());
     for (int c = 1; c < 3; ++c)

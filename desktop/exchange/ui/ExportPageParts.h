@@ -77,7 +77,7 @@ int importTemplateCommandOfKey(int key);
 
 // A summary row: the count of all objects of the kind and of those that
 // will be carried, blue when any will.
-void addCountRow(QTreeWidget *list, const char *label, int all, int carried);
+void addCountRow(QTreeWidget *list, const char *label, int image, int all, int carried);
 
 // The state pictures, 17 x 15, picture n at place n - 1: 1 an empty white
 // box, 2 a checked one, 3 and 4 the same on yellow (taken because chosen

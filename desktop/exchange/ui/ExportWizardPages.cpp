@@ -9,6 +9,7 @@
 #include "desktop/exchange/ui/ExportPageParts.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -511,6 +512,11 @@ void CWP_E_04_SelCabinets::buildPage()
         m_boxes[i] = new QCheckBox(QString::fromLatin1(boxes[i].text), this);
         pf::ui::setControlId(m_boxes[i], boxIds[i]);
         m_boxes[i]->setToolTip(QString::fromLatin1(boxes[i].tip));
+        // Each box's text in the colour of its kind's rows.
+        QPalette palette = m_boxes[i]->palette();
+        palette.setColor(QPalette::WindowText, fromColorRef(kKindColours[i]));
+        palette.setColor(QPalette::ButtonText, fromColorRef(kKindColours[i]));
+        m_boxes[i]->setPalette(palette);
         connect(m_boxes[i], &QCheckBox::clicked, this, [this] { OnShowBox(); });
         right->addWidget(m_boxes[i]);
     }
@@ -532,8 +538,13 @@ void CWP_E_04_SelCabinets::addRows(QTreeWidgetItem *row, const CExpImpNode &node
 
 void CWP_E_04_SelCabinets::decorate(QTreeWidgetItem *item, const CExpImpNode &node)
 {
-    if (node.kind == CExpImpNode::Section && node.linkKind >= 1 && node.linkKind <= 8)
+    if (const CZR_Images *store = m_pManager ? m_pManager->desktop().images : nullptr)
+        item->setIcon(0, QIcon(QPixmap::fromImage(store->GetIcon(node.imageUid, true))));
+    if (node.kind != CExpImpNode::Section)
+        return;
+    if (node.linkKind >= 1 && node.linkKind <= 8)
         item->setForeground(0, fromColorRef(kKindColours[node.linkKind - 1]));
+    item->setToolTip(0, QStringLiteral("Section Link: %1").arg(node.path));
 }
 
 bool CWP_E_04_SelCabinets::sectionShown(const CExpImpNode &node) const
@@ -559,6 +570,7 @@ void CWP_E_04_SelCabinets::FillTree()
         item->setText(0, cabinet->name);
         item->setData(0, kNodeRole, QVariant::fromValue(quintptr(cabinet.get())));
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+        decorate(item, *cabinet);
         addRows(item, *cabinet);
     }
     m_tree->expandAll();

@@ -12,6 +12,7 @@
 #include "platform/image/Dib.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -307,6 +308,14 @@ CWP_I_Selection::CWP_I_Selection(int dialogId, const Commands &commands)
 CImportTemplate *CWP_I_Selection::itmpl() const
 {
     return m_pManager ? &m_pManager->workingImportTemplate() : nullptr;
+}
+
+void CWP_I_Selection::applySelectionTips()
+{
+    applyTips();
+    for (const int id : { 6164, 6165, 6124, 6147, 6146, 6084 })
+        if (auto *box = findChild<QCheckBox *>(QString::number(id)); box && pf::StringTable::contains(id))
+            box->setToolTip(pf::StringTable::text(id));
 }
 
 QVBoxLayout *CWP_I_Selection::buildFrame(const QString &header, int labelId, const QString &label)
@@ -1025,7 +1034,7 @@ void CWP_I_ObjectList::OnInitDialog()
             break;
         }
     }
-    applyTips();
+    applySelectionTips();
 }
 
 QCheckBox *CWP_I_ObjectList::optionBox(int id, const QString &label, const std::function<void(bool)> &clicked)
@@ -1529,7 +1538,7 @@ void CWP_I_13_SelImages::OnInitDialog()
     if (m_groups->topLevelItemCount() > 0)
         m_groups->setCurrentItem(m_groups->topLevelItem(0));
     SetLarge(false);
-    applyTips();
+    applySelectionTips();
 }
 
 void CWP_I_13_SelImages::fill()
@@ -1651,7 +1660,7 @@ void CWP_I_14_SelBitmaps::OnInitDialog()
     // Space toggles the current item whatever control has the focus.
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
-    applyTips();
+    applySelectionTips();
 }
 
 void CWP_I_14_SelBitmaps::fill()

@@ -115,6 +115,9 @@ protected:
     // The header (on a page), then the label with the toolbar at its right;
     // answers the body for the page's lists.
     QVBoxLayout *buildFrame(const QString &header, int labelId, const QString &label);
+    // The page's tooltips: those of CWP_E_Common, and each option box's the
+    // whole string of its id.
+    void applySelectionTips();
     // The template's options into the page (OnSetActive) and the rows anew.
     virtual void readOptions() { }
     virtual void refreshRows() = 0;

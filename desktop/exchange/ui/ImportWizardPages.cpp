@@ -638,16 +638,17 @@ void CWP_I_15_ImportTotal::FillSummary()
     {
         const char *label;
         int kind;
-    } rows[] = { { "Cabinets", ExchangeKind::Cabinets }, { "Drawers", ExchangeKind::Drawers },
-        { "Sections", ExchangeKind::Sections }, { "Skins", ExchangeKind::Skins },
-        { "Filters", ExchangeKind::Filters }, { "Filter Groups", ExchangeKind::FilterGroups },
-        { "Images", ExchangeKind::Images }, { "Bitmaps", ExchangeKind::Bitmaps } };
+        int image;
+    } rows[] = { { "Cabinets", ExchangeKind::Cabinets, 13 }, { "Drawers", ExchangeKind::Drawers, 18 },
+        { "Sections", ExchangeKind::Sections, 19 }, { "Skins", ExchangeKind::Skins, 20 },
+        { "Filters", ExchangeKind::Filters, 16 }, { "Filter Groups", ExchangeKind::FilterGroups, 17 },
+        { "Images", ExchangeKind::Images, 11 }, { "Bitmaps", ExchangeKind::Bitmaps, 11 } };
     m_list->clear();
     m_total = 0;
     const CImportTemplate *t = m_pManager ? &m_pManager->workingImportTemplate() : nullptr;
     for (const auto &row : rows) {
         const int carried = t ? t->CountObjects(row.kind, true) : 0;
-        addCountRow(m_list, row.label, t ? t->CountObjects(row.kind, false) : 0, carried);
+        addCountRow(m_list, row.label, row.image, t ? t->CountObjects(row.kind, false) : 0, carried);
         m_total += carried;
     }
     m_list->setCurrentItem(m_list->topLevelItem(0));

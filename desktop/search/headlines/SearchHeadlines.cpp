@@ -114,10 +114,10 @@ QByteArray CSearchFeed::WriteRss() const
 
 QByteArray CSearchFeed::WriteRss(const std::vector<const CSearchHeadline *> &list)
 {
-    QByteArray out;
-    QXmlStreamWriter xml(&out);
-    // The writer escapes every text; the text is UTF-8 and says so.
-    xml.writeStartDocument(QStringLiteral("1.0"));
+    // The writer escapes every text; the declaration is the Latin-1 one the
+    // links library reads, so characters beyond it go as character references.
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n");
+    QXmlStreamWriter xml(&text);
     xml.writeStartElement(QStringLiteral("vr_rss"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     xml.writeEmptyElement(QStringLiteral("channel"));
@@ -141,6 +141,14 @@ QByteArray CSearchFeed::WriteRss(const std::vector<const CSearchHeadline *> &lis
     }
     xml.writeEndElement();
     xml.writeEndDocument();
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (c <= 0xFF)
+            out.append(char(c));
+        else
+            out.append("&#" + QByteArray::number(uint(c)) + ';');
+    }
     return out;
 }
 

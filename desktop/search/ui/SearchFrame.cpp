@@ -275,8 +275,8 @@ void CWnd_SearchFrame::fillObjectOrFolderList(const SearchResultBlock &results, 
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
     connect(list, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem *current) { showHeadline(current, true); });
-    // The first row shows at once; only the user's choice reads it.
-    showHeadline(list->currentItem(), false);
+    // The first row's page shows at once and reads its headline.
+    showHeadline(list->currentItem(), true);
     m_clientLayout->addWidget(list);
     m_view = list;
     m_list = list;
@@ -472,8 +472,8 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
         if (!m_refilling)
             showHeadline(current, true);
     });
-    // The first row shows at once; only the user's choice reads it.
-    showHeadline(list->currentItem(), false);
+    // The first row's page shows at once and reads its headline.
+    showHeadline(list->currentItem(), true);
     // A double click opens the headline's link, with Shift shows it in its
     // folder.
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list](QTreeWidgetItem *item) {

@@ -109,11 +109,11 @@ void CDP_Options_Startup::chosen(int index)
     const int kind = m_state->itemData(index, kindRole).toInt();
     if (kind == placeholderData)
         return;
-    const QString text = m_state->itemText(index);
     if (m_state->itemData(0, kindRole).toInt() == placeholderData) {
+        // The chosen row moves up one; two states may share a name.
         m_filling = true;
         m_state->removeItem(0);
-        m_state->setCurrentIndex(m_state->findText(text));
+        m_state->setCurrentIndex(index - 1);
         m_filling = false;
     }
     const CGuid guid

@@ -54,7 +54,7 @@ void fillItems(QComboBox *box, const std::vector<IStatePageSource::Item> &items)
 {
     box->clear();
     for (const IStatePageSource::Item &item : items)
-        box->addItem(item.name, item.id.Format());
+        box->addItem(item.icon, item.name, item.id.Format());
 }
 
 CGuid idAt(const QComboBox *box, int index)
@@ -445,6 +445,11 @@ void CDP_State_PanelFilters::build()
     }
     m_expression = combo(idExpression, {});
     m_expression->setEditable(true);
+    // The drop-down list offers the expressions typed in the filter bar.
+    if (m_source) {
+        m_expression->addItems(m_source->filterExpressions());
+        m_expression->setCurrentIndex(-1);
+    }
     m_expression->setToolTip(QStringLiteral("Enter the Filter expression for the Manual Mode"));
     m_expression->installEventFilter(this);
     expressionRow->addWidget(m_expression, 1);

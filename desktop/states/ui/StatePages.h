@@ -22,6 +22,7 @@
 #include "platform/shell/IdList.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QPointer>
 
 #include <array>
@@ -56,6 +57,7 @@ public:
     {
         CGuid id;
         QString name;
+        QIcon icon = {}; // the object's small icon; none for a plain entry
     };
     virtual ~IStatePageSource() = default;
     virtual std::vector<Item> cabinets() const = 0;
@@ -77,6 +79,8 @@ public:
     // 0 when the expression is accepted (cleaned in place), else the id of
     // the message that says why not.
     virtual unsigned checkFilterText(QString &text) const = 0;
+    // The filter expressions recently typed (the filter bar's history).
+    virtual QStringList filterExpressions() const { return {}; }
 };
 
 // What the pages share: the state, the panel they edit (-1 none), the

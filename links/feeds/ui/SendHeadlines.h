@@ -1,7 +1,7 @@
 #pragma once
 // Headlines sent by mail: the body of HeadlineMail.h handed with its subject
 // to the desktop's mail program (asynchronously; a missing program is told
-// by the sender itself).
+// by the sender itself, in the links library's words).
 //
 // Threading: the user-interface thread.
 

@@ -118,6 +118,8 @@ bool readSnapshot(const QByteArray &json, PageSnapshot *snapshot, QString *error
         media.type = str(m, "type");
         media.width = num(m, "width", 0);
         media.height = num(m, "height", 0);
+        media.title = str(m, "title");
+        media.fileSize = m.value(QLatin1String("fileSize")).toDouble(-1);
         return media;
     });
     s.frames = list<SnapshotFrame>(o, "frames", [](const QJsonObject &f) {
@@ -163,7 +165,8 @@ QByteArray writeSnapshot(const PageSnapshot &s)
         media.append(QJsonObject { { QLatin1String("index"), m.index }, { QLatin1String("kind"), m.kind },
             { QLatin1String("src"), m.src }, { QLatin1String("width"), m.width },
             { QLatin1String("height"), m.height }, { QLatin1String("alt"), m.alt },
-            { QLatin1String("type"), m.type } });
+            { QLatin1String("type"), m.type }, { QLatin1String("title"), m.title },
+            { QLatin1String("fileSize"), m.fileSize } });
     for (const SnapshotFrame &f : s.frames)
         frames.append(QJsonObject { { QLatin1String("index"), f.index }, { QLatin1String("src"), f.src },
             { QLatin1String("name"), f.name }, { QLatin1String("reachable"), f.reachable } });

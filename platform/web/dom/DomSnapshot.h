@@ -61,8 +61,9 @@ struct SnapshotForm
 struct SnapshotMedia
 {
     int index = -1;
-    QString kind, src, alt, type;
+    QString kind, src, alt, type, title;
     int width = 0, height = 0;
+    double fileSize = -1; // bytes; -1 when unknown
 };
 
 struct SnapshotFrame

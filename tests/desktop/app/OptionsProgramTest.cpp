@@ -83,9 +83,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using namespace pf::ui;
@@ -272,6 +274,15 @@ TEST_F(OptionsProgram, ARefusedPasswordKeepsTheUserOnThePasswordPage)
     EXPECT_TRUE(page->isVisible());
     EXPECT_TRUE(dialog->IsModified());
     EXPECT_FALSE(owners->desktopProtected());
+    // Choosing another node tells it once more and stays, the entry kept.
+    told.clear();
+    window->SelectObject(node(ObjectType::HistoryOptions), false);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !window->selectionTimer()->isActive(); }, 3000));
+    EXPECT_EQ(told, QStringList { pf::StringTable::text(IDS_PASSWORD_LENGTH) });
+    EXPECT_EQ(dialog->GetActivePage(), page);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(dialog->findChild<CDP_Options_History *>(), nullptr) << "the history page never came";
+    EXPECT_EQ(password->text().size(), 4);
     // Five characters pass.
     QTest::keyClicks(password, QStringLiteral("e"));
     QTest::keyClicks(confirm, QStringLiteral("e"));
@@ -332,7 +343,9 @@ TEST_F(OptionsProgram, TheStartupStateIsChosenOnItsPageAndAppliedAfterALoad)
     EXPECT_FALSE(dialog->IsModified());
     // Choosing the state takes the placeholder away.
     const int morning = combo->findText(QStringLiteral("Morning"));
-    ASSERT_GE(morning, 0);
+    ASSERT_GE(morning, 2);
+    // An entry above of the same text: the row chosen is the one kept.
+    combo->setItemText(1, QStringLiteral("Morning"));
     combo->setCurrentIndex(morning);
     emit combo->activated(morning);
     EXPECT_EQ(combo->findText(QStringLiteral("-- Invalid State -- Select a different one --")), -1);
@@ -1203,6 +1216,49 @@ TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
     }
     EXPECT_NE(httpHandler(), before);
     EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
+}
+
+// Every control of the four browser pages explains itself in a tooltip of
+// its own (no two controls share a text).
+TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
+{
+    const struct
+    {
+        int row, tab;
+        std::vector<int> controls;
+    } pages[] = {
+        { 0, 0, { 6972, 6973, 6975, 6976, 6977, 6974 } },
+        { 0, 1, { 6954, 6955, 6956, 6957 } },
+        { 0, 2, { 7011 } },
+        { 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
+    };
+    ASSERT_NE(openOptionsPage(), nullptr);
+    QSet<QString> seen;
+    for (const auto &p : pages) {
+        CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, p.row, p.tab);
+        ASSERT_NE(page, nullptr) << p.row << p.tab;
+        for (const int id : p.controls) {
+            auto *control = page->findChild<QWidget *>(QString::number(id));
+            ASSERT_NE(control, nullptr) << id;
+            EXPECT_FALSE(control->toolTip().isEmpty()) << id;
+            EXPECT_FALSE(seen.contains(control->toolTip())) << id;
+            seen.insert(control->toolTip());
+        }
+        // VR_SHOT_DIR=<dir> on a display with a window manager: each page
+        // with its first control's tip up.
+        if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+            auto *first = page->findChild<QWidget *>(QString::number(p.controls.front()));
+            dialog->raise();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QToolTip::showText(first->mapToGlobal(first->rect().center()), first->toolTip(), first);
+            EXPECT_TRUE(vrtest::waitUntil([] { return QToolTip::isVisible(); }, 3000));
+            QTest::qWait(400); // Fixed wait: the window manager's frame has no signal to wait for.
+            QProcess::execute(QStringLiteral("import"),
+                { QStringLiteral("-window"), QStringLiteral("root"),
+                    shots + QStringLiteral("/browser-tips-%1-%2.png").arg(p.row).arg(p.tab) });
+            QToolTip::hideText();
+        }
+    }
 }
 
 TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)

@@ -1781,7 +1781,8 @@ TEST_F(PanelPages, SearchPages_TheOpeningReferenceGoesOnEveryWayOut)
     }
 }
 
-// "Open Link" of a section result: the messages by link type.
+// "Open Link" of a section result: the messages by link type, and whether
+// the search frame offers Open at all.
 TEST_F(PanelPages, SectionLinkRefusal_ByLinkType)
 {
     QTemporaryDir dir;
@@ -1796,14 +1797,18 @@ TEST_F(PanelPages, SectionLinkRefusal_ByLinkType)
         QString target;
         pf::u32 kind;
         int want;
+        bool open = false;
     } rows[] = {
-        { "folder", dir.path(), LinkKind::Folder, 0 },
+        { "folder", dir.path(), LinkKind::Folder, 0, true },
         { "missing folder", dir.path() + QStringLiteral("/gone"), LinkKind::Folder,
             IDS_SEARCH_DIRECTORY_MISSING },
         { "file", file, LinkKind::File, IDS_SEARCH_FILE_LINK },
+        { "file link naming a folder", dir.path(), LinkKind::File, 0, false },
+        { "alias folder", dir.path(), LinkKind::AliasFolder, 0, true },
         { "archive", file + QStringLiteral("/a.zip"), LinkKind::ArchiveFile, IDS_SEARCH_ARCHIVED_LINK },
         { "virtual", QStringLiteral("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"), LinkKind::VirtualFolder,
             IDS_SEARCH_LINK_NOT_FOLDER },
+        { "recording", dir.path(), LinkKind::Recording, 0, false },
     };
     for (const Row &r : rows) {
         auto *section = new CZRO_Section(drawer);
@@ -1813,12 +1818,14 @@ TEST_F(PanelPages, SectionLinkRefusal_ByLinkType)
         section->link()->SetFromPath(r.target, r.kind);
         QString path;
         EXPECT_EQ(CZR_PanelApp::SectionLinkRefusal(section, &path), r.want) << r.name;
+        EXPECT_EQ(CZR_PanelApp::SectionOpenAllowed(section), r.open) << r.name;
         CZRO_BaseObject::deleteOwned(section);
     }
     auto *web = new CZRO_Section(drawer);
     web->SetWebLink(QStringLiteral("http://example.org/x"), {}, {}, CGuid(), true);
     QString path;
     EXPECT_EQ(CZR_PanelApp::SectionLinkRefusal(web, &path), 0);
+    EXPECT_TRUE(CZR_PanelApp::SectionOpenAllowed(web));
     EXPECT_EQ(path, QStringLiteral("http://example.org/x"));
     CZRO_BaseObject::deleteOwned(web);
 }

@@ -105,7 +105,7 @@ TEST(SearchHeadlines, MarksAndRemovals_ChangeOnlyTheCopyAndSetModified)
 }
 
 // The RSS text escapes hostile texts, writes flags only when set, and both
-// xmllint and Python read every item back.
+// xmllint and Python read every item back, characters beyond Latin-1 too.
 TEST(SearchHeadlines, RssText_IsWellFormedAndReadsBackInPython)
 {
     CSearchFeed feed;
@@ -116,7 +116,9 @@ TEST(SearchHeadlines, RssText_IsWellFormedAndReadsBackInPython)
     feed.items.push_back(std::make_unique<CSearchHeadline>(hostile));
     feed.items.push_back(std::make_unique<CSearchHeadline>(marked));
     const QByteArray rss = feed.WriteRss();
-    EXPECT_TRUE(rss.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << rss.left(60).toStdString();
+    EXPECT_TRUE(rss.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<vr_rss"))
+        << rss.left(60).toStdString();
+    EXPECT_TRUE(rss.contains("\xE9 &#28450;&#23383;")) << "Latin-1 bytes, references beyond";
     EXPECT_EQ(rss.count("<vr_itemflags>"), 1);
     EXPECT_TRUE(rss.contains("<vr_itemflags>0x00000300</vr_itemflags>"));
 

@@ -125,6 +125,10 @@ namespace {
 class Page : public WizardPage
 {
 public:
+    explicit Page(const QString &caption = {})
+        : WizardPage(caption)
+    {
+    }
     bool refuseLeave = false;
     int activations = 0;
     bool OnSetActive() override
@@ -174,6 +178,25 @@ TEST(PropertySheet, ButtonsAndStepsFollowThePages)
     });
     EXPECT_EQ(sheet.DoModal(), Sheet::ID_WIZFINISH);
     EXPECT_EQ(b.activations, 1);
+}
+
+// A sheet without a caption of its own is titled by its active page.
+TEST(PropertySheet, TheTitleIsTheSheetsCaptionElseTheActivePages)
+{
+    Sheet own(QStringLiteral("Wizard"));
+    Sheet bare;
+    Page a(QStringLiteral("First")), b(QStringLiteral("Second")), c, d(QStringLiteral("Fourth"));
+    own.AddPage(&a);
+    own.AddPage(&b);
+    bare.AddPage(&c);
+    bare.AddPage(&d);
+    for (int i : { 0, 1 })
+        ASSERT_TRUE(own.SetActivePage(i));
+    EXPECT_EQ(own.windowTitle(), QStringLiteral("Wizard"));
+    ASSERT_TRUE(bare.SetActivePage(1));
+    EXPECT_EQ(bare.windowTitle(), QStringLiteral("Fourth"));
+    ASSERT_TRUE(bare.SetActivePage(0));
+    EXPECT_EQ(bare.windowTitle(), QStringLiteral("Fourth")) << "a page without a caption keeps the title";
 }
 
 TEST(PropertySheet, FinishOnlyShowsOneOkButton)

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -34,7 +35,8 @@ const char *const kFixture = R"({
                          {"index": 21, "tag": "input", "type": "password", "name": "pass", "value": "s3cret"},
                          {"index": 22, "tag": "select", "type": "select-multiple", "name": "colours",
                           "options": ["red", "green"], "selectedIndex": 1, "multiple": true} ] } ],
- "media": [ {"index": 30, "kind": "img", "src": "http://127.0.0.1:8000/dir/p%20q.png", "width": 120, "height": 90, "alt": "Picture"},
+ "media": [ {"index": 30, "kind": "img", "src": "http://127.0.0.1:8000/dir/p%20q.png", "width": 120, "height": 90, "alt": "Picture",
+             "title": "A picture", "fileSize": 1234567},
             {"index": 31, "kind": "embed", "src": "http://127.0.0.1:8000/dir/sound.wav", "type": "audio/wav", "width": 0, "height": 0} ]
 })";
 
@@ -140,8 +142,24 @@ TEST(PageInfoLists, MediaHoldImagesEmbedsAndIconsInDocumentOrder)
     EXPECT_EQ(media[0].type, QStringLiteral("Icon"));
     EXPECT_EQ(media[1].type, QStringLiteral("Image"));
     EXPECT_EQ(media[1].imageSize(), QStringLiteral("120 x 90"));
+    EXPECT_EQ(media[1].title, QStringLiteral("A picture"));
+    EXPECT_EQ(media[1].fileSize, 1234567);
     EXPECT_EQ(media[2].type, QStringLiteral("Embed"));
+    EXPECT_EQ(media[2].typeAttribute, QStringLiteral("audio/wav"));
     EXPECT_TRUE(media[2].imageSize().isEmpty()) << "only images have an image size";
+    EXPECT_EQ(media[2].fileSize, -1) << "only images have a file size";
+}
+
+TEST(PageInfoLists, FileSizesAreWholeNumbersGroupedByTheLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(wholeNumber(123456), QStringLiteral("123,456"));
+    EXPECT_EQ(wholeNumber(0), QStringLiteral("0"));
+    EXPECT_TRUE(wholeNumber(-1).isEmpty()) << "unknown";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(wholeNumber(1234567), QStringLiteral("1.234.567"));
+    QLocale::setDefault(before);
 }
 
 TEST(PageInfoLists, PicturesArePreviewedByTheirTypeOrKind)

@@ -8,6 +8,7 @@
 #include "MetafileFixtures.h"
 #include "PreviewerHost.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/ImageWindows.h"
 #include "view/previewer/ui/TextScrollView.h"
@@ -177,9 +178,48 @@ TEST_F(PreviewerWindows, TextThenAnArchiveThenNothing)
     EXPECT_TRUE(frame()->MessageText().contains(QStringLiteral("File format not supported")));
     const QString binary = write(QStringLiteral("blob.bin"), QByteArray("\x01\x02\x03", 3));
     EXPECT_EQ(show(binary), show_result::NotSupported);
+    // A picture that cannot be decoded is an empty picture, not a message.
     const QString damaged = write(QStringLiteral("broken.png"), "\x89PNG\r\n\x1a\n broken");
-    EXPECT_EQ(show(damaged), show_result::MessageShown);
-    EXPECT_TRUE(frame()->MessageText().startsWith(QStringLiteral("Cannot display contents of")));
+    EXPECT_EQ(show(damaged), show_result::Shown);
+    EXPECT_FALSE(frame()->HasMessage());
+    EXPECT_EQ(statusPart(1), QStringLiteral("0x0"));
+}
+
+// Every picture type that cannot be decoded shows as an empty picture in
+// both panes, and the next good picture shows again.
+TEST_F(PreviewerWindows, UndecodablePicturesOfEveryTypeAreEmptyPictures)
+{
+    QImage picture(12, 6, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString good = dir.filePath(QStringLiteral("good.png"));
+    ASSERT_TRUE(picture.save(good));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "cut.png", "\x89PNG\r\n\x1a\n" },
+        { "noise.jpg", QByteArray(4096, '\x5A') },
+        { "not.gif", "GIF89a\x01" },
+        { "empty.bmp", QByteArray() },
+        { "short.tif", "II*\0" },
+        { "zero.pcx", QByteArray(10, '\x0A') },
+    };
+    for (int mode : { 117, 119 }) { // one page; page and thumbnails
+        for (const auto &c : cases) {
+            const QString path = write(QString::fromLatin1(c.name), c.bytes);
+            ASSERT_EQ(show(path), show_result::Shown) << c.name;
+            window->ExecCommand(mode);
+            EXPECT_FALSE(frame()->HasMessage()) << c.name;
+            EXPECT_EQ(statusPart(0), QString::fromLatin1(c.name));
+            EXPECT_EQ(statusPart(1), QStringLiteral("0x0")) << c.name;
+            EXPECT_TRUE(splitter()->imagePane()->image().isNull()) << c.name;
+            if (mode == 119 && c.name == cases[0].name)
+                saveScreenshot(host, QStringLiteral("previewer-undecodable.png"));
+            ASSERT_EQ(show(good), show_result::Shown);
+            EXPECT_EQ(statusPart(1), QStringLiteral("12x6"));
+        }
+    }
 }
 
 TEST_F(PreviewerWindows, ChangeFontTakesTheFontDialogsChoiceAndCancelKeepsTheFont)

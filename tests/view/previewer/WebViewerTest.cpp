@@ -24,6 +24,7 @@
 #include "tests/support/FakeMailProgram.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ModalCloser.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 #include "view/previewer/ui/PageInfoDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
@@ -34,7 +35,10 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTest>
@@ -241,6 +245,17 @@ protected:
         return label ? label->text() : QStringLiteral("<none>");
     }
 
+    // The page's picture, 4 x 3 pixels.
+    static QByteArray logoPng()
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
     LocalHttpServer server { [](const LocalHttpRequest &r) {
         if (r.path == "/a")
             return LocalHttpServer::answer(200, page("A", "<a href='/b'>b</a><a href='/c%20d'>c</a>"));
@@ -277,6 +292,8 @@ protected:
             return LocalHttpServer::answer(200, page("Inner2", "<a href='/z'>last</a>"));
         if (r.path == "/popup")
             return LocalHttpServer::answer(200, page("P", "<script>window.open('/b');</script>"));
+        if (r.path == "/l.png")
+            return LocalHttpServer::answer(200, logoPng(), "image/png");
         return LocalHttpServer::answer(404, page("missing"));
     } };
     QMainWindow host;
@@ -877,6 +894,17 @@ TEST_F(WebViewer, PageInformationKeepsEachListsLookAndPreviewsPictures)
             return preview && preview->location() == QUrl(QString::fromUtf8(server.url("/l.png")));
         },
         20000));
+    // The picture's bytes as the page loaded them, in the list and the details.
+    const QTreeWidgetItem *picture = media->currentItem();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->text(4), QLocale().toString(logoPng().size()));
+    auto *bytes = dialog->findChild<QLabel *>(QStringLiteral("1023"));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->text(), picture->text(4));
+    if (auto *tabs = dialog->findChild<QTabWidget *>()) {
+        tabs->setCurrentWidget(media->parentWidget());
+        saveScreenshot(*dialog, QStringLiteral("page-info-media.png"));
+    }
     select("Embed");
     EXPECT_EQ(preview->location(), QUrl(QString::fromUtf8(server.url("/l.png"))));
     QTest::keyClick(dialog, Qt::Key_Escape);

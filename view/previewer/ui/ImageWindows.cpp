@@ -52,11 +52,13 @@ bool CViewXImg1::LoadFile(const QString &path, int typeCode)
     verticalScrollBar()->setRange(0, 0);
     if (!image_decoder::loadFrames(path, typeCode, &m_frames)) {
         m_frames.clear();
-        if (typeCode != image_decoder::kMetafileCode) {
+        // A picture that cannot be decoded is one empty picture, as the image
+        // pane shows it; only a frame of a file of several frames fails.
+        DecodedInfo info;
+        if (image_decoder::readInfo(path, typeCode, &info) && info.frameCount >= 2) {
             m_path.clear();
             return false;
         }
-        // A metafile that cannot be read is one empty picture, as the image pane shows it.
         m_frames.emplace_back();
     }
     m_path = path;
@@ -152,9 +154,7 @@ bool CViewXImg2::LoadFile(const QString &path, int typeCode)
     DecodedInfo info;
     if (!image_decoder::readInfo(path, typeCode, &info)
         || !image_decoder::loadFrame(path, typeCode, 0, &frame)) {
-        // A metafile the libraries cannot read is shown as an empty picture.
-        if (typeCode != image_decoder::kMetafileCode)
-            return false;
+        // A picture that cannot be decoded is shown as an empty one.
         frame = DecodedFrame();
         info = DecodedInfo();
     }

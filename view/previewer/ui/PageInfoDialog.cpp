@@ -92,7 +92,7 @@ QStringList columnsOf(const page_info::FieldRow &r, int n)
 QStringList columnsOf(const page_info::MediaRow &r, int n)
 {
     return { QString::number(n + 1), page_info::displayAddress(r.address), r.type, r.imageSize(),
-        r.fileSize >= 0 ? QString::number(r.fileSize) : QString() };
+        page_info::wholeNumber(r.fileSize) };
 }
 
 // The window a media Save As runs in: the address, the bytes received and
@@ -219,10 +219,12 @@ CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts *prompts, 
     mediaLayout->addWidget(m_media, 1);
     auto *details = new QFormLayout;
     m_mediaUrl = valueLabel(details, QStringLiteral("URL:"), "1026");
+    m_mediaTitle = valueLabel(details, QStringLiteral("Title:"), "1021");
     m_mediaAlt = valueLabel(details, QStringLiteral("Alternate Text:"), "1022");
+    m_mediaSize = valueLabel(details, QStringLiteral("Size [byte]:"), "1023");
     m_mediaType = valueLabel(details, QStringLiteral("Type:"), "1027");
     m_mediaWidth = valueLabel(details, QStringLiteral("Width [pixel]:"), "1025");
-    m_mediaHeight = valueLabel(details, QStringLiteral("Height [pixel]:"), "1024");
+    m_mediaHeight = valueLabel(details, QStringLiteral("Hight [pixel]:"), "1024");
     mediaLayout->addLayout(details);
     // The preview's place; the view is made for the first picture shown.
     m_previewPlace = new QWidget(media);
@@ -374,8 +376,11 @@ void CVV_DlgPgInfo::showMedia(int row)
     m_saveAs->setEnabled(has);
     const page_info::MediaRow r = has ? m_mediaRows.at(row) : page_info::MediaRow();
     m_mediaUrl->setText(page_info::displayAddress(r.address));
+    m_mediaTitle->setText(r.title);
     m_mediaAlt->setText(r.alt);
-    m_mediaType->setText(r.type);
+    m_mediaSize->setText(page_info::wholeNumber(r.fileSize));
+    // The element's own type attribute, as the page wrote it.
+    m_mediaType->setText(r.typeAttribute);
     m_mediaWidth->setText(r.width >= 0 ? QString::number(r.width) : QString());
     m_mediaHeight->setText(r.height >= 0 ? QString::number(r.height) : QString());
     previewMedia(r, has);

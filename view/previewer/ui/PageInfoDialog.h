@@ -80,7 +80,7 @@ private:
     QTabWidget *m_tabs;
     QTreeWidget *m_meta, *m_forms, *m_fields, *m_links, *m_media;
     QLabel *m_title, *m_url, *m_type, *m_charset, *m_size, *m_modified;
-    QLabel *m_mediaUrl, *m_mediaAlt, *m_mediaType, *m_mediaWidth, *m_mediaHeight;
+    QLabel *m_mediaUrl, *m_mediaTitle, *m_mediaAlt, *m_mediaSize, *m_mediaType, *m_mediaWidth, *m_mediaHeight;
     QPushButton *m_saveAs;
     QWidget *m_previewPlace;
     QPointer<pf::web::WebView> m_preview;

@@ -256,8 +256,9 @@ bool isBadFolderName(const QString &name)
 class CRec_PropPgWizBase : public WizardPage
 {
 public:
-    CRec_PropPgWizBase(CRec_PropSheetWiz *sheet, int id, int headerId)
-        : WizardPage(QStringLiteral("Folder/Section Creation Wizard"))
+    CRec_PropPgWizBase(CRec_PropSheetWiz *sheet, int id, int headerId,
+        const QString &caption = QStringLiteral("Folder/Section Creation Wizard"))
+        : WizardPage(caption)
         , m_wiz(sheet)
     {
         setPageId(id);
@@ -1158,7 +1159,7 @@ class LoginPage final : public CRec_PropPgWizBase
 {
 public:
     explicit LoginPage(CRec_PropSheetWiz *sheet)
-        : CRec_PropPgWizBase(sheet, Login, IDS_REC_HDR_LOGIN)
+        : CRec_PropPgWizBase(sheet, Login, IDS_REC_HDR_LOGIN, QStringLiteral("Folder/Node Creation Wizard"))
     {
         auto *form = new QFormLayout;
         m_name = lineEdit(kLoginName, this, kLoginTextSize - 1);
@@ -1205,7 +1206,7 @@ class LogoutPage final : public CRec_PropPgWizBase
 {
 public:
     explicit LogoutPage(CRec_PropSheetWiz *sheet)
-        : CRec_PropPgWizBase(sheet, Logout, IDS_REC_HDR_LOGOUT)
+        : CRec_PropPgWizBase(sheet, Logout, IDS_REC_HDR_LOGOUT, QStringLiteral("Folder/Node Creation Wizard"))
     {
         auto *form = new QFormLayout;
         m_logins = new QComboBox(this);
@@ -1246,7 +1247,7 @@ private:
 // ---- the sheet -------------------------------------------------------------
 
 CRec_PropSheetWiz::CRec_PropSheetWiz(IRecorderSession *session, pf::IUnknown *host)
-    : CWP_PropertySheetEx(QStringLiteral("Folder/Section Creation Wizard"))
+    : CWP_PropertySheetEx() // each page's caption is the sheet's title
     , m_session(session)
     , m_hostObject(host)
 {

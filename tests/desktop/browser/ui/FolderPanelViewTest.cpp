@@ -1593,6 +1593,18 @@ TEST_F(FolderPanel, TheListShowsWhatThePanelsFilterLetsThrough)
         view->ApplyFilter(true);
         ASSERT_TRUE(waitUntil([&] { return !folderView()->model()->isLoading() && names().size() == 3; }));
         EXPECT_EQ(names(), QStringList({ "docs", "a.txt", "b.doc" }));
+
+        // A view that is not the current one reads its folder when it is
+        // activated again, not before.
+        panel.settings().filtersEnabled = 1;
+        view->ApplyFilter(false);
+        EXPECT_TRUE(view->filterPending());
+        EXPECT_FALSE(folderView()->model()->isLoading());
+        EXPECT_EQ(names().size(), 3);
+        view->Activate(true, CZR_Panel::ListPane);
+        EXPECT_FALSE(view->filterPending());
+        ASSERT_TRUE(waitUntil([&] { return !folderView()->model()->isLoading() && names().size() == 2; }));
+        EXPECT_EQ(names(), QStringList({ "docs", "a.txt" }));
         view->Close();
         view->Release();
         view = nullptr;

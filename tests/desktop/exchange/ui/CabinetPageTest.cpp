@@ -8,6 +8,7 @@
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportWizardPages.h"
+#include "desktop/looks/ZR_Images.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
@@ -169,4 +170,55 @@ TEST_F(CabinetPage, LeavingHandsTheTreeAndOptionsToTheTemplate)
     // A type change cleared the template's checks.
     EXPECT_EQ(t.root()->CountNodes(CExpImpNode::Section, true), 0);
     manager.SetExportFileType(0);
+}
+
+// Rows carry their objects' icons from the icon store, section rows their
+// kind's colour and a "Section Link" tip naming the path; each link-kind box
+// is written in its kind's colour.
+TEST_F(CabinetPage, RowsShowIconsKindColoursAndSectionTips)
+{
+    CZR_Images images;
+    ASSERT_TRUE(images.Create(16, 16, 32, 32, 33, 0, 10));
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(qRgb(10, 200, 30));
+    large.fill(qRgb(10, 200, 30));
+    ASSERT_TRUE(images.AddIcon(CGuid(7), small, large, nullptr, false));
+    CExportTemplate &t = manager.workingExportTemplate();
+    t.root()->children().front()->imageUid = CGuid(7);
+    ExchangeDesktop desktop = manager.desktop();
+    desktop.images = &images;
+    manager.setDesktop(desktop);
+    CWP_E_04_SelCabinets shown;
+    shown.m_pManager = &manager;
+    shown.OnInitDialog();
+    shown.OnSetActive();
+    QTreeWidgetItem *work = shown.tree()->topLevelItem(0);
+    ASSERT_TRUE(work);
+    const QImage icon = work->icon(0).pixmap(16, 16).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(QColor(icon.pixel(8, 8)), QColor(10, 200, 30)) << "the cabinet's own icon";
+    EXPECT_TRUE(work->toolTip(0).isEmpty()) << "only sections tell their link";
+
+    QTreeWidgetItem *news = work->child(0)->child(0);
+    QTreeWidgetItem *report = work->child(1)->child(0);
+    EXPECT_EQ(news->toolTip(0), QStringLiteral("Section Link: /News"));
+    EXPECT_EQ(news->foreground(0).color(), QColor(0, 0, 0x80)) << "Internet: 0x800000";
+    EXPECT_EQ(report->foreground(0).color(), QColor(0, 0xC0, 0)) << "files: 0x00C000";
+    const struct
+    {
+        int kind;
+        QColor colour;
+    } boxes[] = { { 1, QColor(0, 0, 0x80) }, { 2, QColor(0, 0x40, 0) }, { 5, QColor(0xFF, 0, 0xFF) },
+        { 8, QColor(0, 0x40, 0x80) } };
+    for (const auto &b : boxes) {
+        auto *check = shown.findChild<QCheckBox *>(QString::number(CWP_E_04_SelCabinets::boxIds[b.kind - 1]));
+        ASSERT_TRUE(check) << b.kind;
+        EXPECT_EQ(check->palette().color(QPalette::WindowText), b.colour) << b.kind;
+    }
+    if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+        shown.resize(640, 420);
+        shown.show();
+        QApplication::processEvents();
+        shown.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/cabinet-page-icons.png"));
+    }
 }

@@ -17,6 +17,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlEditList.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/MailSender.h"
@@ -30,6 +31,7 @@
 #include "desktop/exchange/ui/ImportRulePages.h"
 #include "desktop/exchange/ui/ImportWizardPages.h"
 #include "desktop/exchange/ui/TemplateListPages.h"
+#include "desktop/looks/KindImageLists.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
@@ -37,6 +39,7 @@
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/image/Dib.h"
+#include "platform/image/ImageList.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/ModalResponder.h"
@@ -44,6 +47,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -312,6 +316,15 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
                 ASSERT_EQ(list->topLevelItemCount(), 8) << "every kind of an export file";
                 EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("Sections"));
                 EXPECT_EQ(list->topLevelItem(2)->text(2), QStringLiteral("3"));
+                // Each row shows its kind's picture of the object-kind list.
+                const pf::image::ImageList *kinds = KindImageList(true);
+                ASSERT_TRUE(kinds);
+                for (const auto &[row, image] :
+                    { std::pair { 0, 13 }, std::pair { 2, 19 }, std::pair { 3, 16 } })
+                    EXPECT_EQ(list->topLevelItem(row)->icon(0).pixmap(16, 16).toImage().convertToFormat(
+                                  QImage::Format_ARGB32),
+                        kinds->icon(image).convertToFormat(QImage::Format_ARGB32))
+                        << row;
                 EXPECT_FALSE(child<QLabel>(sheet, CWP_E_11_ExpTotal::IDC_NOTHING)->isVisible());
                 shot(sheet, "export-summary.png");
             }
@@ -877,6 +890,46 @@ void toFileList(Sheet &sheet)
     for (int i = 0; i < 12 && sheet.GetActivePage()->pageId() != ExportPage::DestFileList; ++i)
         sheet.PressButton(Sheet::ID_WIZNEXT);
     ASSERT_EQ(sheet.GetActivePage()->pageId(), ExportPage::DestFileList);
+}
+
+// A cell's browse button opens a save dialog in the last export folder; the
+// choice fills the cell, and its folder becomes the next browse folder and
+// the manager's last export folder. A cancelled dialog changes nothing.
+TEST_F(ExportRoads, AFileListCellBrowsesFromTheLastExportFolder)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    const QString chosen = dir.filePath(QStringLiteral("sub/picked.zrx"));
+    QStringList folders;
+    bool accept = true;
+    otherDialog = [&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (!files)
+            return 0;
+        folders << files->directory().absolutePath();
+        if (!accept)
+            return int(QDialog::Rejected);
+        files->selectFile(chosen);
+        QMetaObject::invokeMethod(files, "accept");
+        return files->result();
+    };
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        toFileList(sheet);
+        auto *page = dynamic_cast<CWP_E_12_DestFileList *>(sheet.GetActivePage());
+        auto *item = new QListWidgetItem(QString(), page->list());
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        for (const bool take : { true, false }) {
+            accept = take;
+            ASSERT_NE(page->list()->StartEdit(0), nullptr);
+            CCtrlDropEdit *editor = page->list()->editor();
+            ASSERT_NE(editor, nullptr);
+            editor->setText(QStringLiteral("typed"));
+            QTest::keyClick(editor, Qt::Key_F4);
+            EXPECT_EQ(editor->text(), take ? chosen : QStringLiteral("typed"));
+            editor->EndEdit(false);
+        }
+    });
+    EXPECT_EQ(folders, QStringList({ QDir(dir.path()).absolutePath(), QFileInfo(chosen).absolutePath() }));
+    EXPECT_EQ(manager.GetLastExportDirectory(), QFileInfo(chosen).path());
 }
 
 TEST_F(ExportRoads, AListOfThreeFilesReportsWhatCouldNotBeWritten)

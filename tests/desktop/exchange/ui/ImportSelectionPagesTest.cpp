@@ -16,6 +16,7 @@
 
 #include "desktop/controls/CtrlImageListBox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
@@ -293,4 +294,56 @@ TEST_F(SelectionPages, TheExpertPageTakesDelOnlyOutsideCellEditors)
     EXPECT_EQ(manager.importTemplateAt(0)->GetName(), QStringLiteral("My rules"));
     EXPECT_EQ(expert.templateBox()->currentText(), QStringLiteral("My rules"));
     CZRO_ExportImportManager::setSheets({});
+}
+
+// Each selection page's toolbar buttons say what they show or select for
+// that page's objects, and each option box explains its rule in full.
+TEST_F(SelectionPages, ToolbarAndOptionBoxesCarryTheirOwnTips)
+{
+    const struct
+    {
+        std::function<std::unique_ptr<CWP_I_Selection>()> make;
+        std::vector<std::pair<int, const char *>> buttons;
+        std::vector<std::pair<int, const char *>> boxes;
+    } pages[] = {
+        { [] { return std::make_unique<CWP_I_09_SelCabinets>(); },
+            { { 51195, "Show New Sections (Ctrl+N)" }, { 51197, "Show moved Sections (Ctrl+V)" },
+                { 51200, "Show Tools Menu (Ctrl+M)" } },
+            {} },
+        { [] { return std::make_unique<CWP_I_10_SelSkins>(); },
+            { { 51210, "Show New Skins (Ctrl+N)" }, { 51213, "Deselect all visible Skins (Ctrl+D)" } },
+            { { 6164, "If checked all skins associated with Cabinets will be imported automatically" },
+                { 6165,
+                    "If checked, Skins associated with the selected Cabinets must be manually selected for "
+                    "import" } } },
+        { [] { return std::make_unique<CWP_I_12_SelFilters>(); },
+            { { 51222, "Select all visible Filters (Ctrl+S)" } },
+            { { 6124,
+                "If checked all existing Filters which are used with the selected Filter Groups will not be "
+                "imported automatically" } } },
+        { [] { return std::make_unique<CWP_I_13_SelImages>(); },
+            { { 51226, "Show Existing Images (Ctrl+E)" } },
+            { { 6147,
+                "If checked all images associated with the selected Cabinets, Drawers, Sections, Skins, "
+                "Filtergroups and Filters will be imported automatically" } } },
+        { [] { return std::make_unique<CWP_I_14_SelBitmaps>(); }, { { 51236, "Show Tools Menu (Ctrl+M)" } },
+            { { 6084,
+                "If checked existing bitmaps which are used in the selected skins will not be imported "
+                "automatically" } } },
+    };
+    for (const auto &p : pages) {
+        std::unique_ptr<CWP_I_Selection> page = p.make();
+        page->m_pManager = &manager;
+        page->OnInitDialog();
+        for (const auto &[id, tip] : p.buttons) {
+            auto *action = page->findChild<QAction *>(QString::number(id));
+            ASSERT_TRUE(action) << id;
+            EXPECT_EQ(action->toolTip(), QString::fromLatin1(tip)) << id;
+        }
+        for (const auto &[id, tip] : p.boxes) {
+            auto *box = page->findChild<QCheckBox *>(QString::number(id));
+            ASSERT_TRUE(box) << id;
+            EXPECT_EQ(box->toolTip(), QString::fromLatin1(tip)) << id;
+        }
+    }
 }

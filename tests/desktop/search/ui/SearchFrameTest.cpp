@@ -429,11 +429,17 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("First story"));
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("alert(1)Second")) << "no markup in a row";
-    EXPECT_TRUE(list->topLevelItem(0)->font(1).bold());
+    EXPECT_FALSE(list->topLevelItem(0)->font(1).bold()) << "the first row's page shows and reads it";
+    EXPECT_TRUE(f.frame->feed().items[0]->flags & kHeadlineRead);
+    EXPECT_TRUE(f.frame->feed().modified);
     EXPECT_FALSE(list->topLevelItem(1)->font(1).bold());
+    EXPECT_TRUE(list->topLevelItem(2)->font(1).bold());
     EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("\\Feeds\\News"));
     f.shoot("search-headlines.png");
 
+    ASSERT_EQ(list->selectedItems(), QList<QTreeWidgetItem *> { list->topLevelItem(0) });
+    f.frame->runHeadlineCommand(headlinecmd::MarkUnread);
+    EXPECT_TRUE(list->topLevelItem(0)->font(1).bold());
     f.frame->runHeadlineCommand(headlinecmd::SelectUnread);
     EXPECT_EQ(list->selectedItems().size(), 2);
     EXPECT_EQ(f.frame->statusText(),

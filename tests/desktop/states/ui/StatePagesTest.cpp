@@ -672,7 +672,20 @@ public:
     }
     std::vector<Item> skins() const override { return { { id(50), "Blue" }, { id(51), "Green" } }; }
     CGuid cabinetSkin(const CGuid &c) const override { return c == id(1) ? id(51) : CGuid(); }
-    std::vector<Item> filters() const override { return { { id(60), "All" }, { id(61), "Pictures" } }; }
+    std::vector<Item> filters() const override
+    {
+        return { { id(60), "All" }, { id(61), "Pictures", pictures() } };
+    }
+    static QIcon pictures()
+    {
+        QPixmap p(16, 16);
+        p.fill(Qt::darkGreen);
+        return QIcon(p);
+    }
+    QStringList filterExpressions() const override
+    {
+        return { QStringLiteral("*.jpg"), QStringLiteral("*.png") };
+    }
     std::vector<Item> filterGroups() const override
     {
         return groups ? std::vector<Item> { { id(70), "Media" } } : std::vector<Item> {};
@@ -796,6 +809,32 @@ TEST(StatePanelPages, TheFilterBarAndThePageTabsShareTheirPlace)
     EXPECT_EQ(expression->currentText(), QStringLiteral("*.txt"));
     expression->setEditText(QStringLiteral("*.md"));
     EXPECT_EQ(r.filterExpression, QStringLiteral("*.md"));
+    table().groups = true;
+}
+
+// The filter combos show their objects' icons; the expression's list offers
+// the filter bar's recent expressions and keeps the stored one in the field.
+TEST(StatePanelPages, FilterEntriesShowIconsAndTheExpressionOffersTheHistory)
+{
+    table().groups = false;
+    Pages f;
+    PanelStateRecord &r = f.state->snapshot().panels[0];
+    r.filterExpression = QStringLiteral("*.txt");
+    f.rebase();
+    auto *objects = f.on<QComboBox>(f.pages()->filtersPage(0), 4825);
+    ASSERT_TRUE(objects);
+    const int pictures = objects->findText(QStringLiteral("Pictures"));
+    ASSERT_GE(pictures, 0);
+    EXPECT_FALSE(objects->itemIcon(pictures).isNull());
+    EXPECT_TRUE(objects->itemIcon(objects->findText(QStringLiteral("All"))).isNull());
+    auto *expression = findControl<QComboBox>(f.pages()->filtersPage(0), 4827);
+    ASSERT_TRUE(expression);
+    QStringList offered;
+    for (int i = 0; i < expression->count(); ++i)
+        offered << expression->itemText(i);
+    EXPECT_EQ(offered, QStringList({ QStringLiteral("*.jpg"), QStringLiteral("*.png") }));
+    EXPECT_EQ(expression->currentText(), QStringLiteral("*.txt"));
+    EXPECT_EQ(r.filterExpression, QStringLiteral("*.txt")) << "offering changes nothing";
     table().groups = true;
 }
 

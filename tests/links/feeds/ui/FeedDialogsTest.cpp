@@ -3,11 +3,15 @@
 #include "links/feeds/FeedFiles.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
+#include "links/feeds/ui/SendHeadlines.h"
 
+#include "desktop/controls/MailSender.h"
 #include "desktop/controls/password/CtrlPasswordEdit.h"
+#include "platform/core/MessageBoxStyle.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/links/feeds/FeedServer.h"
+#include "tests/support/FakeMailProgram.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/WaitFor.h"
 
@@ -227,4 +231,42 @@ TEST(FeedProgressTexts, SizesRatesAndTimes)
     EXPECT_EQ(FormatTimeLeft(59), QStringLiteral("59 sec"));
     EXPECT_EQ(FormatTimeLeft(120), QStringLiteral("2 min"));
     EXPECT_EQ(FormatTimeLeft(125), QStringLiteral("2 min 5 sec"));
+}
+
+// Headlines reach the mail program as subject and body arguments; a mail
+// program that fails is told in the links library's words, not the desktop's.
+TEST(HeadlineMailSending, FailureShowsTheLinksLibraryTextAndCaption)
+{
+    vrtest::TempDir dir;
+    vrtest::FakeMailProgram mail(dir.path());
+    QList<pf::ui::ModalRequest> boxes;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
+        boxes << request;
+        return 1;
+    });
+    ASSERT_TRUE(SendHeadlineByMail(QStringLiteral("Feed"), QStringLiteral("A &amp; B"),
+        QStringLiteral("http://127.0.0.1/a"), QString()));
+    WaitForMailWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mail.arguments(),
+        (QStringList { QStringLiteral("--subject"), QStringLiteral("RSS Headline Links"),
+            QStringLiteral("--body"),
+            QStringLiteral("Feed\n\r\n\r\tA & B\n\n\t\thttp://127.0.0.1/a\n\r\n\r\n\r") }));
+    EXPECT_TRUE(boxes.isEmpty());
+
+    for (const bool missing : { false, true }) {
+        boxes.clear();
+        mail.setExitCode(3);
+        if (missing)
+            mail.hide();
+        ASSERT_TRUE(SendHeadlinesByMail(QStringLiteral("Feed"), {}, true));
+        WaitForMailWorkers();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.size(), 1) << missing;
+        EXPECT_EQ(boxes[0].text,
+            QStringLiteral("E-mail client is not installed or not properly configured!\nIt is not possible "
+                           "to send a mail!"));
+        EXPECT_EQ(boxes[0].caption, QStringLiteral("Velunor Bookmark Warning"));
+        EXPECT_TRUE(boxes[0].style & pf::ui::MB_ICONEXCLAMATION);
+    }
 }

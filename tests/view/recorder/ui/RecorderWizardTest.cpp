@@ -256,6 +256,7 @@ TEST_F(RecorderWizard, PagesFollowTheTablesBothWays)
 {
     open();
     EXPECT_EQ(page(), Start);
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Folder/Section Creation Wizard"));
     shot(QStringLiteral("wizard-start"));
     EXPECT_EQ(wizard->wizButtons(), CWP_PropertySheetEx::PSWIZB_NEXT);
     next();
