@@ -94,7 +94,7 @@ public:
         const QString &text, unsigned style, int titleId = IDS_VELUNOR_DESKTOP_ERROR, int textId = 0);
     // A Yes/No question in the program's warning dialog without its
     // do-not-show-again box; true on Yes.
-    bool askWarningQuestion(const QString &text);
+    bool askWarningQuestion(const QString &text, int textId = 0);
     // Told the step a save has reached (crash tests stop there).
     virtual void saveStep(const char *step) = 0;
 

@@ -23,9 +23,10 @@ int IDesktopSessionHost::messageText(const QString &text, unsigned style, int ti
         .style = style });
 }
 
-bool IDesktopSessionHost::askWarningQuestion(const QString &text)
+bool IDesktopSessionHost::askWarningQuestion(const QString &text, int textId)
 {
     return prompts().messageBox({ .text = text,
+               .textId = textId,
                .caption = pf::loadString(IDS_VELUNOR_DESKTOP_WARNING),
                .captionId = IDS_VELUNOR_DESKTOP_WARNING,
                .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION,

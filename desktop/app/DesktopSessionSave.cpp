@@ -348,9 +348,8 @@ bool CDesktopSession::SaveDesktopAs()
         if (!chosen.right(4).startsWith(QLatin1String(".zrd"), Qt::CaseInsensitive))
             chosen += QLatin1String(".zrd");
         if (chosen != currentFile() && QFileInfo::exists(chosen)) {
-            if (m_host.message(IDS_FILE_ALREADY_EXISTS_OVERWRITE, { chosen }, MB_YESNO | MB_ICONEXCLAMATION,
-                    IDS_VELUNOR_DESKTOP_WARNING)
-                != IDYES)
+            if (!m_host.askWarningQuestion(desktopapp::text(IDS_FILE_ALREADY_EXISTS_OVERWRITE, { chosen }),
+                    IDS_FILE_ALREADY_EXISTS_OVERWRITE))
                 continue;
         }
         if (dlg.protectWithPassword()) {

@@ -476,7 +476,19 @@ bool CCtrlSftTab::SetImagePlacement(int code)
 
 void CCtrlSftTab::SetImageValue(int value)
 {
+    if (value == m_nImageValue)
+        return;
     m_nImageValue = value;
+    // Non-zero asks for large pictures; drawn pictures are drawn again for it.
+    setPictureSide(value ? 32 : 16);
+    for (int i = 0; i < int(m_tabs.size()); ++i) {
+        TabRecord &t = m_tabs[std::size_t(i)];
+        if (t.imageKind != 4)
+            continue;
+        t.imageValue = value;
+        if (t.imageSize && t.imageDraw)
+            SetTabImageId(i, t.imageId, 0, nullptr, nullptr, value);
+    }
 }
 
 void CCtrlSftTab::SetDefaultColor(int index, i32 color)

@@ -13,13 +13,19 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
 namespace {
+
+// The edges' widths: a host's raised edge, the tab control's two.
+constexpr int kHostEdge = 2;
+constexpr int kTabEdge = 4;
 
 constexpr int kLeftHost = 0, kContainer = 1, kRightHost = 2, kOk = 3, kCancel = 4, kApply = 5, kUndo = 6,
               kHelp = 7;
@@ -364,9 +370,16 @@ void CCtrlTab2DDlg::RecalcLayout()
     const QRect content(QPoint(c.left() + MarginLeft, c.top() + MarginTop),
         QPoint(c.right() - MarginRight,
             c.bottom() - MarginBottom - bh - SeparatorHeight - SeparatorGap - ContentGap));
+    // A framed window sits inside its edge: the dialog draws the edge.
+    const auto place = [](QWidget *w, const QRect &r, bool framed, int edge, QRect *drawn) {
+        *drawn = framed ? r : QRect();
+        w->setGeometry(framed ? r.adjusted(edge, edge, -edge, -edge) : r);
+    };
+    m_tabEdge = m_leftEdge = m_rightEdge = QRect();
     int columnLeft = content.left();
     if (ShowLeftHost && m_leftHost) {
-        m_leftHost->setGeometry(content.left(), content.top(), LeftHostWidth, content.height());
+        place(m_leftHost, QRect(content.left(), content.top(), LeftHostWidth, content.height()),
+            LeftHostFrame, kHostEdge, &m_leftEdge);
         columnLeft += LeftHostWidth + ColumnGap;
     }
     int below = content.top();
@@ -389,11 +402,27 @@ void CCtrlTab2DDlg::RecalcLayout()
     }
     int tabRight = content.right() + 1;
     if (ShowRightHost && m_rightHost) {
-        m_rightHost->setGeometry(
-            content.right() + 1 - RightHostWidth, below, RightHostWidth, content.bottom() + 1 - below);
+        place(m_rightHost,
+            QRect(content.right() + 1 - RightHostWidth, below, RightHostWidth, content.bottom() + 1 - below),
+            RightHostFrame, kHostEdge, &m_rightEdge);
         tabRight -= RightHostWidth + ColumnGap;
     }
-    m_container->setGeometry(columnLeft, below, tabRight - columnLeft, content.bottom() + 1 - below);
+    place(m_container, QRect(columnLeft, below, tabRight - columnLeft, content.bottom() + 1 - below),
+        TabFrame, kTabEdge, &m_tabEdge);
+    update();
+}
+
+void CCtrlTab2DDlg::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    // A host's edge is raised; the tab control's is raised outside and
+    // sunken inside.
+    for (const QRect &r : { m_leftEdge, m_rightEdge, m_tabEdge })
+        if (!r.isEmpty())
+            qDrawWinPanel(&p, r, palette(), false);
+    if (!m_tabEdge.isEmpty())
+        qDrawWinPanel(&p, m_tabEdge.adjusted(2, 2, -2, -2), palette(), true);
 }
 
 bool CCtrlTab2DDlg::OnInitDialog()

@@ -21,6 +21,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <vector>
@@ -190,6 +191,7 @@ protected:
     virtual bool OnInitDialog();
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -228,6 +230,8 @@ private:
     QLabel *m_title = nullptr;
     CWnd_ChildHost *m_leftHost = nullptr;
     CWnd_ChildHost *m_rightHost = nullptr;
+    // The edges drawn around the tab control and the hosts (empty: none).
+    QRect m_tabEdge, m_leftEdge, m_rightEdge;
     std::vector<RowRecord> m_rows;
     bool m_bModified = false;
     bool m_bModal = false;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygon>
 
 namespace BuiltInPictures {
 
@@ -99,10 +100,40 @@ QImage linkIcons()
     return strip;
 }
 
+// Images side by side on white: an empty first cell, then the glyphs.
+QImage whiteStrip(int count, int firstGlyph)
+{
+    QImage strip(16 * count, 16, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 1; i < count; ++i)
+        drawGlyph(p, firstGlyph + i, QRectF(i * 16, 0, 16, 16));
+    return strip;
+}
+
+// No mark, an arrow up, an arrow down, in grey on white.
+QImage sortMarks()
+{
+    QImage strip(16 * sortMarkCount, 16, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(110, 110, 110));
+    p.drawPolygon(QPolygon({ QPoint(24, 5), QPoint(28, 10), QPoint(20, 10) }));
+    p.drawPolygon(QPolygon({ QPoint(36, 5), QPoint(44, 5), QPoint(40, 10) }));
+    return strip;
+}
+
 } // namespace
 
 QImage Bitmap(int resource)
 {
+    if (resource == shortcutKindsId)
+        return whiteStrip(shortcutKindCount, 3000);
+    if (resource == sortMarksId)
+        return sortMarks();
     if (resource == largeStripId || resource == smallStripId)
         return strip(resource == largeStripId ? 32 : 16, stripImageCount, 1000);
     if (resource == kindSmallStripId || resource == kindLargeStripId)

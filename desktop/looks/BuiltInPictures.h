@@ -26,6 +26,13 @@ constexpr int sampleWebPageId = 28055;
 // 2 a news-search query (0 a plain link).
 constexpr int linkManagerIconsId = 28056;
 constexpr int linkManagerIconCount = 3;
+// The kinds of assigned shortcuts (16 x 16 on white: 0 unused, 1 system ..
+// 6 user-defined command) and the list header's sort marks (16 x 16 on
+// white: 0 none, 1 ascending, 2 descending).
+constexpr int shortcutKindsId = 450;
+constexpr int shortcutKindCount = 7;
+constexpr int sortMarksId = 447;
+constexpr int sortMarkCount = 3;
 
 // An icon (ARGB, transparent around the picture) of size x size.
 QImage Icon(int resource, int size);

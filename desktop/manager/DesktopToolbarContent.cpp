@@ -187,6 +187,13 @@ int CDesktopToolbarContent::activePanelViewMode() const
     return panel ? panel->GetViewMode(true) : 0;
 }
 
+bool CDesktopToolbarContent::activePanelShowsLinksView() const
+{
+    const CZR_PanelApp *panel = m_manager->GetActivePanel();
+    const CZR_PanelView *view = panel ? panel->activeView() : nullptr;
+    return view && view->HostedLinkView();
+}
+
 int CDesktopToolbarContent::activePanelViewKind() const
 {
     const CZR_PanelApp *panel = m_manager->GetActivePanel();

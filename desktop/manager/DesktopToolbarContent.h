@@ -33,6 +33,7 @@ public:
     bool isObjectManagerOpen() const override;
     int activePanelViewKind() const override;
     int activePanelViewMode() const override;
+    bool activePanelShowsLinksView() const override;
     bool shellViewItemsAvailable() const override;
     bool buildSelectionMenu(pf::ui::Menu *popup, unsigned first, unsigned last) override;
     bool invokeSelectionCommand(unsigned id) override;

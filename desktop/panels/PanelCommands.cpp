@@ -593,7 +593,7 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
         if (!target)
             return false;
         const int steps = int(id) - 37770;
-        previewer_ops::GoHistory(target, m_webHistoryBack ? -steps : steps);
+        previewer_ops::GoHistory(target, m_menu.historyKind == 2 ? steps : -steps);
         return true;
     }
     if (inRange(id, 38028, 38154)) {
@@ -1289,17 +1289,13 @@ IPreviewer *CZR_PanelApp::WebSearchPage()
 
 bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)
 {
-    constexpr pf::u32 kHistoryFirst = 37771, kHistoryLast = 38026, kEncodingFirst = 38027,
-                      kEncodingLast = 38154;
+    constexpr pf::u32 kEncodingFirst = 38027, kEncodingLast = 38154;
     IPreviewer *target = FocusedItemPreviewer(true);
     if (!menu || !target)
         return false;
     if (encodings)
         return pf::succeeded(previewer_ops::MergeEncodings(
             target, menu, menu->count(), int(kEncodingFirst), int(kEncodingLast)));
-    m_webHistoryBack = back;
-    const QStringList titles = previewer_ops::HistoryList(target, back);
-    for (int k = 0; k < titles.size() && kHistoryFirst + pf::u32(k) <= kHistoryLast; ++k)
-        menu->append(pf::ui::mf::STRING, kHistoryFirst + pf::u32(k), DoubleAmpersands(titles[k]));
-    return !titles.isEmpty();
+    FillHistoryMenu(menu, back, previewer_ops::HistoryList(target, back));
+    return menu->count() > 0;
 }

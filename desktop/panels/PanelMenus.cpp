@@ -23,6 +23,7 @@
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
 
+#include <algorithm>
 #include <vector>
 
 using pf::ui::Menu;
@@ -374,13 +375,17 @@ void CZR_PanelApp::FillSectionsMenu(Menu *menu, unsigned first, unsigned end, in
     for (int d = 0; d < drawerIndex; ++d)
         first += unsigned(cabinet->children()[size_t(d)]->children().size());
     const auto &sections = drawer->children();
-    const bool ownCurrent = cabinet == m_cabinet && drawerIndex == m_treeTabs->CurRow();
+    const bool own = cabinet == m_cabinet;
+    const bool ownCurrent = own && drawerIndex == m_treeTabs->CurRow();
     for (int i = 0; i < int(sections.size()); ++i) {
         const unsigned id = first + unsigned(i);
         if (!fits(id, end))
             break;
         const bool current = ownCurrent && i == m_treeTabs->CurTab();
-        appendObjectItem(menu, mf::STRING | (current ? mf::CHECKED : 0), id, sections[size_t(i)]);
+        // A section found unavailable has its tab greyed: its item too.
+        const bool unavailable = own && !m_treeTabs->IsTabEnabled(drawerIndex, i);
+        appendObjectItem(menu, mf::STRING | (current ? mf::CHECKED : 0) | (unavailable ? mf::GRAYED : 0), id,
+            sections[size_t(i)]);
         knowCommand(id);
     }
 }
@@ -516,12 +521,15 @@ void CZR_PanelApp::FillHistoryMenu(Menu *menu, bool back, const QStringList &ent
         return;
     menu->clear();
     m_menu.historyKind = back ? 1 : 2;
-    const unsigned count = unsigned(entries.size());
+    // The ids up to the encodings' first: steps from 1 to 256.
+    constexpr unsigned kMostSteps = 38026 - 37770;
+    const unsigned count = std::min(unsigned(entries.size()), kMostSteps);
     for (unsigned i = 0; i < count; ++i) {
+        const QString text = DoubleAmpersands(entries[int(i)]);
         if (back)
-            menu->insert(0, mf::STRING, 37770 + count - i, entries[int(i)]);
+            menu->insert(0, mf::STRING, 37770 + count - i, text);
         else
-            menu->append(mf::STRING, 37771 + i, entries[int(i)]);
+            menu->append(mf::STRING, 37771 + i, text);
     }
 }
 

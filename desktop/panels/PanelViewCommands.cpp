@@ -42,5 +42,6 @@ void CPanelViewCommands::TakeSharedViewMode(CZR_PanelView *view)
 {
     if (view && m_panel.m_settings.shareViewMode)
         view->ApplyViewState(pf::u32(m_panel.m_settings.viewMode), pf::u32(m_panel.m_settings.viewFlags));
-    // A links-library view takes its sort and web mode from the same flags.
+    // The state a links view left is kept, not handed on: each section keeps
+    // its own page or list (a web section would lose its page).
 }

@@ -1,6 +1,5 @@
 #include "desktop/panels/Previewer.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/com/ClassRegistry.h"
@@ -202,8 +201,6 @@ QStringList HistoryList(IPreviewer *p, bool back)
     for (const char *at = list; *at; at += std::strlen(at) + 1)
         out.append(QString::fromUtf8(at));
     pf::shell::shellFree(list);
-    if (back)
-        std::reverse(out.begin(), out.end());
     return out;
 }
 

@@ -56,8 +56,8 @@ pf::HResult Title(IPreviewer *p, QString *title);
 pf::HResult FrameAddresses(IPreviewer *p, const QString &separator, QString *text);
 // The previewer's own commands (9 home, 51 add to favourites, ...).
 pf::HResult RunCommand(IPreviewer *p, int code);
-// The web page's history titles behind (nearest first) or ahead (nearest
-// first), and a move in it.
+// The web page's history titles as the viewer lists them: behind from the
+// farthest to the nearest, ahead from the nearest on; and a move in it.
 QStringList HistoryList(IPreviewer *p, bool back);
 pf::HResult GoHistory(IPreviewer *p, int delta);
 // The page's encoding menu merged into `menu` (ids from firstId + 1), and

@@ -14,6 +14,7 @@
 #include "desktop/panels/PanelViewCommands.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/image/ImageList.h"
 #include "platform/shell/ShellTypes.h"
@@ -967,7 +968,8 @@ void CZR_Panel::SaveViewState()
         m_settings.viewMode = pf::i32(mode);
         m_settings.viewFlags = pf::i32(flags);
     }
-    // A links-library view's sort and web mode are in its flags already.
+    if (ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr)
+        SetLinkViewState(links->GetViewState(linkview::webModeShown));
 }
 
 void CZR_Panel::OnViewModeChanged(pf::u32 mode, pf::u32 flags)
@@ -984,6 +986,22 @@ void CZR_Panel::OnViewModeChanged(pf::u32 mode, pf::u32 flags)
 
 void CZR_Panel::Reset()
 {
+    KillPreviewTimer();
+    // The preview pane's first page is of the desktop left: the next one
+    // makes its own when it is loaded.
+    if (!m_previewPages.empty()) {
+        const pf::ComPtr<CPageRecord> first = m_previewPages.front();
+        m_previewPages.erase(m_previewPages.begin());
+        if (m_previewPageBar)
+            m_previewPageBar->Detach();
+        IPreviewer *own = ownPreviewer();
+        if (m_boundPreview == first->link.previewer())
+            m_boundPreview = own;
+        m_activePreview = own;
+        m_currentPreviewPage = -1;
+        first->pageWnd = nullptr;
+        first->link.reset();
+    }
     CloseCabinet();
     m_hasSkin = false;
     m_skinId = CGuid();

@@ -250,12 +250,13 @@ QString CZR_PanelApp::GetPaneCaption(int view, bool full) const
     }
     QString shown;
     if (m_activePreview) {
-        // A web page's caption text is its location (the previewer gives no
-        // other); a file shows its path.
+        // A web page shows its title; a page still without one, its location.
         QString location;
+        QString title;
         const bool web = previewer_ops::ContentKind(m_activePreview) == 1
-            && pf::succeeded(previewer_ops::Location(m_activePreview, &location)) && !location.isEmpty();
-        const QString pageText = web ? location.left(260) : QString();
+            && pf::succeeded(previewer_ops::Location(m_activePreview, &location)) && !location.isEmpty()
+            && pf::succeeded(previewer_ops::Title(m_activePreview, &title));
+        const QString pageText = web ? (title.isEmpty() ? location : title).left(260) : QString();
         const QString path = previewer_ops::Path(m_activePreview).left(260);
         if (web)
             shown = pageText;

@@ -389,7 +389,6 @@ protected:
     void selectDesktopHome();
 
     IFilterBar *m_filterBar = nullptr;
-    bool m_webHistoryBack = true; // the web history list last filled
     // The user asked not to be asked before a section feed switches cabinets.
     bool m_switchCabinetsUnasked = false;
     CGuid m_activeGuid;

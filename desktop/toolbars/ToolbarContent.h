@@ -49,6 +49,8 @@ public:
     // The view mode of the active panel's list (1 large icons .. 4 details),
     // 0 when it has none.
     virtual int activePanelViewMode() const { return 0; }
+    // Whether the active panel's list shows a links-library view.
+    virtual bool activePanelShowsLinksView() const { return false; }
     // Whether the active panel's file browser has a shell view ready to
     // give its menu items.
     virtual bool shellViewItemsAvailable() const { return false; }

@@ -1248,6 +1248,12 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
                 for (unsigned mode : { 34576u, 34577u, 34578u, 34579u })
                     popup->append(mf::STRING | (int(mode - 34575) == current ? mf::CHECKED : 0), mode,
                         commandPart(mode, 2));
+                // Only a links view has a page of its own to switch to; its
+                // own list of modes carries that switch already.
+                if (m_content && m_content->activePanelShowsLinksView()) {
+                    popup->appendSeparator();
+                    popup->append(mf::STRING, ID_WEB_MODE, commandPart(ID_WEB_MODE, 2));
+                }
             }
             break;
         }

@@ -200,10 +200,8 @@ QStringList CStartWizard::reasonLines(int reasonFlags, const QString &reasonText
         lines.append(pf::loadString(IDS_SW_CURRENT_DESKTOP_FILE_WRONG_PASSWORD));
         break;
     default:
+        // The why is the desktop-file page's, where the file is chosen.
         lines.append(pf::loadString(IDS_SW_CURRENT_DESKTOP_FILE));
-        // The reason at once, not only on the desktop-file page two pages on.
-        if (!m_strDesktopFile.isEmpty())
-            lines.append(QStringLiteral("  \"%1\": %2").arg(m_strDesktopFile, fileCheckText(m_nCheckCode)));
         break;
     }
     return lines;

@@ -1,11 +1,13 @@
 #include "desktop/toolbars/ui/AssignedShortcutsPage.h"
 
 #include "desktop/controls/DlgWarningQuestion.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/toolbars/HotkeyTable.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/toolbars/ui/ShortcutKeyCtrl.h"
 #include "desktop/toolbars/ui/ShortcutListPopup.h"
 #include "desktop/toolbars/ui/ShortcutsPage.h"
+#include "platform/image/ImageList.h"
 #include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
@@ -15,11 +17,16 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <map>
+#include <vector>
 
 using pf::loadString;
 using pf::ui::Accelerator;
@@ -27,6 +34,22 @@ using pf::ui::Accelerator;
 namespace {
 
 enum Role { KindRole = Qt::UserRole, IndexRole };
+
+// One picture of a 16-pixel strip on white, white made transparent.
+QIcon stripIcon(int resource, int index)
+{
+    static std::map<int, std::vector<QImage>> strips;
+    std::vector<QImage> &images = strips[resource];
+    if (images.empty()) {
+        pf::image::ImageList list(16, 16, pf::image::ImageList::mask, 0, 1);
+        list.addMasked(BuiltInPictures::Bitmap(resource), 0xFFFFFF);
+        for (int i = 0; i < list.count(); ++i)
+            images.push_back(list.icon(i));
+    }
+    return index >= 0 && std::size_t(index) < images.size()
+        ? QIcon(QPixmap::fromImage(images[std::size_t(index)]))
+        : QIcon();
+}
 
 const QString filtersSection = QStringLiteral("Settings");
 const QString filtersEntry = QStringLiteral("ReservedHotkeysFilters");
@@ -112,7 +135,8 @@ bool CAssignedShortcutsPage::OnInitDialog()
     m_list->setHeaderLabels({ loadString(IDS_DESCRIPTION_COLUMN), loadString(IDS_SHORTCUT_COLUMN) });
     m_list->setColumnWidth(0, 260);
     m_list->header()->setStretchLastSection(true);
-    m_list->header()->setSortIndicatorShown(true);
+    // The header's own pictures mark the sort column.
+    m_list->header()->setSortIndicatorShown(false);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_ascending = column == m_sortColumn ? !m_ascending : true;
@@ -144,16 +168,16 @@ bool CAssignedShortcutsPage::OnInitDialog()
     const QString filterTexts[6]
         = { tr("System Shortcuts"), tr("Application Shortcuts"), tr("Reserved Shortcuts"),
               tr("Command Shortcuts"), tr("State Shortcuts"), tr("User-defined commands") };
-    const char *filterLabels[6] = { "Sys", "App", "Res", "Cmd", "State", "User" };
     for (int i = 0; i < 6; ++i) {
-        m_filterActions[i]
-            = add(listBar, idFirstFilter + i, QString::fromLatin1(filterLabels[i]), filterTexts[i]);
+        m_filterActions[i] = add(listBar, idFirstFilter + i, filterTexts[i], filterTexts[i]);
+        m_filterActions[i]->setIcon(stripIcon(BuiltInPictures::shortcutKindsId, i + 1));
         m_filterActions[i]->setCheckable(true);
         connect(m_filterActions[i], &QAction::triggered, this, [this, i] { ToggleFilter(i + 1); });
     }
     keyBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     keyBar->setMinimumWidth(keyBar->sizeHint().width());
-    listBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The filters show their kind's picture; Delete, without one, its text.
+    listBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(m_reserve, &QAction::triggered, this, &CAssignedShortcutsPage::OnReserve);
     connect(m_delete, &QAction::triggered, this, &CAssignedShortcutsPage::OnDelete);
     connect(m_pick, &QAction::triggered, this, [this] {
@@ -207,6 +231,7 @@ QTreeWidgetItem *CAssignedShortcutsPage::addReservedRow(int index)
     row->setText(0, CShortcutListPopup::FirstLine(r.name));
     row->setText(1, m_table->GetKeyText(r.fVirt, r.key));
     row->setData(0, KindRole, int(r.kind));
+    row->setIcon(0, stripIcon(BuiltInPictures::shortcutKindsId, int(r.kind)));
     row->setData(0, IndexRole, index);
     const qsizetype nl = r.name.indexOf(QLatin1Char('\n'));
     if (nl >= 0)
@@ -244,6 +269,7 @@ void CAssignedShortcutsPage::FillList()
             row->setText(0, name);
             row->setText(1, m_table->GetKeyText(a.fVirt, a.key));
             row->setData(0, KindRole, kind);
+            row->setIcon(0, stripIcon(BuiltInPictures::shortcutKindsId, kind));
             row->setData(0, IndexRole, int(i | tableRowFlag));
             QString prompt;
             if (GetCommandPrompt(a.cmd, prompt))
@@ -261,6 +287,12 @@ void CAssignedShortcutsPage::FillList()
 void CAssignedShortcutsPage::sortList()
 {
     m_list->sortItems(m_sortColumn, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    for (int column = 0; column < 2; ++column)
+        m_list->headerItem()->setIcon(column,
+            stripIcon(BuiltInPictures::sortMarksId,
+                column != m_sortColumn ? 0
+                    : m_ascending      ? 1
+                                       : 2));
 }
 
 bool CAssignedShortcutsPage::ActivatePage(QWidget *parent, CCtrlTab2D *tabCtrl)

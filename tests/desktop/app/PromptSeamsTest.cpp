@@ -18,6 +18,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/MessageDialogs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/text/StorageName.h"
 #include "desktop/toolbars/QXHUserTool.h"
@@ -30,6 +31,7 @@
 #include "strings/VrToolbars.h"
 
 #include <QFile>
+#include <QFileDialog>
 
 #include <functional>
 #include <ostream>
@@ -209,7 +211,33 @@ INSTANTIATE_TEST_SUITE_P(EachSeam, PromptSeams,
                 op.Prepare();
                 EXPECT_EQ(op.Run(), IDCANCEL);
             },
-            kCannotOpenArchive, MB_OK | MB_ICONERROR }),
+            kCannotOpenArchive, MB_OK | MB_ICONERROR },
+        // Save As onto another desktop file asks in the warning dialog
+        // (without its do-not-show-again box); No offers the names again.
+        SeamRow { "SaveAsOverAnotherFile", {},
+            [](PromptSeams &t, CDesktopApp &app) {
+                const QString other = t.m_dir.file(QStringLiteral("Other.zrd"));
+                ASSERT_TRUE(QFile::copy(t.m_file, other));
+                t.recorder.answer(IDS_FILE_ALREADY_EXISTS_OVERWRITE, IDNO);
+                int offered = 0;
+                ModalResponderScope names { [&](const ModalRequest &r) {
+                    auto *files = qobject_cast<QFileDialog *>(r.dialog);
+                    if (!files)
+                        return agreeingAnswer(r);
+                    if (offered++ > 0)
+                        return int(QDialog::Rejected);
+                    files->selectFile(other);
+                    return int(QDialog::Accepted);
+                } };
+                EXPECT_FALSE(app.SaveDesktopAs());
+                EXPECT_EQ(offered, 2);
+                for (const RecordingPrompts::Asked &a : t.recorder.asked)
+                    if (a.prompt.textId == IDS_FILE_ALREADY_EXISTS_OVERWRITE) {
+                        EXPECT_EQ(a.prompt.dialogId, messagedialog::WarningQuestion);
+                        EXPECT_TRUE(a.prompt.text.contains(other)) << a.prompt.text.toStdString();
+                    }
+            },
+            IDS_FILE_ALREADY_EXISTS_OVERWRITE, MB_YESNO | MB_ICONQUESTION }),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

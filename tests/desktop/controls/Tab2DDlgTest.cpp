@@ -276,6 +276,7 @@ TEST(CtrlTab2DDlg, HostsTitleAndButtonsTakeTheirPlaces)
     f.dlg.LeftHostWidth = 230;
     f.dlg.ShowTitle = true;
     f.dlg.ShowRightHost = true;
+    f.dlg.TabFrame = f.dlg.LeftHostFrame = f.dlg.RightHostFrame = false;
     f.open();
     const QRect left = f.dlg.leftHost()->geometry();
     auto *title = pf::ui::findControl<QLabel>(&f.dlg, 100);
@@ -297,6 +298,37 @@ TEST(CtrlTab2DDlg, HostsTitleAndButtonsTakeTheirPlaces)
     EXPECT_EQ(ok.bottom(), 440 - 8 - 1);
     EXPECT_EQ(f.button(2)->geometry().right(), ok.left() - 8 - 1);
     EXPECT_EQ(f.button(27071)->geometry().left(), 8);
+}
+
+// Framed, the hosts sit inside a raised edge and the tab control inside a
+// double one, each drawn by the dialog in the room the frame takes.
+TEST(CtrlTab2DDlg, FramesTakeTheirEdgeAroundTheHostsAndTheTabs)
+{
+    struct Case
+    {
+        const char *name;
+        bool framed;
+        int hostInset, tabInset;
+    };
+    for (const Case &c : { Case { "framed", true, 2, 4 }, Case { "plain", false, 0, 0 } }) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.dlg.ShowLeftHost = f.dlg.ShowRightHost = true;
+        f.dlg.TabFrame = f.dlg.LeftHostFrame = f.dlg.RightHostFrame = c.framed;
+        f.open();
+        const int contentTop = 12;
+        EXPECT_EQ(
+            f.dlg.leftHost()->geometry().topLeft(), QPoint(8, contentTop) + QPoint(c.hostInset, c.hostInset));
+        EXPECT_EQ(f.dlg.leftHost()->width(), 150 - 2 * c.hostInset);
+        EXPECT_EQ(f.dlg.rightHost()->width(), 150 - 2 * c.hostInset);
+        const QRect tabs = f.dlg.container()->geometry();
+        EXPECT_EQ(tabs.left(), 8 + 150 + 10 + c.tabInset);
+        EXPECT_EQ(tabs.right() + 1 + c.tabInset, f.dlg.rightHost()->geometry().left() - c.hostInset - 10);
+        const QImage shot = f.dlg.grab().toImage();
+        const QRgb face = shot.pixel(2, 2);
+        EXPECT_EQ(shot.pixel(8 + 1, contentTop + 20) != face, c.framed) << "the host's edge";
+        EXPECT_EQ(shot.pixel(tabs.left() - 1, tabs.top() + 20) != face, c.framed) << "the tab control's edge";
+    }
 }
 
 TEST(CtrlTab2DDlg, WithoutRowsItOpensEmptyAndCloses)

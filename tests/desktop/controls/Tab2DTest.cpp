@@ -361,6 +361,41 @@ TEST(CtrlSftTab, PicturesByIdNeedTheirCallbacks)
     EXPECT_EQ(strip.tabImageId(0), CGuid(-8));
 }
 
+// The strip's image value: non-zero draws the pictures large, drawn
+// pictures are drawn again with the value, and the tabs grow to hold them.
+TEST(CtrlSftTab, TheImageValueDrawsThePicturesLarge)
+{
+    CCtrlSftTab strip;
+    strip.AddTab(QStringLiteral("Drawn"));
+    CtrlTabInfo pictured;
+    pictured.mask = CtrlTabInfo::Text | CtrlTabInfo::Image;
+    pictured.text = QStringLiteral("Icon");
+    pictured.imageKind = 4;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    pictured.icon = QIcon(red);
+    strip.InsertTab(-1, pictured);
+    std::vector<int> drawnWith;
+    auto size = [](const CGuid &, int value) { return value ? QSize(32, 32) : QSize(16, 16); };
+    auto draw = [&](QPainter *p, const QRect &r, const CGuid &, int value) {
+        drawnWith.push_back(value);
+        p->fillRect(r, Qt::blue);
+    };
+    ASSERT_TRUE(strip.SetTabImageId(0, CGuid(-7), 0, size, draw, -1));
+    const QSize smallStrip = strip.sizeHint();
+    strip.SetImageValue(1);
+    EXPECT_EQ(strip.pictureSide(), 32);
+    EXPECT_EQ(drawnWith, (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(strip.tabPicture(0).availableSizes().value(0), QSize(32, 32));
+    EXPECT_GT(strip.sizeHint().width(), smallStrip.width());
+    EXPECT_GE(strip.sizeHint().height(), 38);
+    strip.SetImageValue(1);
+    EXPECT_EQ(drawnWith.size(), 2u) << "the same value draws nothing again";
+    strip.SetImageValue(0);
+    EXPECT_EQ(strip.pictureSide(), 16);
+    EXPECT_EQ(strip.sizeHint(), smallStrip);
+}
+
 TEST(CtrlTab2D, GetThenSetAppearanceChangesNothing)
 {
     StoreScope scope;

@@ -769,6 +769,39 @@ TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
     EXPECT_EQ(panel->settings().viewMode, 3) << "the mode of the section left is kept";
 }
 
+// A links view left shows its page or its list: the panel keeps that (and
+// says so when it changed); the next section keeps its own page or list,
+// shared view modes or not.
+TEST_F(PanelCommands, ViewMode_ALinksViewsPageOrListIsKeptWhenItsSectionIsLeft)
+{
+    panel->SelectTab(0, 1, true, true);
+    panel->SelectTab(0, 0, true, true);
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    WebModeLinkView left, next;
+    left.mode = 1;
+    viewAt(0, 0)->links = &left;
+    viewAt(0, 1)->links = &next;
+    panel->settings().shareViewMode = 1;
+    owner.statusCodes.clear();
+
+    panel->SelectTab(0, 1, true, true);
+    EXPECT_EQ(panel->settings().linkViewState, 1);
+    EXPECT_EQ(std::count(owner.statusCodes.begin(), owner.statusCodes.end(), 0x90000), 1);
+    EXPECT_EQ(next.switches, 0) << "the next view keeps its own";
+
+    next.mode = 1;
+    panel->SelectTab(0, 0, true, true);
+    EXPECT_EQ(std::count(owner.statusCodes.begin(), owner.statusCodes.end(), 0x90000), 1)
+        << "an unchanged state is no news";
+    left.mode = 0;
+    panel->SelectTab(0, 1, true, true);
+    EXPECT_EQ(panel->settings().linkViewState, 0);
+    EXPECT_EQ(std::count(owner.statusCodes.begin(), owner.statusCodes.end(), 0x90000), 2);
+    EXPECT_EQ(left.switches + next.switches, 0);
+    viewAt(0, 0)->links = nullptr;
+    viewAt(0, 1)->links = nullptr;
+}
+
 // The section a desktop opens on, or a cabinet switched to, shows in the
 // view mode the panel holds (the stored one), as a chosen tab does; the
 // desktop was left on another section than the one a load opens on.
@@ -843,6 +876,24 @@ TEST_F(PanelCommands, ViewMode_ADrawerOpenedOnAnotherSectionSharesTheMode)
         EXPECT_EQ(viewAt(1, c.wantTab)->applied, (std::vector<std::pair<pf::u32, pf::u32>> { { 3u, 5u } }));
         viewAt(1, 0)->unavailable = false;
     }
+}
+
+// A section found unavailable (its tabs greyed) is greyed in the sections
+// list as well; the others, and another cabinet's, stay as they are.
+TEST_F(PanelCommands, SectionsMenu_GreysTheSectionsFoundUnavailable)
+{
+    panel->SelectTab(0, 0, true, true);
+    viewAt(1, 0)->unavailable = true;
+    panel->treeTabs()->SelectRow(1, true);
+    ASSERT_EQ(panel->settings().currentTab, 1);
+    ASSERT_FALSE(panel->treeTabs()->IsTabEnabled(1, 0));
+    pf::ui::Menu menu;
+    panel->FillSectionsMenu(&menu, 35095, 36118, 1);
+    ASSERT_EQ(menu.count(), 3);
+    const pf::u32 want[] = { mf::GRAYED, mf::CHECKED, 0 };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(menu.itemAt(i)->flags & (mf::GRAYED | mf::CHECKED), want[i]) << i;
+    viewAt(1, 0)->unavailable = false;
 }
 
 // Close Section View asks first (as long as the user has not ticked the box
@@ -1044,6 +1095,8 @@ TEST_F(PanelCommands, GeneratedLists)
     panel->FillHistoryMenu(&menu, false, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     EXPECT_EQ(ids(menu), (std::vector<unsigned> { 37771, 37772, 37773 }));
     EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("a"));
+    panel->FillHistoryMenu(&menu, true, { QStringLiteral("Tom & Jerry") });
+    EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Tom && Jerry")) << "an ampersand shows as typed";
     // No filter group and no filter: "Filters Inactive", disabled.
     panel->FillFiltersMenu(&menu, 37301);
     ASSERT_EQ(menu.count(), 1);

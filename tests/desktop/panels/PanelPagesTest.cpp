@@ -746,6 +746,57 @@ TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsPopupBlocker)
     static_cast<IPopupBlocker *>(asked)->Release();
 }
 
+// A desktop replaced takes the preview pane's page away with it; the next
+// desktop loaded gives the pane a page of its own, as it shows now.
+TEST_F(PanelPages, PreviewPane_ResetTakesThePageAwayAndTheNextLoadMakesItAgain)
+{
+    ASSERT_EQ(panel->previewPages().size(), 1u);
+    panel->previewPages()[0]->title = QStringLiteral("Left behind");
+    panel->Reset();
+    EXPECT_TRUE(panel->previewPages().empty());
+    EXPECT_EQ(previewBar.list, nullptr) << "the page bar lets the page go";
+    own()->title = QStringLiteral("Next");
+    own()->kind = 1;
+    own()->location = QStringLiteral("http://next.example/");
+    panel->OnLoaded();
+    ASSERT_EQ(panel->previewPages().size(), 1u);
+    EXPECT_EQ(panel->previewPages()[0]->title, QStringLiteral("Next"));
+    EXPECT_TRUE(panel->previewPages()[0]->locked);
+    EXPECT_EQ(previewBar.list, &panel->previewPages());
+    EXPECT_TRUE(panel->GetPaneCaption(2, false).endsWith(QStringLiteral(" - Next")))
+        << panel->GetPaneCaption(2, false).toStdString();
+}
+
+// The preview pane's caption names what it shows: a web page by its title
+// (its address while it has none), a file by its path.
+TEST_F(PanelPages, PreviewPane_TheCaptionShowsThePagesTitle)
+{
+    QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("notes.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case
+    {
+        const char *name;
+        int kind;
+        QString location, title, want;
+    };
+    const Case cases[] = {
+        { "web page with a title", 1, QStringLiteral("http://b.org/p"), QStringLiteral("Bee Page"),
+            QStringLiteral("Bee Page") },
+        { "web page still loading", 1, QStringLiteral("http://b.org/p"), QString(),
+            QStringLiteral("http://b.org/p") },
+        { "a file", 0, file, QStringLiteral("stale"), file },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        own()->kind = c.kind;
+        own()->location = c.location;
+        own()->title = c.title;
+        EXPECT_TRUE(panel->GetPaneCaption(2, false).endsWith(QStringLiteral(" - ") + c.want))
+            << panel->GetPaneCaption(2, false).toStdString();
+    }
+}
+
 TEST_F(PanelPages, PreviewPane_OwnLockedPageAndItsCommands)
 {
     ASSERT_EQ(panel->previewPages().size(), 1u);

@@ -1272,6 +1272,23 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
     pf::ui::Menu encodings;
     EXPECT_TRUE(panel->FillWebMenu(&encodings, true, false));
     EXPECT_GT(encodings.count(), 1);
+
+    // Two pages behind: the nearest on top, and each entry goes as many
+    // steps back as it lies.
+    previewer_ops::Open(own, QString::fromUtf8(server.url("/third")));
+    ASSERT_TRUE(titled("third"));
+    ASSERT_TRUE(vrtest::waitUntil([&] {
+        pf::ui::Menu m;
+        return panel->FillWebMenu(&m, false, true) && m.count() == 2;
+    }));
+    pf::ui::Menu twoBack;
+    ASSERT_TRUE(panel->FillWebMenu(&twoBack, false, true));
+    ASSERT_EQ(twoBack.count(), 2);
+    EXPECT_EQ(twoBack.itemAt(0)->text, QStringLiteral("second"));
+    EXPECT_EQ(twoBack.itemAt(0)->id, 37771u);
+    EXPECT_EQ(twoBack.itemAt(1)->text, QStringLiteral("Tom && Jerry"));
+    EXPECT_TRUE(panel->OnCommand(twoBack.itemAt(1)->id, 0));
+    EXPECT_TRUE(titled("Tom & Jerry"));
 }
 
 TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)

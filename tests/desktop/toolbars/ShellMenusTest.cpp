@@ -33,6 +33,8 @@ struct Content : IToolbarContent
     int kind = 0x9000;
     bool ready = true;
     int mode = 0;
+    bool linksView = false;
+    bool activePanelShowsLinksView() const override { return linksView; }
     // The selection's context menu: two items and a sub-menu at the start
     // of the range it is given.
     bool selection = false;
@@ -367,6 +369,22 @@ TEST_F(ShellMenus, TheViewTypeListTakesTheViewsModes)
     ASSERT_EQ(checked.count(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ((checked.itemAt(i)->flags & mf::CHECKED) != 0, i == 2) << i;
+
+    // A links view can show its page instead of its list; the list of its
+    // own modes holds that switch already, so it is not listed twice.
+    content.linksView = true;
+    Menu withPage;
+    withPage.append(mf::STRING, 38930, QStringLiteral("< view types >"));
+    manager->OnShowPopupMenu(&withPage);
+    ASSERT_EQ(withPage.count(), 6);
+    EXPECT_EQ(textsOf(withPage).mid(4), (QStringList { QStringLiteral("-"), QStringLiteral("&Web Mode") }));
+    EXPECT_EQ(withPage.itemAt(5)->id, 34581u);
+    mergeView();
+    Menu shellAndPage;
+    shellAndPage.append(mf::STRING, 38930, QStringLiteral("< view types >"));
+    manager->OnShowPopupMenu(&shellAndPage);
+    EXPECT_EQ(shellAndPage.count(), 4);
+    EXPECT_EQ(shellAndPage.positionOf(34581), -1);
 }
 
 TEST_F(ShellMenus, TheFileItemsAreTheSelectionsContextMenuInTheLongestFreeIds)

@@ -441,15 +441,11 @@ TEST_F(StartWizardTest, StartPageListsWhyItIsShown)
     };
     const QString folderLine = QStringLiteral("- New desktops template directory");
     const Row rows[] = {
-        // The reason is on the first page, with the file it is about.
+        // The first page names what is missing; the desktop-file page says why.
         { "damaged file", -4, 0, {}, qint64(1) << 40,
-            { folderLine, QStringLiteral("- Current desktop file"),
-                QStringLiteral("  \"%1\": Format of the desktop file is invalid. Please specify another "
-                               "desktop file!")
-                    .arg(file) } },
+            { folderLine, QStringLiteral("- Current desktop file") } },
         { "newer file", -8, 0, {}, qint64(1) << 40,
-            { folderLine, QStringLiteral("- Current desktop file"),
-                QStringLiteral("  \"%1\": The desktop file was created with newer version").arg(file) } },
+            { folderLine, QStringLiteral("- Current desktop file") } },
         { "wrong password", 0, CStartWizard::kReasonWrongPassword, {}, qint64(1) << 40,
             { folderLine, QStringLiteral("- Current desktop file (wrong password)") } },
         { "conversion cancelled", 0, CStartWizard::kReasonConversionFailed, {}, qint64(1) << 40,
@@ -471,6 +467,7 @@ TEST_F(StartWizardTest, StartPageListsWhyItIsShown)
             },
             file, row.flags, row.text));
         EXPECT_TRUE(text.contains(row.expected.join(QLatin1Char('\n')))) << text.toStdString();
+        EXPECT_FALSE(text.contains(file)) << text.toStdString();
     }
 }
 

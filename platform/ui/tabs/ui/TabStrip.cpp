@@ -292,6 +292,19 @@ void TabStrip::setTabPicture(int index, const QIcon &icon, int placement)
     update();
 }
 
+void TabStrip::setPictureSide(int side)
+{
+    if (side <= 0 || side == m_pictureSide)
+        return;
+    m_pictureSide = side;
+    // Every pictured tab changes its size.
+    for (int i = 0; i < int(m_extra.size()); ++i)
+        if (!m_extra[i].icon.isNull())
+            setTabText(i, tabText(i));
+    updateGeometry();
+    update();
+}
+
 QIcon TabStrip::tabPicture(int index) const
 {
     return index >= 0 && index < int(m_extra.size()) ? m_extra[index].icon : QIcon();
@@ -426,8 +439,10 @@ QSize TabStrip::tabSizeHint(int index) const
         m_fontHeight = fontMetrics().height();
     int along = textWidth + 16;
     int depth = std::max(m_fontHeight + 8, 22);
-    if (index >= 0 && index < int(m_extra.size()) && !m_extra[index].icon.isNull())
-        along += 20;
+    if (index >= 0 && index < int(m_extra.size()) && !m_extra[index].icon.isNull()) {
+        along += m_pictureSide + 4;
+        depth = std::max(depth, m_pictureSide + 6);
+    }
     if (m_info.style == 12)
         along += 6; // the button family keeps a gap between its buttons
     if (!vertical())
@@ -605,8 +620,9 @@ void TabStrip::paintTab(QPainter &p, int index, const QRect &r, bool current, bo
     QRect textRect = content.adjusted(8, 0, -8, 0);
     if (!e.icon.isNull()) {
         const bool after = e.placement == 8 || e.placement == 4;
-        const QRect iconRect(after ? textRect.right() - 15 : textRect.left(),
-            content.top() + (content.height() - 16) / 2, 16, 16);
+        const int side = m_pictureSide;
+        const QRect iconRect(after ? textRect.right() - (side - 1) : textRect.left(),
+            content.top() + (content.height() - side) / 2, side, side);
         e.icon.paint(&p, iconRect, Qt::AlignCenter, e.greyed ? QIcon::Disabled : QIcon::Normal);
         if (after)
             textRect.setRight(iconRect.left() - 4);

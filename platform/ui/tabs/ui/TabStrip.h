@@ -99,6 +99,9 @@ public:
     void setTabPicture(int index, const QIcon &icon, int placement);
     int tabPlacement(int index) const;
     QIcon tabPicture(int index) const;
+    // The side of the tabs' pictures in pixels (16 unless set).
+    void setPictureSide(int side);
+    int pictureSide() const { return m_pictureSide; }
 
     // Strip backgrounds: colours, and tiles that take their place when set.
     void setInactiveColor(i32 colorRef);
@@ -164,6 +167,7 @@ private:
 
     TabControlInfo m_info;
     mutable int m_fontHeight = -1;
+    int m_pictureSide = 16;
     std::vector<TabExtra> m_extra;
     NoticeHandler m_notice;
     i32 m_inactive = -1;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <set>
 
 using pf::ui::Accelerator;
 using pf::ui::findControl;
@@ -378,6 +381,41 @@ TEST_F(AssignedPage, CommandRowsFollowTheirFilter)
     EXPECT_EQ(CAssignedShortcutsPage::filters(), CAssignedShortcutsPage::defaultFilters | 0x8);
     QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(rowsOfKind(1), 0);
+}
+
+// Every row shows its kind's picture, the one on that kind's filter button
+// (whose tooltip names the kind), and the header marks the sort column.
+TEST_F(AssignedPage, RowsAndFilterButtonsShowTheKindsPictureAndTheHeaderTheSort)
+{
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    const char *tips[] = { "System Shortcuts", "Application Shortcuts", "Reserved Shortcuts",
+        "Command Shortcuts", "State Shortcuts", "User-defined commands" };
+    std::set<int> kindsSeen;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        const int kind = row->data(0, Qt::UserRole).toInt();
+        ASSERT_GE(kind, 1);
+        ASSERT_LE(kind, 6);
+        kindsSeen.insert(kind);
+        const QAction *filter = action(assigned, CAssignedShortcutsPage::idFirstFilter + kind - 1);
+        ASSERT_FALSE(row->icon(0).isNull()) << row->text(0).toStdString();
+        EXPECT_EQ(picture(row->icon(0)), picture(filter->icon())) << row->text(0).toStdString();
+        EXPECT_EQ(filter->toolTip(), QLatin1String(tips[kind - 1]));
+    }
+    EXPECT_GE(kindsSeen.size(), 3u);
+    const QImage first = picture(action(assigned, CAssignedShortcutsPage::idFirstFilter)->icon());
+    EXPECT_NE(first, picture(action(assigned, CAssignedShortcutsPage::idFirstFilter + 3)->icon()));
+
+    const QImage ascending = picture(list->headerItem()->icon(0));
+    EXPECT_FALSE(ascending.isNull());
+    list->header()->sectionClicked(0);
+    const QImage descending = picture(list->headerItem()->icon(0));
+    EXPECT_NE(ascending, descending);
+    list->header()->sectionClicked(1);
+    EXPECT_EQ(picture(list->headerItem()->icon(1)), ascending) << "another column sorts ascending";
+    EXPECT_NE(picture(list->headerItem()->icon(0)), ascending);
+    EXPECT_NE(picture(list->headerItem()->icon(0)), descending);
 }
 
 TEST_F(AssignedPage, ReservingABoundCombinationAsksAndReleasesIt)
