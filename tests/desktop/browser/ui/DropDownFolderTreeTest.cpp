@@ -126,7 +126,7 @@ TEST_F(FolderDropDownTree, TheTreeChooserPicksAFolderAndStartsAtTheCurrentOne)
         ASSERT_TRUE(current);
         EXPECT_EQ(current->text(0), QStringLiteral("inner")) << "the current folder, unfolded to";
         if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
-            QTest::qWaitForWindowExposed(frame);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
             frame->grab().save(shots + QStringLiteral("/drop-down-tree-chooser.png"));
         }
         QTreeWidgetItem *docs = find(tree, QStringLiteral("docs"));
