@@ -576,8 +576,9 @@ pf::ComPtr<pf::dnd::IDataObject> CWnd_SearchFrame::headlineDragData(pf::u32 *eff
     // One headline may also be linked to; several are only copied.
     *effects
         = chosen.size() == 1 ? pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_LINK : pf::dnd::DROPEFFECT_COPY;
+    // A new data object holds no reference yet: the pointer takes the first.
     pf::dnd::DataObject *data = headlines::makeDataObject({ chosen.begin(), chosen.end() });
-    return pf::ComPtr<pf::dnd::IDataObject>::adopt(static_cast<pf::dnd::IDataObject *>(data));
+    return pf::ComPtr<pf::dnd::IDataObject>(static_cast<pf::dnd::IDataObject *>(data));
 }
 
 bool CWnd_SearchFrame::RunOnSelectedHeadlines(bool goTo)
