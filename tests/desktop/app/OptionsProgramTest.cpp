@@ -1252,7 +1252,8 @@ TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
             EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
             QToolTip::showText(first->mapToGlobal(first->rect().center()), first->toolTip(), first);
             EXPECT_TRUE(vrtest::waitUntil([] { return QToolTip::isVisible(); }, 3000));
-            QTest::qWait(400); // Fixed wait: the window manager's frame has no signal to wait for.
+            // The window manager's frame is there once the frame reaches past the client area.
+            vrtest::waitUntil([&] { return dialog->frameGeometry() != dialog->geometry(); }, 3000);
             QProcess::execute(QStringLiteral("import"),
                 { QStringLiteral("-window"), QStringLiteral("root"),
                     shots + QStringLiteral("/browser-tips-%1-%2.png").arg(p.row).arg(p.tab) });

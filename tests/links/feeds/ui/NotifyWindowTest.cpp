@@ -88,6 +88,21 @@ protected:
                 QStringLiteral("import urllib.request,sys;urllib.request.urlopen(sys.argv[1]).read()"),
                 server.url(QByteArray("/bump/").append(name).constData()) });
     }
+    // The feed's headline file holds these headlines (title, link), each new.
+    static void storeNewHeadlines(CSF_Node *node, const QList<std::pair<QString, QString>> &headlines)
+    {
+        CRSS_Feed store;
+        for (const auto &[title, link] : headlines) {
+            auto item = std::make_unique<CRSS_Item>();
+            item->title() = title;
+            item->link() = link;
+            item->flags = kHeadlineNew;
+            store.m_items.push_back(std::move(item));
+        }
+        store.m_loaded = true;
+        ASSERT_EQ(store.SaveToFile(node->GetFeedFilePath(nullptr)), 0);
+        node->m_bFeedFileValid = 1;
+    }
     QStringList headlineTexts()
     {
         QStringList texts;
@@ -173,19 +188,9 @@ TEST_F(NotifyWindow, ASummaryShowsOnceAndAShownFeedAddsNothing)
 {
     ASSERT_EQ(update->Start(LinkFeedHost()), 1);
     CSF_Node *node = makeChild(root, 1, QStringLiteral("Twins"), server.url("/grow/twins"));
-    {
-        CRSS_Feed store;
-        for (const char *link : { "http://x/a", "http://x/b" }) {
-            auto item = std::make_unique<CRSS_Item>();
-            item->title() = QStringLiteral("Same words &amp; more");
-            item->link() = QString::fromLatin1(link);
-            item->flags = kHeadlineNew;
-            store.m_items.push_back(std::move(item));
-        }
-        store.m_loaded = true;
-        ASSERT_EQ(store.SaveToFile(node->GetFeedFilePath(nullptr)), 0);
-        node->m_bFeedFileValid = 1;
-    }
+    ASSERT_NO_FATAL_FAILURE(storeNewHeadlines(node,
+        { { QStringLiteral("Same words &amp; more"), QStringLiteral("http://x/a") },
+            { QStringLiteral("Same words &amp; more"), QStringLiteral("http://x/b") } }));
     window()->AddFeed(node);
     EXPECT_EQ(window()->ShowNewHeadlines(), 1);
     EXPECT_EQ(headlineTexts(), QStringList { QStringLiteral("Twins/Same words & more") });
@@ -208,17 +213,8 @@ TEST_F(NotifyWindow, ShowAndADoubleClickOpenTheHeadlinesFeed)
 {
     ASSERT_EQ(update->Start(LinkFeedHost()), 1);
     CSF_Node *node = makeChild(root, 1, QStringLiteral("Opened"), server.url("/grow/opened"));
-    {
-        CRSS_Feed store;
-        auto item = std::make_unique<CRSS_Item>();
-        item->title() = QStringLiteral("Fresh words");
-        item->link() = QStringLiteral("http://x/fresh");
-        item->flags = kHeadlineNew;
-        store.m_items.push_back(std::move(item));
-        store.m_loaded = true;
-        ASSERT_EQ(store.SaveToFile(node->GetFeedFilePath(nullptr)), 0);
-        node->m_bFeedFileValid = 1;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        storeNewHeadlines(node, { { QStringLiteral("Fresh words"), QStringLiteral("http://x/fresh") } }));
     window()->AddFeed(node);
     ASSERT_EQ(window()->ShowNewHeadlines(), 1);
     QTreeWidget *tree = control<QTreeWidget>(window(), CRSS_NotifyWnd::IDC_TREE);

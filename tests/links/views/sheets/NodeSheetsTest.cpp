@@ -53,7 +53,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -1373,14 +1372,6 @@ TEST_F(NodeSheets, LinkCheck_ACutOrBrokenFeedIsNotValidAndTheBoxSaysWhy)
                 << text.toStdString();
             EXPECT_TRUE(text.contains(QString::fromLatin1(c.reason))) << text.toStdString();
             EXPECT_EQ(type->currentText(), QStringLiteral("Bookmark"));
-            // VR_SHOT_DIR=<dir>: a picture of the box's text and caption.
-            if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
-                QMessageBox box(
-                    QMessageBox::Critical, host->prompts.last().caption, text, QMessageBox::Ok, &sheet);
-                box.show();
-                EXPECT_TRUE(
-                    shoot(&box, shots + QStringLiteral("/not-valid-%1.png").arg(QLatin1String(c.path + 1))));
-            }
             sheet.PressButton(pf::ui::IDCANCEL);
         });
         work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
