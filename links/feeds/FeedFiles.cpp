@@ -59,7 +59,8 @@ void sweepLeftovers(const QString &folder)
         return;
     const qint64 ageLimit = std::max<qint64>(600, 2 * qint64(ReadFeedLimits().timeoutSeconds));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QDirIterator it(folder, { QStringLiteral("*.part"), QStringLiteral("probe-*.tmp"), QStringLiteral("*.valid") },
+    QDirIterator it(folder,
+        { QStringLiteral("*.part"), QStringLiteral("probe-*.tmp"), QStringLiteral("*.valid") },
         QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         const QString path = it.next();

@@ -305,8 +305,7 @@ TEST_F(FeedFilesTest, LoadingClearsWhatKilledDownloadsLeft)
         { "gone.oif.valid", false, false }, // its copy is gone
         { "gone.oif.part", true, false },
         { "running.oif.part", false, true }, // may be another process's transfer
-        { "probe-1f.tmp", true, false },
-        { "probe-2f.tmp", false, true },
+        { "probe-1f.tmp", true, false }, { "probe-2f.tmp", false, true },
         { "other.oif", true, true }, // a copy is never swept
     };
     for (const Row &r : rows) {
