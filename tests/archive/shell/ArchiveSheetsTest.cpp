@@ -227,6 +227,53 @@ TEST_F(Sheets, DecompressPageProposesTheTargetAndTheConvertedName)
     }
 }
 
+// The extract page proposes the archive's folder plus its name without the
+// extension, and offers the password only when the run of marked entries at
+// the start holds an encrypted one (an unmarked entry ends the walk).
+TEST_F(Sheets, ExtractPageProposesTheTargetAndAsksThePasswordByTheMarkedRun)
+{
+    struct Case
+    {
+        const char *entries; // per entry: m marked, u unmarked; e encrypted, p plain
+        bool password;
+    };
+    const Case cases[] = {
+        { "", false },
+        { "mp mp", false },
+        { "me", true },
+        { "mp me", true },
+        { "up me", false },
+        { "mp up me", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entries);
+        ALEntryList list;
+        for (const QString &spec :
+            QString::fromLatin1(c.entries).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            auto *e = new ALEntry(list, new ALDir("d", 1), nullptr, nullptr);
+            if (spec[0] == QLatin1Char('u'))
+                e->ClearMark();
+            if (spec[1] == QLatin1Char('e'))
+                e->SetEncrypted();
+        }
+        ui::PropertySheet sheet { QString() };
+        auto *page = new CPP_ArchiveExtract;
+        page->m_strDirectory = QStringLiteral("/a");
+        page->m_strArchiveName = QStringLiteral("b.tar");
+        page->m_pEntries = &list;
+        sheet.AddPage(page);
+        sheet.show();
+        auto *target = child<QComboBox>(page, 5070);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->currentText(), QStringLiteral("/a/b"));
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velunor Archive - Extract files"));
+        for (int id : { 5066, 5067, 5068 })
+            EXPECT_EQ(child<QWidget>(page, id)->isEnabled(), c.password) << id;
+        EXPECT_EQ(child<QLineEdit>(page, 5068)->echoMode(), QLineEdit::Password);
+        sheet.close();
+    }
+}
+
 // Every control a page names for a tip says what it is for (a missing text
 // left the control without any tip), and the icon is the archive type's.
 TEST_F(Sheets, EveryNamedControlHasATipAndTheIconIsTheArchiveTypes)
