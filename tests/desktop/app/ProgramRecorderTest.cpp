@@ -404,6 +404,7 @@ TEST_F(ProgramRecorder, ALoginRecordedBecomesAPlaybackFolder)
             child->setExpanded(false);
         }
         tree->setCurrentItem(root);
+        vrtest::saveScreenshot(*wizard, QStringLiteral("recorder-wizard-folder-location.png"));
     }));
     const QString file = m_dir.file(QStringLiteral("Recorded.zrd"));
     ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
