@@ -535,17 +535,7 @@ TEST_F(Preferences, BrowseStartsAtTheFolderOfAFileAndTakesTheChosenFolder)
     InstallArchiveUi();
     for (const bool useSystem : { false, true }) {
         SCOPED_TRACE(useSystem);
-        QString title, status;
-        ui::ModalResponderScope scope([&](const ui::ModalRequest &r) {
-            if (!r.dialog || !r.dialog->findChild<QWidget *>(QStringLiteral("14145")))
-                return int(QDialog::Rejected);
-            title = r.dialog->findChild<QLabel *>(QStringLiteral("14146"))->text();
-            status = r.dialog->findChild<QLabel *>(QStringLiteral("14147"))->text();
-            dynamic_cast<shell::IBrowseControl *>(r.dialog)->setSelectionPath(
-                tmp.file(QStringLiteral("views/deeper")));
-            r.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
-            return r.dialog->result();
-        });
+        sheettest::FolderChooser chooser(tmp.file(QStringLiteral("views/deeper")));
         {
             CArchiveSettings s;
             s.SetPreviewTempPath(tmp.file(QStringLiteral("views/file.txt")));
@@ -561,10 +551,11 @@ TEST_F(Preferences, BrowseStartsAtTheFolderOfAFileAndTakesTheChosenFolder)
         else
             path->setEditText(tmp.file(QStringLiteral("views/file.txt")));
         child<QToolButton>(page, 40070)->click();
-        EXPECT_EQ(title, QStringLiteral("Select folder for decompressed files:"));
-        if (!useSystem)
-            EXPECT_EQ(status, tmp.file(QStringLiteral("views")))
+        EXPECT_EQ(chooser.title, QStringLiteral("Select folder for decompressed files:"));
+        if (!useSystem) {
+            EXPECT_EQ(chooser.status, tmp.file(QStringLiteral("views")))
                 << "a file's folder is where the browser starts";
+        }
         EXPECT_EQ(path->currentText(), tmp.file(QStringLiteral("views/deeper")));
         EXPECT_TRUE(sheet.button(ui::PropertySheet::ID_APPLY_NOW)->isEnabled());
         sheet.PressButton(ui::IDOK);

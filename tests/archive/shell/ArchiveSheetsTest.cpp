@@ -449,16 +449,7 @@ TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
 {
     QDir().mkpath(tmp.file(QStringLiteral("out")));
     InstallArchiveUi();
-    QString title, status;
-    ui::ModalResponderScope scope([&](const ui::ModalRequest &r) {
-        if (!r.dialog || !r.dialog->findChild<QWidget *>(QStringLiteral("14145")))
-            return int(QDialog::Rejected);
-        title = r.dialog->findChild<QLabel *>(QStringLiteral("14146"))->text();
-        status = r.dialog->findChild<QLabel *>(QStringLiteral("14147"))->text();
-        dynamic_cast<shell::IBrowseControl *>(r.dialog)->setSelectionPath(tmp.file(QStringLiteral("out")));
-        r.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
-        return r.dialog->result();
-    });
+    sheettest::FolderChooser chooser(tmp.file(QStringLiteral("out")));
     ALEntryList list;
     ui::PropertySheet sheet { QString() };
     auto *page = new CPP_ZipDecompress;
@@ -471,8 +462,8 @@ TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
     auto *target = child<QComboBox>(page, 4060);
     EXPECT_EQ(target->currentText(), tmp.file(QStringLiteral("b"))) << "not there yet";
     child<QToolButton>(page, 40070)->click();
-    EXPECT_EQ(title, QStringLiteral("Select folder for decompressed files:"));
-    EXPECT_EQ(status, tmp.path()) << "the nearest existing parent";
+    EXPECT_EQ(chooser.title, QStringLiteral("Select folder for decompressed files:"));
+    EXPECT_EQ(chooser.status, tmp.path()) << "the nearest existing parent";
     EXPECT_EQ(target->currentText(), tmp.file(QStringLiteral("out")));
     // A typed "~/..." starts in the home folder.
     QDir().mkpath(tmp.file(QStringLiteral("h")));
@@ -481,7 +472,7 @@ TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
     target->setEditText(QStringLiteral("~/not-there"));
     child<QToolButton>(page, 40070)->click();
     qputenv("HOME", home);
-    EXPECT_EQ(status, tmp.file(QStringLiteral("h")));
+    EXPECT_EQ(chooser.status, tmp.file(QStringLiteral("h")));
 }
 
 TEST_F(Sheets, ARarArchiveCannotBeConvertedAndAsksForThePasswordOnlyWhenEncrypted)
