@@ -270,6 +270,7 @@ public:
     // The view list a drag of this node's rows starts from (drops on it are
     // refused), and the headline drag of its view.
     void SetDragSourceWindow(QWidget *window) { m_dragSource = window; }
+    const QWidget *dragSourceWindow() const { return m_dragSource; }
     void SetHeadlineDrag(bool on) { m_headlineDrag = on; }
 
     // --- the feed side: feeds (1, 10, 65, 74) and containers (2, 66) hold

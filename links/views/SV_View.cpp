@@ -9,6 +9,7 @@
 #include "links/core/SF_Node.h"
 #include "links/core/ui/ColumnHeaderCtrl.h"
 #include "links/core/ui/ListViewHelpers.h"
+#include "links/views/DropTargetForwarder.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using pf::shell::IdList;
 
@@ -85,6 +88,65 @@ protected:
 
 } // namespace
 
+// The icon list's drops: the view's own icons dragged within it move to
+// where they are dropped; every other drag goes to the folder's target.
+class IconDrops final : public IDropTargetOwner
+{
+public:
+    IconDrops(CSV_View *view, pf::ComPtr<pf::dnd::IDropTarget> folderTarget)
+        : m_view(view)
+        , m_folder(std::move(folderTarget))
+    {
+    }
+    pf::HResult Enter(QWidget *context, pf::dnd::IDataObject *data, pf::u32 keyState, QPoint screen,
+        pf::u32 *effect) override
+    {
+        m_moving = m_view->IsOwnIconDrag(context);
+        if (m_moving)
+            return answerMove(effect);
+        return m_folder ? m_folder->DragEnter(data, keyState, screen, effect) : refuse(effect);
+    }
+    pf::HResult Leave(QWidget *) override
+    {
+        const bool moving = std::exchange(m_moving, false);
+        return moving || !m_folder ? pf::S_OK : m_folder->DragLeave();
+    }
+    pf::HResult Over(
+        QWidget *, pf::dnd::IDataObject *, pf::u32 keyState, QPoint screen, pf::u32 *effect) override
+    {
+        if (m_moving)
+            return answerMove(effect);
+        return m_folder ? m_folder->DragOver(keyState, screen, effect) : refuse(effect);
+    }
+    pf::HResult Drop(QWidget *context, pf::dnd::IDataObject *data, pf::u32 keyState, QPoint screen,
+        pf::u32 *effect) override
+    {
+        if (std::exchange(m_moving, false) || m_view->IsOwnIconDrag(context)) {
+            m_view->MoveSelectedIcons(context->mapFromGlobal(screen));
+            // Nothing left the folder: the source deletes nothing.
+            return refuse(effect);
+        }
+        return m_folder ? m_folder->Drop(data, keyState, screen, effect) : refuse(effect);
+    }
+
+private:
+    static pf::HResult answerMove(pf::u32 *effect)
+    {
+        if (effect)
+            *effect = pf::dnd::DROPEFFECT_MOVE;
+        return pf::S_OK;
+    }
+    static pf::HResult refuse(pf::u32 *effect)
+    {
+        if (effect)
+            *effect = pf::dnd::DROPEFFECT_NONE;
+        return pf::S_OK;
+    }
+    CSV_View *m_view;
+    pf::ComPtr<pf::dnd::IDropTarget> m_folder;
+    bool m_moving = false;
+};
+
 // The list of the icon, small-icon and list modes: the same rows as the
 // report, with icon positions the view keeps.
 class LinkIconView final : public QListView
@@ -102,9 +164,16 @@ public:
     // The mode and arrangement the list was last set up for (0 none).
     pf::u32 appliedMode = 0;
     bool appliedArranged = false;
+    // Where the last press in the list was (viewport co-ordinates).
+    QPoint pressPoint;
 
 protected:
     void startDrag(Qt::DropActions) override { m_view->BeginDrag(); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        pressPoint = event->position().toPoint();
+        QListView::mousePressEvent(event);
+    }
     void initViewItemOption(QStyleOptionViewItem *option) const override
     {
         QListView::initViewItemOption(option);
@@ -685,7 +754,17 @@ void CSV_View::CreateListWindow()
             = pf::ComPtr<pf::dnd::IDropTarget>::adopt(static_cast<pf::dnd::IDropTarget *>(target));
         if (pf::succeeded(pf::dnd::RegisterDragDrop(m_list->viewport(), dropTarget.get())))
             m_dropRegistered = m_list->viewport();
-        if (pf::succeeded(pf::dnd::RegisterDragDrop(m_icons->viewport(), dropTarget.get())))
+    }
+    // The icon list's own target of the folder: it refuses drops of the rows
+    // dragged from the icon list itself, as the report's refuses its own.
+    void *iconTarget = nullptr;
+    if (pf::succeeded(m_folder->CreateViewObject(m_icons->viewport(), pf::dnd::IID_IDropTarget, &iconTarget))
+        && iconTarget) {
+        m_iconDrops = std::make_unique<IconDrops>(
+            this, pf::ComPtr<pf::dnd::IDropTarget>::adopt(static_cast<pf::dnd::IDropTarget *>(iconTarget)));
+        auto *forwarder = new CDropTargetForwarder;
+        pf::ComPtr<pf::dnd::IDropTarget> hold(forwarder);
+        if (forwarder->Register(m_icons->viewport(), m_iconDrops.get()))
             m_iconDropRegistered = m_icons->viewport();
     }
     ApplyViewMode();
@@ -702,6 +781,7 @@ void CSV_View::DestroyListWindow()
         pf::dnd::RevokeDragDrop(m_iconDropRegistered);
     m_dropRegistered = nullptr;
     m_iconDropRegistered = nullptr;
+    m_iconDrops.reset();
     SaveViewState();
     m_guard.reset();
     delete m_icons;
@@ -1184,6 +1264,24 @@ void CSV_View::SetIconPosition(int row, const QPoint &at)
         || row >= m_model->count())
         return;
     m_icons->placeAt(m_model->index(row, 0), at);
+}
+
+bool CSV_View::IsOwnIconDrag(const QWidget *target) const
+{
+    const pf::u32 mode = m_settings.viewMode;
+    return m_icons && target == m_icons->viewport() && (mode == 1 || mode == 2)
+        && !(m_settings.flags & linkview::flagAutoArrange) && m_folder->dragSourceWindow() == target;
+}
+
+void CSV_View::MoveSelectedIcons(const QPoint &to)
+{
+    if (!m_icons)
+        return;
+    const QPoint by = to - m_icons->pressPoint;
+    for (const QModelIndex &row : m_list->selectionModel()->selectedRows())
+        m_icons->placeAt(row, m_icons->positionOf(row) + by);
+    m_icons->pressPoint = to;
+    m_icons->viewport()->update();
 }
 
 QAbstractItemView *CSV_View::shownList() const

@@ -25,6 +25,7 @@
 
 class CColumnHeaderCtrl;
 class CSF_Node;
+class IconDrops;
 class LinkIconView;
 class LinkListModel;
 namespace pf::ui {
@@ -161,6 +162,11 @@ public:
     // icon modes without auto-arrange.
     QPoint IconPosition(int row) const;
     void SetIconPosition(int row, const QPoint &at);
+    // A drag over the icon list that began in it, in the icon modes where
+    // icons stay where put: its drop moves them (the selected icons, by the
+    // way from the press to the drop point, viewport co-ordinates).
+    bool IsOwnIconDrag(const QWidget *target) const;
+    void MoveSelectedIcons(const QPoint &to);
     void RestoreViewState();
     virtual void RefreshView();
     void NavigatePage() override { }
@@ -208,6 +214,7 @@ protected:
     // The list's viewport while it is registered as a drop target.
     QPointer<QWidget> m_dropRegistered;
     QPointer<QWidget> m_iconDropRegistered;
+    std::unique_ptr<IconDrops> m_iconDrops;
     QPoint m_lastDragPoint;
     int m_scrollCountdown = 0;
     // Context of the list's connections (the clipboard, the header).

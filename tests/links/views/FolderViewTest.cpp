@@ -32,6 +32,7 @@
 #include "links/views/SV_Play.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellExtInit.h"
 #include "platform/shell/ItemIds.h"
@@ -581,6 +582,70 @@ TEST_F(FolderView, ViewState_IconPositionsComeBackToTheModeTheyWereSavedIn)
     ASSERT_FALSE(grid.isEmpty());
     EXPECT_EQ(v->IconPosition(0),
         QPoint(qRound(101.0 / grid.width()) * grid.width(), qRound(75.0 / grid.height()) * grid.height()));
+}
+
+// Icons dragged within the icon list move by the way the pointer went; in
+// list mode the same drag is the folder's, which takes no rows of its own.
+TEST_F(FolderView, IconMoves_TheViewsOwnIconsMoveWhereTheyAreDropped)
+{
+    make(work, 0, QStringLiteral("a"));
+    make(work, 0, QStringLiteral("b"));
+    make(work, 0, QStringLiteral("c"));
+    CSV_Folder *v = openView(work, 1);
+    ASSERT_TRUE(v);
+    auto *icons = qobject_cast<QListView *>(v->shownList());
+    ASSERT_TRUE(icons);
+    QWidget *viewport = icons->viewport();
+    const QPoint first = v->IconPosition(0);
+    const QPoint second = v->IconPosition(1);
+    const QPoint press = icons->visualRect(v->model()->index(0, 0)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, press);
+    ASSERT_EQ(v->SelectedItems().size(), 1u);
+    void *raw = nullptr;
+    ASSERT_EQ(v->GetItemObject(pf::shell::svgio::SELECTION, pf::dnd::IID_IDataObject, &raw), pf::S_OK);
+    const auto data = pf::ComPtr<pf::dnd::IDataObject>::adopt(static_cast<pf::dnd::IDataObject *>(raw));
+    pf::dnd::IDropTarget *target = pf::dnd::registeredDropTarget(viewport);
+    ASSERT_TRUE(target);
+    const pf::u32 keys = pf::dnd::keyStateOf(Qt::LeftButton, {});
+    const QPoint by(150, 90);
+    const QPoint at = viewport->mapToGlobal(press);
+    const QPoint to = viewport->mapToGlobal(press + by);
+
+    struct Case
+    {
+        const char *what;
+        pf::u32 command;
+        pf::u32 overEffect;
+        bool moved;
+    };
+    const Case cases[] = {
+        { "large icons", linkcmd::menuLargeIcons, pf::dnd::DROPEFFECT_MOVE, true },
+        { "list", linkcmd::menuLargeIcons + 2, pf::dnd::DROPEFFECT_NONE, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        v->execCommand(c.command);
+        ASSERT_EQ(v->shownList()->viewport(), viewport);
+        v->folder()->SetDragSourceWindow(viewport);
+        pf::u32 effect = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+        target->DragEnter(data.get(), keys, at, &effect);
+        effect = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+        target->DragOver(keys, to, &effect);
+        EXPECT_EQ(effect, c.overEffect);
+        effect = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+        target->Drop(data.get(), keys, to, &effect);
+        v->folder()->SetDragSourceWindow(nullptr);
+        // Nothing left or came into the folder.
+        if (c.moved) {
+            EXPECT_EQ(effect, pf::u32(pf::dnd::DROPEFFECT_NONE));
+        }
+        EXPECT_EQ(column(0), QStringList({ u"a"_s, u"b"_s, u"c"_s }));
+        EXPECT_EQ(work->children().size(), 3u);
+        if (c.moved) {
+            EXPECT_EQ(v->IconPosition(0), first + by);
+            EXPECT_EQ(v->IconPosition(1), second);
+        }
+    }
 }
 
 // Pictures of the four view modes: run with VR_LINKS_VIEW_SHOT=<file.png>
