@@ -677,9 +677,12 @@ TEST_F(ProgramRecorder, ASectionsLoginUseIsCountedAtLoadAndGivenBack)
     EXPECT_EQ(uses(), 2) << "counted as the desktop is read, once";
     {
         CLoginListPage page(manager->store());
+        page.resize(560, 360);
+        page.show();
         page.Refresh();
         ASSERT_EQ(page.list()->topLevelItemCount(), 1);
         EXPECT_EQ(page.list()->topLevelItem(0)->text(3), QStringLiteral("2"));
+        vrtest::saveScreenshot(page, QStringLiteral("login-list-ref-count-after-restart.png"));
     }
     CZRO_Section *last = nullptr;
     const std::function<void(CZRO_BaseObject *)> find = [&](CZRO_BaseObject *o) {

@@ -678,6 +678,8 @@ TEST_F(WebViewer, PageInformationListsFramesLinksAfterThePagesOwn)
         EXPECT_TRUE(seen.contains(QString::fromLatin1(row.number) + QLatin1Char(' ')
             + QString::fromLatin1(row.name) + QLatin1Char(' ') + QString::fromUtf8(row.address)))
             << row.name << " in " << seen.join(QLatin1String(" | ")).toStdString();
+    dialog->findChild<QTabWidget *>(QStringLiteral("1024"))->setCurrentIndex(2);
+    vrtest::saveScreenshot(*dialog, QStringLiteral("page-info-links-of-other-site-frames.png"));
     dialog->close();
 }
 
