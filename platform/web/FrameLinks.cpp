@@ -24,7 +24,9 @@ struct Walk
 
 void askNext(const std::shared_ptr<Walk> &walk)
 {
-    if (!walk->page || (walk->keepGoing && !walk->keepGoing()))
+    // Asked also when the view went, so the caller hears that the walk ended.
+    const bool go = !walk->keepGoing || walk->keepGoing();
+    if (!go || !walk->page)
         return;
     if (walk->foreign.isEmpty() || walk->asked >= kMostForeignFrames) {
         walk->done(walk->links);

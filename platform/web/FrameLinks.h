@@ -7,6 +7,8 @@
 //
 // Threading: the user-interface thread; `done` runs later, never inside the
 // call, and not at all when the view goes first or `keepGoing` says stop.
+// `keepGoing` is asked before each frame and before `done`, also once the
+// view has gone.
 
 #include <QJsonArray>
 #include <QStringList>

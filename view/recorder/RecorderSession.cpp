@@ -1,7 +1,5 @@
 #include "view/recorder/RecorderSession.h"
 
-#include "platform/web/FrameLinks.h"
-
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryValue.h"
@@ -887,10 +885,11 @@ void CRecorderSession::linksAnswered(
         QPointer<CRecorderSession> self(this);
         web::collectForeignFrameLinks(
             page, foreign,
-            [self] {
-                if (self && !self->m_playing)
+            [self, page] {
+                const bool go = self && self->m_playing && page;
+                if (self && !go)
                     self->m_linksPending = false;
-                return self && self->m_playing;
+                return go;
             },
             [self, page, a, step, links](const QJsonArray &frameLinks) {
                 QJsonObject all = links;

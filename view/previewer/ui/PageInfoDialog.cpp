@@ -360,7 +360,13 @@ void CVV_DlgPgInfo::addForeignFrameLinks(const pf::web::PageSnapshot &snapshot)
                 return;
             }
             pf::web::collectForeignFrameLinks(
-                view, foreign, [self] { return !self.isNull(); },
+                view, foreign,
+                [self, view, snapshot, finish] {
+                    // A view that went leaves the page's own lists.
+                    if (self && !view)
+                        finish(snapshot);
+                    return self && view;
+                },
                 [snapshot, finish](const QJsonArray &links) {
                     pf::web::PageSnapshot page = snapshot;
                     for (const QJsonValue &v : links) {
