@@ -837,6 +837,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             }
         };
         mayFail(m_managers.m_loginManager, new CZRO_LoginManager(m_services));
+        if (m_managers.m_loginManager)
+            m_managers.m_linkManager->setLoginStore(m_managers.m_loginManager->loginStore());
         mayFail(m_managers.m_rssManager, new CZRO_RSSManager(m_services));
         mayFail(m_managers.m_searchManager, new CZRO_SearchManager(m_services));
         if (m_managers.m_searchManager) {
