@@ -13,10 +13,12 @@
 #include "links/core/LinksLogging.h"
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Top.h"
+#include "links/feeds/FeedServices.h"
 #include "links/feeds/ui/FeedDialogs.h"
 #include "links/feeds/ui/RSS_NotifyWnd.h"
 #include "links/views/SV_View.h"
 #include "links/views/sheets/NodeSheets.h"
+#include "links/wizards/FileDialogs.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/core/ImpExpFlow.h"
 #include "platform/com/ClassRegistry.h"
@@ -57,6 +59,18 @@ CLinkWizards &linkWizards()
     return wizards;
 }
 
+CFeedChoiceDialogs &feedChoiceDialogs()
+{
+    static CFeedChoiceDialogs dialogs;
+    return dialogs;
+}
+
+CLinkSheets &linkSheets()
+{
+    static CLinkSheets sheets;
+    return sheets;
+}
+
 // Made when the library loads: the root, the watcher and the registration.
 struct Startup
 {
@@ -71,12 +85,10 @@ struct Startup
             qCWarning(lcLinks) << "the links library could not start";
             return;
         }
-        SetLinkServices(feedDialogs(), linkWizards());
-        InstallFeedNotifyWindow();
-        InstallLinkWizards();
-        InstallFeedScopeDialogs();
+        SetLinkServices(feedDialogs(), linkWizards(), feedChoiceDialogs(), linkSheets());
+        InstallFeedNotifyWindow(linkLibrary().feedServices->update);
+        InstallFileDialogs();
         InstallLinkViews();
-        InstallNodeSheets();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));
@@ -243,8 +255,7 @@ __attribute__((visibility("default"))) int AddFolder(const char *title, const ch
         QString name, location, script, titleText;
         SplitAddedLink(QString::fromUtf8(title ? title : ""), QString::fromUtf8(url ? url : ""),
             QString::fromUtf8(extra ? extra : ""), &name, &location, &script, &titleText);
-        if (const auto &run = nodeSheetHooks().runAddSheet)
-            run(linkLibrary().g_pRoot, nullptr, 0, name, location, script, titleText);
+        LinkSheets().runAddSheet(linkLibrary().g_pRoot, nullptr, 0, name, location, script, titleText);
         return 0;
     } catch (const std::exception &e) {
         qCWarning(lcLinks) << "AddFolder:" << e.what();

@@ -29,6 +29,8 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkSheets.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/links/views/LinksNamespace.h"
@@ -409,8 +411,10 @@ int main(int argc, char **argv)
     // No one to ask: the library's dialogs and wizards answer No.
     vrtest::FakeFeedHost feedHost;
     vrtest::FakeLinkWizards wizards;
+    vrtest::FakeFeedChoices feedChoices;
+    vrtest::FakeLinkSheets nodeSheets;
     InitModule();
-    SetLinkServices(feedHost, wizards);
+    SetLinkServices(feedHost, wizards, feedChoices, nodeSheets);
     pf::IStorage *raw = nullptr;
     if (pf::openCompoundFile(path, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &raw) != pf::S_OK)
         return 1;

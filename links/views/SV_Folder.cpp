@@ -23,7 +23,6 @@
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
-#include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Play.h"
@@ -616,7 +615,6 @@ void InstallLinkViews()
     SetLinkItemObjectFactory(&CreateLinkItemObject);
     SetLinkRootMenuFactory(&CreateLinkRootMenu);
     InstallTreeProgressDialogs();
-    InstallHeadlineMail();
     LinkClipboard &clipboard = linkClipboard();
     clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };
     clipboard.get = []() -> pf::dnd::IDataObject * {

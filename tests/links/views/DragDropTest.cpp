@@ -14,7 +14,6 @@
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPidl.h"
-#include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeOperations.h"
@@ -185,7 +184,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         InstallLinkViews();
-        InstallNodeSheets();
+        library.handIn(sheets);
         file = createDesktopFile(dir.filePath(u"Desktop.vrd"_s));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -255,6 +254,7 @@ protected:
         });
     }
 
+    CLinkSheets sheets;
     Library library;
     QTemporaryDir dir;
     pf::ComPtr<pf::IStorage> file;

@@ -94,7 +94,6 @@ protected:
     }
     void TearDown() override
     {
-        feedChoiceSeams().exportContainer = {};
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -1266,7 +1265,8 @@ TEST_F(ImpExpWizard, AContainerFileThatCannotBeWrittenIsToldAndClosesTheWizard)
 TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
 {
     InstallLinkViews();
-    InstallLinkWizards();
+    CFeedChoiceDialogs dialogs;
+    library.handIn(dialogs);
     CSF_Node *container = makeContainer(QStringLiteral("Papers"));
     QStringList ticked;
     int pages = 0;

@@ -19,6 +19,8 @@
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrView.h"
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkSheets.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/support/FakeMailProgram.h"
@@ -938,7 +940,9 @@ TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
     vrtest::FakeFeedHost feed;
     vrtest::FakeLinkWizards wizards;
     wizards.onDiscoverFeeds = [&handed](const QString &links) { handed << links; };
-    SetLinkServices(feed, wizards);
+    vrtest::FakeFeedChoices feedChoices;
+    vrtest::FakeLinkSheets sheets;
+    SetLinkServices(feed, wizards, feedChoices, sheets);
     window->ShowFile("about:blank", nullptr);
     int enabled = -1, checked = -1;
     ASSERT_TRUE(web()->QueryCommandState(70, &enabled, &checked));
