@@ -71,6 +71,12 @@ CLinkSheets &linkSheets()
     return sheets;
 }
 
+CLinkFileDialogs &linkFileDialogs()
+{
+    static CLinkFileDialogs dialogs;
+    return dialogs;
+}
+
 // Made when the library loads: the root, the watcher and the registration.
 struct Startup
 {
@@ -85,9 +91,8 @@ struct Startup
             qCWarning(lcLinks) << "the links library could not start";
             return;
         }
-        SetLinkServices(feedDialogs(), linkWizards(), feedChoiceDialogs(), linkSheets());
+        SetLinkServices(feedDialogs(), linkWizards(), feedChoiceDialogs(), linkSheets(), linkFileDialogs());
         InstallFeedNotifyWindow(linkLibrary().feedServices->update);
-        InstallFileDialogs();
         InstallLinkViews();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {

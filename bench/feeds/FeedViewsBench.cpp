@@ -15,6 +15,7 @@
 #include "links/views/SV_Folder.h"
 #include "platform/core/OleDate.h"
 #include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
 #include "tests/links/core/FakeLinkSheets.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
@@ -102,8 +103,9 @@ int main(int argc, char **argv)
     vrtest::FakeLinkWizards wizards;
     vrtest::FakeFeedChoices feedChoices;
     vrtest::FakeLinkSheets sheets;
+    vrtest::FakeLinkFileDialogs fileDialogs;
     InitModule();
-    SetLinkServices(services, wizards, feedChoices, sheets);
+    SetLinkServices(services, wizards, feedChoices, sheets, fileDialogs);
     bool ok = true;
 
     // The pane of a feed with 20,000 headlines, filled and then updated.

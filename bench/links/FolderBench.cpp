@@ -30,6 +30,7 @@
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
 #include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
 #include "tests/links/core/FakeLinkSheets.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
@@ -413,8 +414,9 @@ int main(int argc, char **argv)
     vrtest::FakeLinkWizards wizards;
     vrtest::FakeFeedChoices feedChoices;
     vrtest::FakeLinkSheets nodeSheets;
+    vrtest::FakeLinkFileDialogs fileDialogs;
     InitModule();
-    SetLinkServices(feedHost, wizards, feedChoices, nodeSheets);
+    SetLinkServices(feedHost, wizards, feedChoices, nodeSheets, fileDialogs);
     pf::IStorage *raw = nullptr;
     if (pf::openCompoundFile(path, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &raw) != pf::S_OK)
         return 1;

@@ -11,6 +11,7 @@
 #include "links/core/SF_Top.h"
 #include "platform/core/IUserPrompts.h"
 #include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
 #include "tests/links/core/FakeLinkSheets.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
@@ -112,8 +113,9 @@ inline void InitQuietModule()
     static vrtest::FakeLinkWizards wizards;
     static vrtest::FakeFeedChoices feedChoices;
     static vrtest::FakeLinkSheets sheets;
+    static vrtest::FakeLinkFileDialogs fileDialogs;
     InitModule();
-    SetLinkServices(feed, wizards, feedChoices, sheets);
+    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs);
 }
 
 // The library over the quiet host with one link folder, "Into", that the

@@ -143,6 +143,7 @@ void ExitModule()
     lib.wizards = nullptr;
     lib.feedChoices = nullptr;
     lib.sheets = nullptr;
+    lib.fileDialogs = nullptr;
     if (lib.loginStore)
         std::exchange(lib.loginStore, nullptr)->Release();
 }
@@ -166,14 +167,15 @@ void TellLoginUse(const pf::Guid &login, bool use)
         use ? store->AddLoginUse(login.bytes().data()) : store->RemoveLoginUse(login.bytes().data());
 }
 
-void SetLinkServices(
-    IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoices &feedChoices, ILinkSheets &sheets)
+void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoices &feedChoices,
+    ILinkSheets &sheets, ILinkFileDialogs &fileDialogs)
 {
     LinkLibraryState &lib = linkLibrary();
     lib.feedPrompts = &prompts;
     lib.wizards = &wizards;
     lib.feedChoices = &feedChoices;
     lib.sheets = &sheets;
+    lib.fileDialogs = &fileDialogs;
 }
 
 FeedHost LinkFeedHost()
@@ -206,6 +208,11 @@ ILinkFeedChoices &LinkFeedChoices()
 ILinkSheets &LinkSheets()
 {
     return handedIn(linkLibrary().sheets, "node sheets");
+}
+
+ILinkFileDialogs &LinkFileDialogs()
+{
+    return handedIn(linkLibrary().fileDialogs, "file dialogs");
 }
 
 void DllAddRef()

@@ -24,6 +24,7 @@ class FeedHost;
 struct FeedServices;
 class IFeedPrompts;
 class ILinkFeedChoices;
+class ILinkFileDialogs;
 class ILinkSheets;
 class ILinkWizards;
 class LinkModule;
@@ -62,6 +63,7 @@ struct LinkLibraryState
     ILinkWizards *wizards = nullptr;
     ILinkFeedChoices *feedChoices = nullptr;
     ILinkSheets *sheets = nullptr;
+    ILinkFileDialogs *fileDialogs = nullptr;
     // The login store, made once when the host allows it (null: none).
     ILoginStore *loginStore = nullptr;
     // The feed download and removal services while the library is started
@@ -84,10 +86,11 @@ void TellLoginUse(const pf::Guid &login, bool use);
 bool InitModule();
 void ExitModule();
 // Hands the started library its feed dialogs, its wizards, the feed
-// commands' dialogs and the node sheets (the module at load, a test its
-// fakes); the caller keeps them alive until ExitModule, which lets them go.
-void SetLinkServices(
-    IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoices &feedChoices, ILinkSheets &sheets);
+// commands' dialogs, the node sheets and the tree operations' file dialogs
+// (the module at load, a test its fakes); the caller keeps them alive until
+// ExitModule, which lets them go.
+void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoices &feedChoices,
+    ILinkSheets &sheets, ILinkFileDialogs &fileDialogs);
 // The feed layer's host: the handed-in prompts and the attached desktop's
 // "%" paths. Both throw std::logic_error when nothing was handed in: a
 // library started without its services fails where it first needs them.
@@ -97,6 +100,7 @@ FeedHost LinkFeedHost();
 ILinkWizards &LinkWizards();
 ILinkFeedChoices &LinkFeedChoices();
 ILinkSheets &LinkSheets();
+ILinkFileDialogs &LinkFileDialogs();
 // Every COM object of the library counts itself (DllRelease lowers).
 void DllAddRef();
 void DllRelease();

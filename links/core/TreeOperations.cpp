@@ -1,6 +1,7 @@
 #include "links/core/TreeOperations.h"
 
 #include "links/core/HostStorage.h"
+#include "links/core/ILinkFileDialogs.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkItemId.h"
@@ -39,18 +40,9 @@ constexpr pf::u32 cmdCancel = 2;
 // The shell-items drop menu.
 constexpr pf::u32 cmdNewVirtualFolder = 32775;
 
-FolderReplaceAsker &replaceAsker()
-{
-    static FolderReplaceAsker asker;
-    return asker;
-}
-
 int askReplace(QWidget *owner, const FolderReplaceQuestion &question)
 {
-    // Without the library's dialogs (no windows) every clash is answered "Yes".
-    if (const FolderReplaceAsker &ask = replaceAsker())
-        return ask(owner, question);
-    return replaceanswer::yes;
+    return LinkFileDialogs().askFolderReplace(owner, question);
 }
 
 const LinkFormats &formats()
@@ -93,11 +85,6 @@ pf::u32 trackDropMenu(const pf::ui::Menu &menu, const QPoint &at, QWidget *owner
 }
 
 } // namespace
-
-void SetFolderReplaceAsker(FolderReplaceAsker asker)
-{
-    replaceAsker() = std::move(asker);
-}
 
 bool RunTreeOperation(QWidget *owner, const std::function<void(ITreeProgress *)> &work)
 {

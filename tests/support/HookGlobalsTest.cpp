@@ -14,7 +14,7 @@ namespace {
 const QRegularExpression &retiredAccessor()
 {
     static const QRegularExpression re(QStringLiteral(
-        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|archiveUiHooks|feedSeams|viewerPrompts)\s*\()"));
+        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|archiveUiHooks|feedSeams|viewerPrompts)\s*\()"));
     return re;
 }
 
@@ -71,6 +71,7 @@ TEST(HookGlobals, ACallOrDefinitionIsFoundAndOtherNamesAreNot)
         { "ArchiveUiHooks &archiveUiHooks()", true },
         { "    feedSeams ().update = f;", true },
         { "FeedServices &feedServices();", true },
+        { "    SetFolderReplaceAsker({});", true },
         { "    linkLibrary().feedServices->update.Stop();", false },
         { "    LinkFeedChoices().addHeadline(title, link);", false },
         { "    library.feedChoices.onAddHeadline = {};", false },

@@ -195,7 +195,6 @@ protected:
     }
     void TearDown() override
     {
-        SetFolderReplaceAsker({});
         pf::ui::setPopupTracker({});
         QApplication::clipboard()->clear();
         library.root()->AttachHost(nullptr, 0);
@@ -483,10 +482,10 @@ TEST_F(DragDrop, Drop_TheReplaceAnswersActOnEveryClash)
             n->m_strLocation = u"http://old.test/"_s;
         QList<int> answers = c.answers;
         int asked = 0;
-        SetFolderReplaceAsker([&](QWidget *, const FolderReplaceQuestion &) {
+        library.fileDialogs.onAskFolderReplace = [&](QWidget *, const FolderReplaceQuestion &) {
             ++asked;
             return answers.size() > 1 ? answers.takeFirst() : answers.first();
-        });
+        };
         auto data = dataOf(source, { u"A"_s, u"B"_s, u"C"_s });
         LinkDrop drop;
         drop.format = pf::dnd::registerFormat(u"VrLink:FolderFormat"_s);

@@ -972,12 +972,13 @@ TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
     ASSERT_TRUE(v);
     QList<ExportFileRequest> asked;
     QString answer = dir.filePath(u"out.vrx"_s);
-    SetExportFileAsker([&](QWidget *, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
-        asked << request;
-        *path = answer;
-        *includeVirtual = false;
-        return !answer.isEmpty();
-    });
+    library.fileDialogs.onAskExportFile
+        = [&](QWidget *, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
+              asked << request;
+              *path = answer;
+              *includeVirtual = false;
+              return !answer.isEmpty();
+          };
     QTreeView *l = list();
     browser.window.activateWindow();
     l->setFocus();
@@ -1019,7 +1020,6 @@ TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
     select(u"Page"_s);
     v->ExportSelection();
     EXPECT_FALSE(QFile::exists(dir.filePath(u"out.vrx"_s)));
-    SetExportFileAsker({});
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrView.h"
 #include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
 #include "tests/links/core/FakeLinkSheets.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
@@ -942,7 +943,8 @@ TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
     wizards.onDiscoverFeeds = [&handed](const QString &links) { handed << links; };
     vrtest::FakeFeedChoices feedChoices;
     vrtest::FakeLinkSheets sheets;
-    SetLinkServices(feed, wizards, feedChoices, sheets);
+    vrtest::FakeLinkFileDialogs fileDialogs;
+    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs);
     window->ShowFile("about:blank", nullptr);
     int enabled = -1, checked = -1;
     ASSERT_TRUE(web()->QueryCommandState(70, &enabled, &checked));
