@@ -77,6 +77,12 @@ CLinkFileDialogs &linkFileDialogs()
     return dialogs;
 }
 
+CLinkViews &linkViews()
+{
+    static CLinkViews views;
+    return views;
+}
+
 // Made when the library loads: the root, the watcher and the registration.
 struct Startup
 {
@@ -91,9 +97,10 @@ struct Startup
             qCWarning(lcLinks) << "the links library could not start";
             return;
         }
-        SetLinkServices(feedDialogs(), linkWizards(), feedChoiceDialogs(), linkSheets(), linkFileDialogs());
+        SetLinkServices(
+            feedDialogs(), linkWizards(), feedChoiceDialogs(), linkSheets(), linkFileDialogs(), linkViews());
         InstallFeedNotifyWindow(linkLibrary().feedServices->update);
-        InstallLinkViews();
+        InstallLinkClipboard();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));

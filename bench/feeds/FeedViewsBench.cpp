@@ -17,6 +17,7 @@
 #include "tests/links/core/FakeFeedChoices.h"
 #include "tests/links/core/FakeLinkFileDialogs.h"
 #include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 
@@ -104,8 +105,9 @@ int main(int argc, char **argv)
     vrtest::FakeFeedChoices feedChoices;
     vrtest::FakeLinkSheets sheets;
     vrtest::FakeLinkFileDialogs fileDialogs;
+    vrtest::FakeLinkViews views;
     InitModule();
-    SetLinkServices(services, wizards, feedChoices, sheets, fileDialogs);
+    SetLinkServices(services, wizards, feedChoices, sheets, fileDialogs, views);
     bool ok = true;
 
     // The pane of a feed with 20,000 headlines, filled and then updated.

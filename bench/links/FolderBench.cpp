@@ -221,7 +221,7 @@ bool showFolder(CSF_Top *root)
     }
     vrtest::StubShellBrowser browser(QSize(900, 700));
     browser.window.show();
-    InstallLinkViews();
+    InstallLinkClipboard();
     void *p = nullptr;
     folder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p);
     auto *view = static_cast<CSV_Folder *>(static_cast<pf::shell::IShellView *>(p));
@@ -415,8 +415,9 @@ int main(int argc, char **argv)
     vrtest::FakeFeedChoices feedChoices;
     vrtest::FakeLinkSheets nodeSheets;
     vrtest::FakeLinkFileDialogs fileDialogs;
+    CLinkViews views;
     InitModule();
-    SetLinkServices(feedHost, wizards, feedChoices, nodeSheets, fileDialogs);
+    SetLinkServices(feedHost, wizards, feedChoices, nodeSheets, fileDialogs, views);
     pf::IStorage *raw = nullptr;
     if (pf::openCompoundFile(path, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &raw) != pf::S_OK)
         return 1;

@@ -13,6 +13,7 @@
 #include "tests/links/core/FakeFeedChoices.h"
 #include "tests/links/core/FakeLinkFileDialogs.h"
 #include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 
@@ -114,8 +115,9 @@ inline void InitQuietModule()
     static vrtest::FakeFeedChoices feedChoices;
     static vrtest::FakeLinkSheets sheets;
     static vrtest::FakeLinkFileDialogs fileDialogs;
+    static vrtest::FakeLinkViews views;
     InitModule();
-    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs);
+    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs, views);
 }
 
 // The library over the quiet host with one link folder, "Into", that the

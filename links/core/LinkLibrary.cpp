@@ -55,8 +55,10 @@ public:
         if (outer)
             return pf::CLASS_E_NOAGGREGATION;
         if (iid == pf::shell::IID_IShellExtInit) {
-            const LinkRootMenuFactory make = GetLinkRootMenuFactory();
-            return make ? make(iid, out) : pf::E_NOINTERFACE;
+            // No exception leaves the factory: a library started without
+            // its views has no menu to give.
+            ILinkViews *views = linkLibrary().views;
+            return views ? views->createRootMenu(iid, out) : pf::E_UNEXPECTED;
         }
         CSF_Top *root = linkLibrary().g_pRoot;
         if (!root)
@@ -144,6 +146,7 @@ void ExitModule()
     lib.feedChoices = nullptr;
     lib.sheets = nullptr;
     lib.fileDialogs = nullptr;
+    lib.views = nullptr;
     if (lib.loginStore)
         std::exchange(lib.loginStore, nullptr)->Release();
 }
@@ -168,7 +171,7 @@ void TellLoginUse(const pf::Guid &login, bool use)
 }
 
 void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoices &feedChoices,
-    ILinkSheets &sheets, ILinkFileDialogs &fileDialogs)
+    ILinkSheets &sheets, ILinkFileDialogs &fileDialogs, ILinkViews &views)
 {
     LinkLibraryState &lib = linkLibrary();
     lib.feedPrompts = &prompts;
@@ -176,6 +179,7 @@ void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoi
     lib.feedChoices = &feedChoices;
     lib.sheets = &sheets;
     lib.fileDialogs = &fileDialogs;
+    lib.views = &views;
 }
 
 FeedHost LinkFeedHost()
@@ -213,6 +217,11 @@ ILinkSheets &LinkSheets()
 ILinkFileDialogs &LinkFileDialogs()
 {
     return handedIn(linkLibrary().fileDialogs, "file dialogs");
+}
+
+ILinkViews &LinkViews()
+{
+    return handedIn(linkLibrary().views, "views");
 }
 
 void DllAddRef()

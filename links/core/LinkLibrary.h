@@ -26,6 +26,7 @@ class IFeedPrompts;
 class ILinkFeedChoices;
 class ILinkFileDialogs;
 class ILinkSheets;
+class ILinkViews;
 class ILinkWizards;
 class LinkModule;
 class IHostBrowser;
@@ -64,6 +65,7 @@ struct LinkLibraryState
     ILinkFeedChoices *feedChoices = nullptr;
     ILinkSheets *sheets = nullptr;
     ILinkFileDialogs *fileDialogs = nullptr;
+    ILinkViews *views = nullptr;
     // The login store, made once when the host allows it (null: none).
     ILoginStore *loginStore = nullptr;
     // The feed download and removal services while the library is started
@@ -86,11 +88,11 @@ void TellLoginUse(const pf::Guid &login, bool use);
 bool InitModule();
 void ExitModule();
 // Hands the started library its feed dialogs, its wizards, the feed
-// commands' dialogs, the node sheets and the tree operations' file dialogs
-// (the module at load, a test its fakes); the caller keeps them alive until
-// ExitModule, which lets them go.
+// commands' dialogs, the node sheets, the tree operations' file dialogs and
+// the views library's parts (the module at load, a test its fakes); the
+// caller keeps them alive until ExitModule, which lets them go.
 void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoices &feedChoices,
-    ILinkSheets &sheets, ILinkFileDialogs &fileDialogs);
+    ILinkSheets &sheets, ILinkFileDialogs &fileDialogs, ILinkViews &views);
 // The feed layer's host: the handed-in prompts and the attached desktop's
 // "%" paths. Both throw std::logic_error when nothing was handed in: a
 // library started without its services fails where it first needs them.
@@ -101,6 +103,7 @@ ILinkWizards &LinkWizards();
 ILinkFeedChoices &LinkFeedChoices();
 ILinkSheets &LinkSheets();
 ILinkFileDialogs &LinkFileDialogs();
+ILinkViews &LinkViews();
 // Every COM object of the library counts itself (DllRelease lowers).
 void DllAddRef();
 void DllRelease();

@@ -405,7 +405,7 @@ int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &item
         return 1;
     }
     std::unique_ptr<ITreeProgress> dialog;
-    if (ITreeProgressFactory *factory = GetTreeProgressFactory()) {
+    if (ITreeProgressFactory *factory = LinkViews().treeProgress()) {
         dialog = factory->CreateProgress(owner);
         dialog->SetVisible(true);
     }

@@ -1657,8 +1657,7 @@ pf::HResult CSF_Node::childUIObjectOf(
         return f->QueryInterface(iid, out);
     }
     if (iid == pf::shell::IID_IContextMenu) {
-        LinkItemObjectFactory make = GetLinkItemObjectFactory();
-        return make ? make(this, count, lists, iid, out) : pf::E_NOTIMPL;
+        return LinkViews().createItemObject(this, count, lists, iid, out);
     }
     if (iid == pf::dnd::IID_IDataObject) {
         std::vector<IdList> items;

@@ -94,7 +94,7 @@ bool RunTreeOperation(QWidget *owner, const std::function<void(ITreeProgress *)>
         return false;
     }
     std::unique_ptr<ITreeProgress> dialog;
-    if (ITreeProgressFactory *factory = GetTreeProgressFactory())
+    if (ITreeProgressFactory *factory = LinkViews().treeProgress())
         dialog = factory->CreateProgress(owner);
     work(dialog.get());
     hide(dialog.get());

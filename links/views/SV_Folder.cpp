@@ -609,12 +609,29 @@ pf::HResult CreateLinkItemObject(
     return pf::answerNewObject(new CI_ContextMenu(folder, count, items), iid, out);
 }
 
-void InstallLinkViews()
+CLinkViews::CLinkViews(ITreeProgressFactory *progress)
+    : m_progress(progress ? progress : &TreeProgressDialogs())
 {
-    SetLinkViewFactory(&CreateLinkFolderView);
-    SetLinkItemObjectFactory(&CreateLinkItemObject);
-    SetLinkRootMenuFactory(&CreateLinkRootMenu);
-    InstallTreeProgressDialogs();
+}
+
+pf::HResult CLinkViews::createFolderView(CSF_Node *folder, const pf::Guid &iid, void **out)
+{
+    return CreateLinkFolderView(folder, iid, out);
+}
+
+pf::HResult CLinkViews::createItemObject(
+    CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out)
+{
+    return CreateLinkItemObject(folder, count, items, iid, out);
+}
+
+pf::HResult CLinkViews::createRootMenu(const pf::Guid &iid, void **out)
+{
+    return CreateLinkRootMenu(iid, out);
+}
+
+void InstallLinkClipboard()
+{
     LinkClipboard &clipboard = linkClipboard();
     clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };
     clipboard.get = []() -> pf::dnd::IDataObject * {

@@ -14,7 +14,7 @@ namespace {
 const QRegularExpression &retiredAccessor()
 {
     static const QRegularExpression re(QStringLiteral(
-        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|archiveUiHooks|feedSeams|viewerPrompts)\s*\()"));
+        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|archiveUiHooks|feedSeams|viewerPrompts)\s*\()"));
     return re;
 }
 
@@ -72,6 +72,7 @@ TEST(HookGlobals, ACallOrDefinitionIsFoundAndOtherNamesAreNot)
         { "    feedSeams ().update = f;", true },
         { "FeedServices &feedServices();", true },
         { "    SetFolderReplaceAsker({});", true },
+        { "    SetTreeProgressFactory(&dialogs);", true },
         { "    linkLibrary().feedServices->update.Stop();", false },
         { "    LinkFeedChoices().addHeadline(title, link);", false },
         { "    library.feedChoices.onAddHeadline = {};", false },

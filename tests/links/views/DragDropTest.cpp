@@ -183,7 +183,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        InstallLinkViews();
+        InstallLinkClipboard();
+        library.handIn(views);
         library.handIn(sheets);
         file = createDesktopFile(dir.filePath(u"Desktop.vrd"_s));
         host = std::make_unique<DesktopHost>(file.get());
@@ -254,6 +255,7 @@ protected:
     }
 
     CLinkSheets sheets;
+    CLinkViews views;
     Library library;
     QTemporaryDir dir;
     pf::ComPtr<pf::IStorage> file;
@@ -429,7 +431,8 @@ TEST_F(DragDrop, Drop_TheProgressDialogTellsWhatIsCopiedAndMoved)
         make(big, 0, QStringLiteral("Link %1").arg(i), u"http://many.test/"_s);
     source->ClearItemList();
     WatchedDialogs dialogs;
-    SetTreeProgressFactory(&dialogs);
+    CLinkViews watched(&dialogs);
+    library.handIn(watched);
     for (const pf::u32 effect : { pf::dnd::DROPEFFECT_COPY, pf::dnd::DROPEFFECT_MOVE }) {
         SCOPED_TRACE(effect);
         dialogs.seen.clear();
@@ -450,7 +453,7 @@ TEST_F(DragDrop, Drop_TheProgressDialogTellsWhatIsCopiedAndMoved)
             target->RemoveItem(u"Big"_s, false);
         }
     }
-    SetTreeProgressFactory(nullptr);
+    library.handIn(views);
     EXPECT_EQ(names(target), QStringList({ u"Big"_s }));
     EXPECT_EQ(CSF_Node::fromData(target->findChild(u"Big"_s))->children().size(), 300u);
     EXPECT_TRUE(source->children().empty());
@@ -852,11 +855,12 @@ TEST_F(DragDrop, Remove_ThreeItemsAskOnceAndTheDialogCountsThem)
         make(source, 0, QString::fromLatin1(n), u"http://r.test/"_s);
     source->ClearItemList();
     WatchedDialogs dialogs;
-    SetTreeProgressFactory(&dialogs);
+    CLinkViews watched(&dialogs);
+    library.handIn(watched);
     host->prompts.answer(32979, pf::ui::IDYES);
     EXPECT_TRUE(source->RemoveItems(
         { item(source, u"One"_s), item(source, u"Two"_s), item(source, u"Three"_s) }, nullptr, true));
-    SetTreeProgressFactory(nullptr);
+    library.handIn(views);
     EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32979 }));
     EXPECT_EQ(host->prompts.texts().value(0), u"Are you sure you want to delete these 3 items?"_s);
     EXPECT_TRUE(dialogs.seen.contains(u"Removing items"_s));

@@ -139,7 +139,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        InstallLinkViews();
+        InstallLinkClipboard();
+        library.handIn(views);
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -204,6 +205,7 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
 
+    CLinkViews views;
     Library library;
     QTemporaryDir dir;
     pf::ComPtr<pf::IStorage> file;
@@ -928,7 +930,8 @@ TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperati
     ASSERT_EQ(file->Commit(0), pf::S_OK);
 
     WatchedDialogs dialogs;
-    SetTreeProgressFactory(&dialogs);
+    CLinkViews watched(&dialogs);
+    library.handIn(watched);
     browser.window.show();
     ASSERT_TRUE(LoadTreeWithProgress(0, true, &browser.window, 0));
     EXPECT_TRUE(dialogs.seen.visible);
@@ -946,7 +949,7 @@ TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperati
     EXPECT_FALSE(LoadTreeWithProgress(0, true, &browser.window, 0));
     EXPECT_EQ(host->prompts.textIds(), QList<int>({ 33005 }));
     other.end();
-    InstallTreeProgressDialogs();
+    library.handIn(views);
 }
 
 TEST_F(FolderView, Explore_EnterOpensTheSelectedFolderInTheBrowser)

@@ -86,7 +86,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         oldRegistry = pf::Registry::replaceProgram(
             std::make_unique<pf::Registry>(dir.filePath(QStringLiteral("reg"))));
-        InstallLinkViews();
+        InstallLinkClipboard();
+        library.handIn(views);
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -152,6 +153,7 @@ protected:
         return out;
     }
 
+    CLinkViews views;
     Library library;
     QTemporaryDir dir;
     std::unique_ptr<pf::Registry> oldRegistry;

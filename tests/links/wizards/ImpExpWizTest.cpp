@@ -1264,7 +1264,9 @@ TEST_F(ImpExpWizard, AContainerFileThatCannotBeWrittenIsToldAndClosesTheWizard)
 // export with every headline ticked.
 TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
 {
-    InstallLinkViews();
+    InstallLinkClipboard();
+    CLinkViews views;
+    library.handIn(views);
     CFeedChoiceDialogs dialogs;
     library.handIn(dialogs);
     CSF_Node *container = makeContainer(QStringLiteral("Papers"));

@@ -22,6 +22,7 @@
 #include "tests/links/core/FakeFeedChoices.h"
 #include "tests/links/core/FakeLinkFileDialogs.h"
 #include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/support/FakeMailProgram.h"
@@ -944,7 +945,8 @@ TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
     vrtest::FakeFeedChoices feedChoices;
     vrtest::FakeLinkSheets sheets;
     vrtest::FakeLinkFileDialogs fileDialogs;
-    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs);
+    vrtest::FakeLinkViews views;
+    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs, views);
     window->ShowFile("about:blank", nullptr);
     int enabled = -1, checked = -1;
     ASSERT_TRUE(web()->QueryCommandState(70, &enabled, &checked));

@@ -1,0 +1,31 @@
+#pragma once
+// The views library's parts for tests that run the folders without it:
+// unset, a folder has no view and its items no menu, the root no menu of
+// its own, and the tree's operations run without a progress dialog.
+
+#include "links/core/ILinkView.h"
+
+#include <functional>
+
+namespace vrtest {
+
+class FakeLinkViews final : public ILinkViews
+{
+public:
+    std::function<pf::HResult(CSF_Node *folder, const pf::Guid &iid, void **out)> onCreateFolderView;
+    ITreeProgressFactory *progress = nullptr;
+
+    pf::HResult createFolderView(CSF_Node *folder, const pf::Guid &iid, void **out) override
+    {
+        return onCreateFolderView ? onCreateFolderView(folder, iid, out) : pf::E_NOINTERFACE;
+    }
+    pf::HResult createItemObject(
+        CSF_Node *, pf::u32, const pf::u8 *const *, const pf::Guid &, void **) override
+    {
+        return pf::E_NOTIMPL;
+    }
+    pf::HResult createRootMenu(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
+    ITreeProgressFactory *treeProgress() override { return progress; }
+};
+
+} // namespace vrtest
