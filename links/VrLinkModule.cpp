@@ -100,7 +100,6 @@ struct Startup
         SetLinkServices(
             feedDialogs(), linkWizards(), feedChoiceDialogs(), linkSheets(), linkFileDialogs(), linkViews());
         InstallFeedNotifyWindow(linkLibrary().feedServices->update);
-        InstallLinkClipboard();
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));

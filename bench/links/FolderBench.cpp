@@ -221,7 +221,6 @@ bool showFolder(CSF_Top *root)
     }
     vrtest::StubShellBrowser browser(QSize(900, 700));
     browser.window.show();
-    InstallLinkClipboard();
     void *p = nullptr;
     folder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p);
     auto *view = static_cast<CSV_Folder *>(static_cast<pf::shell::IShellView *>(p));

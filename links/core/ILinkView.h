@@ -139,10 +139,14 @@ protected:
 };
 
 class ITreeProgressFactory;
+namespace pf::dnd {
+class IDataObject;
+}
 
 // What the folders get from the views library (links/views): their views,
-// the items' menus, the root's own menu and the tree operations' progress
-// dialog; handed in with the library's other services (SetLinkServices).
+// the items' menus, the root's own menu, the tree operations' progress
+// dialog and the clipboard; handed in with the library's other services
+// (SetLinkServices).
 class ILinkViews
 {
 public:
@@ -157,4 +161,10 @@ public:
     virtual pf::HResult createRootMenu(const pf::Guid &iid, void **out) = 0;
     // The progress dialogs of the tree's operations; null: they run without one.
     virtual ITreeProgressFactory *treeProgress() = 0;
+    // The clipboard: OleSetClipboard (null empties it), OleGetClipboard (a
+    // reference for the caller, or null) and whether it still holds the
+    // object.
+    virtual pf::HResult setClipboard(pf::dnd::IDataObject *object) = 0;
+    virtual pf::dnd::IDataObject *clipboard() = 0;
+    virtual bool clipboardHolds(pf::dnd::IDataObject *object) = 0;
 };

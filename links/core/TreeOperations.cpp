@@ -495,8 +495,7 @@ pf::HResult CSF_Node::DropFolderRecords(const LinkDrop &drop)
             drop.data->SetData(formatEtcFor(f.pasteSucceeded), MakePasteReport(DROPEFFECT_MOVE, moved));
     }
     if (drop.paste && move && result == pf::S_OK && !undone) {
-        if (const LinkClipboard &clip = linkClipboard(); clip.set)
-            clip.set(nullptr);
+        LinkViews().setClipboard(nullptr);
     }
     return undone ? pf::E_FAIL : result;
 }
@@ -578,10 +577,7 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
 
 void CSF_Node::PasteFromClipboard(QWidget *owner)
 {
-    const LinkClipboard &clip = linkClipboard();
-    if (!clip.get)
-        return;
-    auto data = pf::ComPtr<IDataObject>::adopt(clip.get());
+    auto data = pf::ComPtr<IDataObject>::adopt(LinkViews().clipboard());
     if (!data)
         return;
     const LinkFormats &f = formats();
@@ -615,26 +611,26 @@ void CSF_Node::PasteIntoChildren(const std::vector<IdList> &items, QWidget *owne
 
 bool CSF_Node::CopyToClipboard(const std::vector<IdList> &items, bool noFlush)
 {
-    const LinkClipboard &clip = linkClipboard();
-    if (items.empty() || !clip.set)
+    if (items.empty())
         return false;
+    ILinkViews &views = LinkViews();
     auto *object = new CI_DataObject(this, items);
     object->SetFlushed(!noFlush);
     pf::ComPtr<IDataObject> hold(static_cast<IDataObject *>(object));
-    const pf::HResult r = clip.set(object);
+    const pf::HResult r = views.setClipboard(object);
     if (pf::failed(r)) {
         ShowErrorMessage(m_owner, r);
         return false;
     }
-    return !clip.holds || clip.holds(object);
+    return views.clipboardHolds(object);
 }
 
 bool CSF_Node::CutToClipboard(const std::vector<IdList> &items)
 {
     if (!CopyToClipboard(items, true))
         return false;
-    if (const LinkClipboard &clip = linkClipboard(); clip.get) {
-        auto held = pf::ComPtr<IDataObject>::adopt(clip.get());
+    {
+        auto held = pf::ComPtr<IDataObject>::adopt(LinkViews().clipboard());
         m_cutObject = held.get();
     }
     for (ILinkNodeView *view : m_aViews)

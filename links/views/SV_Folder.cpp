@@ -630,13 +630,18 @@ pf::HResult CLinkViews::createRootMenu(const pf::Guid &iid, void **out)
     return CreateLinkRootMenu(iid, out);
 }
 
-void InstallLinkClipboard()
+pf::HResult CLinkViews::setClipboard(pf::dnd::IDataObject *object)
 {
-    LinkClipboard &clipboard = linkClipboard();
-    clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };
-    clipboard.get = []() -> pf::dnd::IDataObject * {
-        pf::dnd::IDataObject *object = nullptr;
-        return pf::succeeded(pf::dnd::OleGetClipboard(&object)) ? object : nullptr;
-    };
-    clipboard.holds = [](pf::dnd::IDataObject *object) { return pf::dnd::OleIsCurrentClipboard(object); };
+    return pf::dnd::OleSetClipboard(object);
+}
+
+pf::dnd::IDataObject *CLinkViews::clipboard()
+{
+    pf::dnd::IDataObject *object = nullptr;
+    return pf::succeeded(pf::dnd::OleGetClipboard(&object)) ? object : nullptr;
+}
+
+bool CLinkViews::clipboardHolds(pf::dnd::IDataObject *object)
+{
+    return pf::dnd::OleIsCurrentClipboard(object);
 }

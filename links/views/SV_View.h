@@ -223,10 +223,10 @@ public:
         const pf::Guid &iid, void **out) override;
     pf::HResult createRootMenu(const pf::Guid &iid, void **out) override;
     ITreeProgressFactory *treeProgress() override { return m_progress; }
+    pf::HResult setClipboard(pf::dnd::IDataObject *object) override;
+    pf::dnd::IDataObject *clipboard() override;
+    bool clipboardHolds(pf::dnd::IDataObject *object) override;
 
 private:
     ITreeProgressFactory *m_progress;
 };
-
-// Puts the system clipboard behind the library's cut, copy and paste.
-void InstallLinkClipboard();

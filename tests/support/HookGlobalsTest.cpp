@@ -14,7 +14,7 @@ namespace {
 const QRegularExpression &retiredAccessor()
 {
     static const QRegularExpression re(QStringLiteral(
-        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|archiveUiHooks|feedSeams|viewerPrompts)\s*\()"));
+        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|linkClipboard|archiveUiHooks|feedSeams|viewerPrompts)\s*\()"));
     return re;
 }
 
@@ -73,6 +73,7 @@ TEST(HookGlobals, ACallOrDefinitionIsFoundAndOtherNamesAreNot)
         { "FeedServices &feedServices();", true },
         { "    SetFolderReplaceAsker({});", true },
         { "    SetTreeProgressFactory(&dialogs);", true },
+        { "    LinkClipboard &clipboard = linkClipboard();", true },
         { "    linkLibrary().feedServices->update.Stop();", false },
         { "    LinkFeedChoices().addHeadline(title, link);", false },
         { "    library.feedChoices.onAddHeadline = {};", false },

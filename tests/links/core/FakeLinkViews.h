@@ -1,7 +1,8 @@
 #pragma once
 // The views library's parts for tests that run the folders without it:
 // unset, a folder has no view and its items no menu, the root no menu of
-// its own, and the tree's operations run without a progress dialog.
+// its own, the tree's operations run without a progress dialog, and the
+// clipboard is empty and takes nothing.
 
 #include "links/core/ILinkView.h"
 
@@ -26,6 +27,9 @@ public:
     }
     pf::HResult createRootMenu(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
     ITreeProgressFactory *treeProgress() override { return progress; }
+    pf::HResult setClipboard(pf::dnd::IDataObject *) override { return pf::S_OK; }
+    pf::dnd::IDataObject *clipboard() override { return nullptr; }
+    bool clipboardHolds(pf::dnd::IDataObject *) override { return false; }
 };
 
 } // namespace vrtest

@@ -183,7 +183,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        InstallLinkClipboard();
         library.handIn(views);
         library.handIn(sheets);
         file = createDesktopFile(dir.filePath(u"Desktop.vrd"_s));

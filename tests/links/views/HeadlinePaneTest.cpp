@@ -86,7 +86,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         oldRegistry = pf::Registry::replaceProgram(
             std::make_unique<pf::Registry>(dir.filePath(QStringLiteral("reg"))));
-        InstallLinkClipboard();
         library.handIn(views);
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());

@@ -1264,7 +1264,6 @@ TEST_F(ImpExpWizard, AContainerFileThatCannotBeWrittenIsToldAndClosesTheWizard)
 // export with every headline ticked.
 TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
 {
-    InstallLinkClipboard();
     CLinkViews views;
     library.handIn(views);
     CFeedChoiceDialogs dialogs;
