@@ -53,36 +53,6 @@ CFeedDialogs &feedDialogs()
     return *dialogs;
 }
 
-CLinkWizards &linkWizards()
-{
-    static CLinkWizards wizards;
-    return wizards;
-}
-
-CFeedChoiceDialogs &feedChoiceDialogs()
-{
-    static CFeedChoiceDialogs dialogs;
-    return dialogs;
-}
-
-CLinkSheets &linkSheets()
-{
-    static CLinkSheets sheets;
-    return sheets;
-}
-
-CLinkFileDialogs &linkFileDialogs()
-{
-    static CLinkFileDialogs dialogs;
-    return dialogs;
-}
-
-CLinkViews &linkViews()
-{
-    static CLinkViews views;
-    return views;
-}
-
 // Made when the library loads: the root, the watcher and the registration.
 struct Startup
 {
@@ -97,8 +67,7 @@ struct Startup
             qCWarning(lcLinks) << "the links library could not start";
             return;
         }
-        SetLinkServices(
-            feedDialogs(), linkWizards(), feedChoiceDialogs(), linkSheets(), linkFileDialogs(), linkViews());
+        SetLinkServices(feedDialogs(), wizards, feedChoices, sheets, fileDialogs, views);
         InstallFeedNotifyWindow(linkLibrary().feedServices->update);
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
@@ -120,6 +89,13 @@ struct Startup
         }
         ExitModule();
     }
+    // What the library asks and shows through, handed in at start; ended
+    // after the exit above has taken them back.
+    CLinkWizards wizards;
+    CFeedChoiceDialogs feedChoices;
+    CLinkSheets sheets;
+    CLinkFileDialogs fileDialogs;
+    CLinkViews views;
     pf::ComPtr<pf::IClassFactory> factory;
 };
 Startup g_startup;
