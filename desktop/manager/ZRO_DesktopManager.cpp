@@ -660,7 +660,7 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
             if (m_managers.m_skinManager)
                 m_managers.m_skinManager->SetSkinTemplate(nullptr);
             clearAndDrop(m_managers.m_templateManager);
-            m_managers.m_templateManager = new CZRO_TemplateManager;
+            m_managers.m_templateManager = new CZRO_TemplateManager(m_services);
             m_managers.m_templateManager->setContentServices(&m_content);
             m_content.templates = m_managers.m_templateManager;
             if (!m_managers.m_templateManager->Init(this, this))

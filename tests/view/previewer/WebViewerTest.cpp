@@ -19,6 +19,10 @@
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrView.h"
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
+#include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/support/FakeMailProgram.h"
@@ -956,7 +960,11 @@ TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
     vrtest::FakeFeedHost feed;
     vrtest::FakeLinkWizards wizards;
     wizards.onDiscoverFeeds = [&handed](const QString &links) { handed << links; };
-    SetLinkServices(feed, wizards);
+    vrtest::FakeFeedChoices feedChoices;
+    vrtest::FakeLinkSheets sheets;
+    vrtest::FakeLinkFileDialogs fileDialogs;
+    vrtest::FakeLinkViews views;
+    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs, views);
     window->ShowFile("about:blank", nullptr);
     int enabled = -1, checked = -1;
     ASSERT_TRUE(web()->QueryCommandState(70, &enabled, &checked));
