@@ -675,6 +675,7 @@ TEST_F(Folders, UnreadCount_AChangeRefreshesTheHostsDisplayByItsMode)
         block[linkfolder::unreadModeWord] = mode;
         library.root()->SetDisplaySettings(block);
         host->changedItems.clear();
+        host->changedModes.clear();
         feed->SetUnreadCount(int(mode) + 3);
         feed->SetUnreadCount(int(mode) + 3); // unchanged: no second refresh
         if (mode == 0) {
@@ -682,6 +683,7 @@ TEST_F(Folders, UnreadCount_AChangeRefreshesTheHostsDisplayByItsMode)
         } else {
             ASSERT_EQ(host->changedItems.size(), 1);
             EXPECT_EQ(host->changedItems.front(), feed->GetAbsoluteIdList());
+            EXPECT_EQ(host->changedModes.front(), mode == 2 ? 1u : 0u);
         }
     }
 }

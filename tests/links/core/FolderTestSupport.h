@@ -85,9 +85,11 @@ public:
     pf::u32 Release() override { return --refs; }
     // The items whose display the library asked to refresh.
     QList<pf::shell::IdList> changedItems;
-    pf::HResult ItemChanged(pf::u8 *list) override
+    QList<pf::u32> changedModes;
+    pf::HResult ItemChanged(pf::u8 *list, pf::u32 mode) override
     {
         changedItems.append(pf::shell::IdList::copyOf(list));
+        changedModes.append(mode);
         pf::shell::shellFree(list);
         return 0;
     }
