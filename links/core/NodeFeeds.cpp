@@ -462,7 +462,7 @@ int CSF_Node::AddHeadlineByDialog(
     if (!feedChoiceSeams().newHeadline(owner, item.get()))
         return 0;
     item->received.setNow();
-    item->flags = kHeadlineNew;
+    item->flags = 0;
     return AddHeadlineToContainer(std::move(item), true, view);
 }
 
