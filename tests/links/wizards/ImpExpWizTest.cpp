@@ -1073,6 +1073,7 @@ TEST_F(ImpExpWizard, ALinkCarryingTheExportMarkStartsTicked)
     EXPECT_EQ(texts(list).size(), 4);
     EXPECT_EQ(texts(list, true), QStringList { QStringLiteral("Marked") });
     EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    shot(wiz, "impexp-links-marked.png");
     tick(list, QStringLiteral("Marked"), false);
     EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
 }
