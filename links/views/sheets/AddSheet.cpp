@@ -1,8 +1,10 @@
 #include "links/views/sheets/AddSheet.h"
 
+#include "interfaces/LoginInterfaces.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
+#include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AdditionalPage.h"
@@ -76,6 +78,8 @@ void CPPF_LocationAF::OnInitDialog()
         m_bFromLastLocation = true;
     }
     FillTree(open.isNull() ? nullptr : open.data());
+    if (sheet)
+        sheet->TakeRecordedLogin();
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_strName = text;
         auto *s = static_cast<CPS_Folder_AF *>(m_pSheet);
@@ -127,6 +131,28 @@ int CPS_Folder_AF::Run(QWidget *owner, const QString &name, const QString &locat
         }
     }
     return DoModal();
+}
+
+void CPS_Folder_AF::TakeRecordedLogin()
+{
+    // Only a plain new link: a feed or a folder of another kind stays one.
+    if (!m_bNewItem || m_pageGeneral->m_wNodeType != links::nodeLinkFolder
+        || m_pageGeneral->m_strLink.isEmpty())
+        return;
+    ILoginStore *store = CreateLoginManager();
+    if (!store)
+        return;
+    pf::u8 id[16] = {};
+    int value = 0;
+    const QByteArray link = m_pageGeneral->m_strLink.toUtf8();
+    if (store->FindLoginForUrl(link.constData(), id, &value) != pf::S_OK)
+        return;
+    const pf::Guid login = pf::Guid::fromBytes(id);
+    if (login.isNull())
+        return;
+    m_pageAdditional->m_guidLogin = login;
+    m_wNodeType = links::nodeLoginFolder;
+    m_pageGeneral->m_wNodeType = links::nodeLoginFolder;
 }
 
 void CPS_Folder_AF::setVisible(bool visible)

@@ -10,7 +10,10 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/WaitFor.h"
 
+#include "interfaces/ILinkFolder.h"
+#include "interfaces/LoginInterfaces.h"
 #include "links/core/DataFile.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeSheetHooks.h"
@@ -31,7 +34,9 @@
 #include "links/views/sheets/NodeSheets.h"
 #include "links/views/sheets/PlaybackSheet.h"
 #include "links/views/sheets/RootSheet.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/image/ImageList.h"
+#include "platform/login/LoginStore.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/RecordingPrompts.h"
@@ -61,6 +66,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QtEndian>
+
+#include <cstring>
 
 using namespace linktest;
 
@@ -469,6 +476,49 @@ TEST_F(NodeSheets, AddSheet_AddsUnderTheChosenFolder)
     CSF_Node *reports = CSF_Node::fromData(work->children().front());
     EXPECT_EQ(childNames(reports), QStringList { QStringLiteral("Site") });
     EXPECT_EQ(reports->children().front()->m_strLocation, QStringLiteral("http://a.test/"));
+}
+
+// A new link to a site the login store holds a recorded login for is added
+// as a login link with that login; a link to another site stays plain.
+TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
+{
+    pf::login::CLoginStore::resetBook();
+    pf::com::ClassRegistration<pf::login::CLoginStore> registered(CLSID_LoginStore);
+    library.root()->AttachHost(nullptr, 0);
+    ASSERT_EQ(library.root()->AttachHost(host.get(), linkfolder::hostLoginManager), pf::S_OK);
+    library.root()->Initialize(LinksRootIdList().data());
+    ILoginStore *store = CreateLoginManager();
+    ASSERT_TRUE(store);
+    LoginStoreRecord bank;
+    std::strcpy(bank.name, "Bank");
+    std::strcpy(bank.site, "http://bank.test/");
+    QByteArray recorded(20, '\0');
+    qToLittleEndian<pf::u32>(20, recorded.data());
+    auto stream = pf::createMemoryStream(recorded + "body");
+    ASSERT_EQ(store->AddLogin(&bank, stream.get()), pf::S_OK);
+    struct Case
+    {
+        const char *name;
+        const char *link;
+        pf::u16 type;
+        bool login;
+    };
+    const Case cases[] = {
+        { "Statement", "http://bank.test/statement", links::nodeLoginFolder, true },
+        { "News", "http://news.test/", links::nodeLinkFolder, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scope = respond([](pf::ui::PropertySheet &sheet) { sheet.PressButton(pf::ui::IDOK); });
+        nodeSheetHooks().runAddSheet(
+            library.root(), nullptr, 0, QString::fromLatin1(c.name), QString::fromLatin1(c.link), {}, {});
+        const NodeData *added = library.root()->FindChildByName(QString::fromLatin1(c.name));
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->m_wType, c.type);
+        EXPECT_EQ(added->m_guidLogin, c.login ? pf::Guid::fromBytes(bank.id) : pf::Guid {});
+    }
+    library.root()->AttachHost(nullptr, 0);
+    pf::login::CLoginStore::resetBook();
 }
 
 // A script request splits into the add sheet's name, location, script and
