@@ -13,6 +13,7 @@
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/LoginInterfaces.h"
 #include "links/core/DataFile.h"
+#include "links/core/ILinkView.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
@@ -21,6 +22,7 @@
 #include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
+#include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/FeedDialogs.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AddSheet.h"
@@ -981,6 +983,72 @@ TEST_F(NodeSheets, FeedPages_MissingSignInDataKeepTheSheetOpenOnTheControlPage)
     feed->ShowNodeProperties(nullptr, false);
     EXPECT_EQ(host->prompts.textIds(), QList<int> { 35020 });
     EXPECT_EQ(feed->m_bFeedAuth, 0u);
+}
+
+// "&Delete local files" asks first; Yes takes both files and the headlines,
+// and the feed's open views show it empty; No changes nothing.
+TEST_F(NodeSheets, FeedPages_DeletingTheLocalFilesAsksAndEmptiesTheOpenViews)
+{
+    struct CountingView final : ILinkNodeView
+    {
+        void AddItem(const pf::u8 *, bool, bool) override { }
+        void UpdateItem(const pf::u8 *, const pf::u8 *) override { }
+        void RemoveItem(const pf::u8 *) override { }
+        void DeselectAll() override { }
+        void NavigatePage() override { ++pagesShown; }
+        void EditLabel() override { }
+        bool BrowseTo(const pf::u8 *) override { return false; }
+        bool OwnsWindow(const QWidget *) const override { return false; }
+        int pagesShown = 0;
+    };
+    for (const int answer : { int(pf::ui::IDNO), int(pf::ui::IDYES) }) {
+        const bool yes = answer == pf::ui::IDYES;
+        SCOPED_TRACE(yes ? "yes" : "no");
+        CSF_Node *feed = makeChild(work, 1, yes ? QStringLiteral("Kept") : QStringLiteral("Asked"),
+            QStringLiteral("http://a.test/rss"));
+        work->ClearItemList();
+        const QString headlines = feed->GetFeedFilePath(nullptr);
+        {
+            CRSS_Feed stored;
+            auto item = std::make_unique<CRSS_Item>();
+            item->title() = QStringLiteral("One");
+            item->link() = QStringLiteral("http://a.test/1");
+            stored.m_items.push_back(std::move(item));
+            stored.m_loaded = true;
+            ASSERT_EQ(stored.SaveToFile(headlines), 0);
+        }
+        feed->m_bFeedFileValid = 1;
+        ASSERT_TRUE(feed->GetFeed(nullptr, true));
+        ASSERT_EQ(feed->m_pFeed->m_items.size(), 1u);
+        CountingView view;
+        feed->RegisterView(&view);
+        host->prompts.clear();
+        host->prompts.clearAnswers().answer(34020, answer);
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            int files = -1;
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                if (sheet.GetPage(i)->caption() == QStringLiteral("RSS - Files"))
+                    files = i;
+            ASSERT_GE(files, 0);
+            ASSERT_TRUE(sheet.SetActivePage(files));
+            auto *remove = find<QPushButton>(*sheet.GetPage(files), 3138);
+            ASSERT_TRUE(remove->isEnabled());
+            EXPECT_EQ(find<QLineEdit>(*sheet.GetPage(files), 3135)->text(), headlines);
+            remove->click();
+            EXPECT_EQ(find<QLineEdit>(*sheet.GetPage(files), 3135)->text(),
+                yes ? QStringLiteral("No local file") : headlines);
+            EXPECT_EQ(remove->isEnabled(), !yes);
+            sheet.PressButton(pf::ui::IDCANCEL);
+        });
+        feed->ShowNodeProperties(nullptr, false);
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 34020 });
+        EXPECT_EQ(QFileInfo::exists(headlines), !yes);
+        ASSERT_TRUE(feed->m_pFeed);
+        EXPECT_EQ(feed->m_pFeed->m_items.size(), yes ? 0u : 1u);
+        EXPECT_EQ(feed->m_nUnread, yes ? 0u : 1u);
+        EXPECT_EQ(view.pagesShown, yes ? 1 : 0);
+        feed->UnregisterView(&view);
+    }
 }
 
 TEST_F(NodeSheets, FeedPages_TheContainerPageStoresTheChannelTheContainerPublishes)
