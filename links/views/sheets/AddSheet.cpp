@@ -1,6 +1,5 @@
 #include "links/views/sheets/AddSheet.h"
 
-#include "interfaces/LoginInterfaces.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
@@ -131,28 +130,6 @@ int CPS_Folder_AF::Run(QWidget *owner, const QString &name, const QString &locat
         }
     }
     return DoModal();
-}
-
-void CPS_Folder_AF::TakeRecordedLogin()
-{
-    // Only a plain new link: a feed or a folder of another kind stays one.
-    if (!m_bNewItem || m_pageGeneral->m_wNodeType != links::nodeLinkFolder
-        || m_pageGeneral->m_strLink.isEmpty())
-        return;
-    ILoginStore *store = CreateLoginManager();
-    if (!store)
-        return;
-    pf::u8 id[16] = {};
-    int value = 0;
-    const QByteArray link = m_pageGeneral->m_strLink.toUtf8();
-    if (store->FindLoginForUrl(link.constData(), id, &value) != pf::S_OK)
-        return;
-    const pf::Guid login = pf::Guid::fromBytes(id);
-    if (login.isNull())
-        return;
-    m_pageAdditional->m_guidLogin = login;
-    m_wNodeType = links::nodeLoginFolder;
-    m_pageGeneral->m_wNodeType = links::nodeLoginFolder;
 }
 
 void CPS_Folder_AF::setVisible(bool visible)

@@ -57,9 +57,6 @@ protected:
 private:
     friend class CPPF_LocationAF;
     friend class CPPF_GeneralAF;
-    // A new link to a site the login store holds a recorded login for
-    // becomes a link that replays it (type 9).
-    void TakeRecordedLogin();
     CPPF_GeneralAF *m_pageGeneral;
     CPPF_LocationAF *m_pageLocation;
     bool m_bSetUp = false;

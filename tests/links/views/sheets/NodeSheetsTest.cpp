@@ -519,6 +519,20 @@ TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
         EXPECT_EQ(added->m_wType, c.type);
         EXPECT_EQ(added->m_guidLogin, c.login ? pf::Guid::fromBytes(bank.id) : pf::Guid {});
     }
+    // The new-item sheet of a folder does the same, its type box still
+    // showing "Bookmark".
+    auto scope = respond([](pf::ui::PropertySheet &sheet) {
+        EXPECT_EQ(find<QComboBox>(*sheet.GetPage(0), 3034)->currentText(), QStringLiteral("Bookmark"));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    CSF_Node *folder = library.root();
+    EXPECT_EQ(folder->CreateNewItem(links::nodeLinkFolder, nullptr, QStringLiteral("Balance"),
+                  QStringLiteral("http://bank.test/balance"), {}, {}, 1),
+        1);
+    const NodeData *made = folder->FindChildByName(QStringLiteral("Balance"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->m_wType, links::nodeLoginFolder);
+    EXPECT_EQ(made->m_guidLogin, pf::Guid::fromBytes(bank.id));
     library.root()->AttachHost(nullptr, 0);
     pf::login::CLoginStore::resetBook();
 }
