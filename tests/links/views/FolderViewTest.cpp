@@ -576,8 +576,9 @@ TEST_F(FolderView, WebMode_TheHostGetsThePreviewerBackWhenTheViewCloses)
         ASSERT_TRUE(v->webMode());
         pf::IUnknown *shown = v->GetPreviewer();
         ASSERT_NE(shown, nullptr);
-        if (lend)
+        if (lend) {
             EXPECT_EQ(shown, lent.get());
+        }
         v->execCommand(linkcmd::webMode);
         EXPECT_FALSE(v->webMode());
         EXPECT_TRUE(host->returnedPreviewers.isEmpty());
