@@ -180,6 +180,8 @@ bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
     }
     stream->Commit(0);
     module->g_bTreeDirty = false;
+    // A removed feed's headlines go only once the stored tree has lost it.
+    root->DeletePendingFiles();
     return true;
 }
 

@@ -294,14 +294,16 @@ void CSF_Node::SetUnreadCount(int count)
     m_nUnread = pf::u32(count);
     markTreeDirty();
     // The host shows the count by its display mode, on its own thread.
-    if (!HostBrowser() || linkLibrary().displaySettings[linkfolder::unreadModeWord] == 0)
+    const pf::u32 displayMode = linkLibrary().displaySettings[linkfolder::unreadModeWord];
+    if (!HostBrowser() || displayMode == 0)
         return;
     pf::shell::IdList self = GetAbsoluteIdList();
     if (self.isNull())
         return;
-    auto tell = [self]() mutable {
+    const pf::u32 mode = displayMode == 2 ? 1 : 0;
+    auto tell = [self, mode]() mutable {
         if (IHostBrowser *host = HostBrowser())
-            host->ItemChanged(self.release());
+            host->ItemChanged(self.release(), mode);
     };
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
@@ -460,7 +462,7 @@ int CSF_Node::AddHeadlineByDialog(
     if (!LinkFeedChoices().newHeadline(owner, item.get()))
         return 0;
     item->received.setNow();
-    item->flags = kHeadlineNew;
+    item->flags = 0;
     return AddHeadlineToContainer(std::move(item), true, view);
 }
 

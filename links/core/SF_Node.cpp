@@ -598,7 +598,7 @@ pf::HResult CSF_Node::SetDisplaySettings(const pf::u32 *block)
             // Every item's display: the host refreshes the whole namespace.
             IdList all = GetAbsoluteIdList();
             if (!all.isNull())
-                browser->ItemChanged(all.release());
+                browser->ItemChanged(all.release(), 0);
         }
     }
     return pf::S_OK;

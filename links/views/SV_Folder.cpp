@@ -191,7 +191,9 @@ pf::HResult CSV_Folder::DestroyViewWindow()
     while (m_navigating && QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     RemoveViewMenus();
+    const pf::ComPtr<pf::IUnknown> kept(GetPreviewer());
     ReleasePreviewer();
+    ReturnPreviewer(kept.get());
     m_windowGuard.reset();
     DestroyHeadlinePane();
     DeselectAll();
@@ -535,6 +537,8 @@ bool CSV_Folder::CreatePreviewer()
         options.viewerTypes = types;
         record->options()->SetOptions(&options);
     }
+    if (!PreparePreviewer(record->previewer()))
+        return false;
     IPreviewerWindow *window = record->window();
     const QRect r = m_window->rect();
     if (window->GetWindow()) {
@@ -543,8 +547,12 @@ bool CSV_Folder::CreatePreviewer()
     } else {
         QWidget *focus = QApplication::focusWidget();
         const PreviewerRect rect { 0, 0, r.width(), r.height() };
-        if (!window->Create(0, kChildStyle, rect, m_window, 1))
+        if (!window->Create(0, kChildStyle, rect, m_window, 1)) {
+            const pf::ComPtr<pf::IUnknown> failed(record->previewer());
+            record->releaseAll();
+            ReturnPreviewer(failed.get());
             return false;
+        }
         if (focus)
             focus->setFocus(Qt::OtherFocusReason);
     }
@@ -562,6 +570,14 @@ void CSV_Folder::ReleasePreviewer()
         m_window->layout()->removeWidget(page);
     m_previewer.reset();
     m_pageShown = false;
+}
+
+void CSV_Folder::ReturnPreviewer(pf::IUnknown *previewer)
+{
+    if (!previewer || !m_browser)
+        return;
+    if (const auto site = m_browser.queryInterface<IHostBrowser>(IID_IHostBrowser))
+        site->RegisterPreviewer(previewer);
 }
 
 void CSV_Folder::fitPreviewer()

@@ -960,7 +960,7 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         if (selected.empty())
             return 1;
         const QString link = HeadlineLinkOf(*selected.front());
-        const QString title = selected.front()->GetSummary(5);
+        const QString title = selected.front()->title();
         lock.unlock();
         if (link.isEmpty()) {
             showNoLink();

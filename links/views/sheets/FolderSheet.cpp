@@ -1,5 +1,7 @@
 #include "links/views/sheets/FolderSheet.h"
 
+#include "interfaces/LoginInterfaces.h"
+
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
@@ -283,6 +285,28 @@ double CPS_Folder_Common::GetCreatedDate() const
 double CPS_Folder_Common::GetModifiedDate() const
 {
     return m_pageAttributes->m_dtModified;
+}
+
+void CPS_Folder_Common::TakeRecordedLogin()
+{
+    // Only a plain new link: a feed or a folder of another kind stays one.
+    if (!m_bNewItem || !m_pGeneral || m_pGeneral->m_wNodeType != links::nodeLinkFolder
+        || m_pGeneral->m_strLink.isEmpty())
+        return;
+    ILoginStore *store = CreateLoginManager();
+    if (!store)
+        return;
+    pf::u8 id[16] = {};
+    int value = 0;
+    const QByteArray link = m_pGeneral->m_strLink.toUtf8();
+    if (store->FindLoginForUrl(link.constData(), id, &value) != pf::S_OK)
+        return;
+    const pf::Guid login = pf::Guid::fromBytes(id);
+    if (login.isNull())
+        return;
+    m_pageAdditional->m_guidLogin = login;
+    m_wNodeType = links::nodeLoginFolder;
+    m_pGeneral->m_wNodeType = links::nodeLoginFolder;
 }
 
 pf::Guid CPS_Folder_Common::GetLoginGuid() const

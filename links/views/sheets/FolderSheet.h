@@ -81,6 +81,9 @@ public:
 
     void ArrangePages(pf::u16 type);
     void StartLinkCheck();
+    // A new link to a site the login store holds a recorded login for
+    // becomes a link that replays it (type 9).
+    void TakeRecordedLogin();
     bool IsCheckRunning() const { return m_check != nullptr; }
     CCheckingLinkDlg *waitDialog() const { return m_pWaitDlg; }
     // The last check's result (its feed code), kept for tests and logs.

@@ -194,6 +194,15 @@ TEST_F(FeedServicesTest, AFeedIsFetchedOnceItsIntervalHasPassed)
     EXPECT_EQ(server.count("/grow/due"), 1);
 }
 
+// The scheduler checks for new headlines every 30 s, whatever the host
+// wrote into the block before it started.
+TEST_F(FeedServicesTest, TheSchedulersStartSetsTheCheckPeriodToThirtySeconds)
+{
+    settings.set(LinkSettings::CheckPeriodSeconds, 500);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(settings.get(LinkSettings::CheckPeriodSeconds), 30);
+}
+
 TEST_F(FeedServicesTest, AtMostThreeRunAndNeverTwoOfOneAddress)
 {
     int n = 0;

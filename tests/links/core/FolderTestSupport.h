@@ -14,6 +14,7 @@
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "interfaces/IPathResolver.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
 #include "platform/core/IUserPrompts.h"
@@ -89,9 +90,11 @@ public:
     pf::u32 Release() override { return --refs; }
     // The items whose display the library asked to refresh.
     QList<pf::shell::IdList> changedItems;
-    pf::HResult ItemChanged(pf::u8 *list) override
+    QList<pf::u32> changedModes;
+    pf::HResult ItemChanged(pf::u8 *list, pf::u32 mode) override
     {
         changedItems.append(pf::shell::IdList::copyOf(list));
+        changedModes.append(mode);
         pf::shell::shellFree(list);
         return 0;
     }
@@ -116,14 +119,31 @@ public:
     }
     // What the host answers when a view asks it for a previewer to borrow
     // (E_NOTIMPL: it lends none, the view makes its own).
+    // A previewer to lend, when a test gives one (the answer is then S_OK).
     pf::HResult previewerAnswer = pf::E_FAIL;
+    pf::ComPtr<pf::IUnknown> lentPreviewer;
     pf::HResult GetPreviewer(QWidget *, pf::IUnknown **out) override
     {
-        if (out)
-            *out = nullptr;
-        return previewerAnswer;
+        if (!out)
+            return pf::E_INVALIDARG;
+        *out = nullptr;
+        if (!lentPreviewer)
+            return previewerAnswer;
+        *out = pf::ComPtr<pf::IUnknown>(lentPreviewer).detach();
+        return pf::S_OK;
     }
-    pf::HResult RegisterPreviewer(pf::IUnknown *) override { return pf::E_FAIL; }
+    // The previewers views handed back (compared only: no reference held).
+    // As the desktop does, the window leaves the closing view.
+    QList<const void *> returnedPreviewers;
+    pf::HResult RegisterPreviewer(pf::IUnknown *previewer) override
+    {
+        returnedPreviewers.append(previewer);
+        if (auto window = pf::queryInterface<IPreviewerWindow>(previewer, IID_IPreviewerWindow)) {
+            window->Show(show_command::Hide);
+            window->SetParent(nullptr);
+        }
+        return pf::S_OK;
+    }
     // The items the library asked the host to open, and its answer.
     QList<pf::shell::IdList> openedItems;
     pf::HResult OpenItem(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder) override

@@ -525,6 +525,16 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
     EXPECT_EQ(read.address, QStringLiteral("http://example.org/First-news"));
     EXPECT_EQ(read.title, QStringLiteral("First news"));
 
+    // A headline without a title hands no title: the bookmark is named
+    // after its link, not after its description's first words.
+    list->itemAt(0)->title().clear();
+    list->itemAt(0)->description() = QStringLiteral("Only a description of many more than five words");
+    EXPECT_EQ(folder->RunHeadlineCommand(258), 1);
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets.last(),
+        QStringLiteral("Adding|0|http---example.org-First-news|http://example.org/First-news"));
+    sheets.removeLast();
+
     // Without a link neither goes anywhere.
     list->itemAt(0)->link().clear();
     host->prompts.asked.clear();

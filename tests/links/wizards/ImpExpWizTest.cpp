@@ -1052,6 +1052,31 @@ TEST_F(ImpExpWizard, TickedLinksOfAFolderAndItsSubfoldersBecomeAFeed)
     EXPECT_EQ(bytes.count("<description>"), 2) << "the channel's and Bottom's; Docs has no comment";
 }
 
+// A link that carries the export mark is listed ticked, and Next is there
+// at once.
+TEST_F(ImpExpWizard, ALinkCarryingTheExportMarkStartsTicked)
+{
+    makeTree();
+    makeChild(work, links::nodeLinkFolder, QStringLiteral("Marked"), QStringLiteral("http://127.0.0.1/M"))
+        ->m_wType
+        |= 0x80;
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 105));
+    wiz.show();
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    QTreeWidget *list = rows(wiz, 3222);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(texts(list).size(), 4);
+    EXPECT_EQ(texts(list, true), QStringList { QStringLiteral("Marked") });
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    shot(wiz, "impexp-links-marked.png");
+    tick(list, QStringLiteral("Marked"), false);
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+}
+
 // Choosing another folder lists it afresh, nothing ticked.
 TEST_F(ImpExpWizard, AnotherFolderOnTheSourceTreeIsListedWithoutTicks)
 {
