@@ -15,6 +15,8 @@
 namespace {
 // Resource texts were loaded into a 260-character buffer.
 constexpr int kResourceTextLimit = 259;
+// The least time between two turns of the event loop while work reports.
+constexpr int kYieldIntervalMs = 16;
 } // namespace
 
 ProgressDialogBase::ProgressDialogBase(QWidget *parent, bool autoDelete)
@@ -98,12 +100,16 @@ void ProgressDialogBase::setLine(QLabel *label, const QString &text)
         label->setText(text);
 }
 
-void ProgressDialogBase::yieldToEvents()
+void ProgressDialogBase::yieldToEvents(bool steady)
 {
     // Repaints and the Cancel button's click come through here while the
-    // worker runs on this thread.
-    if (m_yield)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // worker runs on this thread. Steady steps take at most one turn per
+    // frame: a file read reports every kilobyte, and painting each step
+    // took a third of loading a large desktop.
+    if (!m_yield || (steady && m_sinceYield.isValid() && m_sinceYield.elapsed() < kYieldIntervalMs))
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_sinceYield.start();
 }
 
 void ProgressDialogBase::EnableCancel(bool enable)
@@ -137,7 +143,7 @@ void ProgressDialogBase::SetAction(const Text &text)
 void ProgressDialogBase::SetInfo(const Text &text)
 {
     setLine(m_info, resolve(text));
-    yieldToEvents();
+    yieldToEvents(true);
 }
 
 void ProgressDialogBase::SetOperation(const QString &text)
@@ -161,11 +167,23 @@ bool ProgressDialogBase::SetPos(int position)
     const bool changed = position != m_position;
     if (changed) {
         m_position = position;
-        if (m_bar)
+        // The bar paints at the next turn of the event loop: its own
+        // setValue paints at once.
+        if (m_bar) {
+            m_bar->setUpdatesEnabled(false);
             m_bar->setValue(position);
+            m_bar->setUpdatesEnabled(true);
+        }
     }
-    yieldToEvents();
+    yieldToEvents(true);
     return changed;
+}
+
+void ProgressDialogBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The next step lets the window paint, however soon it comes.
+    m_sinceYield.invalidate();
 }
 
 void ProgressDialogBase::closeEvent(QCloseEvent *event)

@@ -11,6 +11,7 @@
 #include "desktop/file/ProgressSink.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -55,8 +56,11 @@ protected:
     void setLine(QLabel *label, const QString &text);
     void applyRange();
     // Lets waiting events through when yield is on.
-    void yieldToEvents();
+    // A turn of the event loop; `steady` for the frequent steps (position,
+    // info line), which take one at most every frame.
+    void yieldToEvents(bool steady = false);
     // The window only closes from code; the user's close is a cancel request.
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     // Places the window over the visible main window, else on the screen,
@@ -73,4 +77,6 @@ protected:
     bool m_cancelRequested = false;
     bool m_cancelAllowed = false;
     bool m_yield = true;
+    // Since the last turn of the event loop; invalid before the first.
+    QElapsedTimer m_sinceYield;
 };
