@@ -13,17 +13,11 @@
 #include "bench/support/BenchCabinets.h"
 #include "bench/support/ProcStatus.h"
 
+#include "desktop/ProgramServices.h"
+
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
-#include "desktop/browser/ui/BrowserPrompts.h"
-#include "desktop/content/ui/ContentUi.h"
-#include "desktop/controls/DesktopPrompts.h"
-#include "desktop/web/ui/BrowserWindowList.h"
-#include "platform/dnd/ShellDataObjects.h"
-#include "platform/dnd/ui/ClipboardVerbs.h"
-#include "platform/shell/views/FolderView.h"
-#include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -105,15 +99,7 @@ int child(int argc, char **argv)
     const bool content = args.value(0) == QLatin1String("--content");
     if (content) {
         args.removeFirst();
-        // What the program's main installs before it starts.
-        static CDesktopPrompts filePrompts;
-        pf::dnd::installShellDataObjects();
-        pf::dnd::installClipboardVerbs(filePrompts);
-        InstallShellVerbWindows(filePrompts);
-        pf::shell::installFolderViews();
-        pf::ui::installMenuTracker();
-        installContentUi();
-        InstallBrowserWindows();
+        installProgramServices();
     }
     // Questions of a first start are answered at once: the figure is the
     // program's, not the user's.
