@@ -100,13 +100,14 @@ void ProgressDialogBase::setLine(QLabel *label, const QString &text)
         label->setText(text);
 }
 
-void ProgressDialogBase::yieldToEvents(bool steady)
+void ProgressDialogBase::yieldToEvents()
 {
     // Repaints and the Cancel button's click come through here while the
-    // worker runs on this thread. Steady steps take at most one turn per
-    // frame: a file read reports every kilobyte, and painting each step
-    // took a third of loading a large desktop.
-    if (!m_yield || (steady && m_sinceYield.isValid() && m_sinceYield.elapsed() < kYieldIntervalMs))
+    // worker runs on this thread, at most one turn per frame: a file read
+    // reports every kilobyte, and painting each step took a third of
+    // loading a large desktop. Every kind of step waits its turn, so that
+    // a frame shows the work as it stands, not the reset before each part.
+    if (!m_yield || (m_sinceYield.isValid() && m_sinceYield.elapsed() < kYieldIntervalMs))
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_sinceYield.start();
@@ -143,7 +144,7 @@ void ProgressDialogBase::SetAction(const Text &text)
 void ProgressDialogBase::SetInfo(const Text &text)
 {
     setLine(m_info, resolve(text));
-    yieldToEvents(true);
+    yieldToEvents();
 }
 
 void ProgressDialogBase::SetOperation(const QString &text)
@@ -175,7 +176,7 @@ bool ProgressDialogBase::SetPos(int position)
             m_bar->setUpdatesEnabled(true);
         }
     }
-    yieldToEvents(true);
+    yieldToEvents();
     return changed;
 }
 

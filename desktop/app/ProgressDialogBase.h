@@ -56,9 +56,8 @@ protected:
     void setLine(QLabel *label, const QString &text);
     void applyRange();
     // Lets waiting events through when yield is on.
-    // A turn of the event loop; `steady` for the frequent steps (position,
-    // info line), which take one at most every frame.
-    void yieldToEvents(bool steady = false);
+    // A turn of the event loop, at most one a frame.
+    void yieldToEvents();
     // The window only closes from code; the user's close is a cancel request.
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
