@@ -1,8 +1,9 @@
 // Refreshing 200 feeds from a server on 127.0.0.1 that this program runs:
 // the refresh scheduler (at most three downloads at a time, the next one
 // starting as one ends) against newsboat's reload of the same feeds, in
-// alternating rounds; each feed has 20 headlines, merged into a store kept
-// in memory per feed. Prints each round and the medians.
+// alternating rounds; each feed has 20 headlines, merged into an empty store
+// kept in memory per feed (newsboat's cache is new each round too). Prints
+// each round and the medians.
 //   bin/feed_refresh_bench [rounds]      (newsboat must be installed)
 
 #include "links/feeds/FeedNode.h"
@@ -68,7 +69,14 @@ public:
     int mergeDownloadedHeadlines(CRSS_Feed &fresh) override
     {
         ++merges;
-        return m_store.MergeItems(&fresh);
+        return m_store->MergeItems(&fresh);
+    }
+    // A new, empty store: each round merges every headline, as newsboat
+    // does into its new cache.
+    void clearStore()
+    {
+        QMutexLocker locker(&m_lock);
+        m_store = std::make_unique<CRSS_Feed>();
     }
     int removeHeadlines(const std::function<bool(const CRSS_Item &)> &, bool *) override { return 0; }
     void refreshHeadlineViews() override { }
@@ -80,7 +88,7 @@ private:
     QRecursiveMutex m_lock;
     std::atomic<bool> m_force { false };
     double m_last = 0;
-    CRSS_Feed m_store;
+    std::unique_ptr<CRSS_Feed> m_store = std::make_unique<CRSS_Feed>();
 };
 
 // Runs the event loop (the server's thread) until done or 10 minutes.
@@ -156,8 +164,10 @@ int main(int argc, char **argv)
             const int before = served;
             QElapsedTimer t;
             t.start();
-            for (const auto &feed : feeds)
+            for (const auto &feed : feeds) {
+                feed->clearStore();
                 feed->feedForceRefresh() = true;
+            }
             update.SetRefreshAll(true);
             if (!waitFor([&] { return !update.IsRefreshingAll() && update.runningCount() == 0; }))
                 return false;
