@@ -15,8 +15,10 @@
 namespace {
 // Resource texts were loaded into a 260-character buffer.
 constexpr int kResourceTextLimit = 259;
-// The least time between two turns of the event loop while work reports.
+// The least time between two turns of the event loop while long work
+// reports, and how long every step takes its turn first.
 constexpr int kYieldIntervalMs = 16;
+constexpr int kEveryStepMs = 100;
 } // namespace
 
 ProgressDialogBase::ProgressDialogBase(QWidget *parent, bool autoDelete)
@@ -103,11 +105,16 @@ void ProgressDialogBase::setLine(QLabel *label, const QString &text)
 void ProgressDialogBase::yieldToEvents()
 {
     // Repaints and the Cancel button's click come through here while the
-    // worker runs on this thread, at most one turn per frame: a file read
+    // worker runs on this thread. A short job takes a turn at every step; a
+    // longer one, past its first moments, at most one a frame: a file read
     // reports every kilobyte, and painting each step took a third of
     // loading a large desktop. Every kind of step waits its turn, so that
     // a frame shows the work as it stands, not the reset before each part.
-    if (!m_yield || (m_sinceYield.isValid() && m_sinceYield.elapsed() < kYieldIntervalMs))
+    if (!m_yield)
+        return;
+    if (!m_sinceFirstYield.isValid())
+        m_sinceFirstYield.start();
+    else if (m_sinceFirstYield.elapsed() >= kEveryStepMs && m_sinceYield.elapsed() < kYieldIntervalMs)
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_sinceYield.start();
@@ -183,8 +190,8 @@ bool ProgressDialogBase::SetPos(int position)
 void ProgressDialogBase::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // The next step lets the window paint, however soon it comes.
-    m_sinceYield.invalidate();
+    // The steps of the work now shown take their turns from the start.
+    m_sinceFirstYield.invalidate();
 }
 
 void ProgressDialogBase::closeEvent(QCloseEvent *event)

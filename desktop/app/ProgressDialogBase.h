@@ -76,6 +76,8 @@ protected:
     bool m_cancelRequested = false;
     bool m_cancelAllowed = false;
     bool m_yield = true;
-    // Since the last turn of the event loop; invalid before the first.
+    // Since the first and the last turn of the event loop while shown;
+    // invalid before the first.
+    QElapsedTimer m_sinceFirstYield;
     QElapsedTimer m_sinceYield;
 };
