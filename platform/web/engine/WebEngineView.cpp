@@ -1,9 +1,10 @@
 // The bridge's QtWebEngine implementation.
 
-#include "platform/web/BridgeScript_p.h"
-#include "platform/web/SignInDialog_p.h"
+#include "platform/web/EngineEntry_p.h"
 #include "platform/web/WebProfile.h"
 #include "platform/web/WebView.h"
+#include "platform/web/engine/BridgeScript_p.h"
+#include "platform/web/engine/SignInDialog_p.h"
 
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
@@ -799,8 +800,6 @@ void EnginePage::javaScriptConsoleMessage(
     m_view->onConsoleLine(message, source, int(level), line);
 }
 
-} // namespace
-
 WebView *createWebView(QWidget *parent)
 {
     return new EngineView(parent);
@@ -876,4 +875,14 @@ void clearVisitedLinks()
     sharedProfile()->clearAllVisitedLinks();
 }
 
+constexpr EngineEntry kEntry { createWebView, engineVersion, engineVersionNumber, setProfileFolders,
+    clearHttpCache, deleteAllCookies, clearVisitedLinks, watchCookies, deleteCookies, cookieCount };
+
+} // namespace
+
 } // namespace pf::web
+
+const pf::web::EngineEntry *vr_web_engine_entry()
+{
+    return &pf::web::kEntry;
+}
