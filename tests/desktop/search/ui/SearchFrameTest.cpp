@@ -34,9 +34,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -247,6 +251,24 @@ TEST(SearchPane, SwitchingPages_CarriesTheTextAndTheFocus)
     EXPECT_EQ(f.pane()->searchEdit(3)->text(), QStringLiteral("velunor"));
     EXPECT_EQ(f.pane()->searchEdit(2)->text(), QStringLiteral("velunor"));
     EXPECT_EQ(f.frame->focusWidget(), f.pane()->searchEdit(3));
+}
+
+// On a screen of more than 16 bits a pixel each page offers its own picture.
+TEST(SearchPane, EachPageOffersItsOwnPicture)
+{
+    Fixture f;
+    ASSERT_GT(QGuiApplication::primaryScreen()->depth(), 16);
+    const QList<QAction *> pages = f.pane()->pageChooser()->menu()->actions();
+    ASSERT_EQ(pages.size(), 3);
+    QSet<QRgb> middles;
+    for (QAction *page : pages) {
+        const QImage picture = page->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull()) << page->text().toStdString();
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "clear around the picture";
+        middles.insert(picture.pixel(8, 8));
+    }
+    EXPECT_EQ(middles.size(), 3);
+    EXPECT_FALSE(f.pane()->pageChooser()->icon().isNull()) << "the shown page's picture on the chooser";
 }
 
 TEST(SearchPane, MinimizeAndRestore_ANarrowPaneComesBackAt250)
