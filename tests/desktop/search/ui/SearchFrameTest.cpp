@@ -760,6 +760,40 @@ TEST(SearchOptionsPage, ChangesAreNotedAppliedOnApplyAndCancelShowsTheKeptValues
     CZRO_SearchManager::setOptionsPageFactory({});
 }
 
+// A count typed outside its range shows the nearer limit once the edit is left.
+TEST(SearchOptionsPage, TypedCountsOutsideTheirRangeBecomeTheNearerLimit)
+{
+    QWidget host;
+    CDP_SearchManagerOptions page;
+    page.setValues({ 0, 4, 500, 1, 0 });
+    ASSERT_TRUE(page.ActivatePage(&host, nullptr));
+    QLineEdit other(&host);
+    other.move(0, 300);
+    host.resize(400, 340);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const struct
+    {
+        int id;
+        const char *typed;
+        int shown;
+    } cases[] = { { 6707, "0", 1 }, { 6707, "25", 10 }, { 6707, "7", 7 }, { 6708, "5", 10 },
+        { 6708, "5000", 2000 }, { 6708, "1500", 1500 } };
+    for (const auto &c : cases) {
+        auto *spin = findControl<QSpinBox>(&page, c.id);
+        ASSERT_TRUE(spin);
+        host.activateWindow();
+        spin->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return spin->hasFocus(); }));
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        other.setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return other.hasFocus(); }));
+        EXPECT_EQ(spin->value(), c.shown) << c.id << " " << c.typed;
+        EXPECT_EQ(spin->text(), QString::number(c.shown)) << c.id << " " << c.typed;
+    }
+}
+
 // The properties dialog opens on the row and tab shown when the Search
 // Manager's page last went, until no Search Manager is left in a tree; the
 // tab strip hides while the options page shows.
