@@ -19,6 +19,7 @@
 #include "desktop/controls/CtrlImageListBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
@@ -380,8 +381,16 @@ TEST_F(SelectionPages, ExpertPageTabsShowTheirPicturesOfTheTabStrip)
                 = tabs->tabIcon(tab).pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
             ASSERT_EQ(icon.size(), QSize(22, 22)) << tab;
             const int cell = p.pictures[size_t(tab)] * 22;
-            EXPECT_EQ(icon.pixel(11, 11), strip.pixel(cell + 11, 11) | 0xFF000000u) << tabs->tabText(tab).toStdString();
+            EXPECT_EQ(icon.pixel(11, 11), strip.pixel(cell + 11, 11) | 0xFF000000u)
+                << tabs->tabText(tab).toStdString();
             EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << tabs->tabText(tab).toStdString();
+        }
+        if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+            p.page->resize(760, 520);
+            p.page->show();
+            QApplication::processEvents();
+            p.page->grab().save(QString::fromLocal8Bit(dir)
+                + QStringLiteral("/expert-tabs-%1.png").arg(p.page == &exportPage ? "export" : "import"));
         }
     }
 }

@@ -269,6 +269,7 @@ TEST(SearchPane, EachPageOffersItsOwnPicture)
     }
     EXPECT_EQ(middles.size(), 3);
     EXPECT_FALSE(f.pane()->pageChooser()->icon().isNull()) << "the shown page's picture on the chooser";
+    f.shoot("search-pane-pictures.png");
 }
 
 TEST(SearchPane, MinimizeAndRestore_ANarrowPaneComesBackAt250)
@@ -792,6 +793,8 @@ TEST(SearchOptionsPage, TypedCountsOutsideTheirRangeBecomeTheNearerLimit)
         EXPECT_EQ(spin->value(), c.shown) << c.id << " " << c.typed;
         EXPECT_EQ(spin->text(), QString::number(c.shown)) << c.id << " " << c.typed;
     }
+    if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty())
+        host.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/search-options-limits.png"));
 }
 
 // The properties dialog opens on the row and tab shown when the Search
