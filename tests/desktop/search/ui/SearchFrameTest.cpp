@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -344,7 +345,10 @@ TEST(SearchProgress, QuickSearchHiddenSlowSearchCancelledEndsOnEveryAnswer)
             visible = true;
             if (const QByteArray shots = qgetenv("VR_SHOT_DIR"); !shots.isEmpty())
                 dialog->grab().save(QString::fromUtf8(shots) + QStringLiteral("/search-progress.png"));
-            auto *cancel = findControl<QPushButton>(dialog, 2);
+            auto *icon = findControl<QLabel>(dialog, 3980);
+            EXPECT_TRUE(icon && !icon->pixmap().isNull()) << "the dialog's icon";
+            auto *cancel = findControl<QPushButton>(dialog, 2502);
+            ASSERT_TRUE(cancel);
             cancel->click();
             greyed = !cancel->isEnabled();
             EXPECT_TRUE(dialog->isVisible()) << "until the host returns";
