@@ -8,6 +8,7 @@
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
+#include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
@@ -16,6 +17,7 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/headlines/SearchHeadlines.h"
+#include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchOptionsPage.h"
 #include "desktop/search/ui/SearchTasksPane.h"
@@ -908,4 +910,81 @@ TEST(SearchHeadlineView, OpenGoToAndDragTakeTheSelectedHeadlines)
     const QByteArray rss = formatOf(both.get(), "VrLink:HeadlinesFormat");
     EXPECT_TRUE(rss.contains("First one") && rss.contains("Second one"));
     EXPECT_LT(rss.indexOf("Second one"), rss.indexOf("First one")) << "the focused headline first";
+}
+
+namespace {
+
+// Folders by their first item's byte: the kind the host gives each.
+class CopyHost : public ICopyHeadlinesHost
+{
+public:
+    QWidget *MakeFolderView(QWidget *parent, const pf::shell::IdList &,
+        std::function<void(const pf::shell::IdList &)> selected, std::function<void()> *release) override
+    {
+        select = std::move(selected);
+        *release = [this] { ++released; };
+        return new QWidget(parent);
+    }
+    int FolderKind(const pf::shell::IdList &folder) const override
+    {
+        const QByteArray data = folder.isNull() ? QByteArray() : folder.toByteArray();
+        return data.size() > 2 ? int(data.at(2)) : -1;
+    }
+    void AddContainer(const pf::shell::IdList &folder, QWidget *) override { added.push_back(folder); }
+    bool CopyInto(const pf::shell::IdList &, const std::vector<QByteArray> &) override { return false; }
+
+    std::function<void(const pf::shell::IdList &)> select;
+    std::vector<pf::shell::IdList> added;
+    int released = 0;
+};
+
+pf::shell::IdList folderOfKind(char kind)
+{
+    return pf::shell::IdList::fromItemData(QByteArray(1, kind));
+}
+
+} // namespace
+
+// OK waits for a feed container; New asks the chosen folder (at first the
+// root) for one; the caption shows its three lines beside its picture.
+TEST(CopyHeadlines, OkOnlyForAContainerAndNewAsksTheChosenFolder)
+{
+    CopyHost host;
+    const pf::shell::IdList root = folderOfKind(0);
+    CDlgCopyHeadlines dialog(host, root);
+    auto *caption = findControl<CCtrlCaptionStatic>(&dialog, CDlgCopyHeadlines::IDC_CAPTION);
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->title(), QStringLiteral("Copy To RSS Container"));
+    EXPECT_EQ(caption->description(),
+        QStringLiteral("Select RSS Container to which selected headlines should be copied\nPress \"New...\" "
+                       "button to create new RSS container"));
+    EXPECT_TRUE(caption->showsBitmap());
+    auto *ok = findControl<QPushButton>(&dialog, 1);
+    auto *add = findControl<QPushButton>(&dialog, CDlgCopyHeadlines::IDC_NEW);
+    ASSERT_TRUE(ok && add && host.select);
+    EXPECT_FALSE(ok->isEnabled());
+    add->click();
+    ASSERT_EQ(host.added.size(), 1u);
+    EXPECT_EQ(host.added[0].toByteArray(), root.toByteArray()) << "the root asked first";
+    const struct
+    {
+        char kind;
+        bool ok;
+    } folders[] = { { 11, true }, { 5, false }, { 11, true }, { 12, false } };
+    for (const auto &f : folders) {
+        host.select(folderOfKind(f.kind));
+        EXPECT_EQ(ok->isEnabled(), f.ok) << int(f.kind);
+        EXPECT_EQ(dialog.chosenFolder().toByteArray(), folderOfKind(f.kind).toByteArray());
+    }
+    host.select(folderOfKind(11));
+    add->click();
+    ASSERT_EQ(host.added.size(), 2u);
+    EXPECT_EQ(host.added[1].toByteArray(), folderOfKind(11).toByteArray());
+    if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/copy-headlines.png"));
+    }
+    dialog.done(QDialog::Accepted);
+    EXPECT_EQ(host.released, 1) << "the view lets go before the dialog ends";
 }
