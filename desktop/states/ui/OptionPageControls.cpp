@@ -103,3 +103,9 @@ QGroupBox *OptionGroup(const QString &title)
     group->setStyleSheet(QStringLiteral("QGroupBox::title { color: palette(highlight); }"));
     return group;
 }
+
+void AddIdToolTips(CCtrlTab2DDlgPage *page, std::initializer_list<int> ids)
+{
+    for (const int id : ids)
+        page->AddToolTip(page->findChild<QWidget *>(QString::number(id)), id);
+}

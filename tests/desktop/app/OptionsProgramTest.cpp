@@ -1218,8 +1218,9 @@ TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
     EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
 }
 
-// Every control of the four browser pages explains itself in a tooltip of
-// its own (no two controls share a text).
+// Every control of the four browser pages and of the page-tab settings and
+// new-tab pages explains itself in a tooltip of its own (no two controls
+// share a text).
 TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
 {
     const struct
@@ -1230,6 +1231,8 @@ TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
         { 0, 0, { 6972, 6973, 6975, 6976, 6977, 6974 } },
         { 0, 1, { 6954, 6955, 6956, 6957 } },
         { 0, 2, { 7011 } },
+        { 1, 0, { 6547, 6543, 6549, 6548, 6545, 6550, 6551, 6552, 6553 } },
+        { 1, 1, { 6721, 6723, 6726, 6727, 6722, 6724, 6725, 6729 } },
         { 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
     };
     ASSERT_NE(openOptionsPage(), nullptr);
@@ -1254,6 +1257,10 @@ TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
             EXPECT_TRUE(vrtest::waitUntil([] { return QToolTip::isVisible(); }, 3000));
             // The window manager's frame is there once the frame reaches past the client area.
             vrtest::waitUntil([&] { return dialog->frameGeometry() != dialog->geometry(); }, 3000);
+            // The shown page drawn before the screen is read.
+            vrtest::waitUntil([&] { return page->isVisible(); }, 3000);
+            dialog->repaint();
+            QCoreApplication::processEvents();
             QProcess::execute(QStringLiteral("import"),
                 { QStringLiteral("-window"), QStringLiteral("root"),
                     shots + QStringLiteral("/browser-tips-%1-%2.png").arg(p.row).arg(p.tab) });
