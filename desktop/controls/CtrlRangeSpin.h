@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <functional>
 
 class CCtrlRangeSpin : public QSpinBox
 {
@@ -17,6 +18,8 @@ public:
     {
         setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     }
+    // Told the typed value each time one outside the range is corrected.
+    std::function<void(int typed)> outOfRange;
 
 protected:
     QValidator::State validate(QString &text, int &pos) const override
@@ -30,9 +33,11 @@ protected:
     {
         bool number = false;
         const int value = locale().toInt(input.trimmed(), &number);
-        if (number)
+        if (number) {
             input = textFromValue(std::clamp(value, minimum(), maximum()));
-        else
+            if (outOfRange && (value < minimum() || value > maximum()))
+                outOfRange(value);
+        } else
             QSpinBox::fixup(input);
     }
 };

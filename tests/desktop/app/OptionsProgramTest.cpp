@@ -384,6 +384,60 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     EXPECT_FALSE(dm->values().askBeforeSaving);
 }
 
+// Minutes typed outside 1 to 600 are told once and become the nearer limit;
+// each choice and the path explain themselves.
+TEST_F(OptionsProgram, TheLoadAndSavePageTellsAndCorrectsMinutesOutOfRange)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_LoadSave>(ObjectType::LoadSaveOptions);
+    ASSERT_NE(page, nullptr);
+    for (const int id : { 5262, 5273, 5263, 5264, 5265, 5268 }) {
+        auto *control = page->findChild<QWidget *>(QString::number(id));
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_FALSE(control->toolTip().isEmpty()) << id;
+    }
+    page->findChild<QRadioButton *>(QStringLiteral("5264"))->click();
+    auto *minutes = page->findChild<QSpinBox *>(QStringLiteral("5265"));
+    auto *path = page->findChild<QLineEdit *>(QStringLiteral("5268"));
+    ASSERT_TRUE(minutes && path);
+    QStringList told;
+    answer = [&told](const ModalRequest &r) {
+        told << r.caption + QLatin1Char('|') + r.text;
+        return int(pf::ui::IDOK);
+    };
+    const struct
+    {
+        const char *typed;
+        int shown;
+        bool warned;
+    } cases[] = { { "0", 1, true }, { "900", 600, true }, { "45", 45, false } };
+    for (const auto &c : cases) {
+        told.clear();
+        dialog->activateWindow();
+        minutes->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return minutes->hasFocus(); })) << c.typed;
+        minutes->selectAll();
+        QTest::keyClicks(minutes, QString::fromLatin1(c.typed));
+        path->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return path->hasFocus(); })) << c.typed;
+        EXPECT_EQ(minutes->value(), c.shown) << c.typed;
+        if (c.warned) {
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !told.isEmpty(); })) << c.typed;
+            EXPECT_EQ(told,
+                QStringList { QStringLiteral("Velunor Desktop Warning!|Autosave interval is out of "
+                                             "range. It should be between 1 and 600 min.\nInterval "
+                                             "value will be adjusted to the range limits.") })
+                << c.typed;
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(told.isEmpty()) << c.typed;
+        }
+    }
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(app->session().autosaveMinutes(), 45);
+}
+
 // The archive types and the watching of archive files are the shell
 // engine's: shown from it and applied to it.
 TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
