@@ -472,6 +472,8 @@ TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
     ASSERT_NE(order, nullptr);
     EXPECT_FALSE(dialog->IsModified());
     auto *list = order->findChild<QTreeWidget *>(QStringLiteral("4621"));
+    for (const char *id : { "4621", "4624" })
+        EXPECT_FALSE(order->findChild<QWidget *>(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     ASSERT_TRUE(list && list->topLevelItemCount() >= 2);
     QTreeWidgetItem *web = nullptr;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
