@@ -1279,22 +1279,26 @@ TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
 // share a text).
 TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
 {
+    constexpr int internet = ObjectType::InternetOptions;
     const struct
     {
+        int node;
         int row, tab;
         std::vector<int> controls;
     } pages[] = {
-        { 0, 0, { 6972, 6973, 6975, 6976, 6977, 6974 } },
-        { 0, 1, { 6954, 6955, 6956, 6957 } },
-        { 0, 2, { 7011 } },
-        { 1, 0, { 6547, 6543, 6549, 6548, 6545, 6550, 6551, 6552, 6553 } },
-        { 1, 1, { 6721, 6723, 6726, 6727, 6722, 6724, 6725, 6729 } },
-        { 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
+        { internet, 0, 0, { 6972, 6973, 6975, 6976, 6977, 6974 } },
+        { internet, 0, 1, { 6954, 6955, 6956, 6957 } },
+        { internet, 0, 2, { 7011 } },
+        { internet, 1, 0, { 6547, 6543, 6549, 6548, 6545, 6550, 6551, 6552, 6553 } },
+        { internet, 1, 1, { 6721, 6723, 6726, 6727, 6722, 6724, 6725, 6729 } },
+        { ObjectType::HistoryOptions, 0, 0, { 4846, 4842 } },
+        { ObjectType::ViewerOptions, 2, 0, { 4710, 4705, 4706, 4701, 4702, 4703, 4704, 4712 } },
+        { internet, 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
     };
     ASSERT_NE(openOptionsPage(), nullptr);
     QSet<QString> seen;
     for (const auto &p : pages) {
-        CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, p.row, p.tab);
+        CCtrlTab2DDlgPage *page = showPage(p.node, p.row, p.tab);
         ASSERT_NE(page, nullptr) << p.row << p.tab;
         for (const int id : p.controls) {
             auto *control = page->findChild<QWidget *>(QString::number(id));
@@ -1319,7 +1323,7 @@ TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
             QCoreApplication::processEvents();
             QProcess::execute(QStringLiteral("import"),
                 { QStringLiteral("-window"), QStringLiteral("root"),
-                    shots + QStringLiteral("/browser-tips-%1-%2.png").arg(p.row).arg(p.tab) });
+                    shots + QStringLiteral("/browser-tips-%1-%2-%3.png").arg(p.node).arg(p.row).arg(p.tab) });
             QToolTip::hideText();
         }
     }
