@@ -23,7 +23,6 @@
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
-#include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Play.h"
@@ -610,18 +609,39 @@ pf::HResult CreateLinkItemObject(
     return pf::answerNewObject(new CI_ContextMenu(folder, count, items), iid, out);
 }
 
-void InstallLinkViews()
+CLinkViews::CLinkViews(ITreeProgressFactory *progress)
+    : m_progress(progress ? progress : &TreeProgressDialogs())
 {
-    SetLinkViewFactory(&CreateLinkFolderView);
-    SetLinkItemObjectFactory(&CreateLinkItemObject);
-    SetLinkRootMenuFactory(&CreateLinkRootMenu);
-    InstallTreeProgressDialogs();
-    InstallHeadlineMail();
-    LinkClipboard &clipboard = linkClipboard();
-    clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };
-    clipboard.get = []() -> pf::dnd::IDataObject * {
-        pf::dnd::IDataObject *object = nullptr;
-        return pf::succeeded(pf::dnd::OleGetClipboard(&object)) ? object : nullptr;
-    };
-    clipboard.holds = [](pf::dnd::IDataObject *object) { return pf::dnd::OleIsCurrentClipboard(object); };
+}
+
+pf::HResult CLinkViews::createFolderView(CSF_Node *folder, const pf::Guid &iid, void **out)
+{
+    return CreateLinkFolderView(folder, iid, out);
+}
+
+pf::HResult CLinkViews::createItemObject(
+    CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out)
+{
+    return CreateLinkItemObject(folder, count, items, iid, out);
+}
+
+pf::HResult CLinkViews::createRootMenu(const pf::Guid &iid, void **out)
+{
+    return CreateLinkRootMenu(iid, out);
+}
+
+pf::HResult CLinkViews::setClipboard(pf::dnd::IDataObject *object)
+{
+    return pf::dnd::OleSetClipboard(object);
+}
+
+pf::dnd::IDataObject *CLinkViews::clipboard()
+{
+    pf::dnd::IDataObject *object = nullptr;
+    return pf::succeeded(pf::dnd::OleGetClipboard(&object)) ? object : nullptr;
+}
+
+bool CLinkViews::clipboardHolds(pf::dnd::IDataObject *object)
+{
+    return pf::dnd::OleIsCurrentClipboard(object);
 }

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <thread>
 
 class CPPF_Additional;
 class CPPF_Attributes;
@@ -110,6 +111,10 @@ protected:
 
     std::shared_ptr<LinkCheck> m_check;
     std::shared_ptr<LinkCheck> m_lastCheck;
+    // The thread of the last check; joined once it ended, let go only when
+    // it outstays its cancel.
+    std::thread m_checkThread;
+    void settleCheckThread(int waitMs);
     QTimer m_checkTimer;
     CCheckingLinkDlg *m_pWaitDlg = nullptr;
     int m_nCheckResult = 0;

@@ -159,10 +159,20 @@ TEST_F(Folders, Wizards_TheHandedInOnesAnswerAndNoneFailsLoudly)
     ExitModule();
     ASSERT_TRUE(InitModule());
     EXPECT_THROW(LinkWizards(), std::logic_error);
+    EXPECT_THROW(LinkFeedChoices(), std::logic_error);
+    EXPECT_THROW(LinkSheets(), std::logic_error);
+    EXPECT_THROW(LinkFileDialogs(), std::logic_error);
+    EXPECT_THROW(LinkViews(), std::logic_error);
     EXPECT_THROW(LinkFeedHost(), std::logic_error);
     EXPECT_THROW(library.root()->EditNewsQuery(nullptr, nullptr, nullptr, nullptr), std::logic_error);
-    SetLinkServices(library.feed, library.wizards);
+    EXPECT_THROW(library.root()->ShowNodeProperties(nullptr, false), std::logic_error);
+    SetLinkServices(library.feed, library.wizards, library.feedChoices, library.sheets, library.fileDialogs,
+        library.views);
     EXPECT_EQ(&LinkWizards(), &library.wizards);
+    EXPECT_EQ(&LinkFeedChoices(), &library.feedChoices);
+    EXPECT_EQ(&LinkSheets(), &library.sheets);
+    EXPECT_EQ(&LinkFileDialogs(), &library.fileDialogs);
+    EXPECT_EQ(&LinkViews(), &library.views);
     EXPECT_EQ(&LinkFeedHost().prompts(), &library.feed);
 }
 

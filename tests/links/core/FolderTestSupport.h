@@ -3,6 +3,10 @@
 // host that answers IHostBrowser, the path resolver, the message channel and
 // the real CZR_LinkLibraryHost over a desktop file, and an item source.
 
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
+#include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/core/LinkTestSupport.h"
 #include "tests/links/feeds/FakeFeedHost.h"
@@ -179,23 +183,41 @@ private:
     CZR_LinkLibraryHost::Application m_application;
 };
 
-// The library started for one test and ended after it, with fake dialogs
-// and wizards handed in (the test sets their answers).
+// The library started for one test and ended after it, with fake dialogs,
+// wizards and sheets handed in (the test sets their answers).
 struct Library
 {
     Library()
     {
         InitModule();
-        SetLinkServices(feed, wizards);
+        SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs, views);
     }
     ~Library() { ExitModule(); }
     CSF_Top *root() const { return linkLibrary().g_pRoot; }
-    // The library's own dialogs or wizards in place of the fakes.
-    void handIn(IFeedPrompts &prompts) { SetLinkServices(prompts, *linkLibrary().wizards); }
-    void handIn(ILinkWizards &real) { SetLinkServices(*linkLibrary().feedPrompts, real); }
+    // The library's own dialogs, wizards or sheets in place of a fake; the
+    // test keeps them alive while the library lives.
+    void handIn(IFeedPrompts &real) { handIn(&real, nullptr, nullptr, nullptr, nullptr, nullptr); }
+    void handIn(ILinkWizards &real) { handIn(nullptr, &real, nullptr, nullptr, nullptr, nullptr); }
+    void handIn(ILinkFeedChoices &real) { handIn(nullptr, nullptr, &real, nullptr, nullptr, nullptr); }
+    void handIn(ILinkSheets &real) { handIn(nullptr, nullptr, nullptr, &real, nullptr, nullptr); }
+    void handIn(ILinkFileDialogs &real) { handIn(nullptr, nullptr, nullptr, nullptr, &real, nullptr); }
+    void handIn(ILinkViews &real) { handIn(nullptr, nullptr, nullptr, nullptr, nullptr, &real); }
 
     vrtest::FakeFeedHost feed;
     vrtest::FakeLinkWizards wizards;
+    vrtest::FakeFeedChoices feedChoices;
+    vrtest::FakeLinkSheets sheets;
+    vrtest::FakeLinkFileDialogs fileDialogs;
+    vrtest::FakeLinkViews views;
+
+private:
+    static void handIn(IFeedPrompts *p, ILinkWizards *w, ILinkFeedChoices *c, ILinkSheets *s,
+        ILinkFileDialogs *f, ILinkViews *v)
+    {
+        const LinkLibraryState &lib = linkLibrary();
+        SetLinkServices(p ? *p : *lib.feedPrompts, w ? *w : *lib.wizards, c ? *c : *lib.feedChoices,
+            s ? *s : *lib.sheets, f ? *f : *lib.fileDialogs, v ? *v : *lib.views);
+    }
 };
 
 // A new desktop file in the folder with its host attached to the started

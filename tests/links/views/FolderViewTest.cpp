@@ -141,7 +141,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        InstallLinkViews();
+        library.handIn(views);
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -206,6 +206,7 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
 
+    CLinkViews views;
     Library library;
     QTemporaryDir dir;
     pf::ComPtr<pf::IStorage> file;
@@ -1135,7 +1136,8 @@ TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperati
     ASSERT_EQ(file->Commit(0), pf::S_OK);
 
     WatchedDialogs dialogs;
-    SetTreeProgressFactory(&dialogs);
+    CLinkViews watched(&dialogs);
+    library.handIn(watched);
     browser.window.show();
     ASSERT_TRUE(LoadTreeWithProgress(0, true, &browser.window, 0));
     EXPECT_TRUE(dialogs.seen.visible);
@@ -1153,7 +1155,7 @@ TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperati
     EXPECT_FALSE(LoadTreeWithProgress(0, true, &browser.window, 0));
     EXPECT_EQ(host->prompts.textIds(), QList<int>({ 33005 }));
     other.end();
-    InstallTreeProgressDialogs();
+    library.handIn(views);
 }
 
 TEST_F(FolderView, Explore_EnterOpensTheSelectedFolderInTheBrowser)
@@ -1179,12 +1181,13 @@ TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
     ASSERT_TRUE(v);
     QList<ExportFileRequest> asked;
     QString answer = dir.filePath(u"out.vrx"_s);
-    SetExportFileAsker([&](QWidget *, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
-        asked << request;
-        *path = answer;
-        *includeVirtual = false;
-        return !answer.isEmpty();
-    });
+    library.fileDialogs.onAskExportFile
+        = [&](QWidget *, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
+              asked << request;
+              *path = answer;
+              *includeVirtual = false;
+              return !answer.isEmpty();
+          };
     QTreeView *l = list();
     browser.window.activateWindow();
     l->setFocus();
@@ -1226,7 +1229,6 @@ TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
     select(u"Page"_s);
     v->ExportSelection();
     EXPECT_FALSE(QFile::exists(dir.filePath(u"out.vrx"_s)));
-    SetExportFileAsker({});
 }
 
 namespace {

@@ -94,7 +94,6 @@ protected:
     }
     void TearDown() override
     {
-        feedChoiceSeams().exportContainer = {};
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -1265,8 +1264,10 @@ TEST_F(ImpExpWizard, AContainerFileThatCannotBeWrittenIsToldAndClosesTheWizard)
 // export with every headline ticked.
 TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
 {
-    InstallLinkViews();
-    InstallLinkWizards();
+    CLinkViews views;
+    library.handIn(views);
+    CFeedChoiceDialogs dialogs;
+    library.handIn(dialogs);
     CSF_Node *container = makeContainer(QStringLiteral("Papers"));
     QStringList ticked;
     int pages = 0;

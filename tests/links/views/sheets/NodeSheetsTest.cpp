@@ -13,7 +13,6 @@
 #include "links/core/DataFile.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
-#include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Node.h"
 #include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
@@ -105,7 +104,7 @@ protected:
             return false;
         };
         library.handIn(dialogs);
-        InstallNodeSheets();
+        library.handIn(sheets);
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -118,7 +117,6 @@ protected:
     }
     void TearDown() override
     {
-        SetNodeSheetHooks({});
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -152,6 +150,7 @@ protected:
     QTemporaryDir dir;
     LinksNamespace names;
     SheetFeedDialogs dialogs;
+    CLinkSheets sheets;
     Library library;
     pf::ComPtr<pf::IStorage> file;
     std::unique_ptr<DesktopHost> host;
@@ -465,7 +464,7 @@ TEST_F(NodeSheets, AddSheet_AddsUnderTheChosenFolder)
         location->tree()->setCurrentItem(workItem->child(0));
         sheet.PressButton(pf::ui::IDOK);
     });
-    nodeSheetHooks().runAddSheet(
+    LinkSheets().runAddSheet(
         library.root(), nullptr, 0, QStringLiteral("Site"), QStringLiteral("http://a.test/"), {}, {});
     CSF_Node *reports = CSF_Node::fromData(work->children().front());
     EXPECT_EQ(childNames(reports), QStringList { QStringLiteral("Site") });
@@ -543,7 +542,7 @@ TEST_F(NodeSheets, AddSheet_OkWithTheSuggestionListOpenOnlyClosesIt)
         stayed = sheet.isVisible();
         EXPECT_FALSE(add->generalPage()->linkCompletion().IsDropDownVisible());
     });
-    nodeSheetHooks().runAddSheet(library.root(), nullptr, 0, QStringLiteral("Typed"), {}, {}, {});
+    LinkSheets().runAddSheet(library.root(), nullptr, 0, QStringLiteral("Typed"), {}, {}, {});
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(childNames(library.root()).contains(QStringLiteral("Typed")));
 }
@@ -1146,7 +1145,7 @@ TEST_F(NodeSheets, Pictures_WhenAsked)
             sheet.SetActivePage(add->generalPage());
             EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/add-general.png")));
         });
-        nodeSheetHooks().runAddSheet(
+        LinkSheets().runAddSheet(
             work, nullptr, 0, QStringLiteral("Example"), QString::fromLatin1(server.url("/example")), {}, {});
     }
     {
