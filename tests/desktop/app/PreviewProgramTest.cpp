@@ -33,9 +33,12 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/browser/SiteIconLoader.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/PopupPages.h"
+#include "desktop/web/ui/WB_MainFrame.h"
+#include "desktop/web/ui/WB_View.h"
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
@@ -51,6 +54,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QBuffer>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEventLoop>
@@ -60,6 +64,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -514,6 +519,85 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     EXPECT_TRUE(waitUntil([&] { return !zoneShown(); }));
     for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
         EXPECT_FALSE(m_frame->statusParts()->hasIcon(i)) << i;
+}
+
+// A web page tab shows its site's icon once the page is complete (the page
+// options ask for site icons by default): the icon the server serves, not
+// the page bar's web icon.
+TEST_F(PreviewProgram, AWebPageTabShowsItsSitesIcon)
+{
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(qRgb(220, 20, 20));
+    QByteArray icon;
+    QBuffer buffer(&icon);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    LocalHttpServer server([&icon](const LocalHttpRequest &r) {
+        if (r.path == "/favicon.ico")
+            return LocalHttpServer::answer(200, icon, "image/x-icon");
+        return LocalHttpServer::answer(200, "<html><head><title>Site</title></head><body>site</body></html>");
+    });
+    vrtest::TempDir cache;
+    siteicons::setCacheFolder(cache.path());
+    const auto restore = qScopeGuard([] { siteicons::setCacheFolder({}); });
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_panel = m_dm->firstPanel();
+    m_dm->OpenAddress(QString::fromUtf8(server.url("/site.html")), 2);
+    auto *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return view->GetPageCount() == 2; }, 20000));
+    const auto iconColour = [&]() -> QRgb {
+        const CPageRecord *page = view->pages()[1].get();
+        const QIcon shown = page->smallIcon.value<QIcon>();
+        return shown.isNull() ? 0 : shown.pixmap(16, 16).toImage().pixel(8, 8);
+    };
+    EXPECT_TRUE(waitUntil([&] { return iconColour() == qRgb(220, 20, 20); }, 20000))
+        << "kind " << view->pages()[1]->iconKind << " owned " << view->pages()[1]->iconsOwned;
+    EXPECT_EQ(view->pages()[1]->iconKind, 7);
+    view->SelectPage(1);
+    shootScreen(QStringLiteral("site-icon-tab.png"));
+}
+
+// A page tab's pop-up opened with a size (window.open's width and height)
+// opens in a browser window whose page has that size.
+TEST_F(PreviewProgram, APageTabsPopupGetsItsRequestedSize)
+{
+    LocalHttpServer server([](const LocalHttpRequest &r) {
+        if (r.path == "/opener")
+            return LocalHttpServer::page("Opener",
+                "<button onclick=\"window.open('/sized','sized','width=320,height=210,left=40,top=30')\">go"
+                "</button>");
+        return LocalHttpServer::page("Sized", "sized");
+    });
+    InstallBrowserWindows();
+    ASSERT_NO_FATAL_FAILURE(start());
+    m_panel = m_dm->firstPanel();
+    m_dm->OpenAddress(QString::fromUtf8(server.url("/opener")), 2);
+    auto *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return view->GetPageCount() == 2; }, 20000));
+    view->SelectPage(1);
+    IPreviewer *page = view->GetPageLink(1)->previewer();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return previewer_ops::WebCommand(page, web_command::ReadyState, 0)
+                == web_command::ReadyStateComplete;
+        },
+        20000));
+    const auto web = pf::queryInterface<IWebView>(page, IID_IWebView);
+    ASSERT_TRUE(web);
+    pf::web::WebView *browser = nullptr;
+    ASSERT_EQ(web->GetBrowser(&browser), pf::S_OK);
+    const int windows = GetBrowserWindowCount();
+    bool clicked = false;
+    browser->click(4, [&](bool ok) { clicked = ok; });
+    ASSERT_TRUE(waitUntil([&] { return clicked && GetBrowserWindowCount() == windows + 1; }, 20000));
+    CWB_MainFrame *popup = GetBrowserWindowFrame(windows);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(waitUntil([&] { return server.count("/sized") == 1; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return popup->GetBrowserView()->size() == QSize(320, 210); }))
+        << popup->GetBrowserView()->width() << "x" << popup->GetBrowserView()->height();
+    shootScreen(QStringLiteral("sized-popup.png"));
 }
 
 // Pages named by their path, for the tests that look where an address went.

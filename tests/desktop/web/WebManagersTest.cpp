@@ -122,6 +122,31 @@ TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
     linkSettings().reset();
 }
 
+// "Don't show this dialog again" under the library's question before old
+// headlines go makes the desktop changed, so that its save keeps the answer.
+TEST(RssLinks, TheLibrarysDontAskAgainMakesTheDesktopChanged)
+{
+    CZRO_RSSManager m;
+    RssLinkHooks hooks;
+    hooks.read = [](pf::u32 *block) {
+        linkSettings().read(reinterpret_cast<pf::i32 *>(block));
+        return true;
+    };
+    hooks.write
+        = [](const pf::u32 *block) { linkSettings().write(reinterpret_cast<const pf::i32 *>(block)); };
+    m.setLinkHooks(hooks);
+    m.PushLinkSettings();
+    m.ClearModified(false);
+    EXPECT_FALSE(m.IsModified(false));
+    linkSettings().set(LinkSettings::AskBeforeRemoval, 0);
+    EXPECT_TRUE(m.IsModified(false));
+    m.RefreshSettings();
+    CZRO_RSSManager back;
+    loadFromBytes(back, storedBytes(m));
+    EXPECT_EQ(back.settings().word(EngineSetting74), 0u);
+    linkSettings().reset();
+}
+
 // The Login Manager over the login store the program folder holds
 // (libSigmanor.so, created by its CLSID as the program does).
 class LoginManagerStore : public ::testing::Test
