@@ -645,6 +645,34 @@ protected:
     CFolderPanelView *m_view = nullptr;
 };
 
+// A typed address opens in a new page tab that comes to front, or in the
+// current page when the page options ask for no new page.
+TEST_F(WebPagesProgram, ATypedAddressShowsWhereThePageOptionsSay)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
+    EXPECT_EQ(m_view->currentPage(), 1) << "the first typed address is in front";
+    struct Case
+    {
+        const char *way;
+        int newPage;
+        int pagesAfter;
+        int shownPage;
+    };
+    const Case cases[] = { { "a new page tab", 1, 3, 2 }, { "the current page", 0, 3, 1 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        m_dm->managers().pageOptions()->newPageFromAddressBar = c.newPage;
+        m_view->SelectPage(1);
+        const QString typed = address(c.newPage ? "/typed-new" : "/typed-here");
+        m_dm->OpenAddress(typed, 2);
+        EXPECT_TRUE(waitUntil([&] { return location(c.shownPage) == typed; }, 20000))
+            << location(c.shownPage).toStdString();
+        EXPECT_EQ(m_view->GetPageCount(), c.pagesAfter);
+        EXPECT_EQ(m_view->currentPage(), c.shownPage);
+    }
+    shootScreen(QStringLiteral("typed-address.png"));
+}
+
 // A web link of the search results goes to the current page's browser; the
 // folder page, which shows no web page, gets it as a new page tab.
 TEST_F(WebPagesProgram, ASearchResultsWebLinkOpensInTheCurrentPage)
