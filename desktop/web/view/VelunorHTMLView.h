@@ -122,6 +122,8 @@ private:
     pf::ComPtr<IWebViewListener> m_listener;
     std::uint32_t m_downloadControl = 0x70;
     QHash<int, unsigned> m_menuStates;
+    // The encoding the page was read in (the engine's), once it loaded.
+    QString m_pageEncoding;
     QString m_pendingUrl;
     bool m_destroying = false;
     bool m_historyMove = false; // a back or forward is under way
