@@ -286,8 +286,26 @@ void CVelunorHTMLView::PrintPage(PrintKind kind, QWidget *owner)
         return;
     }
     QPrintDialog dialog(&printer, owner);
-    if (pf::ui::execModal(&dialog) == QDialog::Accepted && self)
-        browser()->print(&printer, nullptr);
+    if (pf::ui::execModal(&dialog) != QDialog::Accepted || !self)
+        return;
+    // Printed to a PDF file, the engine writes the PDF itself (its text
+    // stays text, not a picture of each page); asked once the dialog has
+    // gone, as the engine fails when asked from inside the dialog's run.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString path = printer.outputFileName();
+        m_writingPdf = true;
+        QTimer::singleShot(0, this, [self, path] {
+            if (self)
+                self->browser()->printToPdf(path, [self](bool ok) {
+                    if (!self)
+                        return;
+                    self->m_writingPdf = false;
+                    Q_EMIT self->pdfWritten(ok);
+                });
+        });
+        return;
+    }
+    browser()->print(&printer, nullptr);
 }
 
 void CVelunorHTMLView::ExecEncodingCommand(int id)

@@ -29,6 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -585,6 +588,36 @@ TEST_F(BrowserWindows, Encoding_TheMenuChecksWhatThePageWasReadIn)
         EXPECT_TRUE(QTest::qWaitFor([&] { return checked() == QList<int> { c.checkedAfter }; }, 10000))
             << (checked().isEmpty() ? -1 : checked().first());
     }
+}
+
+// Print to a PDF file: the engine's PDF, whose text a PDF reader finds.
+TEST_F(BrowserWindows, PrintToAPdfFile_KeepsThePagesText)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/popup.html")));
+    const QString pdf = m_dir.file(QStringLiteral("page.pdf"));
+    pf::ui::ModalResponderScope answers([&pdf](const pf::ui::ModalRequest &r) {
+        auto *print = qobject_cast<QPrintDialog *>(r.dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    CWB_View *view = frame->GetBrowserView();
+    QSignalSpy written(view, &CVelunorHTMLView::pdfWritten);
+    ASSERT_TRUE(view->OnCommandId(ID_WEB_PRINT));
+    // The window waits for the file before it closes.
+    QPointer<CWB_MainFrame> alive(frame);
+    frame->close();
+    EXPECT_TRUE(alive && alive->isVisible()) << "still writing";
+    ASSERT_TRUE(written.wait(20000));
+    EXPECT_TRUE(written.first().first().toBool());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(20000));
+    EXPECT_TRUE(text.readAllStandardOutput().contains("a pop-up")) << "text, not a picture of it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 10000))
+        << "closed once written";
 }
 
 TEST_F(BrowserWindows, DesktopReachesTheWindows)
