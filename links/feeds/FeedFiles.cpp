@@ -1,6 +1,7 @@
 #include "links/feeds/FeedFiles.h"
 
 #include "links/feeds/FeedCodes.h"
+#include "links/feeds/FeedLimits.h"
 #include "links/feeds/FeedText.h"
 #include "links/feeds/RSS_Feed.h"
 
@@ -9,7 +10,9 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,6 +20,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -43,6 +47,31 @@ bool usableFile(const QString &path)
 {
     const QFileInfo info(path);
     return !path.isEmpty() && info.isFile() && info.size() > 0;
+}
+
+// What a killed or crashed download leaves in the cache folder: its
+// transfer file, a probe's file, and the validators of a copy that is gone.
+// A transfer ends within its time limit, so a transfer file older than that
+// belongs to no running download, of this process or another.
+void sweepLeftovers(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const qint64 ageLimit = std::max<qint64>(600, 2 * qint64(ReadFeedLimits().timeoutSeconds));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDirIterator it(folder,
+        { QStringLiteral("*.part"), QStringLiteral("probe-*.tmp"), QStringLiteral("*.valid") },
+        QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (path.endsWith(QLatin1String(".valid"))) {
+            if (!QFileInfo::exists(path.chopped(6)))
+                QFile::remove(path);
+        } else if (info.lastModified().secsTo(now) > ageLimit) {
+            QFile::remove(path);
+        }
+    }
 }
 
 } // namespace
@@ -108,6 +137,7 @@ void LoadFeedFileMap()
         else
             ++it;
     }
+    sweepLeftovers(FeedCacheFolder(false));
 }
 
 void EnsureFeedFileMapLoaded()

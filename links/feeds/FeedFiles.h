@@ -26,7 +26,9 @@ QString MakeFeedFileKey(const QString &address, const QString &user, const QStri
 
 // The first call reads the index; later calls do nothing.
 void EnsureFeedFileMapLoaded();
-// Reads the index into the map (entries whose file is gone are dropped).
+// Reads the index into the map (entries whose file is gone are dropped) and
+// clears what killed downloads left: transfer and probe files past the
+// transfer time limit, validators of copies that are gone.
 void LoadFeedFileMap();
 // Writes the map to the index; false when the file could not be written
 // (the old index then stays).

@@ -4,6 +4,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -287,4 +288,39 @@ TEST(FeedParseFile, Codes)
     EXPECT_EQ(f.ParseFile(dir.file(QStringLiteral("missing.xml"))), FeedFileMissing);
     EXPECT_EQ(f.ParseFile(empty), FeedCannotRead);
     EXPECT_EQ(f.ParseFile(dir.path()), FeedCannotRead);
+}
+
+TEST_F(FeedFilesTest, LoadingClearsWhatKilledDownloadsLeft)
+{
+    const QString copy = cacheFile(QStringLiteral("kept.oif"));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    struct Row
+    {
+        const char *name;
+        bool stale;
+        bool kept;
+    };
+    const Row rows[] = {
+        { "kept.oif.valid", false, true }, // its copy is there
+        { "gone.oif.valid", false, false }, // its copy is gone
+        { "gone.oif.part", true, false },
+        { "running.oif.part", false, true }, // may be another process's transfer
+        { "probe-1f.tmp", true, false }, { "probe-2f.tmp", false, true },
+        { "other.oif", true, true }, // a copy is never swept
+    };
+    for (const Row &r : rows) {
+        const QString path = cacheFile(QString::fromLatin1(r.name));
+        if (r.stale) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime)) << r.name;
+        }
+    }
+    FeedCacheSet(QStringLiteral("k"), copy);
+    ASSERT_TRUE(SaveFeedFileMap());
+    ResetFeedFileMap();
+    LoadFeedFileMap();
+    for (const Row &r : rows)
+        EXPECT_EQ(QFileInfo::exists(folder + u'/' + QString::fromLatin1(r.name)), r.kept) << r.name;
+    EXPECT_EQ(FeedCacheLookup(QStringLiteral("k")), copy);
 }
