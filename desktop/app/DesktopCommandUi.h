@@ -121,6 +121,7 @@ public:
     int aboutDialog() override;
     void tipOfTheDay(bool forced) override;
     QString openLocation() override;
+    bool dialUpConnect(DialUpChoice &choice, const std::function<bool(const QString &)> &settings) override;
     QString folderDropDown(
         QWidget *anchor, const QString &root, const QString &current, int *width, int *height) override;
 

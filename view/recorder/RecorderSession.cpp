@@ -850,10 +850,16 @@ void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecorded
 void CRecorderSession::guardPostsUntilLoaded(web::WebView *page, const QUrl &site)
 {
     page->restrictPostsTo({ site });
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(page, &web::WebView::loadFinished, page, [page, once] {
-        page->restrictPostsTo({});
-        disconnect(*once);
+    // The load the post starts ends the guard; the end of the page's own
+    // load, which may come after its form was found, does not.
+    auto started = std::make_shared<QMetaObject::Connection>();
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *started = connect(page, &web::WebView::loadStarted, page, [page, started, finished] {
+        disconnect(*started);
+        *finished = connect(page, &web::WebView::loadFinished, page, [page, finished] {
+            page->restrictPostsTo({});
+            disconnect(*finished);
+        });
     });
 }
 
