@@ -643,6 +643,18 @@ protected:
             200, "<html><head><title>" + r.path + "</title></head><body>here</body></html>");
     } };
     CFolderPanelView *m_view = nullptr;
+
+    // From page 1, a page opened where the page options say: a new page tab
+    // (the option on) or the current page (off).
+    struct WhereCase
+    {
+        const char *way;
+        int newPage;
+        int pagesAfter;
+        int shownPage;
+    };
+    static constexpr WhereCase kWhereCases[]
+        = { { "a new page tab", 1, 3, 2 }, { "the current page", 0, 3, 1 } };
 };
 
 // A typed address opens in a new page tab that comes to front, or in the
@@ -651,15 +663,7 @@ TEST_F(WebPagesProgram, ATypedAddressShowsWhereThePageOptionsSay)
 {
     ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
     EXPECT_EQ(m_view->currentPage(), 1) << "the first typed address is in front";
-    struct Case
-    {
-        const char *way;
-        int newPage;
-        int pagesAfter;
-        int shownPage;
-    };
-    const Case cases[] = { { "a new page tab", 1, 3, 2 }, { "the current page", 0, 3, 1 } };
-    for (const Case &c : cases) {
+    for (const WhereCase &c : kWhereCases) {
         SCOPED_TRACE(c.way);
         m_dm->managers().pageOptions()->newPageFromAddressBar = c.newPage;
         m_view->SelectPage(1);
@@ -697,15 +701,7 @@ TEST_F(WebPagesProgram, WebSearchOpensTheSearchPageWhereThePageOptionsSay)
     ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
     const QString search = address("/search");
     m_dm->values().setPageAddresses({}, search);
-    struct Case
-    {
-        const char *way;
-        int newPage;
-        int pagesAfter;
-        int searchedPage;
-    };
-    const Case cases[] = { { "a new page tab", 1, 3, 2 }, { "the current page", 0, 3, 1 } };
-    for (const Case &c : cases) {
+    for (const WhereCase &c : kWhereCases) {
         SCOPED_TRACE(c.way);
         m_dm->managers().pageOptions()->newPageFromWebSearch = c.newPage;
         m_view->SelectPage(1);
@@ -713,8 +709,8 @@ TEST_F(WebPagesProgram, WebSearchOpensTheSearchPageWhereThePageOptionsSay)
         ASSERT_TRUE(m_panel->RunWebCommand(ID_WEB_SEARCH));
         EXPECT_TRUE(waitUntil([&] { return m_server.count("/search") == searched + 1; }, 20000));
         EXPECT_EQ(m_view->GetPageCount(), c.pagesAfter);
-        EXPECT_TRUE(waitUntil([&] { return location(c.searchedPage) == search; }, 20000))
-            << location(c.searchedPage).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return location(c.shownPage) == search; }, 20000))
+            << location(c.shownPage).toStdString();
         if (c.newPage) {
             EXPECT_EQ(location(1), address("/listed.html"));
         }

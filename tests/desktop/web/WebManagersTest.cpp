@@ -95,9 +95,11 @@ TEST(RssRecord, OlderVersionsKeepWhatTheyDoNotHold)
     EXPECT_EQ(v2.settings().folder(), QStringLiteral("x"));
 }
 
-TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
+namespace {
+
+// The manager's block goes to and comes from the library's settings.
+RssLinkHooks libraryHooks()
 {
-    CZRO_RSSManager m;
     RssLinkHooks hooks;
     hooks.read = [](pf::u32 *block) {
         linkSettings().read(reinterpret_cast<pf::i32 *>(block));
@@ -105,7 +107,15 @@ TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
     };
     hooks.write
         = [](const pf::u32 *block) { linkSettings().write(reinterpret_cast<const pf::i32 *>(block)); };
-    m.setLinkHooks(hooks);
+    return hooks;
+}
+
+} // namespace
+
+TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
+{
+    CZRO_RSSManager m;
+    m.setLinkHooks(libraryHooks());
     RssSettings s = m.settings();
     s.setWord(Interval, 11);
     s.setWord(ColourNew, 0x00AA00);
@@ -128,14 +138,7 @@ TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
 TEST(RssLinks, TheLibrarysDontAskAgainMakesTheDesktopChanged)
 {
     CZRO_RSSManager m;
-    RssLinkHooks hooks;
-    hooks.read = [](pf::u32 *block) {
-        linkSettings().read(reinterpret_cast<pf::i32 *>(block));
-        return true;
-    };
-    hooks.write
-        = [](const pf::u32 *block) { linkSettings().write(reinterpret_cast<const pf::i32 *>(block)); };
-    m.setLinkHooks(hooks);
+    m.setLinkHooks(libraryHooks());
     m.PushLinkSettings();
     m.ClearModified(false);
     EXPECT_FALSE(m.IsModified(false));
