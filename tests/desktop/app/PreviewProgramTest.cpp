@@ -126,6 +126,27 @@ protected:
         ASSERT_TRUE(m_dm);
     }
 
+    // The program with the typed address in a page tab after the folder page.
+    void startOnATypedPage(const QByteArray &address, CFolderPanelView **view)
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        m_panel = m_dm->firstPanel();
+        m_dm->OpenAddress(QString::fromUtf8(address), 2);
+        *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+        ASSERT_TRUE(*view);
+        ASSERT_TRUE(waitUntil([&] { return (*view)->GetPageCount() == 2; }, 20000));
+    }
+
+    // The pop-up blocker lets windows that no user asked for open.
+    void letAutomaticWindowsLive()
+    {
+        CZRO_PopupManager *popups = m_dm->managers().popupManager();
+        ASSERT_TRUE(popups);
+        PopupOptions options = popups->options();
+        options[size_t(popup::KillAutomatic)] = 0;
+        popups->setOptions(options);
+    }
+
     // The user's Exit: asked, saved as the program decides, closed.
     void exitProgram()
     {
@@ -300,6 +321,13 @@ bool waitInAnEventLoop(const std::function<bool()> &done, int ms)
     QTimer::singleShot(vrtest::scaledMs(ms), &loop, &QEventLoop::quit);
     loop.exec();
     return done();
+}
+
+// The page the previewer shows has loaded whole.
+bool pageComplete(IPreviewer *page)
+{
+    return page
+        && previewer_ops::WebCommand(page, web_command::ReadyState, 0) == web_command::ReadyStateComplete;
 }
 
 // VR_SHOTS_DIR names a folder for pictures of the screen (under a display
@@ -506,12 +534,7 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     const auto zoneShown = [&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); };
     EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
     IPreviewer *page = view->GetPageLink(1)->previewer();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return previewer_ops::WebCommand(page, web_command::ReadyState, 0)
-                == web_command::ReadyStateComplete;
-        },
-        20000));
+    EXPECT_TRUE(waitUntil([&] { return pageComplete(page); }, 20000));
     shootScreen(QStringLiteral("web-page-tab.png"));
     // The folder page takes the bar back.
     EXPECT_TRUE(m_frame->statusParts()->hasIcon(0)) << "the page's icon";
@@ -540,12 +563,8 @@ TEST_F(PreviewProgram, AWebPageTabShowsItsSitesIcon)
     vrtest::TempDir cache;
     siteicons::setCacheFolder(cache.path());
     const auto restore = qScopeGuard([] { siteicons::setCacheFolder({}); });
-    ASSERT_NO_FATAL_FAILURE(start());
-    m_panel = m_dm->firstPanel();
-    m_dm->OpenAddress(QString::fromUtf8(server.url("/site.html")), 2);
-    auto *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(waitUntil([&] { return view->GetPageCount() == 2; }, 20000));
+    CFolderPanelView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnATypedPage(server.url("/site.html"), &view));
     const auto iconColour = [&]() -> QRgb {
         const CPageRecord *page = view->pages()[1].get();
         const QIcon shown = page->smallIcon.value<QIcon>();
@@ -570,30 +589,17 @@ TEST_F(PreviewProgram, APageTabsPopupGetsItsRequestedSize)
         return LocalHttpServer::page("Sized", "sized");
     });
     InstallBrowserWindows();
-    ASSERT_NO_FATAL_FAILURE(start());
-    m_panel = m_dm->firstPanel();
-    m_dm->OpenAddress(QString::fromUtf8(server.url("/opener")), 2);
-    auto *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(waitUntil([&] { return view->GetPageCount() == 2; }, 20000));
+    CFolderPanelView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnATypedPage(server.url("/opener"), &view));
     view->SelectPage(1);
     IPreviewer *page = view->GetPageLink(1)->previewer();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return previewer_ops::WebCommand(page, web_command::ReadyState, 0)
-                == web_command::ReadyStateComplete;
-        },
-        20000));
+    ASSERT_TRUE(waitUntil([&] { return pageComplete(page); }, 20000));
     const auto web = pf::queryInterface<IWebView>(page, IID_IWebView);
     ASSERT_TRUE(web);
     pf::web::WebView *browser = nullptr;
     ASSERT_EQ(web->GetBrowser(&browser), pf::S_OK);
-    // The script's click is no user's: the blocker lets automatic windows live.
-    CZRO_PopupManager *popups = m_dm->managers().popupManager();
-    ASSERT_TRUE(popups);
-    PopupOptions options = popups->options();
-    options[size_t(popup::KillAutomatic)] = 0;
-    popups->setOptions(options);
+    // The script's click is no user's.
+    ASSERT_NO_FATAL_FAILURE(letAutomaticWindowsLive());
     const int windows = GetBrowserWindowCount();
     bool clicked = false;
     browser->click(4, [&](bool ok) { clicked = ok; });
@@ -886,11 +892,7 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
 
     // The page's window.open reaches the desktop's routing, which opens it in
     // a browser window once the pop-up blocker lets automatic windows live.
-    CZRO_PopupManager *popups = m_dm->managers().popupManager();
-    ASSERT_TRUE(popups);
-    PopupOptions options = popups->options();
-    options[size_t(popup::KillAutomatic)] = 0;
-    popups->setOptions(options);
+    ASSERT_NO_FATAL_FAILURE(letAutomaticWindowsLive());
     const int windows = GetBrowserWindowCount();
     browser->recorderCall(
         QStringLiteral("openWindow"), "[\"" + server.url("/popped") + "\"]", [](const QByteArray &) {});
@@ -924,12 +926,7 @@ TEST_F(PreviewProgram, AWebAddressSectionShowsItsPageInTheList)
     EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == address; }, 20000))
         << view->currentLocation().toStdString();
     EXPECT_TRUE(waitUntil([&] { return addressShown() == address; })) << addressShown().toStdString();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return previewer_ops::WebCommand(view->ShownPreviewer(), web_command::ReadyState, 0)
-                == web_command::ReadyStateComplete;
-        },
-        20000));
+    EXPECT_TRUE(waitUntil([&] { return pageComplete(view->ShownPreviewer()); }, 20000));
     shootScreen(QStringLiteral("web-address-section.png"));
 }
 
