@@ -5,8 +5,10 @@
 #include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/strings/StringTable.h"
@@ -190,20 +192,27 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
     }
     const bool external = CZRO_ToolbarManager::s_bExternalDragCustomize;
     endTemporaryMode();
-    // The Section Bar hands links to the active panel.
+    // The Section Bar hands items and links to the active panel.
     if (external && manager && bar->controlId() == CZRO_ToolbarManager::idSectionBar && manager->content()) {
-        QString address;
-        if (data->hasUrls() && !data->urls().isEmpty())
-            address = data->urls().first().toString();
-        else if (data->hasText())
-            address = data->text().left(2047);
-        if (!address.isEmpty()) {
-            const bool copy = true;
-            manager->content()->insertLink(index - 1, address, DroppedLinkTitle(address), QString(), copy);
-            bar->setSelectedIndex(-1);
-            refresh(bar);
+        IToolbarContent *content = manager->content();
+        const SectionBarDrop dropped = DroppedSectionBarData(data, content->dragPageAddress());
+        const bool copy = content->sectionDialogOnDrop() || (event->modifiers() & Qt::ShiftModifier);
+        if (!dropped.item.isNull() || !dropped.address.isEmpty()) {
+            // The section's dialog may open: the drop is over first.
             event->setDropAction(Qt::CopyAction);
             event->accept();
+            bar->setSelectedIndex(-1);
+            refresh(bar);
+            QTimer::singleShot(0, [dropped, copy, position = index - 1] {
+                CZRO_ToolbarManager *m = CZRO_ToolbarManager::current();
+                IToolbarContent *c = m ? m->content() : nullptr;
+                if (!c)
+                    return;
+                if (!dropped.item.isNull())
+                    c->insertItem(position, dropped.item.data(), copy);
+                else
+                    c->insertLink(position, dropped.address, dropped.title, dropped.script, copy);
+            });
             return;
         }
     }
@@ -236,6 +245,39 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
         refresh(target);
         m->SetModified();
     });
+}
+
+SectionBarDrop DroppedSectionBarData(const QMimeData *data, const QString &dragPageAddress)
+{
+    SectionBarDrop out;
+    if (!data)
+        return out;
+    const auto object = pf::ComPtr<pf::dnd::IDataObject>::adopt(pf::dnd::dataObjectFor(data));
+    out.item = pf::dnd::GetDroppedItemPidl(object.get());
+    if (out.item.isNull() && data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+        out.item = PidlFromPath(data->urls().first().toLocalFile());
+    if (!out.item.isNull())
+        return out;
+    // Only a shortcut the source gave (a web address alone is offered as
+    // one too, titled by its address).
+    QString url;
+    if (data->hasFormat(pf::dnd::mimeTypeForName(QStringLiteral("FileContents")))
+        && pf::dnd::GetDroppedInternetShortcutUrl(object.get(), &url, 2048)) {
+        pf::dnd::GetDroppedFileDescriptorName(object.get(), &out.title, 260, false);
+        out.address = url;
+        if (url.toLower().contains(QLatin1String("javascript:"))) {
+            out.script = url;
+            out.address = dragPageAddress;
+        }
+        return out;
+    }
+    if (data->hasUrls() && !data->urls().isEmpty())
+        out.address = data->urls().first().toString().left(2047);
+    else if (data->hasText())
+        out.address = data->text().left(2047);
+    if (!out.address.isEmpty())
+        out.title = DroppedLinkTitle(out.address);
+    return out;
 }
 
 CZRO_ToolbarManager::DroppedData DroppedUserCommandData(const QMimeData *data, Qt::KeyboardModifiers keys)

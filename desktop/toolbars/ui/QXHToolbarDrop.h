@@ -36,6 +36,17 @@ private:
 // The title of a dropped address: without a leading "http://" and one
 // trailing "/", at most 259 characters.
 QString DroppedLinkTitle(const QString &text);
+// What a drop of outside data on the Section Bar makes a section of: the
+// first shell item (or local file), else an Internet shortcut's URL titled
+// by its file name, else a web address or text titled as above. A
+// "javascript:" shortcut keeps its URL as the script and takes
+// `dragPageAddress` (the page the drag began on) as the address.
+struct SectionBarDrop
+{
+    IdList item;
+    QString address, title, script;
+};
+SectionBarDrop DroppedSectionBarData(const QMimeData *data, const QString &dragPageAddress);
 // What a drop of outside data makes a user command of: the first shell item
 // (a local file or folder), else a web address with its title; Shift alone
 // asks for the dialog.

@@ -11,6 +11,7 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
 #include "desktop/toolbars/ui/QXHToolbarDrop.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/bars/BarKit.h"
@@ -22,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -30,6 +32,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
 
 using namespace pf::ui;
 
@@ -43,19 +49,28 @@ struct Content : IToolbarContent
     {
         int position;
         QString address, title;
+        bool copy = false;
+        bool item = false;
     };
     std::vector<Inserted> inserted;
+    bool dialogSetting = true;
     std::vector<Object> cabinets() const override { return {}; }
     std::vector<Object> drawers(int) const override { return {}; }
     std::vector<Object> sections(int, int) const override { return {}; }
     bool fillPopup(Menu *, unsigned) override { return false; }
     bool updateCommand(unsigned, bool *, bool *) override { return false; }
     bool insertLink(
-        int position, const QString &address, const QString &title, const QString &, bool) override
+        int position, const QString &address, const QString &title, const QString &, bool copy) override
     {
-        inserted.push_back({ position, address, title });
+        inserted.push_back({ position, address, title, copy });
         return true;
     }
+    bool insertItem(int position, const pf::u8 *item, bool copy) override
+    {
+        inserted.push_back({ position, {}, {}, copy, item != nullptr });
+        return true;
+    }
+    bool sectionDialogOnDrop() const override { return dialogSetting; }
 };
 
 class MainFrameBarsTest : public ::testing::Test
@@ -342,10 +357,33 @@ TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
     ASSERT_GE(sections->insertIndex(), 0);
     QDropEvent dropped(QPointF(end), Qt::CopyAction | Qt::LinkAction, &text, Qt::LeftButton, Qt::AltModifier);
     drop.drop(sections, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+    // The section (and its dialog) is made once the drop is over.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !content.inserted.empty(); }, 2000));
     ASSERT_EQ(content.inserted.size(), 1u);
     EXPECT_EQ(content.inserted[0].address, QStringLiteral("http://a.b/"));
     EXPECT_EQ(content.inserted[0].title, QStringLiteral("a.b"));
-    EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+    EXPECT_TRUE(content.inserted[0].copy) << "the dialog setting is on";
+
+    // With the setting off, only Shift opens the section's dialog; a local
+    // file goes in as a shell item.
+    content.dialogSetting = false;
+    content.inserted.clear();
+    QMimeData file;
+    file.setUrls({ QUrl::fromLocalFile(QDir::tempPath()) });
+    for (Qt::KeyboardModifiers keys :
+        { Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier }) {
+        QDragEnterEvent enter(end, Qt::CopyAction | Qt::LinkAction, &file, Qt::LeftButton, keys);
+        drop.dragEnter(sections, &enter);
+        ASSERT_GE(sections->insertIndex(), 0);
+        QDropEvent fileDrop(QPointF(end), Qt::CopyAction | Qt::LinkAction, &file, Qt::LeftButton, keys);
+        drop.drop(sections, &fileDrop);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return content.inserted.size() == 2; }, 2000));
+    EXPECT_TRUE(content.inserted[0].item && content.inserted[1].item);
+    EXPECT_FALSE(content.inserted[0].copy);
+    EXPECT_TRUE(content.inserted[1].copy);
 
     // The insertion point of the Favorites menu only goes on menus.
     BarKit::instance().setCustomizeMode(true);
@@ -739,3 +777,59 @@ TEST_F(MainFrameBarsTest, LeftAndRightInAMenuOfTheMenuBarOpenItsNeighbours)
         EXPECT_EQ(seen, expected);
     }
 }
+
+namespace {
+
+struct SectionDropCase
+{
+    const char *name;
+    std::function<QMimeData *()> make;
+    bool item;
+    const char *address, *title, *script;
+};
+void PrintTo(const SectionDropCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+class SectionBarDropData : public testing::TestWithParam<SectionDropCase>
+{
+};
+
+QMimeData *textData(const char *text)
+{
+    auto *m = new QMimeData;
+    m->setText(QString::fromLatin1(text));
+    return m;
+}
+
+} // namespace
+
+TEST_P(SectionBarDropData, ReadsWhatTheSectionIsMadeOf)
+{
+    const SectionDropCase &c = GetParam();
+    std::unique_ptr<QMimeData> data(c.make());
+    const SectionBarDrop d = DroppedSectionBarData(data.get(), QStringLiteral("http://page.example/"));
+    EXPECT_EQ(!d.item.isNull(), c.item);
+    EXPECT_EQ(d.address, QString::fromLatin1(c.address));
+    EXPECT_EQ(d.title, QString::fromLatin1(c.title));
+    EXPECT_EQ(d.script, QString::fromLatin1(c.script));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SectionBarDropData,
+    testing::Values(SectionDropCase { "web_text", [] { return textData("http://a.b/c/"); }, false,
+                        "http://a.b/c/", "a.b/c", "" },
+        SectionDropCase { "plain_text", [] { return textData("notes"); }, false, "notes", "notes", "" },
+        SectionDropCase { "shortcut_titled_by_its_file",
+            [] { return pf::dnd::makeLinkMimeData(QStringLiteral("http://x.y/"), QStringLiteral("News")); },
+            false, "http://x.y/", "News", "" },
+        SectionDropCase { "script_shortcut_takes_the_page",
+            [] { return pf::dnd::makeLinkMimeData(QStringLiteral("JavaScript:go()"), QStringLiteral("Go")); },
+            false, "http://page.example/", "Go", "JavaScript:go()" },
+        SectionDropCase { "local_file",
+            [] {
+                auto *m = new QMimeData;
+                m->setUrls({ QUrl::fromLocalFile(QDir::tempPath()) });
+                return m;
+            },
+            true, "", "", "" }),
+    [](const testing::TestParamInfo<SectionDropCase> &i) { return std::string(i.param.name); });
