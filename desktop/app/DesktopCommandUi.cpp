@@ -739,5 +739,10 @@ CDesktopKeyFilter *InstallDesktopCommandUi(
     manager->managers().content().ui.urlHistory
         = [manager, alive = QPointer<CDesktopKeyFilter>(filter)](
               QWidget *anchor) { return alive ? ShowUrlHistoryUnder(manager, anchor) : QString(); };
+    manager->managers().content().ui.addToUrlHistory
+        = [manager, alive = QPointer<CDesktopKeyFilter>(filter)](const QString &address) {
+              if (CUrlHistoryDropDown *history = alive ? manager->managers().urlHistory() : nullptr)
+                  history->AddUrl(address);
+          };
     return filter;
 }

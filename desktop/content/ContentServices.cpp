@@ -251,6 +251,16 @@ int CContentLinkLibrary::RunQueryWizard(QWidget *owner, const CGuid *section, QS
     return result == 0 && query ? 0 : 1;
 }
 
+bool CContentLinkLibrary::IsRegistered(const CGuid &section)
+{
+    return m_client && m_client->SectionFeedExists(section);
+}
+
+int CContentLinkLibrary::ShowProperties(QWidget *owner, const CGuid &section)
+{
+    return m_client ? m_client->ShowSectionFeedProperties(owner, section) : -1;
+}
+
 int CContentLinkLibrary::ClassifyAddress(const QString &address)
 {
     return m_client ? m_client->CheckLinkType(address) : 0;

@@ -166,6 +166,8 @@ struct ContentUiHooks
     // The typed-URL history dropped down under the widget (the address
     // bar's); the address chosen, empty when cancelled or without one.
     std::function<QString(QWidget *anchor)> urlHistory;
+    // Puts a web or feed address at the top of that history.
+    std::function<void(const QString &address)> addToUrlHistory;
 };
 
 // The links library's calls the content makes; without a client every call
@@ -189,6 +191,10 @@ public:
     // while it is made), starting from *text; 0 with the query in *text when
     // it finished, nonzero when cancelled or without a library.
     virtual int RunQueryWizard(QWidget *owner, const CGuid *section, QString *text);
+    // Whether the library holds the section's feed, container or query.
+    virtual bool IsRegistered(const CGuid &section);
+    // The library's properties dialog of the section's feed side.
+    virtual int ShowProperties(QWidget *owner, const CGuid &section);
 
 private:
     CLinkLibClient *m_client = nullptr;

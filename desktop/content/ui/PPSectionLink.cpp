@@ -3,6 +3,8 @@
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_PathResolver.h"
+#include "desktop/content/ui/ContentEditors.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "platform/ui/ControlId.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -91,6 +94,9 @@ bool CPPSectionLink::OnInitDialog()
     m_menu = new QToolButton(this);
     pf::ui::setControlId(m_menu, 4111);
     m_menu->setText(StringTable::text(IDS_LINK_BROWSE));
+    m_test = new QToolButton(this);
+    pf::ui::setControlId(m_test, 4105);
+    m_test->setText(StringTable::text(IDS_LINK_BROWSE));
     m_script = new QLineEdit(this);
     pf::ui::setControlId(m_script, 4102);
     m_frames = new QLineEdit(this);
@@ -115,6 +121,7 @@ bool CPPSectionLink::OnInitDialog()
     grid->addWidget(m_address, 1, 1);
     grid->addWidget(m_drop, 1, 2);
     grid->addWidget(m_menu, 1, 3);
+    grid->addWidget(m_test, 0, 3);
     grid->addWidget(label(IDS_LINK_SCRIPT, m_script), 2, 0);
     grid->addWidget(m_script, 2, 1, 1, 2);
     grid->addWidget(label(IDS_LINK_FRAMES, m_frames), 3, 0);
@@ -127,11 +134,8 @@ bool CPPSectionLink::OnInitDialog()
     grid->setRowStretch(5, 1);
     connect(m_type, &QComboBox::activated, this, [this](int index) { onTypeChosen(index); });
     connect(m_drop, &QToolButton::clicked, this, [this] { onDrop(); });
-    connect(m_menu, &QToolButton::clicked, this, [this] {
-        if (CZR_Link *l = m_section->sharedLink())
-            l->ShowContextMenu(window(), m_menu->mapToGlobal(QPoint(0, m_menu->height())).x(),
-                m_menu->mapToGlobal(QPoint(0, m_menu->height())).y());
-    });
+    connect(m_menu, &QToolButton::clicked, this, [this] { onMenuButton(); });
+    connect(m_test, &QToolButton::clicked, this, [this] { onTestOrWizard(); });
     for (QLineEdit *e : { m_script, m_frames })
         e->installEventFilter(this);
     for (QCheckBox *b : { m_autoName, m_autoCaption, m_autoTooltip })
@@ -194,7 +198,13 @@ void CPPSectionLink::Refresh()
     m_address->setEnabled(i != Container && i != Query && !home);
     m_type->setEnabled(!home);
     m_drop->setEnabled(i == Folder || i == File || i == Web);
-    m_menu->setEnabled(isValid() && (i == Folder || i == File) && link && link->HasContextMenu());
+    m_menu->setToolTip(StringTable::text(libraryIndex(i) ? IDS_LINK_PROPERTIES_TIP : IDS_LINK_MENU_TIP));
+    if (libraryIndex(i))
+        m_menu->setEnabled(isValid() && !isBeingCreated(m_section)
+            && contentOf(m_section).linkLibrary->IsRegistered(m_section->objectGuid()));
+    else
+        m_menu->setEnabled(isValid() && (i == Folder || i == File) && link && link->HasContextMenu());
+    showTestButtonFor(i);
     m_autoName->setChecked(m_section->autoName());
     m_autoCaption->setChecked(m_section->autoCaption());
     m_autoTooltip->setChecked(m_section->autoTooltip());
@@ -277,11 +287,17 @@ bool CPPSectionLink::CommitAddress()
         Refresh();
         return false;
     }
+    if (CZR_Link *now = m_section->sharedLink()) {
+        const pf::u32 made = now->resolvedKind();
+        const ContentUiHooks &ui = contentOf(m_section).ui;
+        if ((made == LinkKind::Web || made == LinkKind::RssFeed) && ui.addToUrlHistory)
+            ui.addToUrlHistory(now->address());
+    }
     linkChanged();
     return true;
 }
 
-void CPPSectionLink::onTypeChosen(int index)
+void CPPSectionLink::onTypeChosen(int index, bool forced)
 {
     if (m_busy)
         return;
@@ -294,7 +310,9 @@ void CPPSectionLink::onTypeChosen(int index)
         break;
     case Web:
     case Feed:
-        if (previous == Web || previous == Feed || previous == Query)
+        // The address stays when it came from the other of the two, a
+        // query, or the type test that found it.
+        if (forced || previous == Web || previous == Feed || previous == Query)
             CommitAddress();
         else
             m_address->clear();
@@ -306,17 +324,9 @@ void CPPSectionLink::onTypeChosen(int index)
         if (m_section->ShareText(QString(), LinkKind::RssContainer, {}, {}, {}))
             linkChanged();
         break;
-    case Query: {
-        // The query comes from the links library's wizard; a cancel changes nothing.
-        QString query;
-        if (contentOf(m_section).linkLibrary->RunQueryWizard(window(), nullptr, &query) == 0
-            && !query.isEmpty() && m_section->ShareText(query, LinkKind::NewsQuery, {}, {}, {})) {
-            linkChanged();
-        } else {
-            Refresh();
-        }
+    case Query:
+        runQueryWizardFor(nullptr, QString());
         break;
-    }
     default:
         break;
     }
@@ -324,6 +334,92 @@ void CPPSectionLink::onTypeChosen(int index)
     m_script->setEnabled(i == Web && !m_section->isHome());
     m_frames->setEnabled(i == Web && !m_section->isHome());
     m_address->setEnabled(i != Container && i != Query && !m_section->isHome());
+    showTestButtonFor(i);
+}
+
+void CPPSectionLink::showTestButtonFor(int index)
+{
+    m_test->setVisible(index == File || index == Web || index == Feed || index == Query);
+    m_test->setToolTip(StringTable::text(index == Query ? IDS_LINK_OPEN_QUERY_WIZARD : IDS_LINK_CHECK_TYPE));
+    m_test->setEnabled(!m_section->isHome());
+}
+
+// The query comes from the links library's wizard; a cancel changes nothing.
+void CPPSectionLink::runQueryWizardFor(const CGuid *section, QString query)
+{
+    if (contentOf(m_section).linkLibrary->RunQueryWizard(window(), section, &query) == 0 && !query.isEmpty()
+        && m_section->ShareText(query, LinkKind::NewsQuery, {}, {}, {})) {
+        linkChanged();
+    } else {
+        Refresh();
+    }
+}
+
+void CPPSectionLink::onTestOrWizard()
+{
+    const int index = typeIndex();
+    if (index == Query) {
+        const CGuid guid = m_section->objectGuid();
+        CZR_Link *link = m_section->sharedLink();
+        const QString start
+            = link && link->resolvedKind() == LinkKind::NewsQuery ? link->address() : QString();
+        runQueryWizardFor(isBeingCreated(m_section) ? nullptr : &guid, start);
+    } else if (index == File || index == Web || index == Feed) {
+        testLinkType();
+    }
+}
+
+void CPPSectionLink::testLinkType()
+{
+    const QString address = m_address->text().trimmed();
+    int answer = 0;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        answer = contentOf(m_section).linkLibrary->ClassifyAddress(address);
+        QApplication::restoreOverrideCursor();
+    }
+    int text = IDS_LINK_TEST_UNKNOWN;
+    int chosen = -1;
+    switch (answer) {
+    case 1:
+        text = IDS_LINK_TEST_WEB;
+        chosen = Web;
+        break;
+    case 2:
+        text = IDS_LINK_TEST_FEED;
+        chosen = Feed;
+        break;
+    case 3:
+        text = PathExistsResolved(address) ? IDS_LINK_TEST_FILE : IDS_LINK_TEST_FILE_MISSING;
+        chosen = File;
+        break;
+    case -19:
+        text = IDS_LINK_TEST_NO_SERVER;
+        break;
+    case -7:
+        text = IDS_LINK_TEST_OFFLINE;
+        break;
+    default:
+        break;
+    }
+    pf::ui::messageBox(window(), StringTable::text(text), StringTable::text(IDS_LINK_TEST_RESULT),
+        pf::ui::MB_OK | (chosen < 0 ? pf::ui::MB_ICONEXCLAMATION : pf::ui::MB_ICONINFORMATION));
+    if (chosen >= 0 && chosen != typeIndex() && chosen < m_type->count()) {
+        m_type->setCurrentIndex(chosen);
+        onTypeChosen(chosen, true);
+    }
+}
+
+void CPPSectionLink::onMenuButton()
+{
+    if (libraryIndex(typeIndex())) {
+        contentOf(m_section).linkLibrary->ShowProperties(window(), m_section->objectGuid());
+        return;
+    }
+    if (CZR_Link *l = m_section->sharedLink()) {
+        const QPoint at = m_menu->mapToGlobal(QPoint(0, m_menu->height()));
+        l->ShowContextMenu(window(), at.x(), at.y());
+    }
 }
 
 void CPPSectionLink::onDrop()

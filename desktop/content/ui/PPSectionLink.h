@@ -11,7 +11,8 @@
 //
 // Control ids (objectName): 4101 type list, 4104 address (its drop button
 // "4104_drop"), 4102 script, 4112 frames, 4108/4109/4110 the Autorename
-// boxes (name, caption, tooltip), 4111 the link menu button.
+// boxes (name, caption, tooltip), 4111 the link menu button, 4105 the type
+// test button (the query wizard's for a news query).
 
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "platform/com/ComPtr.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 class QToolButton;
 class CZR_Link;
 class CZRO_Section;
+class CGuid;
 
 class CPPSectionLink : public CCtrlTab2DDlgPage
 {
@@ -54,8 +56,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void onTypeChosen(int index);
+    void onTypeChosen(int index, bool forced = false);
     void onDrop();
+    void onTestOrWizard();
+    void showTestButtonFor(int index);
+    // The link's type test: its answer told, and the type it found chosen.
+    void testLinkType();
+    void runQueryWizardFor(const CGuid *section, QString start);
+    void onMenuButton();
+    bool libraryIndex(int index) const { return index == Feed || index == Container || index == Query; }
     void linkChanged();
     void autoRename();
 
@@ -70,6 +79,7 @@ private:
     QCheckBox *m_autoCaption = nullptr;
     QCheckBox *m_autoTooltip = nullptr;
     QToolButton *m_menu = nullptr;
+    QToolButton *m_test = nullptr;
     int m_lastIndex = -1;
     bool m_busy = false;
 };

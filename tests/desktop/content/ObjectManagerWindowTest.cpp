@@ -1105,6 +1105,97 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     Q_UNUSED(opening);
 }
 
+// The Link page's type test tells what the links library found the address
+// to be and switches the page to that type, keeping the address; a server
+// that cannot be reached or no connection leaves the type as it was.
+TEST_F(ObjectManagerWindow, LinkPage_TheTypeTestTellsItsAnswerAndChoosesTheTypeFound)
+{
+    struct ClassifyingLibrary : CContentLinkLibrary
+    {
+        int answer = 0;
+        QStringList asked;
+        int ClassifyAddress(const QString &address) override
+        {
+            asked << address;
+            return answer;
+        }
+    };
+    ClassifyingLibrary library;
+    CContentLinkLibrary *saved = content().linkLibrary;
+    content().linkLibrary = &library;
+    QStringList texts, captions;
+    const pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        texts << r.text;
+        captions << r.caption;
+        return pf::ui::IDOK;
+    });
+    const QString existing = dir.file(QStringLiteral("present.txt"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    open();
+    CZRO_Section *section
+        = cabinets()->cabinetAt(0)->drawerAt(0)->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
+    selectOnTab(section, 2);
+    auto *type = find<QComboBox>("4101");
+    auto *address = find<QLineEdit>("4104");
+    auto *test = find<QToolButton>("4105");
+    ASSERT_TRUE(type && address && test);
+    const QString web = QStringLiteral("http://127.0.0.1:9/feed");
+    struct Row
+    {
+        const char *name;
+        int startType;
+        QString address;
+        int answer;
+        int text;
+        int typeAfter;
+        pf::u32 kindAfter; // 0: the link the start type made stays
+    };
+    const Row rows[] = {
+        { "a feed", CPPSectionLink::Web, web, 2, IDS_LINK_TEST_FEED, CPPSectionLink::Feed,
+            pf::u32(LinkKind::RssFeed) },
+        { "a web page", CPPSectionLink::Feed, web, 1, IDS_LINK_TEST_WEB, CPPSectionLink::Web,
+            pf::u32(LinkKind::Web) },
+        { "no server", CPPSectionLink::Web, web, -19, IDS_LINK_TEST_NO_SERVER, CPPSectionLink::Web, 0 },
+        { "offline", CPPSectionLink::Feed, web, -7, IDS_LINK_TEST_OFFLINE, CPPSectionLink::Feed, 0 },
+        { "unknown", CPPSectionLink::Web, web, 0, IDS_LINK_TEST_UNKNOWN, CPPSectionLink::Web, 0 },
+        { "a file", CPPSectionLink::Web, existing, 3, IDS_LINK_TEST_FILE, CPPSectionLink::File, 0 },
+        { "a missing file", CPPSectionLink::Web, dir.file(QStringLiteral("gone.txt")), 3,
+            IDS_LINK_TEST_FILE_MISSING, CPPSectionLink::File, 0 },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        type->setCurrentIndex(r.startType);
+        QMetaObject::invokeMethod(type, "activated", Q_ARG(int, r.startType));
+        address->setFocus();
+        address->setText(r.address);
+        QTest::keyClick(address, Qt::Key_Return);
+        const pf::u32 made = section->link()->kind();
+        ASSERT_TRUE(test->isVisible());
+        EXPECT_EQ(test->toolTip(), pf::StringTable::text(IDS_LINK_CHECK_TYPE));
+        texts.clear();
+        captions.clear();
+        library.asked.clear();
+        library.answer = r.answer;
+        test->click();
+        EXPECT_EQ(library.asked, QStringList { r.address });
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0], pf::StringTable::text(r.text));
+        EXPECT_EQ(captions[0], pf::StringTable::text(IDS_LINK_TEST_RESULT));
+        EXPECT_EQ(type->currentIndex(), r.typeAfter);
+        EXPECT_EQ(section->link()->kind(), r.kindAfter ? r.kindAfter : made);
+        if (r.kindAfter) {
+            EXPECT_EQ(section->link()->address(), r.address) << "the address is kept under its new type";
+        }
+    }
+    // Folders and containers have no test; a query's button runs its wizard.
+    for (int index : { int(CPPSectionLink::Folder), int(CPPSectionLink::Container) }) {
+        type->setCurrentIndex(index);
+        QMetaObject::invokeMethod(type, "activated", Q_ARG(int, index));
+        EXPECT_FALSE(test->isVisible()) << index;
+    }
+    content().linkLibrary = saved;
+}
+
 // "News Query" on the Link page runs the links library's query wizard: its
 // query becomes the section's link; a cancelled wizard changes nothing.
 TEST_F(ObjectManagerWindow, LinkPage_TheQueryTypeTakesTheQueryOfTheWizard)
@@ -1113,9 +1204,13 @@ TEST_F(ObjectManagerWindow, LinkPage_TheQueryTypeTakesTheQueryOfTheWizard)
     {
         QString answer;
         int runs = 0;
-        int RunQueryWizard(QWidget *, const CGuid *, QString *text) override
+        CGuid section;
+        QString start;
+        int RunQueryWizard(QWidget *, const CGuid *id, QString *text) override
         {
             ++runs;
+            section = id ? *id : CGuid();
+            start = *text;
             if (answer.isEmpty())
                 return 1;
             *text = answer;
@@ -1157,6 +1252,17 @@ TEST_F(ObjectManagerWindow, LinkPage_TheQueryTypeTakesTheQueryOfTheWizard)
         }
     }
     EXPECT_EQ(library.runs, 2);
+    // The page's wizard button starts from the section's query, for the
+    // section.
+    auto *wizard = find<QToolButton>("4105");
+    ASSERT_TRUE(wizard && wizard->isVisible());
+    EXPECT_EQ(wizard->toolTip(), pf::StringTable::text(IDS_LINK_OPEN_QUERY_WIZARD));
+    library.answer = query + QStringLiteral("&more");
+    wizard->click();
+    EXPECT_EQ(library.runs, 3);
+    EXPECT_EQ(library.start, query);
+    EXPECT_EQ(library.section, section->objectGuid());
+    EXPECT_EQ(section->link()->address(), library.answer);
     content().linkLibrary = saved;
 }
 
