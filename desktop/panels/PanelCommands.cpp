@@ -949,7 +949,9 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(page && page->results() && page->results()->count() > 0);
     }
     case ID_SHOW_RSS_PROPERTIES:
-        return set(false);
+        // Offered wherever it is listed: the section tab's menu lists it
+        // only for a feed section.
+        return set(true);
     case ID_INTERNET_HOME:
         // Greyed while it cannot be carried out.
         return set(m_activeView && h && !h->linksRootList().isNull());

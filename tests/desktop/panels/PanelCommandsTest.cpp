@@ -967,6 +967,7 @@ TEST_F(PanelCommands, States_FollowTheContext)
         { "the current section checked (running number)", -1, -1, 35095 + 2, true, true },
         { "Use Cabinet Skin shows followCabinetSkin", -1, -1, 34611, true, true },
         { "Enable/Disable Filters is always offered", -1, -1, 34609, true, false },
+        { "Show RSS Properties is always offered", -1, 0, 34642, true, false },
         { "Paste: a view that cannot tell offers nothing", -1, -1, 34569, false, false },
     };
     for (const Case &c : cases) {
