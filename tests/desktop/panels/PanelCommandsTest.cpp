@@ -723,6 +723,49 @@ TEST_F(PanelCommands, WebPageMode_OnlyWithoutPageTabs)
     view->links = nullptr;
 }
 
+// Change View type is offered for a folder list without page tabs; a list
+// showing a web page of its own only as a links-library view in web mode.
+TEST_F(PanelCommands, ViewType_NotBesidePageTabsNorOnAWebPage)
+{
+    panel->SelectTab(0, 0, true, true);
+    FolderView *view = viewAt(0, 0);
+    ASSERT_EQ(panel->activeView(), view);
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    view->BrowseToFolder(QDir::tempPath(), 0);
+    WebModeLinkView links;
+    struct Row
+    {
+        const char *name;
+        bool webPage, linksView;
+        int linksMode;
+        bool enabled;
+    };
+    const Row rows[] = {
+        { "a folder list", false, false, 0, true },
+        { "a web page of its own", true, false, 0, false },
+        { "a links view showing its page", true, true, 1, true },
+        { "a links view's list", false, true, 0, true },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        view->webPage = r.webPage;
+        view->links = r.linksView ? &links : nullptr;
+        links.mode = r.linksMode;
+        bool e = !r.enabled, k = true;
+        panel->UpdateCommandState(34574, &e, &k);
+        EXPECT_EQ(e, r.enabled);
+        EXPECT_FALSE(k);
+    }
+    view->webPage = false;
+    view->links = nullptr;
+    const auto page = newPageRecord();
+    page->pageType = 2;
+    ASSERT_GT(view->AddSearchPage(-1, page), 0);
+    bool e = true, k = true;
+    panel->UpdateCommandState(34574, &e, &k);
+    EXPECT_FALSE(e) << "not beside page tabs";
+}
+
 TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
 {
     panel->SelectTab(0, 0, true, true);
