@@ -63,6 +63,8 @@ public:
     bool isEngineBusy() const override { return busy; }
     void raiseMainWindow() override { ++raised; }
     int raised = 0;
+    void showWaitNotice(const QString &text) override { notices << text; }
+    QStringList notices;
     bool engineSelectFolder(const QString &folder) override { return QFileInfo(folder).isDir(); }
     void engineRefreshFolder(const QString &folder) override { refreshed << folder; }
     int extendedMenuSetting() const override { return extended; }
@@ -989,6 +991,22 @@ TEST_F(PanelCommands, CloseSectionViews_AskAndLetTheRowGoOnWithAnotherSection)
         }
     }
     CZR_PanelApp::s_confirmCloseSection = CZR_PanelApp::s_confirmCloseDrawer = true;
+}
+
+// A cabinet switch shows the wait notice with the cabinet's name while it
+// runs and takes it away when the new cabinet is up; showing the cabinet
+// already shown switches nothing and shows nothing.
+TEST_F(PanelCommands, CabinetSwitch_ShowsItsWaitNoticeWhileItRuns)
+{
+    host.notices.clear();
+    ASSERT_EQ(panel->ShowCabinet(other, 0, 0), 1);
+    EXPECT_EQ(host.notices,
+        (QStringList {
+            QStringLiteral("Switching to\n\n%1\n\nCabinet. Please wait...").arg(other->GetDisplayName()),
+            QString() }));
+    host.notices.clear();
+    EXPECT_EQ(panel->ShowCabinet(other, 0, 0), 0);
+    EXPECT_TRUE(host.notices.isEmpty());
 }
 
 TEST_F(PanelCommands, States_FollowTheContext)
