@@ -203,6 +203,92 @@ TEST_F(ToolbarManagerTest, DefaultBarsAndTheirVisibility)
     manager->CreateBars();
 }
 
+// The default toolbars: title, buttons in order (0 a separator), which show
+// their labels, and the placeholder each menu button's pop-up carries.
+TEST_F(ToolbarManagerTest, DefaultToolbarsHoldTheirButtonsInOrder)
+{
+    struct Button
+    {
+        unsigned id;
+        bool label;
+        unsigned placeholder; // 0: a plain button
+    };
+    struct Row
+    {
+        int controlId;
+        const char *title;
+        std::vector<Button> buttons;
+    };
+    const Row rows[] = {
+        { 59455, "Commands",
+            { { 32860, false, 0 }, { 37690, false, 0 }, { 37629, false, 0 }, { 32816, false, 0 },
+                { 34574, false, 38930 }, { 34575, false, 0 }, { 34571, false, 0 }, { 0, false, 0 },
+                { 32850, false, 0 }, { 34601, false, 0 } } },
+        { 59454, "Filters", { { 34588, true, 0 }, { 34609, true, 0 }, { 34610, true, 0 } } },
+        { 59453, "Navigation",
+            { { 32818, false, 38913 }, { 32819, false, 38914 }, { 34561, false, 0 }, { 0, false, 0 },
+                { 34563, true, 0 }, { 34589, false, 0 }, { 37625, false, 0 } } },
+        { 59452, "Views", { { 34586, true, 0 }, { 34587, true, 0 }, { 34646, true, 0 } } },
+        { 59446, "Web Browser",
+            { { 37621, false, 38911 }, { 37622, false, 38912 }, { 37623, false, 0 }, { 37624, false, 0 },
+                { 34612, false, 0 }, { 37626, false, 0 } } },
+    };
+    ASSERT_EQ(manager->CreateBars(), 1);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.title);
+        ToolBar *bar = manager->barById(row.controlId);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->title(), QString::fromLatin1(row.title));
+        ASSERT_NE(bar->customizeButton(), nullptr);
+        ASSERT_EQ(bar->GetCount(), int(row.buttons.size()) + 1);
+        EXPECT_EQ(bar->GetButton(bar->GetCount() - 1), bar->customizeButton());
+        for (size_t i = 0; i < row.buttons.size(); ++i) {
+            const Button &want = row.buttons[i];
+            SCOPED_TRACE(want.id);
+            ToolbarButton *b = bar->GetButton(int(i));
+            ASSERT_NE(b, nullptr);
+            if (want.id == 0) {
+                EXPECT_TRUE(b->IsSeparator());
+                continue;
+            }
+            EXPECT_EQ(b->m_id, want.id);
+            EXPECT_EQ(b->m_showText, want.label);
+            auto *menu = dynamic_cast<CQXHToolbarMenuButton *>(b);
+            ASSERT_EQ(menu != nullptr, want.placeholder != 0);
+            if (menu) {
+                ASSERT_EQ(menu->commands().size(), 1u);
+                EXPECT_EQ(menu->commands().front()->m_id, want.placeholder);
+            }
+        }
+    }
+    // The mini bar: cabinets and states, then the web page menu's "Internet"
+    // pop-up with its label, its generated sub-menus taking their commands.
+    ToolBar *mini = manager->barById(59445);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->title(), QStringLiteral("Navigation MiniBar"));
+    ASSERT_EQ(mini->GetCount(), 6);
+    const unsigned miniIds[] = { 39372, 39371, 32816, 34581 };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mini->GetButton(i)->m_id, miniIds[i]) << i;
+    auto *cabinets = dynamic_cast<CQXHToolbarMenuButton *>(mini->GetButton(0));
+    ASSERT_NE(cabinets, nullptr);
+    ASSERT_EQ(cabinets->commands().size(), 1u);
+    EXPECT_EQ(cabinets->commands().front()->m_id, 38919u);
+    auto *internet = dynamic_cast<CQXHToolbarMenuButton *>(mini->GetButton(4));
+    ASSERT_NE(internet, nullptr);
+    EXPECT_TRUE(internet->m_id == 0 || internet->m_id == ToolbarButton::noCommand);
+    EXPECT_EQ(internet->m_text, QStringLiteral("Internet"));
+    EXPECT_TRUE(internet->m_showText);
+    const ToolbarMenuButton *favorites = nullptr;
+    for (const auto &item : internet->commands())
+        if (item->m_id == 37627)
+            favorites = dynamic_cast<const ToolbarMenuButton *>(item.get());
+    ASSERT_NE(favorites, nullptr);
+    EXPECT_TRUE(favorites->m_menuOnly);
+    for (const auto &item : favorites->commands())
+        EXPECT_NE(item->m_id, 37627u);
+}
+
 TEST_F(ToolbarManagerTest, BarCommandsShowAndHideBars)
 {
     manager->CreateBars();
