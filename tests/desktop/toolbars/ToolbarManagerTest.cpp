@@ -685,6 +685,37 @@ TEST(RebarLayout, BandRecordsSitAtTheirOffsets)
         pf::Exception);
 }
 
+// A fixed-size band is stored 4 wider than it is; reading takes the 4 off,
+// so saving and loading again and again leaves the band as it was.
+TEST(RebarLayout, FixedBandKeepsItsWidthOverSavesAndLoads)
+{
+    struct Row
+    {
+        pf::u32 style, width, stored;
+    };
+    const Row rows[] = { { rbbs::FIXEDSIZE, 45, 49 }, { rbbs::FIXEDSIZE | rbbs::BREAK, 0, 4 },
+        { rbbs::BREAK, 45, 45 }, { 0, 0, 0 } };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.style);
+        Rebar rebar(59396);
+        rebar.addBand(59398, row.style);
+        RebarBandInfo info;
+        info.fMask = rbbim::STYLE | rbbim::CHILDSIZE;
+        info.fStyle = row.style;
+        info.cxMinChild = row.width;
+        rebar.setBandInfo(0, info);
+        for (int round = 0; round < 3; ++round) {
+            const QByteArray bytes = bytesOf([&](pf::Archive &ar) { SerializeRebarLayout(ar, { &rebar }); });
+            ASSERT_EQ(bytes.size(), 12 + 80 + 4);
+            pf::u32 stored = 0;
+            memcpy(&stored, bytes.constData() + 12 + 36, 4);
+            EXPECT_EQ(stored, row.stored) << round;
+            readFrom(bytes, [&](pf::Archive &ar) { SerializeRebarLayout(ar, { &rebar }); });
+            EXPECT_EQ(rebar.bands()[0].info.cxMinChild, row.width) << round;
+        }
+    }
+}
+
 TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
 {
     manager->CreateBars();
