@@ -1,7 +1,9 @@
 #include "desktop/toolbars/ui/QXHToolbarDrop.h"
 
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
@@ -11,6 +13,7 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 
 #include <QDragEnterEvent>
@@ -177,8 +180,7 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
             event->ignore();
             return;
         }
-        auto button = std::make_unique<CQXHToolbarButton>(id, BarKit::instance().images.imageOf(id),
-            commandSubString(loadString(int(id)), bar->IsMenuBar() ? 2 : 3));
+        std::unique_ptr<ToolbarButton> button = DroppedCommandButton(id, bar->IsMenuBar());
         if (bar->InsertButton(std::move(button), index) < 0) {
             event->ignore();
             return;
@@ -245,6 +247,48 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
         refresh(target);
         m->SetModified();
     });
+}
+
+std::unique_ptr<ToolbarButton> DroppedCommandButton(unsigned id, bool menuBar)
+{
+    BarKit &kit = BarKit::instance();
+    std::unique_ptr<ToolbarButton> button;
+    if (const CZRO_ToolbarManager *m = CZRO_ToolbarManager::current()) {
+        for (const QString &category : m->m_catalog.categories()) {
+            const CZR_CommandCatalog::ButtonList *list = m->m_catalog.buttons(category);
+            for (size_t i = 0; list && !button && i < list->size(); ++i)
+                if ((*list)[i] && (*list)[i]->m_id == id)
+                    button.reset((*list)[i]->clone());
+            if (button)
+                break;
+        }
+    }
+    if (!button)
+        button = std::make_unique<CQXHToolbarButton>(id, kit.images.imageOf(id), QString());
+    ConvertToOwnButton(button, true);
+    if (id >= dynmenu::stateFirst && id <= dynmenu::stateLast) {
+        const qsizetype tab = button->m_text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            button->m_text.truncate(tab);
+        const auto *own = dynamic_cast<const CQXHToolbarButton *>(button.get());
+        const bool icon = own && !(own->GetIconGuid() == CGuid());
+        button->m_showImage = icon;
+        button->m_showText = !icon;
+    } else if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
+        button->m_showText = true;
+        button->m_showImage = true;
+    }
+    if (IsHistoryMenuCommand(id)) {
+        Menu popup;
+        popup.append(mf::STRING, GetPlaceholderItemId(id), QStringLiteral("Popup Dummy Item"));
+        const QString text = button->m_text;
+        button = std::make_unique<CQXHToolbarMenuButton>(id, &popup, kit.images.imageOf(id), text);
+    }
+    const QString label = commandSubString(loadString(int(id)), menuBar ? 2 : 3);
+    if (!label.isEmpty())
+        button->m_text = label;
+    button->m_fromCollection = false;
+    return button;
 }
 
 SectionBarDrop DroppedSectionBarData(const QMimeData *data, const QString &dragPageAddress)

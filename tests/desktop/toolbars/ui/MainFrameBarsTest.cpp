@@ -8,6 +8,8 @@
 
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/text/Guid.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
 #include "desktop/toolbars/ui/QXHToolbarDrop.h"
@@ -406,6 +408,70 @@ TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
     drop.drop(commands, &ordinaryDrop);
     EXPECT_EQ(commands->GetCount(), before + 1);
     BarKit::instance().setCustomizeMode(false);
+}
+
+// What a command dragged out of the command library becomes on a bar.
+TEST_F(MainFrameBarsTest, LibraryCommandsDropAsTheirOwnKindOfButton)
+{
+    struct StateContent : Content
+    {
+        std::vector<State> states() const override
+        {
+            return { { 32996, QStringLiteral("Work\tCtrl+1"), {}, CGuid(pf::Guid::fromWords(1, 2, 3, 4)) },
+                { 32997, QStringLiteral("Home\tCtrl+2"), {}, CGuid() } };
+        }
+    } states;
+    manager->setContent(&states);
+    manager->m_catalog.setContent(&states);
+    manager->m_catalog.Build();
+    struct Row
+    {
+        unsigned id;
+        bool menuBar;
+        const char *text;
+        bool menuButton;
+        unsigned placeholder; // 0: no pop-up expected
+        bool showText, showImage;
+    };
+    const Row rows[] = {
+        // A drop-down command: a menu button with its placeholder, the label
+        // of the command's fourth line.
+        { 32818, false, "Back", true, GetPlaceholderItemId(32818), false, true },
+        { 37621, false, "Back", true, GetPlaceholderItemId(37621), false, true },
+        // On a menu bar the third line.
+        { 32769, true, "About Velunor Desktop...", false, 0, false, true },
+        { 32769, false, "About", false, 0, false, true },
+        // A state with an icon shows its image only; without one its name.
+        { 32996, false, "Work", false, 0, false, true },
+        { 32997, false, "Home", false, 0, true, false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.id);
+        std::unique_ptr<ToolbarButton> b = DroppedCommandButton(row.id, row.menuBar);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->m_id, row.id);
+        EXPECT_EQ(b->m_text, QString::fromUtf8(row.text));
+        EXPECT_FALSE(b->m_fromCollection);
+        auto *menu = dynamic_cast<ToolbarMenuButton *>(b.get());
+        EXPECT_EQ(menu != nullptr && !menu->commands().empty(), row.menuButton);
+        if (row.placeholder) {
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->commands().size(), 1u);
+            EXPECT_EQ(menu->commands().front()->m_id, row.placeholder);
+            EXPECT_EQ(menu->commands().front()->m_text, QStringLiteral("Popup Dummy Item"));
+        }
+        if (row.id >= 32996) {
+            EXPECT_EQ(b->m_showText, row.showText);
+            EXPECT_EQ(b->m_showImage, row.showImage);
+        }
+    }
+    // The View type button of the library keeps its pop-up.
+    std::unique_ptr<ToolbarButton> viewType = DroppedCommandButton(34574, false);
+    auto *viewMenu = dynamic_cast<ToolbarMenuButton *>(viewType.get());
+    ASSERT_NE(viewMenu, nullptr);
+    EXPECT_FALSE(viewMenu->commands().empty());
+    manager->setContent(&content);
+    manager->m_catalog.setContent(&content);
 }
 
 TEST_F(MainFrameBarsTest, ALongBarDoesNotWidenTheWindowPastItsSize)
