@@ -37,6 +37,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace pf::ui;
 using vrtest::LeBytes;
 
@@ -591,6 +593,94 @@ TEST_F(ToolbarManagerTest, WebGroupsNeedAWebPage)
     ASSERT_GE(zoom, 0);
     EXPECT_EQ(web->subMenu(zoom)->count(), 8);
     EXPECT_GE(FindMenuItemByCommand(web.get(), 37677), 0);
+}
+
+// Dropped buttons become the program's own: which stay, which change class.
+TEST(ConvertToOwnButton, KitButtonsBecomeOwnAndOwnOnesStay)
+{
+    Menu popup;
+    popup.append(mf::STRING, 38930, QStringLiteral("Change View Type Dummy Item"));
+    enum Kind { Plain, Menu_, UserCommand };
+    struct Row
+    {
+        const char *what;
+        std::function<std::unique_ptr<ToolbarButton>()> make;
+        bool stays;
+        Kind becomes;
+    };
+    const Row rows[] = {
+        { "user command without list",
+            [] {
+                return std::make_unique<CQXHUserCmdDropDownMenuButton>(
+                    32868, QStringLiteral("Tool"), nullptr, false, true, false);
+            },
+            true, UserCommand },
+        { "own plain button",
+            [] { return std::make_unique<CQXHToolbarButton>(32769, 3, QStringLiteral("About")); }, true,
+            Plain },
+        { "own menu button with a list",
+            [&popup] {
+                return std::make_unique<CQXHToolbarMenuButton>(34574, &popup, 2, QStringLiteral("View type"));
+            },
+            true, Menu_ },
+        { "own menu button without a list",
+            [] {
+                return std::make_unique<CQXHToolbarMenuButton>(
+                    34574, nullptr, 2, QStringLiteral("View type"));
+            },
+            false, Plain },
+        { "own menu button without command",
+            [] {
+                return std::make_unique<CQXHToolbarMenuButton>(
+                    ToolbarButton::noCommand, nullptr, -1, QStringLiteral("Extra"));
+            },
+            true, Menu_ },
+        { "kit menu button with a list",
+            [&popup] {
+                auto b = std::make_unique<ToolbarMenuButton>();
+                b->m_id = 34574;
+                b->m_text = QStringLiteral("View type");
+                b->CreateFromMenu(&popup);
+                return b;
+            },
+            false, Menu_ },
+        { "kit plain button",
+            [] {
+                auto b = std::make_unique<ToolbarButton>(32769, 3, QStringLiteral("About"));
+                b->m_locked = true;
+                b->m_showText = true;
+                return b;
+            },
+            false, Plain },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<ToolbarButton> button = row.make();
+        const ToolbarButton *before = button.get();
+        const unsigned id = button->m_id;
+        const QString text = button->m_text;
+        const bool locked = button->m_locked, showText = button->m_showText;
+        ConvertToOwnButton(button, true);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button.get() == before, row.stays);
+        EXPECT_EQ(button->m_id, id);
+        EXPECT_EQ(button->m_text, text);
+        EXPECT_EQ(button->m_showText, showText);
+        switch (row.becomes) {
+        case UserCommand:
+            EXPECT_NE(dynamic_cast<CQXHUserCmdDropDownMenuButton *>(button.get()), nullptr);
+            break;
+        case Menu_:
+            EXPECT_NE(dynamic_cast<CQXHToolbarMenuButton *>(button.get()), nullptr);
+            break;
+        case Plain:
+            EXPECT_NE(dynamic_cast<CQXHToolbarButton *>(button.get()), nullptr);
+            EXPECT_EQ(button->m_locked, locked);
+            break;
+        }
+        if (row.becomes == Menu_ && id == 34574)
+            EXPECT_EQ(static_cast<CQXHToolbarMenuButton *>(button.get())->commands().size(), 1u);
+    }
 }
 
 TEST(MenuButton, CreateFromMenuAndBack)
