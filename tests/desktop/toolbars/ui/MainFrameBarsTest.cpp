@@ -474,6 +474,25 @@ TEST_F(MainFrameBarsTest, LibraryCommandsDropAsTheirOwnKindOfButton)
     manager->m_catalog.setContent(&content);
 }
 
+TEST_F(MainFrameBarsTest, Picture_LibraryDropsOnTheCommandsBar)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    manager->m_catalog.Build();
+    ToolBar *commands = manager->barById(59455);
+    ASSERT_NE(commands, nullptr);
+    for (unsigned id : { 32818u, 37622u, 34574u })
+        commands->InsertButton(DroppedCommandButton(id, false), 0);
+    commands->AdjustLayout();
+    commands->notifyChanged();
+    QToolBar *c = container(59455);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([c] { return c->isVisible() && c->width() > 0; }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(QStringLiteral("library-drops.png"))));
+}
+
 TEST_F(MainFrameBarsTest, ALongBarDoesNotWidenTheWindowPastItsSize)
 {
     ToolBar *bar = nullptr;
