@@ -89,6 +89,14 @@ int CQXHToolbarDrop::dropIndex(ToolBar *bar, QPoint point) const
     auto *own = dynamic_cast<CQXHToolBar *>(bar);
     if (index == 0 && own && own->m_bNoDropBeforeFirst)
         index = 1;
+    // Nothing goes behind a shell view's menus at the end of the menu bar.
+    if (index >= 0 && bar->IsMenuBar()) {
+        int end = bar->GetCount() - (bar->customizeButton() ? 1 : 0);
+        if (CZRO_ToolbarManager *m = CZRO_ToolbarManager::current())
+            end -= m->shellMenus().extraButtonCount();
+        if (index > end)
+            index = -1;
+    }
     return index;
 }
 

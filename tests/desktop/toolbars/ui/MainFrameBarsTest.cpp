@@ -474,6 +474,58 @@ TEST_F(MainFrameBarsTest, LibraryCommandsDropAsTheirOwnKindOfButton)
     manager->m_catalog.setContent(&content);
 }
 
+// A shell view's menus at the end of the menu bar take nothing behind or
+// among them; in front of them the menu bar takes a file with Alt.
+TEST_F(MainFrameBarsTest, NothingDropsAmongTheShellViewsMenus)
+{
+    Menu shared;
+    int widths[6] = {};
+    ASSERT_EQ(manager->InsertMenus(&shared, widths), pf::S_OK);
+    for (const char *text : { "&Archive", "&Extra" }) {
+        auto sub = std::make_unique<Menu>();
+        sub->append(mf::STRING, 0x7001, QStringLiteral("Item"));
+        shared.append(mf::POPUP, 0, QString::fromLatin1(text), std::move(sub));
+    }
+    QObject viewWindow;
+    manager->SetMenu(&shared, &viewWindow, nullptr);
+    ASSERT_EQ(manager->shellMenus().extraButtonCount(), 2);
+    ToolBar *menuBar = manager->barById(59398);
+    ASSERT_NE(menuBar, nullptr);
+    menuBar->setAvailableExtent(0); // every button laid out, none in the chevron
+    menuBar->AdjustLayout();
+    int last = menuBar->GetCount() - 1;
+    if (menuBar->GetButton(last) == menuBar->customizeButton())
+        --last;
+    const QRect first = menuBar->GetButton(0)->m_rect;
+    const QRect extra = menuBar->GetButton(last - 1)->m_rect;
+    const QRect end = menuBar->GetButton(last)->m_rect;
+    struct Row
+    {
+        const char *where;
+        QPoint point;
+        bool taken;
+    };
+    const Row rows[] = {
+        { "before the first menu", QPoint(first.left() + 1, first.center().y()), true },
+        { "between the shell view's menus", QPoint(extra.right() - 1, extra.center().y()), false },
+        { "behind the last of them", QPoint(end.right() - 1, end.center().y()), false },
+    };
+    QMimeData file;
+    file.setUrls({ QUrl::fromLocalFile(QDir::tempPath()) });
+    CQXHToolbarDrop drop;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.where);
+        QDragEnterEvent enter(
+            row.point, Qt::CopyAction | Qt::LinkAction, &file, Qt::LeftButton, Qt::AltModifier);
+        drop.dragEnter(menuBar, &enter);
+        EXPECT_EQ(enter.isAccepted(), row.taken);
+        EXPECT_EQ(menuBar->insertIndex() >= 0, row.taken);
+        drop.dragLeave(menuBar);
+        EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+    }
+    manager->RemoveMenus(&shared);
+}
+
 TEST_F(MainFrameBarsTest, Picture_LibraryDropsOnTheCommandsBar)
 {
     const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
