@@ -30,6 +30,13 @@ if(VR_SANITIZE)
 else()
   set(VR_SFX_SIZE 188416)
 endif()
+# A sanitized test runs several times slower (its own waits are scaled by
+# VR_TEST_TIME_SCALE): CTest's limits grow with it.
+if(VR_SANITIZE)
+  set(VR_TEST_TIMEOUT_SCALE 3)
+else()
+  set(VR_TEST_TIMEOUT_SCALE 1)
+endif()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/sfx/StubSize.h
   CONTENT "#pragma once\n// Made by cmake/Velunor.cmake: the self-extractor stub's size in bytes.\n#define VR_SFX_STUB_SIZE ${VR_SFX_SIZE}\n")
 
@@ -165,6 +172,7 @@ function(vr_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  math(EXPR A_TIMEOUT "${A_TIMEOUT} * ${VR_TEST_TIMEOUT_SCALE}")
   set(props ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
   if(A_WEB_ENGINE AND VR_SANITIZE STREQUAL "address")
     list(APPEND props ENVIRONMENT_MODIFICATION "${VR_WEB_ENGINE_ASAN}")

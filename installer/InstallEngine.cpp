@@ -320,6 +320,14 @@ int CInstallEngine::EnumDrives(QStringList &list, bool removableOnly) const
     return int(list.size());
 }
 
+QString CInstallEngine::GetDriveDisplayName(const QString &root) const
+{
+    for (const pf::fs::Volume &v : m_volumes())
+        if (v.root == root && !v.label.isEmpty())
+            return QStringLiteral("%1 (%2)").arg(v.label, root);
+    return root;
+}
+
 pf::fs::Volume::Type CInstallEngine::GetDriveType(const QString &root) const
 {
     for (const pf::fs::Volume &v : m_volumes())

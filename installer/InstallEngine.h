@@ -71,6 +71,9 @@ public:
     int EnumDrives(QStringList &list, bool removableOnly) const;
     // The type of the volume mounted at `root`; Fixed when none is.
     pf::fs::Volume::Type GetDriveType(const QString &root) const;
+    // The name the drive list shows: the volume's label with its root, or
+    // the root alone for a volume without a label.
+    QString GetDriveDisplayName(const QString &root) const;
     bool CheckLocalFiles(QStringList &missing) const;
     bool CheckLocalDataFiles(QStringList &missing) const;
 

@@ -1,6 +1,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopAppGroups_p.h"
 #include "desktop/app/StartWizardSite.h"
+#include "platform/net/dialup/NetworkConnections.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
@@ -1524,4 +1525,9 @@ void CDesktopApp::Startup::askDefaultBrowser()
             m_app.m_wizardSite->ShowSplash(true);
         return answer;
     });
+}
+
+std::shared_ptr<pf::net::NetworkConnections> CDesktopApp::networkConnections() const
+{
+    return pf::net::NetworkConnections::onSystemBus();
 }

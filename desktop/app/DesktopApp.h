@@ -180,6 +180,8 @@ public:
     int IntegrateLinksData(const QString &path) override;
     // The program runs in one of its portable modes.
     bool isPortableMode() const override { return m_bPortable; }
+    // NetworkManager's connections on the system bus.
+    std::shared_ptr<pf::net::NetworkConnections> networkConnections() const override;
     const CPortableEnvironment &portableEnvironment() const { return m_portable; }
     bool CheckKeyContainer();
     DesktopPasswordState &passwordState() { return m_session.password(); }

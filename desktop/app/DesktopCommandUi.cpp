@@ -5,6 +5,7 @@
 // application.
 
 #include "desktop/app/DesktopCommandUi.h"
+#include "desktop/web/ui/DlgRasConnect.h"
 
 #include "desktop/app/BrowserTraces.h"
 #include "desktop/app/DesktopApp.h"
@@ -674,6 +675,12 @@ void CDesktopCommandUi::tipOfTheDay(bool forced)
     if (!forced && !dialog.m_bStartup)
         return;
     dialog.DoModal();
+}
+
+bool CDesktopCommandUi::dialUpConnect(
+    DialUpChoice &choice, const std::function<bool(const QString &)> &settings)
+{
+    return RunRasConnectDialog(choice, settings, m_frame);
 }
 
 QString CDesktopCommandUi::openLocation()

@@ -124,6 +124,7 @@ public:
     void tipOfTheDay(bool forced) override;
     QString openLocation() override;
     void showWaitNotice(const QString &text) override;
+    bool dialUpConnect(DialUpChoice &choice, const std::function<bool(const QString &)> &settings) override;
     QString folderDropDown(
         QWidget *anchor, const QString &root, const QString &current, int *width, int *height) override;
 

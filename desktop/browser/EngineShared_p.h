@@ -18,7 +18,9 @@ struct CEngineWatch::Shared
 {
     std::mutex lock;
     bool busy = false;
-    int running = 0; // workers alive
+    // Workers alive: changed under the lock, read by a waiting StopWatching
+    // from inside the event dispatch, so an atomic as well.
+    std::atomic<int> running { 0 };
     std::deque<pf::shell::IdList> folderQueue;
     std::condition_variable idle; // busy cleared, or cancelled
     pf::Event update { pf::Event::Reset::Auto };

@@ -105,6 +105,29 @@ PageLink readLink(CXmlDocument &doc)
     return link;
 }
 
+// Books, their chapters and the chapters' pages (read from a copy, so the
+// document's own reading position stays).
+int countLibraryObjects(const CXmlDocument &library)
+{
+    CXmlDocument doc;
+    doc.SetDoc(library.GetDoc());
+    doc.FindElement(QStringLiteral("LIBRARY"));
+    int count = 0;
+    while (doc.FindChildElement(QStringLiteral("BOOK"))) {
+        ++count;
+        doc.IntoElement();
+        while (doc.FindChildElement(QStringLiteral("CHAPTER"))) {
+            ++count;
+            doc.IntoElement();
+            while (doc.FindChildElement(QStringLiteral("PAGE")))
+                ++count;
+            doc.OutOfElement();
+        }
+        doc.OutOfElement();
+    }
+    return count;
+}
+
 bool loadDocument(CLibraryFile &codec, const QString &path, CProgressSink *progress, CXmlDocument *doc)
 {
     if (codec.Load(path, progress, false) != 0) {
@@ -128,17 +151,28 @@ int CImportTemplate::LoadLibraryFile(CLibraryFile &codec, CProgressSink *progres
         ensureRoot();
     m_root->DeleteChildren();
     if (doc.FindElement(QStringLiteral("LIBRARY"))) {
-        if (progress)
+        int done = 0;
+        const auto step = [progress, &done] {
+            if (progress)
+                progress->SetPos(++done);
+        };
+        if (progress) {
+            const int total = countLibraryObjects(doc);
+            progress->SetRange(0, total);
             progress->SetAction(QStringLiteral("Reading Library Objects"));
+            progress->SetStepText(QStringLiteral("Created %d objects from %1").arg(total), 10);
+        }
         while (doc.FindChildElement(QStringLiteral("BOOK"))) {
             CExpImpNode *book = m_root->AddChild();
             book->ReadXmlAttributes(doc, doc.currentChild(), QStringLiteral("Cabinet"));
             book->kind = CExpImpNode::Cabinet;
+            step();
             doc.IntoElement();
             while (doc.FindChildElement(QStringLiteral("CHAPTER"))) {
                 CExpImpNode *chapter = book->AddChild();
                 chapter->ReadXmlAttributes(doc, doc.currentChild(), QStringLiteral("Drawer"));
                 chapter->kind = CExpImpNode::Drawer;
+                step();
                 doc.IntoElement();
                 while (doc.FindChildElement(QStringLiteral("PAGE"))) {
                     CExpImpNode *page = chapter->AddChild();
@@ -146,11 +180,14 @@ int CImportTemplate::LoadLibraryFile(CLibraryFile &codec, CProgressSink *progres
                     page->kind = CExpImpNode::Section;
                     page->linkKind = 1;
                     page->path = readLink(doc).url;
+                    step();
                 }
                 doc.OutOfElement();
             }
             doc.OutOfElement();
         }
+        if (progress)
+            progress->SetStepText(QString(), 0);
     }
     MatchWithDesktop(progress);
     loadedFile = exportPath;

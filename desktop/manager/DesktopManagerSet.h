@@ -39,6 +39,7 @@ class CZR_BMPManager;
 class CZR_Images;
 class CZR_LinkToolList;
 class CZR_RasManager;
+class IDialUpDialogs;
 class CZRO_DesktopManager;
 
 class CDesktopManagerSet
@@ -131,6 +132,8 @@ private:
     CZRO_RSSManager *m_rssManager = nullptr;
     CZRO_SearchManager *m_searchManager = nullptr;
     CInternetCleanup *m_internetCleanup = nullptr;
+    // The connect dialog as the program's dialogs give it (outlives the manager).
+    std::unique_ptr<IDialUpDialogs> m_dialUpDialogs;
     std::unique_ptr<CZR_RasManager> m_rasManager;
     std::unique_ptr<CPageOptions> m_pageOptions;
     std::unique_ptr<CRegHistoryEntries> m_filterHistory;

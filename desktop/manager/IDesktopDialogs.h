@@ -10,7 +10,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
+struct DialUpChoice;
 struct MailLinkNode;
 
 class IDesktopDialogs
@@ -38,4 +41,7 @@ public:
     virtual QString folderDropDown(
         QWidget *anchor, const QString &root, const QString &current, int *width, int *height)
         = 0;
+    // The dial-up connect dialog (IDialUpDialogs::connectDialog); false
+    // (nothing dialled) where the program has no windows.
+    virtual bool dialUpConnect(DialUpChoice &, const std::function<bool(const QString &)> &) { return false; }
 };

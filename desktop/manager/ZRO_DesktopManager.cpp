@@ -47,6 +47,7 @@
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/toolbars/ZRO_ShortcutManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/IDialUpDialogs.h"
 #include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
@@ -54,6 +55,7 @@
 #include "desktop/web/browser/WebViewInterfaces.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/net/dialup/NetworkConnections.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
@@ -65,6 +67,24 @@
 namespace {
 
 CZRO_DesktopManager *s_current = nullptr;
+
+// The connect dialog of whatever dialogs the commands have now (a test may
+// swap them after the manager was made).
+class DialUpDialogsOfWiring final : public IDialUpDialogs
+{
+public:
+    explicit DialUpDialogsOfWiring(CDesktopManagerWiring &wiring)
+        : m_wiring(wiring)
+    {
+    }
+    bool connectDialog(DialUpChoice &choice, const std::function<bool(const QString &)> &settings) override
+    {
+        return m_wiring.dialogs().dialUpConnect(choice, settings);
+    }
+
+private:
+    CDesktopManagerWiring &m_wiring;
+};
 
 CZR_Images *s_importIcons = nullptr;
 CZR_BMPManager *s_importBitmaps = nullptr;
@@ -830,7 +850,10 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                 return panel && panel->OpenSearchPage(QString(), 0) >= 0;
             });
         }
-        m_managers.m_rasManager = std::make_unique<CZR_RasManager>(prompts());
+        m_managers.m_dialUpDialogs = std::make_unique<DialUpDialogsOfWiring>(m_wiring);
+        m_managers.m_rasManager = std::make_unique<CZR_RasManager>(
+            prompts(), profile(), m_managers.m_dialUpDialogs.get(), m_services->networkConnections());
+        m_managers.m_rasManager->Start();
         m_managers.m_internetCleanup = new CInternetCleanup;
         if (m_managers.m_internetCleanup->Init() != 0)
             throw pf::UserException();

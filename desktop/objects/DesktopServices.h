@@ -7,12 +7,17 @@
 //
 // Threading: asked on the user-interface thread.
 
+#include <memory>
+
 class CDesktopFileStorage;
 class CProgressSink;
 
 namespace pf {
 class IUserPrompts;
+namespace net {
+class NetworkConnections;
 }
+} // namespace pf
 
 class DesktopServices
 {
@@ -24,6 +29,9 @@ public:
     virtual CDesktopFileStorage *desktopContainer() const { return nullptr; }
     // The program runs portable (-m, or from a removable or CD-ROM volume).
     virtual bool isPortableMode() const { return false; }
+    // The client of the system's network connections (the dial-up entries);
+    // none without one (tests, a manager made alone).
+    virtual std::shared_ptr<pf::net::NetworkConnections> networkConnections() const { return nullptr; }
 
 protected:
     ~DesktopServices() = default;

@@ -209,7 +209,7 @@ void CWP_02_SelectDrive::FillDrives()
     int firstRemovable = -1;
     for (int i = 0; i < m_drivesList.size(); ++i) {
         const QString &root = m_drivesList[i];
-        m_drives->addItem(icons.icon(QFileInfo(root)), root, i);
+        m_drives->addItem(icons.icon(QFileInfo(root)), m_pEngine->GetDriveDisplayName(root), i);
         if (!m_strDrive.isEmpty() && root == m_strDrive)
             select = i;
         if (firstRemovable < 0 && m_pEngine->GetDriveType(root) == pf::fs::Volume::Type::Removable)

@@ -22,6 +22,7 @@ namespace linkview {
 inline constexpr pf::u16 webModeRequested = 1; // bit 31 of the folder flags
 inline constexpr pf::u16 webModeShown = 0;
 // The folder flags' private bits.
+inline constexpr pf::u32 flagAutoArrange = 1u << 0;
 inline constexpr pf::u32 flagDescending = 1u << 16;
 inline constexpr pf::u32 flagFirstSortColumn = 1u << 17;
 inline constexpr pf::u32 flagSortColumns = 0x1Fu << 17;

@@ -233,18 +233,20 @@ void MakeValidName(QString &name)
     }
 }
 
+QString UniqueNameCandidate(const QString &base, int n)
+{
+    if (n <= 1)
+        return base;
+    if (n == 2)
+        return LoadResString(IDS_COPY_OF) + base;
+    return links::formatNumbers(LoadResString(IDS_COPY_N_OF), { n - 1 }) + base;
+}
+
 bool MakeUniqueName(const NodeData *parentNode, QString &name)
 {
     const QString base = name;
     for (int n = 1; n <= 65534; ++n) {
-        QString candidate;
-        if (n == 1)
-            candidate = base;
-        else if (n == 2)
-            candidate = LoadResString(IDS_COPY_OF) + base;
-        else
-            candidate = links::formatNumbers(LoadResString(IDS_COPY_N_OF), { n - 1 }) + base;
-        candidate = links::cutName(candidate);
+        const QString candidate = links::cutName(UniqueNameCandidate(base, n));
         if (!parentNode || !parentNode->FindChildByName(candidate)) {
             name = candidate;
             return true;

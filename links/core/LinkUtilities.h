@@ -65,3 +65,5 @@ void MakeValidName(QString &name);
 // name, "Copy of " + name, "Copy (2) of " + name, ...; cut to 64 characters.
 // False when none of the 65534 candidates is free.
 bool MakeUniqueName(const NodeData *parentNode, QString &name);
+// The n-th of those candidates (1 the name itself), not cut.
+QString UniqueNameCandidate(const QString &base, int n);

@@ -564,7 +564,13 @@ void readOutlines(CSF_Node *into, CXmlDocument &doc, bool *reportDepth, QWidget 
         QString name = links::cutName(title);
         // A name the tree cannot hold keeps its allowed characters.
         name.remove(QRegularExpression(QStringLiteral("[<>:\"/\\\\|]")));
-        if (name.isEmpty() || !MakeUniqueName(into, name))
+        if (name.isEmpty())
+            continue;
+        const QString unique = into->MakeUniqueChildName(name);
+        // A free name too long for the tree is made free again among cut ones.
+        if (unique.size() <= links::maxNameLength)
+            name = unique;
+        else if (!MakeUniqueName(into, name))
             continue;
         NodeData *node = FolderNodeFactory::instance()->CreateNode(feed.isEmpty() ? 0 : 1);
         const double now = pf::oleDateNow();

@@ -27,6 +27,7 @@
 #include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeOperations.h"
 #include "links/core/TreeProgress.h"
+#include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
@@ -1414,11 +1415,36 @@ int CSF_Node::AddChildFromSource(QWidget *owner, const NewItemSource &source, pf
         child->m_pData = source.recorded;
     if (!AddChild(child, level, nullptr, true))
         return 1;
-    if (source.containerChannel && links::isContainerType(type)) {
+    if (links::isFeedType(type) && source.feedStore) {
+        // The source's headlines come in as new and unread, in their file.
+        const QMutexLocker<QRecursiveMutex> lock(&child->m_cs);
+        // Made without reading a file: the new feed has none yet.
+        if (child->EnsureFeedStore() == 0 && child->m_pFeed) {
+            CRSS_Feed *store = child->m_pFeed.get();
+            store->CopyFrom(source.feedStore);
+            store->MarkAllNew();
+            store->SetAllRead(0);
+            if (!store->m_items.empty()) {
+                const QString file = child->GetFeedFilePath(owner);
+                if (!file.isEmpty())
+                    child->m_bFeedFileValid = store->SaveToFile(file) == FeedOk ? 1 : 0;
+            }
+            child->m_strFeedText = store->m_channel.texts[CRSS_Channel::Title];
+            child->m_nUnread = pf::u32(store->m_items.size());
+        }
+    }
+    if (links::isContainerType(type) && (source.containerChannel || source.feedStore)) {
         const QMutexLocker<QRecursiveMutex> lock(&child->m_cs);
         if (CRSS_Feed *store = child->GetFeed(owner, true)) {
-            store->m_channel = *source.containerChannel;
+            if (source.feedStore)
+                store->CopyFrom(source.feedStore);
+            if (source.containerChannel)
+                store->m_channel = *source.containerChannel;
             store->m_modified = true;
+            QString rss;
+            if (store->WriteRss(&rss, true))
+                child->m_strFeedText = rss;
+            child->m_nUnread = 0;
         }
     }
     const IdList itemId = id;
@@ -1511,6 +1537,43 @@ bool CSF_Node::RemoveChild(NodeData *child, bool includeHidden, bool queueFiles)
         m_filesToDelete << fromData(child)->GetFeedFilePath(nullptr);
     child->RemoveAllChildren(includeHidden);
     return RemoveChildLink(child);
+}
+
+bool CSF_Node::RemoveChildByName(const QString &name)
+{
+    NodeData *child = FindChildByName(name);
+    return child && RemoveChildLink(child);
+}
+
+bool CSF_Node::ForgetReplacedItems(const pf::u8 *newId)
+{
+    if (!newId)
+        return false;
+    const QString name = GetItemName(newId);
+    bool any = false;
+    for (auto it = m_aChildIds.begin(); it != m_aChildIds.end();) {
+        if (GetItemName(it->data()).compare(name, Qt::CaseInsensitive) == 0) {
+            m_aReplaced.push_back(std::move(*it));
+            it = m_aChildIds.erase(it);
+            any = true;
+        } else {
+            ++it;
+        }
+    }
+    return any;
+}
+
+QString CSF_Node::MakeUniqueChildName(const QString &base) const
+{
+    const QString name = base.isEmpty() ? QStringLiteral("Folder") : base;
+    // The counting ends at the largest number the candidate texts take.
+    constexpr int kLast = 268435455 + 1;
+    for (int n = 1; n < kLast; ++n) {
+        const QString candidate = UniqueNameCandidate(name, n);
+        if (!FindChildByName(candidate))
+            return candidate;
+    }
+    return UniqueNameCandidate(name, kLast);
 }
 
 bool CSF_Node::RemoveItem(const QString &name, bool save)

@@ -31,6 +31,8 @@
 #include <optional>
 #include <vector>
 
+class CRSS_Feed;
+
 // The item a new child is made from (the sheets' item source).
 struct NewItemSource
 {
@@ -47,6 +49,8 @@ struct NewItemSource
     std::optional<CRSS_Channel> containerChannel;
     // A playback folder's recorded block.
     QByteArray recorded;
+    // Headlines the new feed or container starts with (not owned; none).
+    const CRSS_Feed *feedStore = nullptr;
 };
 
 // What a property sheet hands a node it edits (the sheet's node values).
@@ -66,7 +70,6 @@ struct NodeProperties
     std::optional<QByteArray> recorded;
 };
 
-class CRSS_Feed;
 class CRSS_Item;
 class ILinkNodeView;
 class ITreeProgress;
@@ -204,6 +207,17 @@ public:
     virtual int Rename(const QString &newName);
     int RenameChild(const pf::u8 *childId, const QString &newName);
     bool RemoveChild(NodeData *child, bool includeHidden, bool queueFiles);
+    // The first child of the name (any case) taken out with the login and
+    // feed list clean-up, its headline file kept; false when none.
+    bool RemoveChildByName(const QString &name);
+    // Every child item named as newId (any case) moved from the child item
+    // list to the replaced list; false when none was.
+    bool ForgetReplacedItems(const pf::u8 *newId);
+    const std::vector<pf::shell::IdList> &replacedItems() const { return m_aReplaced; }
+    void ClearReplacedItems() { m_aReplaced.clear(); }
+    // The first name no child carries (any case), for the base ("Folder"
+    // when empty): the base, "Copy of " base, "Copy (2) of " base, ...
+    QString MakeUniqueChildName(const QString &base) const;
     // Takes the named child out with its item, saves and tells the shell.
     bool RemoveItem(const QString &name, bool save);
     int ReplacePathPrefix(const QString &oldPrefix, const QString &newPrefix, bool save);
@@ -256,6 +270,7 @@ public:
     // The view list a drag of this node's rows starts from (drops on it are
     // refused), and the headline drag of its view.
     void SetDragSourceWindow(QWidget *window) { m_dragSource = window; }
+    const QWidget *dragSourceWindow() const { return m_dragSource; }
     void SetHeadlineDrag(bool on) { m_headlineDrag = on; }
 
     // --- the feed side: feeds (1, 10, 65, 74) and containers (2, 66) hold
@@ -362,6 +377,8 @@ protected:
 
     pf::shell::IdList m_pidlSelf;
     std::vector<pf::shell::IdList> m_aChildIds;
+    // Child items a drop replaced or a removal took out (the operation's own).
+    std::vector<pf::shell::IdList> m_aReplaced;
     bool m_bChildrenBuilt = false;
     QWidget *m_owner = nullptr;
     std::vector<ILinkNodeView *> m_aViews;

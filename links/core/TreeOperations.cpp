@@ -483,6 +483,8 @@ pf::HResult CSF_Node::DropFolderRecords(const LinkDrop &drop)
             const IdList &id = added[i];
             if (!replaced[i].isNull()) {
                 // The replaced row takes the copy's item.
+                if (m_bChildrenBuilt)
+                    m_aChildIds.push_back(id);
                 if (CSF_Node *child = fromData(findChild(ItemNameOf(id.data()))))
                     child->NotifyShellChange(
                         id.data(), replaced[i].data(), shcne::RENAMEFOLDER, shcnf::FLUSHNOWAIT);
@@ -501,6 +503,7 @@ pf::HResult CSF_Node::DropFolderRecords(const LinkDrop &drop)
         if (!self.isNull())
             AnnounceShellChange(shcne::UPDATEDIR, shcnf::IDLIST, self.data(), nullptr);
     }
+    m_aReplaced.clear();
     if (move) {
         for (const pf::u32 index : failed)
             drop.data->SetData(formatEtcFor(f.pasteSucceeded), MakePasteReport(0, { index }));
@@ -519,6 +522,7 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
     std::vector<pf::u32> *moved, std::vector<pf::u32> *failed)
 {
     const double now = pf::oleDateNow();
+    m_aReplaced.clear();
     if (progress) {
         // Shown first: its first showing clears the texts.
         progress->SetVisible(true);
@@ -557,7 +561,7 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
         if (copy) {
             const IdList id = copy->GetItemId();
             if (id.isNull()) {
-                RemoveChild(copy, true, false);
+                RemoveChildByName(name);
                 if (move)
                     failed->push_back(pf::u32(i));
                 exit = pf::E_FAIL;
@@ -565,6 +569,8 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
             }
             // A replaced child keeps its row for the copy of the same name.
             const bool replacing = name.compare(incoming, Qt::CaseInsensitive) == 0 && !oldId.isNull();
+            if (replacing)
+                ForgetReplacedItems(id.data());
             added->push_back(id);
             replaced->push_back(replacing ? oldId : IdList());
             if (move)

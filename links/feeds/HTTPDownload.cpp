@@ -92,7 +92,14 @@ int CHTTPDownload::Download(IFeedPrompts &prompts, QWidget *owner, const QString
         ran = prompts.runProgressDialog(owner, *this);
     if (!ran) {
         // A QThread: the client's waits and timers need its event dispatcher.
-        std::unique_ptr<QThread> worker(QThread::create([this] { RunTransfer(nullptr); }));
+        // What the transfer wrote is handed back through `ended` as well as
+        // through the join (a futex inside Qt that the thread checker cannot
+        // see).
+        std::atomic<bool> ended { false };
+        std::unique_ptr<QThread> worker(QThread::create([this, &ended] {
+            RunTransfer(nullptr);
+            ended.store(true, std::memory_order_release);
+        }));
         // The window takes input meanwhile (a deadline bounds the wait), so
         // a server that never answers cannot freeze it.
         QEventLoop waiting;
@@ -111,6 +118,7 @@ int CHTTPDownload::Download(IFeedPrompts &prompts, QWidget *owner, const QString
         if (mainThread && !worker->isFinished())
             Cancel();
         worker->wait();
+        (void)ended.load(std::memory_order_acquire);
     }
     if (m_result != 0 || m_rssCheck || m_titleMode)
         QFile::remove(filePath);

@@ -144,7 +144,7 @@ bool CSV_Folder::CreateViewWindowImpl(const pf::shell::FolderSettings *settings,
                 m_browser->OnViewWindowActive(this);
             OnActivate(2);
             if (m_list && !m_webMode)
-                m_list->setFocus(Qt::OtherFocusReason);
+                shownList()->setFocus(Qt::OtherFocusReason);
             else if (QWidget *page = previewerWindow())
                 page->setFocus(Qt::OtherFocusReason);
         },

@@ -9,6 +9,7 @@
 #include "links/core/SF_Node.h"
 #include "links/core/ui/ColumnHeaderCtrl.h"
 #include "links/core/ui/ListViewHelpers.h"
+#include "links/views/DropTargetForwarder.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
@@ -25,12 +26,17 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 using pf::shell::IdList;
 
@@ -58,6 +64,131 @@ protected:
 private:
     CSV_View *m_view;
 };
+
+// Large icons from the rows' pictures that only come small: scaled up
+// rather than drawn at their own size in the large cell.
+class ScaledIconDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QSize wanted = option->decorationSize;
+        if (option->icon.isNull() || wanted.width() <= 16)
+            return;
+        const QSize have = option->icon.actualSize(wanted);
+        if (have.width() < wanted.width() && !have.isEmpty())
+            option->icon = QIcon(
+                option->icon.pixmap(have).scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+};
+
+} // namespace
+
+// The icon list's drops: the view's own icons dragged within it move to
+// where they are dropped; every other drag goes to the folder's target.
+class IconDrops final : public IDropTargetOwner
+{
+public:
+    IconDrops(CSV_View *view, pf::ComPtr<pf::dnd::IDropTarget> folderTarget)
+        : m_view(view)
+        , m_folder(std::move(folderTarget))
+    {
+    }
+    pf::HResult Enter(QWidget *context, pf::dnd::IDataObject *data, pf::u32 keyState, QPoint screen,
+        pf::u32 *effect) override
+    {
+        m_moving = m_view->IsOwnIconDrag(context);
+        if (m_moving)
+            return answerMove(effect);
+        return m_folder ? m_folder->DragEnter(data, keyState, screen, effect) : refuse(effect);
+    }
+    pf::HResult Leave(QWidget *) override
+    {
+        const bool moving = std::exchange(m_moving, false);
+        return moving || !m_folder ? pf::S_OK : m_folder->DragLeave();
+    }
+    pf::HResult Over(
+        QWidget *, pf::dnd::IDataObject *, pf::u32 keyState, QPoint screen, pf::u32 *effect) override
+    {
+        if (m_moving)
+            return answerMove(effect);
+        return m_folder ? m_folder->DragOver(keyState, screen, effect) : refuse(effect);
+    }
+    pf::HResult Drop(QWidget *context, pf::dnd::IDataObject *data, pf::u32 keyState, QPoint screen,
+        pf::u32 *effect) override
+    {
+        if (std::exchange(m_moving, false) || m_view->IsOwnIconDrag(context)) {
+            m_view->MoveSelectedIcons(context->mapFromGlobal(screen));
+            // Nothing left the folder: the source deletes nothing.
+            return refuse(effect);
+        }
+        return m_folder ? m_folder->Drop(data, keyState, screen, effect) : refuse(effect);
+    }
+
+private:
+    static pf::HResult answerMove(pf::u32 *effect)
+    {
+        if (effect)
+            *effect = pf::dnd::DROPEFFECT_MOVE;
+        return pf::S_OK;
+    }
+    static pf::HResult refuse(pf::u32 *effect)
+    {
+        if (effect)
+            *effect = pf::dnd::DROPEFFECT_NONE;
+        return pf::S_OK;
+    }
+    CSV_View *m_view;
+    pf::ComPtr<pf::dnd::IDropTarget> m_folder;
+    bool m_moving = false;
+};
+
+// The list of the icon, small-icon and list modes: the same rows as the
+// report, with icon positions the view keeps.
+class LinkIconView final : public QListView
+{
+public:
+    LinkIconView(CSV_View *view, QWidget *parent)
+        : QListView(parent)
+        , m_view(view)
+    {
+    }
+    QPoint positionOf(const QModelIndex &index) const { return rectForIndex(index).topLeft(); }
+    void placeAt(const QModelIndex &index, const QPoint &at) { setPositionForIndex(at, index); }
+    // Small icons: placed like icons, the name beside the icon.
+    void setTextBeside(bool on) { m_textBeside = on; }
+    // The mode and arrangement the list was last set up for (0 none).
+    pf::u32 appliedMode = 0;
+    bool appliedArranged = false;
+    // Where the last press in the list was (viewport co-ordinates).
+    QPoint pressPoint;
+
+protected:
+    void startDrag(Qt::DropActions) override { m_view->BeginDrag(); }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        pressPoint = event->position().toPoint();
+        QListView::mousePressEvent(event);
+    }
+    void initViewItemOption(QStyleOptionViewItem *option) const override
+    {
+        QListView::initViewItemOption(option);
+        if (m_textBeside) {
+            option->decorationPosition = QStyleOptionViewItem::Left;
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+    }
+
+private:
+    CSV_View *m_view;
+    bool m_textBeside = false;
+};
+
+namespace {
 
 pf::u16 typeOfNew(pf::u32 command)
 {
@@ -258,7 +389,7 @@ pf::HResult CSV_View::UIActivate(pf::u32 state)
         return pf::S_OK;
     case 2:
         m_browser->OnViewWindowActive(this);
-        if (m_window && !(m_list && m_list->hasFocus()))
+        if (m_window && !(m_list && shownList()->hasFocus()))
             m_window->setFocus(Qt::OtherFocusReason);
         OnActivate(2);
         return pf::S_OK;
@@ -341,11 +472,21 @@ pf::HResult CSV_View::SaveViewState()
     m_record.columns = LinkViewStateRecord::kColumns;
     m_record.viewMode = m_settings.viewMode;
     m_record.flags = m_settings.flags;
-    // The list places its rows itself in every mode: no icon positions.
-    m_record.positions = 0;
+    // Only the icon modes keep where each row's icon stands.
+    const bool icons = m_settings.viewMode == 1 || m_settings.viewMode == 2;
+    const int rows = icons ? m_model->count() : 0;
+    m_record.positions = pf::u32(rows);
     const QByteArray bytes = m_record.toBytes();
     pf::u32 written = 0;
-    return stream->Write(bytes.constData(), pf::u32(bytes.size()), &written);
+    pf::HResult result = stream->Write(bytes.constData(), pf::u32(bytes.size()), &written);
+    for (int row = 0; row < rows && pf::succeeded(result); ++row) {
+        const QPoint at = m_icons->positionOf(m_model->index(row, 0));
+        char position[8];
+        qToLittleEndian<pf::i32>(at.x(), position);
+        qToLittleEndian<pf::i32>(at.y(), position + 4);
+        result = stream->Write(position, sizeof position, &written);
+    }
+    return result;
 }
 
 void CSV_View::applyRecordToList()
@@ -370,11 +511,24 @@ void CSV_View::RestoreViewState()
     QByteArray bytes(LinkViewStateRecord::kSize, '\0');
     pf::u32 read = 0;
     const bool ok = pf::succeeded(stream->Read(bytes.data(), pf::u32(bytes.size()), &read));
-    stream = nullptr;
     if (!ok || read < pf::u32(bytes.size()))
         return;
-    if (m_record.fromBytes(bytes))
-        applyRecordToList();
+    if (!m_record.fromBytes(bytes))
+        return;
+    applyRecordToList();
+    const pf::u32 mode = m_settings.viewMode;
+    if ((mode != 1 && mode != 2) || (m_settings.flags & linkview::flagAutoArrange)
+        || m_record.viewMode != mode)
+        return;
+    for (pf::u32 row = 0; row < m_record.positions && int(row) < m_model->count(); ++row) {
+        char position[8];
+        if (pf::failed(stream->Read(position, sizeof position, &read)) || read < sizeof position)
+            break;
+        // The stored positions are 16-bit values.
+        const QPoint at(
+            pf::i16(qFromLittleEndian<pf::i32>(position)), pf::i16(qFromLittleEndian<pf::i32>(position + 4)));
+        m_icons->placeAt(m_model->index(int(row), 0), at);
+    }
 }
 
 pf::HResult CSV_View::SelectItem(const pf::u8 *item, pf::u32 svsi)
@@ -397,13 +551,13 @@ pf::HResult CSV_View::SelectItem(const pf::u8 *item, pf::u32 svsi)
         selection->select(index, QItemSelectionModel::Select | rowFlags);
         return pf::S_OK;
     case pf::shell::svsi::EDIT:
-        m_list->edit(index);
+        shownList()->edit(index);
         return pf::S_OK;
     case pf::shell::svsi::DESELECTOTHERS:
         selection->select(index, QItemSelectionModel::ClearAndSelect | rowFlags);
         return pf::S_OK;
     case pf::shell::svsi::ENSUREVISIBLE:
-        m_list->scrollTo(index);
+        shownList()->scrollTo(index);
         return pf::S_OK;
     case pf::shell::svsi::FOCUSED:
         selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
@@ -515,7 +669,7 @@ bool CSV_View::isCommandChecked(pf::u32 id)
     if (id >= linkcmd::menuLargeIcons && id <= linkcmd::menuDetails)
         return m_settings.viewMode == id - linkcmd::menuLargeIcons + 1;
     if (id == linkcmd::autoArrange)
-        return m_settings.flags & 1;
+        return m_settings.flags & linkview::flagAutoArrange;
     if (id == linkcmd::webMode)
         return (m_settings.flags & linkview::flagWebMode) != 0;
     return false;
@@ -554,22 +708,39 @@ void CSV_View::CreateListWindow()
     for (int c = 0; c < linkcolumn::count; ++c)
         m_header->resizeSection(c, widths[c]);
     m_list->installEventFilter(new ListKeys(this, m_list));
-    if (auto *layout = qobject_cast<QVBoxLayout *>(m_window->layout()))
+    m_icons = new LinkIconView(this, m_window);
+    m_icons->setObjectName(QString::number(kListId));
+    m_icons->setModel(m_model);
+    m_icons->setSelectionModel(m_list->selectionModel());
+    m_icons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_icons->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_icons->setEditTriggers(m_list->editTriggers());
+    m_icons->setDragEnabled(true);
+    m_icons->setItemDelegate(new ScaledIconDelegate(m_icons));
+    m_icons->installEventFilter(new ListKeys(this, m_icons));
+    m_icons->hide();
+    if (auto *layout = qobject_cast<QVBoxLayout *>(m_window->layout())) {
         layout->addWidget(m_list);
+        layout->addWidget(m_icons);
+    }
     QObject::connect(m_header, &QHeaderView::sectionClicked, m_guard.get(),
         [this](int column) { SortByColumnClick(column); });
     QObject::connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, m_guard.get(), [this] {
         if (m_redraw == 0)
             SetStatusText(2);
     });
-    QObject::connect(m_list, &QAbstractItemView::doubleClicked, m_guard.get(), [this](const QModelIndex &i) {
-        if (m_browser && i.isValid())
-            m_browser->BrowseObject(
-                m_model->rowAt(i.row()).id.data(), pf::shell::sbsp::RELATIVE | pf::shell::sbsp::EXPLOREMODE);
-    });
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(m_list, &QWidget::customContextMenuRequested, m_guard.get(),
-        [this](const QPoint &p) { OnContextMenu(m_list->viewport()->mapToGlobal(p), false); });
+    for (QAbstractItemView *list :
+        { static_cast<QAbstractItemView *>(m_list), static_cast<QAbstractItemView *>(m_icons) }) {
+        QObject::connect(
+            list, &QAbstractItemView::doubleClicked, m_guard.get(), [this](const QModelIndex &i) {
+                if (m_browser && i.isValid())
+                    m_browser->BrowseObject(m_model->rowAt(i.row()).id.data(),
+                        pf::shell::sbsp::RELATIVE | pf::shell::sbsp::EXPLOREMODE);
+            });
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(list, &QWidget::customContextMenuRequested, m_guard.get(),
+            [this, list](const QPoint &p) { OnContextMenu(list->viewport()->mapToGlobal(p), false); });
+    }
     // Another program taking the clipboard ends the cut marks.
     QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, m_guard.get(), [this] {
         auto *cut = const_cast<pf::dnd::IDataObject *>(m_folder->cutObject());
@@ -584,9 +755,20 @@ void CSV_View::CreateListWindow()
         if (pf::succeeded(pf::dnd::RegisterDragDrop(m_list->viewport(), dropTarget.get())))
             m_dropRegistered = m_list->viewport();
     }
+    // The icon list's own target of the folder: it refuses drops of the rows
+    // dragged from the icon list itself, as the report's refuses its own.
+    void *iconTarget = nullptr;
+    if (pf::succeeded(m_folder->CreateViewObject(m_icons->viewport(), pf::dnd::IID_IDropTarget, &iconTarget))
+        && iconTarget) {
+        m_iconDrops = std::make_unique<IconDrops>(
+            this, pf::ComPtr<pf::dnd::IDropTarget>::adopt(static_cast<pf::dnd::IDropTarget *>(iconTarget)));
+        auto *forwarder = new CDropTargetForwarder;
+        pf::ComPtr<pf::dnd::IDropTarget> hold(forwarder);
+        if (forwarder->Register(m_icons->viewport(), m_iconDrops.get()))
+            m_iconDropRegistered = m_icons->viewport();
+    }
     ApplyViewMode();
     SetStatusText(2);
-    m_list->show();
 }
 
 void CSV_View::DestroyListWindow()
@@ -595,9 +777,15 @@ void CSV_View::DestroyListWindow()
         return;
     if (m_dropRegistered)
         pf::dnd::RevokeDragDrop(m_dropRegistered);
+    if (m_iconDropRegistered)
+        pf::dnd::RevokeDragDrop(m_iconDropRegistered);
     m_dropRegistered = nullptr;
+    m_iconDropRegistered = nullptr;
+    m_iconDrops.reset();
     SaveViewState();
     m_guard.reset();
+    delete m_icons;
+    m_icons = nullptr;
     delete m_list;
     m_list = nullptr;
     m_header = nullptr;
@@ -607,7 +795,8 @@ void CSV_View::DestroyListWindow()
 QWidget *CSV_View::labelEditor() const
 {
     QWidget *f = QApplication::focusWidget();
-    return m_list && f && f != m_list->viewport() && m_list->viewport()->isAncestorOf(f) ? f : nullptr;
+    const QWidget *viewport = m_list ? shownList()->viewport() : nullptr;
+    return viewport && f && f != viewport && viewport->isAncestorOf(f) ? f : nullptr;
 }
 
 bool CSV_View::listHasFocus() const
@@ -617,7 +806,8 @@ bool CSV_View::listHasFocus() const
     // The list's window's own focus: a dialog that came and went over it
     // leaves the window's focus where it was.
     const QWidget *f = m_list->window()->focusWidget();
-    return f && (f == m_list || m_list->isAncestorOf(f));
+    const QWidget *list = shownList();
+    return f && (f == list || list->isAncestorOf(f));
 }
 
 void CSV_View::FillList()
@@ -746,7 +936,7 @@ void CSV_View::SelectAll()
 {
     if (!m_list)
         return;
-    m_list->selectAll();
+    shownList()->selectAll();
     if (!listHasFocus() && m_window)
         m_window->setFocus(Qt::OtherFocusReason);
 }
@@ -759,7 +949,7 @@ void CSV_View::InvertSelection()
         m_model->index(0, 0), m_model->index(m_model->count() - 1, linkcolumn::count - 1));
     m_list->selectionModel()->select(all, QItemSelectionModel::Toggle);
     if (m_window)
-        m_list->setFocus(Qt::OtherFocusReason);
+        shownList()->setFocus(Qt::OtherFocusReason);
 }
 
 void CSV_View::EditLabel()
@@ -767,7 +957,7 @@ void CSV_View::EditLabel()
     if (!m_list || linkLibrary().g_bReadOnly)
         return;
     QItemSelectionModel *selection = m_list->selectionModel();
-    const QModelIndex current = m_list->currentIndex();
+    const QModelIndex current = selection->currentIndex();
     const bool currentSelected = current.isValid() && selection->isRowSelected(current.row(), {});
     QModelIndex target = currentSelected ? current : QModelIndex();
     if (!target.isValid()) {
@@ -779,7 +969,7 @@ void CSV_View::EditLabel()
     const QModelIndex name = m_model->index(target.row(), linkcolumn::name);
     selection->select(name, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     selection->setCurrentIndex(name, QItemSelectionModel::NoUpdate);
-    m_list->edit(name);
+    shownList()->edit(name);
 }
 
 bool CSV_View::BrowseTo(const pf::u8 *absolute)
@@ -799,8 +989,10 @@ int CSV_View::SetRedraw(bool on)
         --m_redraw;
     else if (!on)
         ++m_redraw;
-    if (m_list)
+    if (m_list) {
         m_list->setUpdatesEnabled(m_redraw == 0);
+        m_icons->setUpdatesEnabled(m_redraw == 0);
+    }
     return m_redraw;
 }
 
@@ -934,14 +1126,15 @@ void CSV_View::BeginDrag()
 
 QWidget *CSV_View::ListWindow() const
 {
-    return m_list ? m_list->viewport() : nullptr;
+    return m_list ? shownList()->viewport() : nullptr;
 }
 
 int CSV_View::RowAtScreen(const QPoint &screen) const
 {
     if (!m_list)
         return -1;
-    const QModelIndex index = m_list->indexAt(m_list->viewport()->mapFromGlobal(screen));
+    const QAbstractItemView *list = shownList();
+    const QModelIndex index = list->indexAt(list->viewport()->mapFromGlobal(screen));
     return index.isValid() ? index.row() : -1;
 }
 
@@ -969,7 +1162,8 @@ void CSV_View::AutoScroll(const QPoint &screen)
 {
     if (!m_list)
         return;
-    const QPoint at = m_list->viewport()->mapFromGlobal(screen);
+    QAbstractItemView *list = shownList();
+    const QPoint at = list->viewport()->mapFromGlobal(screen);
     if (at != m_lastDragPoint) {
         m_lastDragPoint = at;
         return;
@@ -978,11 +1172,11 @@ void CSV_View::AutoScroll(const QPoint &screen)
         return;
     m_scrollCountdown = kScrollPause;
     // One step when the pointer rests near an edge.
-    const int h = std::max(m_list->sizeHintForRow(0), 16);
+    const int h = std::max(list->sizeHintForRow(0), 16);
     const int w = 16;
-    const QRect r = m_list->viewport()->rect();
-    QScrollBar *v = m_list->verticalScrollBar();
-    QScrollBar *x = m_list->horizontalScrollBar();
+    const QRect r = list->viewport()->rect();
+    QScrollBar *v = list->verticalScrollBar();
+    QScrollBar *x = list->horizontalScrollBar();
     if (at.y() < 2 * h && v->value() > v->minimum())
         v->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (at.y() > r.bottom() - h && at.y() <= r.bottom() && v->value() < v->maximum())
@@ -1014,33 +1208,123 @@ void CSV_View::OnViewModeCommand(pf::u32 command)
     else if (command >= linkcmd::menuLargeIcons && command <= linkcmd::menuDetails)
         mode = command - linkcmd::menuLargeIcons + 1;
     else if (command == linkcmd::autoArrange)
-        m_settings.flags ^= 1;
+        m_settings.flags ^= linkview::flagAutoArrange;
     if (!m_list)
         return;
+    if (command == linkcmd::lineUpIcons) {
+        LineUpIcons();
+        return;
+    }
     const bool changed = mode != m_settings.viewMode;
     if (changed && m_settings.viewMode == 4)
         readRecordFromList();
     m_settings.viewMode = mode;
     SetRedraw(false);
     ApplyViewMode();
-    if (changed)
-        applyRecordToList();
+    if (changed) {
+        // The report takes the widths it had; the icon modes their stored places.
+        if (mode == 4)
+            applyRecordToList();
+        else
+            RestoreViewState();
+    }
     SetRedraw(true);
+}
+
+void CSV_View::LineUpIcons()
+{
+    const pf::u32 mode = m_settings.viewMode;
+    if (!m_icons || (mode != 1 && mode != 2))
+        return;
+    // Each icon to the grid cell nearest to it.
+    const QSize grid = m_icons->gridSize();
+    if (grid.isEmpty())
+        return;
+    for (int row = 0; row < m_model->count(); ++row) {
+        const QModelIndex index = m_model->index(row, 0);
+        const QPoint at = m_icons->positionOf(index);
+        const QPoint snapped(int(std::lround(double(at.x()) / grid.width())) * grid.width(),
+            int(std::lround(double(at.y()) / grid.height())) * grid.height());
+        m_icons->placeAt(index, snapped);
+    }
+    m_icons->viewport()->update();
+}
+
+QPoint CSV_View::IconPosition(int row) const
+{
+    return m_icons && m_model && row >= 0 && row < m_model->count()
+        ? m_icons->positionOf(m_model->index(row, 0))
+        : QPoint();
+}
+
+void CSV_View::SetIconPosition(int row, const QPoint &at)
+{
+    const pf::u32 mode = m_settings.viewMode;
+    if (!m_icons || (mode != 1 && mode != 2) || (m_settings.flags & linkview::flagAutoArrange) || row < 0
+        || row >= m_model->count())
+        return;
+    m_icons->placeAt(m_model->index(row, 0), at);
+}
+
+bool CSV_View::IsOwnIconDrag(const QWidget *target) const
+{
+    const pf::u32 mode = m_settings.viewMode;
+    return m_icons && target == m_icons->viewport() && (mode == 1 || mode == 2)
+        && !(m_settings.flags & linkview::flagAutoArrange) && m_folder->dragSourceWindow() == target;
+}
+
+void CSV_View::MoveSelectedIcons(const QPoint &to)
+{
+    if (!m_icons)
+        return;
+    const QPoint by = to - m_icons->pressPoint;
+    for (const QModelIndex &row : m_list->selectionModel()->selectedRows())
+        m_icons->placeAt(row, m_icons->positionOf(row) + by);
+    m_icons->pressPoint = to;
+    m_icons->viewport()->update();
+}
+
+QAbstractItemView *CSV_View::shownList() const
+{
+    if (m_settings.viewMode == 4 || !m_icons)
+        return m_list;
+    return m_icons;
 }
 
 void CSV_View::ApplyViewMode()
 {
     if (!m_list)
         return;
-    // The report shows every column; the other modes show the names, large
-    // icons with 32-pixel icons.
+    // The report shows every column; the other modes the names only: large
+    // icons (32 pixels, text below) and small icons placed where they stand
+    // in rows, the list in columns from top to bottom.
     const pf::u32 mode = m_settings.viewMode;
     const bool details = mode == 4;
-    m_header->setVisible(details);
-    for (int c = 1; c < linkcolumn::count; ++c)
-        m_list->setColumnHidden(c, !details);
-    const int icon = mode == 1 ? 32 : 16;
-    m_list->setIconSize(QSize(icon, icon));
+    const bool arranged = m_settings.flags & linkview::flagAutoArrange;
+    const bool hadFocus = listHasFocus();
+    // Set up again only for a change: that lays the icons out anew.
+    if (!details && (m_icons->appliedMode != mode || m_icons->appliedArranged != arranged)) {
+        m_icons->appliedMode = mode;
+        m_icons->appliedArranged = arranged;
+        const bool large = mode != 2 && mode != 3;
+        m_icons->setViewMode(mode == 3 ? QListView::ListMode : QListView::IconMode);
+        m_icons->setTextBeside(mode == 2);
+        m_icons->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+        m_icons->setFlow(mode == 3 ? QListView::TopToBottom : QListView::LeftToRight);
+        m_icons->setWrapping(true);
+        m_icons->setWordWrap(large);
+        m_icons->setTextElideMode(large ? Qt::ElideNone : Qt::ElideRight);
+        m_icons->setGridSize(large ? QSize(96, 72) : mode == 2 ? QSize(160, 22) : QSize());
+        // Icons stay where they are put, unless the view arranges them.
+        const bool free = mode != 3 && !arranged;
+        m_icons->setMovement(free ? QListView::Free : QListView::Static);
+        m_icons->setResizeMode(free ? QListView::Fixed : QListView::Adjust);
+        m_icons->doItemsLayout();
+    }
+    m_list->setVisible(details);
+    m_icons->setVisible(!details);
+    if (hadFocus)
+        shownList()->setFocus(Qt::OtherFocusReason);
 }
 
 void CSV_View::RefreshView()
@@ -1190,7 +1474,7 @@ void CSV_View::OnContextMenu(const QPoint &screen, bool keyboard)
     const pf::u32 flags = pf::ui::tpm::RETURNCMD | pf::ui::tpm::RIGHTBUTTON;
     if (!SelectedItems().empty()) {
         if (keyboard)
-            GetListSelectionPoint(m_list, &at);
+            GetListSelectionPoint(shownList(), &at);
         void *p = nullptr;
         if (pf::failed(GetItemObject(pf::shell::svgio::SELECTION, pf::shell::IID_IContextMenu, &p)) || !p)
             return;
@@ -1210,7 +1494,7 @@ void CSV_View::OnContextMenu(const QPoint &screen, bool keyboard)
         return;
     }
     if (keyboard)
-        at = m_list->mapToGlobal(QPoint(2, 2));
+        at = shownList()->mapToGlobal(QPoint(2, 2));
     std::unique_ptr<pf::ui::Menu> menu = LinkListMenu();
     if (linkLibrary().g_bReadOnly)
         GrayMenuCommands(menu.get(),

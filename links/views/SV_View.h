@@ -25,10 +25,13 @@
 
 class CColumnHeaderCtrl;
 class CSF_Node;
+class IconDrops;
+class LinkIconView;
 class LinkListModel;
 namespace pf::ui {
 class Menu;
 }
+class QAbstractItemView;
 class QKeyEvent;
 class QTreeView;
 class QWidget;
@@ -93,8 +96,10 @@ public:
     bool isCommandEnabled(pf::u32 id) override;
     bool isCommandChecked(pf::u32 id) override;
 
-    // The list (null while there is none) and its rows.
+    // The report list (null while there is none) and its rows; in the
+    // other modes the rows show in the icon list that shownList() gives.
     QTreeView *listWindow() const { return m_list; }
+    QAbstractItemView *shownList() const;
     LinkListModel *model() const { return m_model; }
     CSF_Node *folder() const { return m_folder.get(); }
     pf::u32 uiState() const { return m_uiState; }
@@ -151,6 +156,17 @@ public:
     void ExportSelection();
     void OnViewModeCommand(pf::u32 command);
     void ApplyViewMode();
+    // Icon modes: every icon to its nearest grid cell.
+    void LineUpIcons();
+    // Where the row's icon stands in the icon list; a place given in the
+    // icon modes without auto-arrange.
+    QPoint IconPosition(int row) const;
+    void SetIconPosition(int row, const QPoint &at);
+    // A drag over the icon list that began in it, in the icon modes where
+    // icons stay where put: its drop moves them (the selected icons, by the
+    // way from the press to the drop point, viewport co-ordinates).
+    bool IsOwnIconDrag(const QWidget *target) const;
+    void MoveSelectedIcons(const QPoint &to);
     void RestoreViewState();
     virtual void RefreshView();
     void NavigatePage() override { }
@@ -187,6 +203,7 @@ protected:
     pf::shell::FolderSettings m_settings { 3, 0 };
     QPointer<QWidget> m_window;
     QTreeView *m_list = nullptr;
+    LinkIconView *m_icons = nullptr;
     CColumnHeaderCtrl *m_header = nullptr;
     LinkListModel *m_model = nullptr;
     LinkViewStateRecord m_record;
@@ -196,6 +213,8 @@ protected:
     int m_redraw = 0;
     // The list's viewport while it is registered as a drop target.
     QPointer<QWidget> m_dropRegistered;
+    QPointer<QWidget> m_iconDropRegistered;
+    std::unique_ptr<IconDrops> m_iconDrops;
     QPoint m_lastDragPoint;
     int m_scrollCountdown = 0;
     // Context of the list's connections (the clipboard, the header).

@@ -32,6 +32,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
@@ -165,6 +167,31 @@ QString jsString(const QString &text)
 }
 
 class EngineView;
+
+// The page's own request filter: POSTs only to the sites allowed while a
+// restriction holds. Called by the engine on the page's thread.
+class PostGuard final : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void setSites(const QList<QUrl> &sites) { m_sites = sites; }
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (m_sites.isEmpty() || info.requestMethod() != "POST")
+            return;
+        const QUrl to = info.requestUrl();
+        for (const QUrl &site : m_sites)
+            if (site.scheme() == to.scheme() && site.host().compare(to.host(), Qt::CaseInsensitive) == 0
+                && site.port(defaultPort(site)) == to.port(defaultPort(to)))
+                return;
+        qCInfo(lcWeb) << "a post to another site blocked:" << to.toDisplayString(QUrl::RemoveQuery);
+        info.block(true);
+    }
+
+private:
+    static int defaultPort(const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; }
+    QList<QUrl> m_sites;
+};
 
 class EnginePage : public QWebEnginePage
 {
@@ -304,6 +331,14 @@ public:
     void back() override { m_page->triggerAction(QWebEnginePage::Back); }
     void forward() override { m_page->triggerAction(QWebEnginePage::Forward); }
     void stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    void restrictPostsTo(const QList<QUrl> &sites) override
+    {
+        if (!m_postGuard) {
+            m_postGuard = new PostGuard(this);
+            m_page->setUrlRequestInterceptor(m_postGuard);
+        }
+        m_postGuard->setSites(sites);
+    }
     void reload(int level) override
     {
         m_page->triggerAction(level >= 3 ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
@@ -700,6 +735,7 @@ private:
 
     QWebEngineView *m_view;
     EnginePage *m_page = nullptr;
+    PostGuard *m_postGuard = nullptr;
     const QString m_token;
     static constexpr int kFrameAnswerWaitMs = 10000;
     QHash<QString, std::function<void(const QByteArray &)>> m_frameAnswers;

@@ -168,6 +168,10 @@ public:
     virtual void recorderCall(const QString &function, const QByteArray &jsonArguments,
         std::function<void(const QByteArray &)> done)
         = 0;
+    // While the list is not empty, a POST request of the page (a redirected
+    // one too) goes only to these sites (scheme, host, port); others are
+    // blocked. What a filled-in login sends cannot be led elsewhere.
+    virtual void restrictPostsTo(const QList<QUrl> &sites) = 0;
 
     // Cached getters.
     virtual QUrl location() const = 0;

@@ -39,6 +39,10 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", (r + QLatin1String("/runtime")).toUtf8());
     QFile::setPermissions(r + QLatin1String("/runtime"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // No test reaches the machine's system bus (its NetworkManager): the
+    // program's system-bus clients find none; a test that needs a bus starts
+    // its own.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + r + QLatin1String("/runtime/no-system-bus")).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

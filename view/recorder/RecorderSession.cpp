@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <memory>
 
 using namespace pf;
 using recorder_stream::copyText;
@@ -820,6 +821,10 @@ void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecorded
     }
     if (submit)
         advance();
+    // Until the page the values lead to has loaded, they may be posted only
+    // where the form sends them: a server that passes the post on to
+    // another site (a 307 keeps the body) is not followed.
+    guardPostsUntilLoaded(page, action.isValid() && !action.isRelative() ? action : QUrl(pageUrl));
     const QJsonArray plan
         = playback_rules::planFill(a.fields, info.value(QLatin1String("elements")).toArray());
     page->recorderCall(QStringLiteral("applyFill"), jsonArgs({ path, form, plan }), {});
@@ -840,6 +845,22 @@ void CRecorderSession::formAnswered(QPointer<web::WebView> page, const CRecorded
             self->m_clickPending = false;
             page->recorderCall(QStringLiteral("submitForm"), jsonArgs({ path, form }), {});
         });
+}
+
+void CRecorderSession::guardPostsUntilLoaded(web::WebView *page, const QUrl &site)
+{
+    page->restrictPostsTo({ site });
+    // The load the post starts ends the guard; the end of the page's own
+    // load, which may come after its form was found, does not.
+    auto started = std::make_shared<QMetaObject::Connection>();
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *started = connect(page, &web::WebView::loadStarted, page, [page, started, finished] {
+        disconnect(*started);
+        *finished = connect(page, &web::WebView::loadFinished, page, [page, finished] {
+            page->restrictPostsTo({});
+            disconnect(*finished);
+        });
+    });
 }
 
 void CRecorderSession::followLink(web::WebView *browser, const CRecordedAction &action, int step)

@@ -99,6 +99,7 @@ private:
     void advance();
     void endPlayback();
     void playForm(pf::web::WebView *browser, const CRecordedAction &action, bool submit, int step);
+    void guardPostsUntilLoaded(pf::web::WebView *page, const QUrl &site);
     void followLink(pf::web::WebView *browser, const CRecordedAction &action, int step);
     // The page's answers to the step's calls.
     void formAnswered(QPointer<pf::web::WebView> page, const CRecordedAction &action, const QString &path,

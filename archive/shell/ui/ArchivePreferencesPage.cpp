@@ -245,8 +245,6 @@ void CPP_Preferences::onVolumeSizeEdited()
 void CPP_Preferences::OnBrowse()
 {
     readValues();
-    if (m_nUseSystemTemp)
-        return;
     const QString dir = BrowseArchiveTarget(this, m_strTempPath);
     if (dir.isEmpty())
         return;

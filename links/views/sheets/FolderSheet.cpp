@@ -293,6 +293,14 @@ const CRSS_Channel *CPS_Folder_Common::GetContainerChannel() const
     return &m_pageContainer->m_pFeed->m_channel;
 }
 
+const CRSS_Feed *CPS_Folder_Common::GetFeedStore() const
+{
+    // The headlines the feed pages downloaded while the sheet was open.
+    if (!links::isFeedType(m_wNodeType) || !m_pGeneral || !m_pGeneral->feed().m_loaded)
+        return nullptr;
+    return &m_pGeneral->feed();
+}
+
 void CPS_Folder_Common::StartLinkCheck()
 {
     if ((m_wNodeType != 0 && m_wNodeType != 10) || !m_pGeneral || m_pGeneral->m_strLink.isEmpty())

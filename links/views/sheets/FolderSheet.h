@@ -100,6 +100,7 @@ public:
     bool GetFeedSettings(pf::u32 *interval, pf::u32 *keep, pf::u32 *useAuthentication) const override;
     pf::u32 GetSignIn(QString *user, QString *password) const override;
     const CRSS_Channel *GetContainerChannel() const override;
+    const CRSS_Feed *GetFeedStore() const override;
 
 protected:
     void linkPages();

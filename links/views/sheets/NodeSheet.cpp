@@ -54,5 +54,6 @@ int CPS_NodeSheet::CreateChildFromSheet(CSF_Node *folder, QWidget *owner, pf::u1
     source.containerChannel = v.containerChannel;
     if (v.recorded)
         source.recorded = *v.recorded;
+    source.feedStore = GetFeedStore();
     return folder->AddChildFromSource(owner, source, type, false, true, true, true);
 }

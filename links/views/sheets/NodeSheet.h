@@ -31,6 +31,8 @@ public:
     virtual pf::u32 GetSignIn(QString *user, QString *password) const = 0;
     // Containers: the channel the container page edited; null otherwise.
     virtual const CRSS_Channel *GetContainerChannel() const { return nullptr; }
+    // Feeds: the headlines the sheet read (not owned); null otherwise.
+    virtual const CRSS_Feed *GetFeedStore() const { return nullptr; }
     // Playback folders: the recorded block as the sheet rewrote it; none
     // otherwise.
     virtual std::optional<QByteArray> GetRecordedData() const { return std::nullopt; }

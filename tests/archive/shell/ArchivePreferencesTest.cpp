@@ -526,35 +526,41 @@ TEST_F(Preferences, AboutShowsTwoTitleLinesAndTheAddressesOfTheSettings)
     EXPECT_TRUE(child<QLabel>(page, 1267)->text().contains(QStringLiteral("https://archive.example.org/")));
 }
 
+// The chosen folder is taken with the system folder switched on too (the
+// button did nothing then).
 TEST_F(Preferences, BrowseStartsAtTheFolderOfAFileAndTakesTheChosenFolder)
 {
     QDir().mkpath(tmp.file(QStringLiteral("views/deeper")));
     vrtest::writeFileBytes(tmp.file(QStringLiteral("views/file.txt")), "x");
     InstallArchiveUi();
-    QString title, status;
-    ui::ModalResponderScope scope([&](const ui::ModalRequest &r) {
-        if (!r.dialog || !r.dialog->findChild<QWidget *>(QStringLiteral("14145")))
-            return int(QDialog::Rejected);
-        title = r.dialog->findChild<QLabel *>(QStringLiteral("14146"))->text();
-        status = r.dialog->findChild<QLabel *>(QStringLiteral("14147"))->text();
-        dynamic_cast<shell::IBrowseControl *>(r.dialog)->setSelectionPath(
-            tmp.file(QStringLiteral("views/deeper")));
-        r.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
-        return r.dialog->result();
-    });
-    ui::PropertySheet sheet(QString(), nullptr, true);
-    auto *page = new CPP_Preferences;
-    sheet.AddPage(page);
-    sheet.show();
-    auto *path = child<QComboBox>(page, 4003);
-    path->setEditText(tmp.file(QStringLiteral("views/file.txt")));
-    child<QToolButton>(page, 40070)->click();
-    EXPECT_EQ(title, QStringLiteral("Select folder for decompressed files:"));
-    EXPECT_EQ(status, tmp.file(QStringLiteral("views"))) << "a file's folder is where the browser starts";
-    EXPECT_EQ(path->currentText(), tmp.file(QStringLiteral("views/deeper")));
-    EXPECT_TRUE(sheet.button(ui::PropertySheet::ID_APPLY_NOW)->isEnabled());
-    sheet.PressButton(ui::IDOK);
-    EXPECT_EQ(CArchiveSettings().GetPreviewTempPath(), tmp.file(QStringLiteral("views/deeper")));
+    for (const bool useSystem : { false, true }) {
+        SCOPED_TRACE(useSystem);
+        sheettest::FolderChooser chooser(tmp.file(QStringLiteral("views/deeper")));
+        {
+            CArchiveSettings s;
+            s.SetPreviewTempPath(tmp.file(QStringLiteral("views/file.txt")));
+            s.Save();
+        }
+        ui::PropertySheet sheet(QString(), nullptr, true);
+        auto *page = new CPP_Preferences;
+        sheet.AddPage(page);
+        sheet.show();
+        auto *path = child<QComboBox>(page, 4003);
+        if (useSystem)
+            child<QCheckBox>(page, 4018)->click();
+        else
+            path->setEditText(tmp.file(QStringLiteral("views/file.txt")));
+        child<QToolButton>(page, 40070)->click();
+        EXPECT_EQ(chooser.title, QStringLiteral("Select folder for decompressed files:"));
+        if (!useSystem) {
+            EXPECT_EQ(chooser.status, tmp.file(QStringLiteral("views")))
+                << "a file's folder is where the browser starts";
+        }
+        EXPECT_EQ(path->currentText(), tmp.file(QStringLiteral("views/deeper")));
+        EXPECT_TRUE(sheet.button(ui::PropertySheet::ID_APPLY_NOW)->isEnabled());
+        sheet.PressButton(ui::IDOK);
+        EXPECT_EQ(CArchiveSettings().GetPreviewTempPath(), tmp.file(QStringLiteral("views/deeper")));
+    }
 }
 
 } // namespace

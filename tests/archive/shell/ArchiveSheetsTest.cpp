@@ -227,6 +227,53 @@ TEST_F(Sheets, DecompressPageProposesTheTargetAndTheConvertedName)
     }
 }
 
+// The extract page proposes the archive's folder plus its name without the
+// extension, and offers the password only when the run of marked entries at
+// the start holds an encrypted one (an unmarked entry ends the walk).
+TEST_F(Sheets, ExtractPageProposesTheTargetAndAsksThePasswordByTheMarkedRun)
+{
+    struct Case
+    {
+        const char *entries; // per entry: m marked, u unmarked; e encrypted, p plain
+        bool password;
+    };
+    const Case cases[] = {
+        { "", false },
+        { "mp mp", false },
+        { "me", true },
+        { "mp me", true },
+        { "up me", false },
+        { "mp up me", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entries);
+        ALEntryList list;
+        for (const QString &spec :
+            QString::fromLatin1(c.entries).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            auto *e = new ALEntry(list, new ALDir("d", 1), nullptr, nullptr);
+            if (spec[0] == QLatin1Char('u'))
+                e->ClearMark();
+            if (spec[1] == QLatin1Char('e'))
+                e->SetEncrypted();
+        }
+        ui::PropertySheet sheet { QString() };
+        auto *page = new CPP_ArchiveExtract;
+        page->m_strDirectory = QStringLiteral("/a");
+        page->m_strArchiveName = QStringLiteral("b.tar");
+        page->m_pEntries = &list;
+        sheet.AddPage(page);
+        sheet.show();
+        auto *target = child<QComboBox>(page, 5070);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->currentText(), QStringLiteral("/a/b"));
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velunor Archive - Extract files"));
+        for (int id : { 5066, 5067, 5068 })
+            EXPECT_EQ(child<QWidget>(page, id)->isEnabled(), c.password) << id;
+        EXPECT_EQ(child<QLineEdit>(page, 5068)->echoMode(), QLineEdit::Password);
+        sheet.close();
+    }
+}
+
 // Every control a page names for a tip says what it is for (a missing text
 // left the control without any tip), and the icon is the archive type's.
 TEST_F(Sheets, EveryNamedControlHasATipAndTheIconIsTheArchiveTypes)
@@ -402,16 +449,7 @@ TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
 {
     QDir().mkpath(tmp.file(QStringLiteral("out")));
     InstallArchiveUi();
-    QString title, status;
-    ui::ModalResponderScope scope([&](const ui::ModalRequest &r) {
-        if (!r.dialog || !r.dialog->findChild<QWidget *>(QStringLiteral("14145")))
-            return int(QDialog::Rejected);
-        title = r.dialog->findChild<QLabel *>(QStringLiteral("14146"))->text();
-        status = r.dialog->findChild<QLabel *>(QStringLiteral("14147"))->text();
-        dynamic_cast<shell::IBrowseControl *>(r.dialog)->setSelectionPath(tmp.file(QStringLiteral("out")));
-        r.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
-        return r.dialog->result();
-    });
+    sheettest::FolderChooser chooser(tmp.file(QStringLiteral("out")));
     ALEntryList list;
     ui::PropertySheet sheet { QString() };
     auto *page = new CPP_ZipDecompress;
@@ -424,8 +462,8 @@ TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
     auto *target = child<QComboBox>(page, 4060);
     EXPECT_EQ(target->currentText(), tmp.file(QStringLiteral("b"))) << "not there yet";
     child<QToolButton>(page, 40070)->click();
-    EXPECT_EQ(title, QStringLiteral("Select folder for decompressed files:"));
-    EXPECT_EQ(status, tmp.path()) << "the nearest existing parent";
+    EXPECT_EQ(chooser.title, QStringLiteral("Select folder for decompressed files:"));
+    EXPECT_EQ(chooser.status, tmp.path()) << "the nearest existing parent";
     EXPECT_EQ(target->currentText(), tmp.file(QStringLiteral("out")));
     // A typed "~/..." starts in the home folder.
     QDir().mkpath(tmp.file(QStringLiteral("h")));
@@ -434,7 +472,7 @@ TEST_F(Sheets, DecompressBrowseUsesTheFolderChooserFromTheNearestExistingFolder)
     target->setEditText(QStringLiteral("~/not-there"));
     child<QToolButton>(page, 40070)->click();
     qputenv("HOME", home);
-    EXPECT_EQ(status, tmp.file(QStringLiteral("h")));
+    EXPECT_EQ(chooser.status, tmp.file(QStringLiteral("h")));
 }
 
 TEST_F(Sheets, ARarArchiveCannotBeConvertedAndAsksForThePasswordOnlyWhenEncrypted)

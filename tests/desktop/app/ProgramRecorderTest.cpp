@@ -16,6 +16,7 @@
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/browser/EngineLinks.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -34,6 +35,8 @@
 #include "desktop/web/recorder/WebRecorderBinding.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/LoginPages.h"
+#include "interfaces/ILinkFolder.h"
+#include "interfaces/ILinkItemAccess.h"
 #include "interfaces/LoginInterfaces.h"
 #include "links/core/HostStorage.h"
 #include "links/core/NodeTypes.h"
@@ -366,6 +369,16 @@ TEST_F(ProgramRecorder, ALoginRecordedBecomesASectionTabThatReplays)
 TEST_F(ProgramRecorder, ALoginRecordedBecomesAPlaybackFolder)
 {
     ASSERT_TRUE(linksAttached());
+    {
+        // A folder with nothing in it, for the location tree's buttons.
+        pf::ComPtr<ILinkItemAccess> access;
+        const pf::ComPtr<ILinkFolder> root = doc->engine()->links().LinksRootFolder();
+        ASSERT_TRUE(root);
+        ASSERT_EQ(root.queryInterface(IID_ILinkItemAccess, access), pf::S_OK);
+        LinkItemSource empty;
+        empty.name = "Empty folder";
+        ASSERT_EQ(access->AddItemFromSource(&empty), pf::S_OK);
+    }
     ASSERT_NO_FATAL_FAILURE(recordLogin());
     ASSERT_NO_FATAL_FAILURE(stopThroughWizard(1038, [this](QDialog *wizard) {
         auto *name = onPage<QLineEdit>(wizard, 28037, 1009);
@@ -377,6 +390,21 @@ TEST_F(ProgramRecorder, ALoginRecordedBecomesAPlaybackFolder)
         ASSERT_NE(tree, nullptr);
         ASSERT_NE(tree->currentItem(), nullptr);
         EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Velunor Bookmark"));
+        // A folder has an expand button exactly when it holds folders (every
+        // folder had one, empty or not), and its own icon.
+        QTreeWidgetItem *root = tree->currentItem();
+        ASSERT_GE(root->childCount(), 1);
+        for (int i = 0; i < root->childCount(); ++i) {
+            QTreeWidgetItem *child = root->child(i);
+            SCOPED_TRACE(child->text(0).toStdString());
+            EXPECT_FALSE(child->icon(0).isNull());
+            const bool button = child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+            child->setExpanded(true);
+            EXPECT_EQ(button, child->childCount() > 0);
+            child->setExpanded(false);
+        }
+        tree->setCurrentItem(root);
+        vrtest::saveScreenshot(*wizard, QStringLiteral("recorder-wizard-folder-location.png"));
     }));
     const QString file = m_dir.file(QStringLiteral("Recorded.zrd"));
     ASSERT_TRUE(app->SaveDesktopFile(file, true, false));

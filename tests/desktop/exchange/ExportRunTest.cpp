@@ -733,3 +733,52 @@ TEST_F(ExportRun, LinkFolderTarget_FollowsUrlFilesAndDropsFileSystemTargets)
     }
     EXPECT_FALSE(LinkFolderTargetOf(ExchangeDesktop(), node).found) << "no library, nothing found";
 }
+
+// Reading a library file for the wizard counts its objects first: the bar
+// runs over books, chapters and pages, and the counter line says how many
+// of them were made.
+TEST(LibraryImportProgress, TheBarRunsOverEveryBookChapterAndPage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shelf.tmx"));
+    {
+        QByteArray xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LIBRARY>");
+        for (int b = 0; b < 2; ++b) {
+            xml += "<BOOK name=\"b\">";
+            for (int c = 0; c < 2; ++c) {
+                xml += "<CHAPTER name=\"c\">";
+                for (int p = 0; p < 3; ++p)
+                    xml += "<PAGE name=\"p\"><LINK><PAGEURL>http://127.0.0.1/</PAGEURL></LINK></PAGE>";
+                xml += "</CHAPTER>";
+            }
+            xml += "</BOOK>";
+        }
+        xml += "</LIBRARY>";
+        xml.append('\0');
+        CLibraryFile file;
+        ASSERT_EQ(file.Save(path, nullptr, xml), 1);
+    }
+    struct CountingSink : Sink
+    {
+        void SetStepText(const Text &format, int step) override { steps << qMakePair(format.text(), step); }
+        bool SetPos(int position) override
+        {
+            last = std::max(last, position);
+            return true;
+        }
+        QList<QPair<QString, int>> steps;
+        int last = 0;
+    } sink;
+    CImportTemplate imp;
+    imp.AttachToManager(nullptr);
+    imp.exportPath = path;
+    RecordingPrompts ui;
+    ASSERT_EQ(imp.LoadImportFile(ui, &sink), 1);
+    ASSERT_TRUE(imp.root());
+    EXPECT_EQ(imp.root()->CountNodes(CExpImpNode::Section, false), 12);
+    EXPECT_EQ(sink.upper, 18);
+    EXPECT_EQ(sink.last, 18);
+    ASSERT_FALSE(sink.steps.isEmpty());
+    EXPECT_EQ(sink.steps.first(), qMakePair(QStringLiteral("Created %d objects from 18"), 10));
+    EXPECT_EQ(sink.steps.last().second, 0) << "the counter line is cleared afterwards";
+}

@@ -1061,9 +1061,11 @@ TEST_F(FolderSectionWindows, AnotherCabinetShownLeavesNoStatusOfThePreviousOne)
     CZR_PanelApp *panel = dm->firstPanel();
     ASSERT_EQ(
         panel->ShowCabinet(static_cast<CZRO_Cabinet *>(dm->GetCabinetManager()->GetChildAt(1)), -1, -1), 1);
-    QApplication::processEvents();
-    EXPECT_NE(panel->activeView(), view);
-    EXPECT_NE(status->text(0), QStringLiteral("4 object(s)"));
+    // The other cabinet's view takes over once the events the switch posts
+    // have run.
+    EXPECT_TRUE(waitUntil([&] { return panel->activeView() != view; }));
+    EXPECT_TRUE(waitUntil([&] { return status->text(0) != QStringLiteral("4 object(s)"); }))
+        << status->text(0).toStdString();
     EXPECT_FALSE(status->text(1).contains(QStringLiteral("(Disk Free Space: ")))
         << status->text(1).toStdString();
 }

@@ -8,6 +8,7 @@
 #include "interfaces/LoginInterfaces.h"
 
 #include "links/feeds/LinkSettings.h"
+#include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/storage/MemoryStream.h"
@@ -234,7 +235,7 @@ TEST_F(LoginManagerStore, TheMenusListTheLoginsUpToTheirLastId)
 TEST(DialUp, ConnectTellsThatNoConnectionsAreDefined)
 {
     RecordingPrompts prompts;
-    CZR_RasManager ras(prompts);
+    CZR_RasManager ras(prompts, pf::Profile::program(), nullptr, nullptr);
     EXPECT_EQ(ras.Connect(true), 0);
     EXPECT_EQ(prompts.textIds(), QList<int> { IDS_NO_DIALUP_CONNECTIONS });
     EXPECT_EQ(prompts.last().captionId, IDS_VELUNOR_DESKTOP_WARNING);

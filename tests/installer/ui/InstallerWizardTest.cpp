@@ -223,6 +223,34 @@ TEST_F(Wizard, ModifyRoadsGoWhereTheirActionLeads)
     });
 }
 
+// A drive is listed by its volume's label and root, as the file manager
+// names it; the choice is still the root (the label was not shown).
+TEST_F(Wizard, TheDriveListNamesLabelledVolumes)
+{
+    app->m_engine.m_volumes = [this] {
+        Volume stick = testVolume(drive, Volume::Type::Removable);
+        stick.label = QStringLiteral("STICK");
+        return QList<Volume> { testVolume(tmp.file(QStringLiteral("disk")), Volume::Type::Fixed), stick };
+    };
+    run([&](Sheet &s) {
+        next(s);
+        ASSERT_EQ(page(s), QStringLiteral("105"));
+        auto *drives = control<QComboBox>(s, "1048");
+        ASSERT_EQ(drives->count(), 2);
+        EXPECT_EQ(drives->itemText(0), tmp.file(QStringLiteral("disk")));
+        EXPECT_EQ(drives->itemText(1), QStringLiteral("STICK (%1)").arg(drive));
+        EXPECT_EQ(drives->currentIndex(), 1);
+        EXPECT_EQ(app->m_engine.m_strTargetRoot, drive);
+        vrtest::saveScreenshot(s, QStringLiteral("installer-drives.png"));
+        drives->setCurrentIndex(0);
+        emit drives->activated(0);
+        EXPECT_EQ(app->m_engine.m_strTargetRoot, tmp.file(QStringLiteral("disk")));
+        EXPECT_TRUE(control<QLabel>(s, "1049")->text().contains(tmp.file(QStringLiteral("disk"))))
+            << "the warning names the root";
+        s.PressButton(Sheet::IDCANCEL);
+    });
+}
+
 TEST_F(Wizard, TheModePageAsksBeforeItGoesOn)
 {
     const struct

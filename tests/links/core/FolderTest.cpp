@@ -13,7 +13,9 @@
 #include "links/core/SF_Folder.h"
 #include "links/core/SF_Virt.h"
 #include "links/core/ShellChangeWatcher.h"
+#include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedPrompts.h"
+#include "links/feeds/RSS_Feed.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/ItemIds.h"
@@ -684,4 +686,115 @@ TEST_F(Folders, UnreadCount_AChangeRefreshesTheHostsDisplayByItsMode)
             EXPECT_EQ(host->changedItems.front(), feed->GetAbsoluteIdList());
         }
     }
+}
+
+// A free child name: the name, then "Copy of ", then "Copy (n) of " from 2,
+// compared without regard to case; no name means "Folder".
+TEST_F(Folders, MakeUniqueChildName_TriesTheCopyFormsInOrder)
+{
+    attach();
+    CSF_Top *root = library.root();
+    make(root, 0, QStringLiteral("Folder"));
+    make(root, 0, QStringLiteral("copy of folder"));
+    make(root, 0, QStringLiteral("News"));
+    make(root, 0, QStringLiteral("Copy of News"));
+    make(root, 0, QStringLiteral("Copy (2) of News"));
+    const struct
+    {
+        QString base, expected;
+    } cases[] = {
+        { QString(), QStringLiteral("Copy (2) of Folder") },
+        { QStringLiteral("FOLDER"), QStringLiteral("Copy (2) of FOLDER") },
+        { QStringLiteral("news"), QStringLiteral("Copy (3) of news") },
+        { QStringLiteral("Free"), QStringLiteral("Free") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.base.toStdString());
+        EXPECT_EQ(root->MakeUniqueChildName(c.base), c.expected);
+    }
+}
+
+// Taking a child out by name: the first of that name in any case, its feed
+// headline file left where it is; a missing name takes nothing.
+TEST_F(Folders, RemoveChildByName_TakesTheChildOutButQueuesNoHeadlineFile)
+{
+    attach();
+    CSF_Top *root = library.root();
+    CSF_Node *feed = make(root, 1, QStringLiteral("Daily"), QStringLiteral("https://feed.test/rss"));
+    make(feed, 0, QStringLiteral("Inside"));
+    make(root, 0, QStringLiteral("Kept"));
+    EXPECT_TRUE(root->RemoveChildByName(QStringLiteral("DAILY")));
+    EXPECT_FALSE(root->FindChildByName(QStringLiteral("Daily")));
+    EXPECT_TRUE(root->FindChildByName(QStringLiteral("Kept")));
+    EXPECT_TRUE(root->m_filesToDelete.isEmpty());
+    EXPECT_FALSE(root->RemoveChildByName(QStringLiteral("Daily")));
+    EXPECT_FALSE(root->RemoveChildByName(QStringLiteral("Missing")));
+}
+
+// The child items named as a new item (any case) move to the replaced list.
+TEST_F(Folders, ForgetReplacedItems_MovesTheEntriesOfTheNameToTheReplacedList)
+{
+    attach();
+    CSF_Top *root = library.root();
+    library.root()->Initialize(LinksRootIdList().data());
+    CSF_Node *box = make(root, 0, QStringLiteral("Box"));
+    make(box, 0, QStringLiteral("Alpha"));
+    make(box, 0, QStringLiteral("Beta"));
+    box->RebuildItemIds(false);
+    ASSERT_EQ(box->childIds().size(), 2u);
+    CSF_Node *elsewhere = make(root, 0, QStringLiteral("ALPHA"));
+    const IdList incoming = elsewhere->GetItemId();
+    EXPECT_TRUE(box->ForgetReplacedItems(incoming.data()));
+    ASSERT_EQ(box->childIds().size(), 1u);
+    EXPECT_EQ(GetItemName(box->childIds().front().data()), QStringLiteral("Beta"));
+    ASSERT_EQ(box->replacedItems().size(), 1u);
+    EXPECT_EQ(GetItemName(box->replacedItems().front().data()), QStringLiteral("Alpha"));
+    EXPECT_FALSE(box->ForgetReplacedItems(incoming.data()));
+    EXPECT_EQ(box->replacedItems().size(), 1u);
+}
+
+// A source that offers headlines: a feed takes them as new and unread, in
+// its headline file, with the channel's title and their count; a container
+// keeps them in its feed text and counts none unread.
+TEST_F(Folders, AddChildFromSource_TakesTheFeedStoreOfTheSource)
+{
+    attach();
+    CSF_Top *root = library.root();
+    CRSS_Feed offered;
+    offered.m_loaded = true;
+    offered.m_channel.texts[CRSS_Channel::Title] = QStringLiteral("Daily Channel");
+    for (const char *title : { "First headline", "Second headline" }) {
+        auto item = std::make_unique<CRSS_Item>();
+        item->title() = QString::fromLatin1(title);
+        item->link() = QStringLiteral("https://feed.test/") + QString::fromLatin1(title).left(5);
+        item->flags = kHeadlineOld | kHeadlineRead | kHeadlineImportant;
+        offered.m_items.push_back(std::move(item));
+    }
+    NewItemSource s;
+    s.name = QStringLiteral("Daily");
+    s.location = QStringLiteral("https://feed.test/rss");
+    s.feedStore = &offered;
+    ASSERT_EQ(root->AddChildFromSource(nullptr, s, 1, false, true, true, true), 0);
+    CSF_Node *feed = CSF_Node::fromData(root->FindChildByName(QStringLiteral("Daily")));
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->m_strFeedText, QStringLiteral("Daily Channel"));
+    EXPECT_EQ(feed->m_nUnread, 2u);
+    EXPECT_EQ(feed->m_bFeedFileValid, 1u);
+    CRSS_Feed written;
+    ASSERT_EQ(written.ParseFile(feed->GetFeedFilePath(nullptr)), FeedOk);
+    ASSERT_EQ(written.m_items.size(), 2u);
+    for (const auto &item : written.m_items) {
+        EXPECT_EQ(item->flags & kHeadlineStateMask, pf::u32(kHeadlineNew));
+        EXPECT_FALSE(item->flags & kHeadlineRead);
+    }
+    // The offered store itself stays as it was.
+    EXPECT_EQ(offered.m_items.front()->flags & kHeadlineStateMask, pf::u32(kHeadlineOld));
+
+    s.name = QStringLiteral("Box");
+    ASSERT_EQ(root->AddChildFromSource(nullptr, s, 2, false, true, true, true), 0);
+    CSF_Node *box = CSF_Node::fromData(root->FindChildByName(QStringLiteral("Box")));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->m_strFeedText.contains(QStringLiteral("Second headline")));
+    EXPECT_TRUE(box->m_strFeedText.contains(QStringLiteral("<vr_rss")));
+    EXPECT_EQ(box->m_nUnread, 0u);
 }

@@ -32,6 +32,7 @@
 #include "links/views/SV_Play.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellExtInit.h"
 #include "platform/shell/ItemIds.h"
@@ -46,6 +47,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
@@ -463,6 +465,211 @@ TEST_F(FolderView, ViewState_ListModeWritesTheDefaultsAndBadRecordsChangeNothing
     browser.state = withWord(24, 7).left(20);
     ASSERT_TRUE(openView(work, 4));
     EXPECT_EQ(list()->header()->sectionSize(1), 200);
+}
+
+// The four view modes: the report shows the columns; the others the names in
+// an icon list of their own form, over the same rows and selection.
+TEST_F(FolderView, ViewModes_EachModeShowsItsOwnFormOfTheList)
+{
+    make(work, 0, QStringLiteral("one"));
+    make(work, 0, QStringLiteral("two"));
+    CSV_Folder *v = openView(work, 4);
+    ASSERT_TRUE(v);
+    v->listWindow()->selectionModel()->select(
+        v->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    struct Case
+    {
+        const char *what;
+        pf::u32 command;
+        pf::u32 mode;
+        QListView::ViewMode form;
+        int icon;
+        QListView::Flow flow;
+        QListView::Movement movement;
+    };
+    const Case cases[] = {
+        { "large icons", linkcmd::menuLargeIcons, 1, QListView::IconMode, 32, QListView::LeftToRight,
+            QListView::Free },
+        { "small icons", linkcmd::toolbarLargeIcons + 1, 2, QListView::IconMode, 16, QListView::LeftToRight,
+            QListView::Free },
+        { "list", linkcmd::menuLargeIcons + 2, 3, QListView::ListMode, 16, QListView::TopToBottom,
+            QListView::Static },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        v->execCommand(c.command);
+        EXPECT_TRUE(v->isCommandChecked(linkcmd::menuLargeIcons + c.mode - 1));
+        EXPECT_TRUE(v->isCommandChecked(linkcmd::toolbarLargeIcons + c.mode - 1));
+        auto *icons = qobject_cast<QListView *>(v->shownList());
+        ASSERT_TRUE(icons);
+        EXPECT_TRUE(icons->isVisible());
+        EXPECT_FALSE(v->listWindow()->isVisible());
+        EXPECT_EQ(icons->viewMode(), c.form);
+        EXPECT_EQ(icons->iconSize(), QSize(c.icon, c.icon));
+        EXPECT_EQ(icons->flow(), c.flow);
+        EXPECT_EQ(icons->movement(), c.movement);
+        // The rows and the selection are the report's.
+        EXPECT_EQ(icons->model(), v->model());
+        EXPECT_EQ(v->SelectedItems().size(), 1u);
+        EXPECT_FALSE(icons->visualRect(v->model()->index(0, 0)).isEmpty());
+        EXPECT_EQ(v->ListWindow(), icons->viewport());
+    }
+    // Auto-arrange places the icons itself; without it they stay where put.
+    v->execCommand(linkcmd::menuLargeIcons);
+    v->execCommand(linkcmd::autoArrange);
+    EXPECT_TRUE(v->isCommandChecked(linkcmd::autoArrange));
+    EXPECT_EQ(qobject_cast<QListView *>(v->shownList())->movement(), QListView::Static);
+    v->execCommand(linkcmd::autoArrange);
+    EXPECT_EQ(qobject_cast<QListView *>(v->shownList())->movement(), QListView::Free);
+    v->execCommand(linkcmd::menuDetails);
+    EXPECT_EQ(v->shownList(), v->listWindow());
+    EXPECT_TRUE(v->listWindow()->isVisible());
+    EXPECT_EQ(v->ListWindow(), v->listWindow()->viewport());
+}
+
+// Icon positions: saved in the icon modes after the record, given back only
+// to the same mode without auto-arrange; "Line Up Icons" snaps to the grid.
+TEST_F(FolderView, ViewState_IconPositionsComeBackToTheModeTheyWereSavedIn)
+{
+    make(work, 0, QStringLiteral("a"));
+    make(work, 0, QStringLiteral("b"));
+    make(work, 0, QStringLiteral("c"));
+    CSV_Folder *v = openView(work, 1);
+    ASSERT_TRUE(v);
+    const QPoint places[] = { QPoint(300, 20), QPoint(20, 200), QPoint(400, 150) };
+    for (int row = 0; row < 3; ++row)
+        v->SetIconPosition(row, places[row]);
+    closeView();
+    ASSERT_EQ(browser.state.size(), LinkViewStateRecord::kSize + 3 * 8);
+    LinkViewStateRecord record;
+    ASSERT_TRUE(record.fromBytes(browser.state));
+    EXPECT_EQ(record.positions, 3u);
+    EXPECT_EQ(qFromLittleEndian<pf::i32>(browser.state.constData() + 52 + 8), 20);
+    EXPECT_EQ(qFromLittleEndian<pf::i32>(browser.state.constData() + 52 + 12), 200);
+    const QByteArray saved = browser.state;
+
+    struct Case
+    {
+        const char *what;
+        pf::u32 mode, flags;
+        bool placed;
+    };
+    const Case cases[] = {
+        { "same mode", 1, 0, true },
+        { "small icons now", 2, 0, false },
+        { "auto-arrange on", 1, linkview::flagAutoArrange, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        browser.state = saved;
+        v = openView(work, c.mode, c.flags);
+        ASSERT_TRUE(v);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(v->IconPosition(row) == places[row], c.placed) << row;
+        closeView();
+    }
+
+    // A stream cut inside the positions places the rows it holds.
+    browser.state = saved.left(LinkViewStateRecord::kSize + 8 + 4);
+    v = openView(work, 1);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->IconPosition(0), places[0]);
+    EXPECT_NE(v->IconPosition(1), places[1]);
+
+    v->SetIconPosition(0, QPoint(101, 75));
+    v->execCommand(linkcmd::lineUpIcons);
+    const QSize grid = qobject_cast<QListView *>(v->shownList())->gridSize();
+    ASSERT_FALSE(grid.isEmpty());
+    EXPECT_EQ(v->IconPosition(0),
+        QPoint(qRound(101.0 / grid.width()) * grid.width(), qRound(75.0 / grid.height()) * grid.height()));
+}
+
+// Icons dragged within the icon list move by the way the pointer went; in
+// list mode the same drag is the folder's, which takes no rows of its own.
+TEST_F(FolderView, IconMoves_TheViewsOwnIconsMoveWhereTheyAreDropped)
+{
+    make(work, 0, QStringLiteral("a"));
+    make(work, 0, QStringLiteral("b"));
+    make(work, 0, QStringLiteral("c"));
+    CSV_Folder *v = openView(work, 1);
+    ASSERT_TRUE(v);
+    auto *icons = qobject_cast<QListView *>(v->shownList());
+    ASSERT_TRUE(icons);
+    QWidget *viewport = icons->viewport();
+    const QPoint first = v->IconPosition(0);
+    const QPoint second = v->IconPosition(1);
+    const QPoint press = icons->visualRect(v->model()->index(0, 0)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, press);
+    ASSERT_EQ(v->SelectedItems().size(), 1u);
+    void *raw = nullptr;
+    ASSERT_EQ(v->GetItemObject(pf::shell::svgio::SELECTION, pf::dnd::IID_IDataObject, &raw), pf::S_OK);
+    const auto data = pf::ComPtr<pf::dnd::IDataObject>::adopt(static_cast<pf::dnd::IDataObject *>(raw));
+    pf::dnd::IDropTarget *target = pf::dnd::registeredDropTarget(viewport);
+    ASSERT_TRUE(target);
+    const pf::u32 keys = pf::dnd::keyStateOf(Qt::LeftButton, {});
+    const QPoint by(150, 90);
+    const QPoint at = viewport->mapToGlobal(press);
+    const QPoint to = viewport->mapToGlobal(press + by);
+
+    struct Case
+    {
+        const char *what;
+        pf::u32 command;
+        pf::u32 overEffect;
+        bool moved;
+    };
+    const Case cases[] = {
+        { "large icons", linkcmd::menuLargeIcons, pf::dnd::DROPEFFECT_MOVE, true },
+        { "list", linkcmd::menuLargeIcons + 2, pf::dnd::DROPEFFECT_NONE, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        v->execCommand(c.command);
+        ASSERT_EQ(v->shownList()->viewport(), viewport);
+        v->folder()->SetDragSourceWindow(viewport);
+        pf::u32 effect = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+        target->DragEnter(data.get(), keys, at, &effect);
+        effect = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+        target->DragOver(keys, to, &effect);
+        EXPECT_EQ(effect, c.overEffect);
+        effect = pf::dnd::DROPEFFECT_COPY | pf::dnd::DROPEFFECT_MOVE;
+        target->Drop(data.get(), keys, to, &effect);
+        v->folder()->SetDragSourceWindow(nullptr);
+        // Nothing left or came into the folder.
+        if (c.moved) {
+            EXPECT_EQ(effect, pf::u32(pf::dnd::DROPEFFECT_NONE));
+        }
+        EXPECT_EQ(column(0), QStringList({ u"a"_s, u"b"_s, u"c"_s }));
+        EXPECT_EQ(work->children().size(), 3u);
+        if (c.moved) {
+            EXPECT_EQ(v->IconPosition(0), first + by);
+            EXPECT_EQ(v->IconPosition(1), second);
+        }
+    }
+}
+
+// Pictures of the four view modes: run with VR_LINKS_VIEW_SHOT=<file.png>
+// (one file per mode, the mode's number before ".png").
+TEST_F(FolderView, Picture_TheFourViewModes)
+{
+    const QString shot = qEnvironmentVariable("VR_LINKS_VIEW_SHOT");
+    if (shot.isEmpty())
+        GTEST_SKIP() << "VR_LINKS_VIEW_SHOT not set";
+    for (const char *name : { "Daily news", "Reference", "Shopping list", "Travel plans", "Work notes" })
+        make(work, 0, QString::fromLatin1(name), QStringLiteral("https://example.test/"),
+            QStringLiteral("a note"));
+    make(work, 2, QStringLiteral("Saved headlines"));
+    CSV_Folder *v = openView(work, 1);
+    ASSERT_TRUE(v);
+    v->SetIconPosition(0, QPoint(300, 120));
+    for (const pf::u32 mode : { 1u, 2u, 3u, 4u }) {
+        v->execCommand(linkcmd::menuLargeIcons + mode - 1);
+        v->shownList()->selectionModel()->select(
+            v->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+        browser.window.grab().save(
+            QString(shot).replace(QLatin1String(".png"), QStringLiteral("-%1.png").arg(mode)));
+    }
 }
 
 TEST_F(FolderView, WebMode_ALinkWithoutLocationStaysInTheListWithTheButtonOff)

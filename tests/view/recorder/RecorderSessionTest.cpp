@@ -112,6 +112,13 @@ protected:
         if (r.path == "/login-away")
             return LocalHttpServer::answer(
                 200, QByteArray(kLoginPage).replace("action=\"/in\"", "action=\"" + other.url("/in") + "\""));
+        // The recorded login page, whose form posts to its own site, which
+        // now sends the post on to another origin (a 307 keeps the body).
+        if (r.path == "/login-bounce")
+            return LocalHttpServer::answer(
+                200, QByteArray(kLoginPage).replace("action=\"/in\"", "action=\"/bounce\""));
+        if (r.path == "/bounce")
+            return LocalHttpServer::answer(307, "", "text/html", "Location: " + other.url("/in") + "\r\n");
         if (r.path == "/redir")
             return LocalHttpServer::answer(302, "", "text/html", "Location: " + other.url("/login") + "\r\n");
         if (r.path == "/logo.png")
@@ -351,6 +358,29 @@ TEST_F(RecorderSession, AFormThatPostsToAnotherOriginGetsNoPassword)
     EXPECT_EQ(other.count("/in"), 0);
     EXPECT_EQ(server.count("/in"), 0);
     EXPECT_EQ(server.count("/p-after"), 0) << "playback stops at the form";
+}
+
+TEST_F(RecorderSession, AFormPostSentOnToAnotherOriginByItsSiteIsNotFollowed)
+{
+    RecordedActionList list;
+    list.actions = { navigate(server.url("/login-bounce")) };
+    CRecordedAction submit;
+    submit.kind = action_kind::SubmitForm;
+    submit.formIndex = "0";
+    submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 } };
+    list.actions.append(submit);
+    auto player = newSession();
+    ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
+    auto view = makeView();
+    // Two loads end: the login page's, then the post's (blocked or not).
+    QSignalSpy loads(view->browser(), &web::WebView::loadFinished);
+    ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    ASSERT_TRUE(
+        vrtest::waitUntil([&]() { return server.count("/bounce") == 1 && loads.count() >= 2; }, 20000));
+    EXPECT_EQ(other.count("/in"), 0) << "the recorded password went to another site";
+    // The guard ends with the post's page: the view posts anywhere again.
+    view->browser()->navigate(QUrl(QString::fromLatin1(other.url("/in"))), {}, "x=1");
+    EXPECT_TRUE(vrtest::waitUntil([&]() { return other.count("/in") == 1; }, 20000));
 }
 
 TEST_F(RecorderSession, EveryControlOfTheRecordedHtmlIsClickedAndTheFormNotSubmitted)

@@ -15,6 +15,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellIids.h"
 #include "platform/shell/ShellTypes.h"
+#include "platform/shell/gui/FileIcons.h"
 #include "platform/storage/IStream.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
@@ -1075,8 +1076,15 @@ public:
             auto *item = new QTreeWidgetItem({ name });
             item->setData(0, ListRole,
                 QByteArray(reinterpret_cast<const char *>(absolute.data()), qsizetype(absolute.size())));
-            item->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_DirIcon));
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            item->setIcon(0, folderIcon(absolute));
+            // A button only where the folder says it holds folders.
+            pf::u32 attributes = pf::shell::sfgao::HASSUBFOLDER;
+            const pf::u8 *lists[] = { relative.data() };
+            if (pf::failed(folder->GetAttributesOf(1, lists, &attributes)))
+                attributes = 0;
+            item->setChildIndicatorPolicy((attributes & pf::shell::sfgao::HASSUBFOLDER)
+                    ? QTreeWidgetItem::ShowIndicator
+                    : QTreeWidgetItem::DontShowIndicatorWhenChildless);
             made.emplace_back(relative, item);
         }
         // In the folder's own order.
@@ -1091,6 +1099,21 @@ public:
         }
         if (parent && made.empty())
             parent->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    }
+    // The item's own small icon, its open-folder icon while it is selected.
+    static QIcon folderIcon(const pf::shell::IdList &absolute)
+    {
+        pf::shell::FileIcons &icons = pf::shell::FileIcons::instance();
+        pf::shell::FileInfo closed, open;
+        const pf::u32 flags = pf::shell::shgfi::ICON | pf::shell::shgfi::SMALLICON;
+        if (!icons.fileInfo(absolute.data(), flags, &closed))
+            return icons.icon(icons.closedFolderIndex());
+        if (!icons.fileInfo(absolute.data(), flags | pf::shell::shgfi::OPENICON, &open))
+            return closed.icon;
+        QIcon both;
+        both.addPixmap(closed.icon.pixmap(16), QIcon::Normal);
+        both.addPixmap(open.icon.pixmap(16), QIcon::Selected);
+        return both;
     }
 };
 

@@ -18,6 +18,7 @@
 #include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
+#include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/FeedDialogs.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AddSheet.h"
@@ -884,6 +885,18 @@ TEST_F(NodeSheets, FeedPages_ANewFeedReadsItsChannelOnceAndStartsAtTheDefaults)
     ASSERT_EQ(work->CreateNewItem(1, nullptr, {}, {}, {}, {}, 0), 1);
     EXPECT_EQ(server.count("/feed"), 1);
     EXPECT_EQ(work->children().back()->m_wType, 1);
+    // The feed starts with the headline the sheet read, new and unread, in
+    // its headline file: no second download.
+    CSF_Node *feed = CSF_Node::fromData(work->children().back());
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->m_nUnread, 1u);
+    EXPECT_EQ(feed->m_strFeedText, QStringLiteral("Daily Channel"));
+    CRSS_Feed written;
+    ASSERT_EQ(written.ParseFile(feed->GetFeedFilePath(nullptr)), 0);
+    ASSERT_EQ(written.m_items.size(), 1u);
+    EXPECT_EQ(written.m_items.front()->title(), QStringLiteral("One"));
+    EXPECT_EQ(written.m_items.front()->flags & kHeadlineStateMask, pf::u32(kHeadlineNew));
+    EXPECT_EQ(server.count("/feed"), 1);
 }
 
 TEST_F(NodeSheets, FeedPages_ALinkThatIsNoFeedKeepsTheUserOnTheGeneralPage)
