@@ -1,5 +1,7 @@
 #include "desktop/controls/FileDialogPicture.h"
 
+#include "desktop/controls/PaintedFrame.h"
+
 #include "platform/ui/ControlId.h"
 
 #include <QComboBox>
@@ -19,31 +21,6 @@ QString &CFileDialogPicture::lastFolder()
     return folder;
 }
 
-namespace {
-
-// The preview area: the owner's painter in the chosen mode, else the
-// picture scaled to fit.
-class PreviewArea final : public QFrame
-{
-public:
-    explicit PreviewArea(QWidget *parent)
-        : QFrame(parent)
-    {
-    }
-    std::function<void(QPainter &, const QRect &)> paint;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QFrame::paintEvent(event);
-        QPainter p(this);
-        if (paint)
-            paint(p, contentsRect());
-    }
-};
-
-} // namespace
-
 CFileDialogPicture::CFileDialogPicture(Receiver receiver, int modeFlags, QWidget *parent)
     : CFileDialogEx(true, QString(), QString(), CFileDialogEx::OFN_OVERWRITEPROMPT,
         QStringLiteral(
@@ -59,7 +36,7 @@ CFileDialogPicture::CFileDialogPicture(Receiver receiver, int modeFlags, QWidget
     setDirectory(lastFolder());
     auto *side = new QWidget(this);
     auto *box = new QVBoxLayout(side);
-    auto *preview = new PreviewArea(side);
+    auto *preview = new CPaintedFrame(side);
     preview->paint = [this](QPainter &p, const QRect &r) { paintPreview(p, r); };
     m_preview = preview;
     pf::ui::setControlId(m_preview, IDC_PREVIEW);
