@@ -24,7 +24,9 @@ class IHostBrowser : public pf::IUnknown
 {
 public:
     // Takes ownership of the list (a shell-allocator block); answers 0.
-    virtual pf::HResult ItemChanged(pf::u8 *list) = 0;
+    // The mode is 1 when the library shows unread counts in its second
+    // display mode, else 0; the desktop refreshes the same way for both.
+    virtual pf::HResult ItemChanged(pf::u8 *list, pf::u32 mode) = 0;
     virtual pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2) = 0;
     virtual pf::HResult Reserved() = 0;
     // Shows the item (an absolute list) in a panel: the view that shows it

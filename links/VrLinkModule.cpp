@@ -13,10 +13,12 @@
 #include "links/core/LinksLogging.h"
 #include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Top.h"
+#include "links/feeds/FeedServices.h"
 #include "links/feeds/ui/FeedDialogs.h"
 #include "links/feeds/ui/RSS_NotifyWnd.h"
 #include "links/views/SV_View.h"
 #include "links/views/sheets/NodeSheets.h"
+#include "links/wizards/FileDialogs.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/core/ImpExpFlow.h"
 #include "platform/com/ClassRegistry.h"
@@ -51,12 +53,6 @@ CFeedDialogs &feedDialogs()
     return *dialogs;
 }
 
-CLinkWizards &linkWizards()
-{
-    static CLinkWizards wizards;
-    return wizards;
-}
-
 // Made when the library loads: the root, the watcher and the registration.
 struct Startup
 {
@@ -71,12 +67,8 @@ struct Startup
             qCWarning(lcLinks) << "the links library could not start";
             return;
         }
-        SetLinkServices(feedDialogs(), linkWizards());
-        InstallFeedNotifyWindow();
-        InstallLinkWizards();
-        InstallFeedScopeDialogs();
-        InstallLinkViews();
-        InstallNodeSheets();
+        SetLinkServices(feedDialogs(), wizards, feedChoices, sheets, fileDialogs, views);
+        InstallFeedNotifyWindow(linkLibrary().feedServices->update);
         void *f = nullptr;
         if (pf::succeeded(GetLinkClassObject(CLSID_VelunorLink, pf::IID_IClassFactory, &f)) && f) {
             factory = pf::ComPtr<pf::IClassFactory>::adopt(static_cast<pf::IClassFactory *>(f));
@@ -97,6 +89,13 @@ struct Startup
         }
         ExitModule();
     }
+    // What the library asks and shows through, handed in at start; ended
+    // after the exit above has taken them back.
+    CLinkWizards wizards;
+    CFeedChoiceDialogs feedChoices;
+    CLinkSheets sheets;
+    CLinkFileDialogs fileDialogs;
+    CLinkViews views;
     pf::ComPtr<pf::IClassFactory> factory;
 };
 Startup g_startup;
@@ -243,8 +242,7 @@ __attribute__((visibility("default"))) int AddFolder(const char *title, const ch
         QString name, location, script, titleText;
         SplitAddedLink(QString::fromUtf8(title ? title : ""), QString::fromUtf8(url ? url : ""),
             QString::fromUtf8(extra ? extra : ""), &name, &location, &script, &titleText);
-        if (const auto &run = nodeSheetHooks().runAddSheet)
-            run(linkLibrary().g_pRoot, nullptr, 0, name, location, script, titleText);
+        LinkSheets().runAddSheet(linkLibrary().g_pRoot, nullptr, 0, name, location, script, titleText);
         return 0;
     } catch (const std::exception &e) {
         qCWarning(lcLinks) << "AddFolder:" << e.what();

@@ -26,6 +26,8 @@
 #include <QStyle>
 #include <QThread>
 
+#include <vector>
+
 #include <sys/stat.h>
 
 using namespace pf::ui;
@@ -300,6 +302,9 @@ void CSfxMainDlg::run()
     enum class Replace { Ask, KeepAll, ReplaceAll } choice = Replace::Ask;
     QString lastName;
     bool ask = true;
+    // Each run extracts one member, so a folder is made only by the files
+    // below it: the folders take their modes once all are in.
+    std::vector<ALEntry *> folders;
     for (ALEntry *e = runList.GetFirstEntry(); e && !m_cancel && m_archive->m_status == 0;
          e = e->GetNextEntry()) {
         const QString name = entryName(*e);
@@ -362,9 +367,15 @@ void CSfxMainDlg::run()
                 return;
             }
             e->ClearMark();
+            if (e->m_storage && e->m_storage->m_attributes.Directory())
+                folders.push_back(e);
         }
         QCoreApplication::processEvents();
     }
+    for (ALEntry *folder : folders)
+        folder->SetMark();
+    ALApplyFolderModes(runList);
+    runList.ClearMarks(nullptr);
 
     if (ask) {
         if (m_cancel) {

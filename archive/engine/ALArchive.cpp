@@ -868,8 +868,8 @@ int ALArchive::Extract(ALEntryList &list)
 #ifndef AL_SELF_EXTRACTOR_STUB
         if (ahead)
             ahead->Stop();
-        ALApplyFolderModes(list);
 #endif
+        ALApplyFolderModes(list);
         notify(list, AL_OP_JOB_END, nullptr);
         if (m_status >= 0)
             ScanStatus(list);

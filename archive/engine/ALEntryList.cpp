@@ -254,10 +254,15 @@ int ALEntryList::MarkFromList(const char *names, int folders)
     ClearMarks(nullptr);
     for (const char *n = names; *n; n += std::strlen(n) + 1) {
         const std::size_t length = std::strlen(n);
-        const bool folder = folders && n[length - 1] == '/';
+        const bool folderName = n[length - 1] == '/';
+        const bool folder = folders && folderName;
         for (ALEntry *e = GetFirstEntry(); e; e = e->GetNextEntry()) {
             const char *name = e->m_storage ? e->m_storage->m_name.GetSafeName() : "";
-            if (::strcasecmp(name, n) == 0 || (folder && ::strncasecmp(name, n, length) == 0))
+            // A folder member written without its slash (ARJ, LZH) is the
+            // folder named with one.
+            const bool sameFolder = folderName && e->m_storage && e->m_storage->m_attributes.Directory()
+                && std::strlen(name) == length - 1 && ::strncasecmp(name, n, length - 1) == 0;
+            if (::strcasecmp(name, n) == 0 || sameFolder || (folder && ::strncasecmp(name, n, length) == 0))
                 e->SetMark();
         }
     }

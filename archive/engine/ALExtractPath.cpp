@@ -169,7 +169,8 @@ void ALApplyFolderModes(const ALEntryList &list)
             alWithoutTrailingSlash(alDiskPath(s.prefixedName(s.m_name.GetSafeName()).GetSafeName())),
             static_cast<mode_t>(static_cast<unsigned>(mode) & 0777u & ~ALProcessUmask()));
     }
-    std::stable_sort(folders.begin(), folders.end(),
+    // Deepest first: a folder closed to writing is closed after its insides.
+    std::sort(folders.begin(), folders.end(),
         [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
     for (const auto &[path, mode] : folders) {
         struct stat st

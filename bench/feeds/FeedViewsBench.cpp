@@ -14,6 +14,10 @@
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/views/SV_Folder.h"
 #include "platform/core/OleDate.h"
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
+#include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 
@@ -98,8 +102,12 @@ int main(int argc, char **argv)
     // No one to ask: the library's dialogs and wizards answer No.
     vrtest::FakeFeedHost services;
     vrtest::FakeLinkWizards wizards;
+    vrtest::FakeFeedChoices feedChoices;
+    vrtest::FakeLinkSheets sheets;
+    vrtest::FakeLinkFileDialogs fileDialogs;
+    vrtest::FakeLinkViews views;
     InitModule();
-    SetLinkServices(services, wizards);
+    SetLinkServices(services, wizards, feedChoices, sheets, fileDialogs, views);
     bool ok = true;
 
     // The pane of a feed with 20,000 headlines, filled and then updated.

@@ -29,6 +29,9 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
+#include "tests/links/core/FakeLinkSheets.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/links/views/LinksNamespace.h"
@@ -86,7 +89,7 @@ public:
     }
     pf::u32 AddRef() override { return 1; }
     pf::u32 Release() override { return 1; }
-    pf::HResult ItemChanged(pf::u8 *list) override
+    pf::HResult ItemChanged(pf::u8 *list, pf::u32) override
     {
         pf::shell::shellFree(list);
         return 0;
@@ -218,7 +221,6 @@ bool showFolder(CSF_Top *root)
     }
     vrtest::StubShellBrowser browser(QSize(900, 700));
     browser.window.show();
-    InstallLinkViews();
     void *p = nullptr;
     folder->CreateViewObject(nullptr, pf::shell::IID_IShellView, &p);
     auto *view = static_cast<CSV_Folder *>(static_cast<pf::shell::IShellView *>(p));
@@ -409,8 +411,12 @@ int main(int argc, char **argv)
     // No one to ask: the library's dialogs and wizards answer No.
     vrtest::FakeFeedHost feedHost;
     vrtest::FakeLinkWizards wizards;
+    vrtest::FakeFeedChoices feedChoices;
+    vrtest::FakeLinkSheets nodeSheets;
+    vrtest::FakeLinkFileDialogs fileDialogs;
+    CLinkViews views;
     InitModule();
-    SetLinkServices(feedHost, wizards);
+    SetLinkServices(feedHost, wizards, feedChoices, nodeSheets, fileDialogs, views);
     pf::IStorage *raw = nullptr;
     if (pf::openCompoundFile(path, pf::STGM_READWRITE | pf::STGM_SHARE_EXCLUSIVE, &raw) != pf::S_OK)
         return 1;

@@ -48,7 +48,7 @@ public:
     }
     pf::u32 AddRef() override { return 1; }
     pf::u32 Release() override { return 1; }
-    pf::HResult ItemChanged(pf::u8 *) override { return 0; }
+    pf::HResult ItemChanged(pf::u8 *, pf::u32) override { return 0; }
     pf::HResult OnChangeNotify(pf::u32, const pf::u8 *, const pf::u8 *) override { return 0; }
     pf::HResult Reserved() override { return pf::E_FAIL; }
     pf::HResult GetStoreIcon(QWidget *, void **, void **, pf::Guid *, pf::i32 *, bool) override

@@ -57,6 +57,7 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/ZRO_LoginManager.h"
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "interfaces/IPathResolver.h"
@@ -623,6 +624,8 @@ void CDesktopManagerDocument::ResetDesktopSettings(bool keepLayout)
 bool CDesktopManagerDocument::ResetToEmptyDesktop()
 {
     m_manager->ClearManagers(clearAll, nullptr);
+    if (CZRO_LoginManager *logins = m_manager->managers().loginManager())
+        logins->ClearLogins();
     // The cleared section templates get their default link back, else every
     // new section of the empty desktop starts without content.
     if (CZRO_TemplateManager *templates = m_manager->managers().templateManager())

@@ -29,8 +29,9 @@ u32 CEngineHostBrowser::Release()
 
 // --- Host interface ---
 
-HResult CEngineHostBrowser::ItemChanged(u8 *list)
+HResult CEngineHostBrowser::ItemChanged(u8 *list, u32 mode)
 {
+    Q_UNUSED(mode);
     const IdList owned = IdList::adopt(list);
     if (owned.isNull())
         return 0;

@@ -24,7 +24,7 @@ public:
     pf::u32 AddRef() override;
     pf::u32 Release() override;
 
-    pf::HResult ItemChanged(pf::u8 *list) override;
+    pf::HResult ItemChanged(pf::u8 *list, pf::u32 mode) override;
     pf::HResult OnChangeNotify(pf::u32 event, const pf::u8 *list1, const pf::u8 *list2) override;
     pf::HResult Reserved() override;
     pf::HResult OpenItem(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder) override;

@@ -101,8 +101,9 @@ HResult CLinksPageHost::ForwardToFirstPanel(i64 value1, i64 value2)
     return m_ownerView ? m_ownerView->ForwardToFirstPanel(value1, value2) : E_FAIL;
 }
 
-HResult CLinksPageHost::ItemChanged(u8 *list)
+HResult CLinksPageHost::ItemChanged(u8 *list, u32 mode)
 {
+    Q_UNUSED(mode);
     // The caller handed the list over; nobody here takes it.
     shellFree(list);
     return E_NOTIMPL;

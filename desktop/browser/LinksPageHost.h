@@ -70,7 +70,7 @@ public:
     // IHostBrowser: only the new-window request (the first panel's) goes on
     // to the owning view, with its two values; E_FAIL without one.
     pf::HResult ForwardToFirstPanel(pf::i64 value1, pf::i64 value2) override;
-    pf::HResult ItemChanged(pf::u8 *list) override;
+    pf::HResult ItemChanged(pf::u8 *list, pf::u32 mode) override;
     pf::HResult OnChangeNotify(pf::u32, const pf::u8 *, const pf::u8 *) override { return pf::E_NOTIMPL; }
     pf::HResult Reserved() override { return pf::E_NOTIMPL; }
     pf::HResult OpenItem(const pf::u8 *, pf::IUnknown **, pf::IUnknown **) override { return pf::E_NOTIMPL; }

@@ -249,6 +249,8 @@ void CZRO_Cabinet::Serialize(pf::Archive &ar)
     CChildIntake intake(this);
     for (pf::i32 i = 0; i < count; ++i) {
         auto *drawer = new CZRO_Drawer(nullptr, false);
+        // Read before it joins: its sections' links go into this tree's pool.
+        drawer->rememberContentServices(findContentServices(this));
         try {
             drawer->Serialize(ar);
         } catch (...) {

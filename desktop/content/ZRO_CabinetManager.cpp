@@ -120,6 +120,7 @@ void CZRO_CabinetManager::Serialize(pf::Archive &ar)
 void CZRO_CabinetManager::readCabinetInto(pf::Archive &ar, CChildIntake &intake)
 {
     CZRO_Cabinet *cabinet = NewCabinet();
+    cabinet->rememberContentServices(findContentServices(this));
     try {
         cabinet->Serialize(ar);
     } catch (...) {

@@ -64,6 +64,8 @@ void CZRO_Drawer::Serialize(pf::Archive &ar)
     CChildIntake intake(this);
     for (pf::i32 i = 0; i < count; ++i) {
         auto *section = new CZRO_Section(nullptr, false, false);
+        // Read before it joins: its link goes into this tree's pool.
+        section->rememberContentServices(findContentServices(this));
         try {
             section->Serialize(ar);
         } catch (...) {

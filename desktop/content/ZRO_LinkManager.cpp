@@ -4,6 +4,7 @@
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "interfaces/LoginInterfaces.h"
 #include "platform/com/ComPtr.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ CZRO_LinkManager::CZRO_LinkManager(const DesktopServices *services)
 
 CZRO_LinkManager::~CZRO_LinkManager()
 {
+    setLoginStore(nullptr);
     if (contentOf(this).linkManager == this)
         contentOf(this).linkManager = nullptr;
     // The links belong to their holders; those still pooled lose their
@@ -186,6 +188,42 @@ CZR_Link *CZRO_LinkManager::FindRecordingLink(
         best = firstOf(
             &*it, best, [&](CZR_Link *l) { return l->HasSameRecording(name, bytes, protectedData); });
     return best;
+}
+
+// ---- recorded logins
+
+void CZRO_LinkManager::setLoginStore(ILoginStore *store)
+{
+    if (store == m_loginStore.get())
+        return;
+    for (auto it = m_loginUses.cbegin(); it != m_loginUses.cend(); ++it)
+        for (int n = 0; n < it.value(); ++n) {
+            if (m_loginStore)
+                m_loginStore->RemoveLoginUse(it.key().bytes().data());
+            if (store)
+                store->AddLoginUse(it.key().bytes().data());
+        }
+    m_loginStore = pf::ComPtr<ILoginStore>(store);
+}
+
+void CZRO_LinkManager::loginUseChanged(const CGuid &login, bool used)
+{
+    const pf::Guid &id = login.toGuid();
+    if (id.isNull())
+        return;
+    if (used) {
+        ++m_loginUses[id];
+        if (m_loginStore)
+            m_loginStore->AddLoginUse(id.bytes().data());
+        return;
+    }
+    auto it = m_loginUses.find(id);
+    if (it == m_loginUses.end())
+        return;
+    if (--*it <= 0)
+        m_loginUses.erase(it);
+    if (m_loginStore)
+        m_loginStore->RemoveLoginUse(id.bytes().data());
 }
 
 // ---- sharing

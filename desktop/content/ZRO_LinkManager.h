@@ -18,11 +18,15 @@
 #include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ManagerObject.h"
 
+#include "platform/com/ComPtr.h"
+#include "platform/core/Guid.h"
+
 #include <QHash>
 
 #include <map>
 
 class CProgressSink;
+class ILoginStore;
 class CZR_LinkToolList;
 
 class CZRO_LinkManager : public CManagerObject, public ContentServicesHolder
@@ -81,6 +85,13 @@ public:
     void setToolList(CZR_LinkToolList *tools) { m_tools = tools; }
     CZR_LinkToolList *toolList() const { return m_tools; }
 
+    // ---- recorded logins
+    // Each holder of a link that carries a login counts as one use of it in
+    // the store; the uses still counted are given back when the store
+    // changes or the pool goes, so a closed desktop keeps none.
+    void setLoginStore(ILoginStore *store);
+    void loginUseChanged(const CGuid &login, bool used);
+
     // ---- moving targets
     void RebaseLinks(const pf::u8 *oldFolder, const pf::u8 *newFolder);
     int ReplaceLinkPrefixes(const QString &oldPrefix, const QString &newPrefix);
@@ -99,4 +110,6 @@ private:
     QHash<QString, std::vector<CZR_Link *>> m_byValue;
     pf::u64 m_nextSerial = 1;
     CZR_LinkToolList *m_tools = nullptr;
+    pf::ComPtr<ILoginStore> m_loginStore;
+    QHash<pf::Guid, int> m_loginUses;
 };

@@ -271,6 +271,8 @@ int CZR_Link::AddUser(ILinkUser *user)
     if (!user || HasUser(user))
         return 0;
     m_users.push_back(user);
+    if (m_owner)
+        m_owner->loginUseChanged(m_loginId, true);
     return 1;
 }
 
@@ -280,6 +282,8 @@ bool CZR_Link::RemoveUser(ILinkUser *user)
     if (it == m_users.end())
         return false;
     m_users.erase(it);
+    if (m_owner)
+        m_owner->loginUseChanged(m_loginId, false);
     return true;
 }
 

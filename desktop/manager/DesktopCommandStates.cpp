@@ -797,12 +797,6 @@ QUuid CDesktopPanelCommandHost::findLoginForUrl(const QString &url) const
     return id;
 }
 
-void CDesktopPanelCommandHost::addLoginUse(const QUuid &id)
-{
-    if (CZRO_LoginManager *logins = m_manager->managers().loginManager())
-        logins->AddLoginUse(id);
-}
-
 bool CDesktopPanelCommandHost::canManagerCommand(unsigned id) const
 {
     CManagerObject *manager = m_manager->commandSupport().standInManagerOf(id);

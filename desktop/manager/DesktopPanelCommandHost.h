@@ -52,7 +52,6 @@ public:
     bool playLogin(const QUuid &id, IPreviewer *previewer) override;
     bool fillLoginMenu(pf::ui::Menu *menu, unsigned first, unsigned last, bool logout) override;
     QUuid findLoginForUrl(const QString &url) const override;
-    void addLoginUse(const QUuid &id) override;
     bool desktopHistoryStep(bool forward, bool run) override;
     bool clipboardOffers(const QString &mimeType) const override;
     CZRO_FilterManager *filterManager() const override;

@@ -10,6 +10,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/ZRO_StateHistory.h"
+#include "desktop/web/ZRO_LoginManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/menu/Menu.h"
@@ -458,6 +459,8 @@ void CZRO_DesktopManager::ResetDesktop(CProgressSink *progress)
         progress);
     if (m_managers.m_internetCleanup)
         m_managers.m_internetCleanup->ResetSettings();
+    if (m_managers.m_loginManager)
+        m_managers.m_loginManager->ClearLogins();
     if (progress)
         progress->SetAction(IDS_CLEANING_DESKTOP);
     for (int cell = 0; cell < 4; ++cell) {

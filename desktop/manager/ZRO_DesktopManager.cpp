@@ -660,7 +660,7 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
             if (m_managers.m_skinManager)
                 m_managers.m_skinManager->SetSkinTemplate(nullptr);
             clearAndDrop(m_managers.m_templateManager);
-            m_managers.m_templateManager = new CZRO_TemplateManager;
+            m_managers.m_templateManager = new CZRO_TemplateManager(m_services);
             m_managers.m_templateManager->setContentServices(&m_content);
             m_content.templates = m_managers.m_templateManager;
             if (!m_managers.m_templateManager->Init(this, this))
@@ -837,6 +837,8 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             }
         };
         mayFail(m_managers.m_loginManager, new CZRO_LoginManager(m_services));
+        if (m_managers.m_loginManager)
+            m_managers.m_linkManager->setLoginStore(m_managers.m_loginManager->loginStore());
         mayFail(m_managers.m_rssManager, new CZRO_RSSManager(m_services));
         mayFail(m_managers.m_searchManager, new CZRO_SearchManager(m_services));
         if (m_managers.m_searchManager) {

@@ -117,7 +117,6 @@ public:
     virtual bool playLogin(const QUuid &, IPreviewer *) { return false; }
     virtual bool fillLoginMenu(pf::ui::Menu *, unsigned, unsigned, bool) { return false; }
     virtual QUuid findLoginForUrl(const QString &) const { return {}; }
-    virtual void addLoginUse(const QUuid &) { }
     // The web tools' mail sender: its dialog (799 one section, 800 a tree)
     // over the records, which the user's choices mark, then the mail; false
     // when it cannot.

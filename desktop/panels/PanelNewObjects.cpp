@@ -363,8 +363,6 @@ CZRO_Section *CZR_PanelApp::AddLink(int page, int position, const QString &addre
     const QUuid login = h ? h->findLoginForUrl(address) : QUuid();
     CZRO_Section *section = AddSectionFromUrl(this, -1, position, address, title, script, 0, properties,
         login.isNull() ? CGuid() : CGuid(pf::Guid::fromQUuid(login)));
-    if (section && !login.isNull())
-        h->addLoginUse(login);
     // Nobody confirmed it in a window, so the desktop is saved as the autosave would.
     if (section && !properties && content().saveIfModified)
         content().saveIfModified();

@@ -346,6 +346,20 @@ bool CZRO_LoginManager::Attach(CZRO_BaseObject *parent)
     return true;
 }
 
+void CZRO_LoginManager::ClearLogins()
+{
+    if (!m_store)
+        return;
+    const std::vector<LoginStoreRecord> previous = fetchLogins(m_store.get());
+    for (const LoginStoreRecord &r : previous)
+        m_store->RemoveLogin(r.id);
+    if (!previous.empty()) {
+        // Saved nowhere: the emptied store is the next desktop's unchanged state.
+        pf::ComPtr<pf::IStream> scratch = pf::createMemoryStream();
+        m_store->Save(scratch.get());
+    }
+}
+
 bool CZRO_LoginManager::IsModified(bool) const
 {
     return m_store && m_store->IsDirty() == pf::S_OK;
@@ -426,20 +440,6 @@ void CZRO_LoginManager::Logout(int index, pf::IUnknown *previewer)
     // Without a page to play it in the login still counts as logged out.
     if (pf::failed(logout->Run(0, 0, 0)))
         m_store->ResetLoginOn(id, 0, 0);
-}
-
-void CZRO_LoginManager::AddLoginUse(const QUuid &id)
-{
-    pf::u8 b[16];
-    if (m_store && !id.isNull())
-        m_store->AddLoginUse(idBytes(id, b));
-}
-
-void CZRO_LoginManager::RemoveLoginUse(const QUuid &id)
-{
-    pf::u8 b[16];
-    if (m_store && !id.isNull())
-        m_store->RemoveLoginUse(idBytes(id, b));
 }
 
 int CZRO_LoginManager::GetImageIndex(bool) const

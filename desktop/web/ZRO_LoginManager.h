@@ -43,6 +43,9 @@ public:
     int GetImageIndex(bool selected) const override;
 
     int loginCount() const;
+    // Before another desktop is read or a new one made: the logins of the
+    // one before do not carry over (a file without the stream has none).
+    void ClearLogins();
     // The store as the pages see it; null before Attach.
     ILoginBook *store() const { return m_book.get(); }
     ILoginStore *loginStore() const { return m_store.get(); }
@@ -61,9 +64,6 @@ public:
     // The recorded logout of login number `index` in the previewer, or its
     // on flag cleared when it has none.
     void Logout(int index, pf::IUnknown *previewer);
-    // A link of the desktop begins or stops using the login.
-    void AddLoginUse(const QUuid &id);
-    void RemoveLoginUse(const QUuid &id);
 
     // ---- the list page in the Desktop Manager's properties dialog
     using PagesFactory = std::function<std::unique_ptr<IManagerPages>(CZRO_LoginManager *, CCtrlTab2DDlg *)>;

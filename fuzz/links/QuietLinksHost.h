@@ -2,7 +2,7 @@
 // The quiet host of the links library's fuzz targets: a host without a
 // desktop file (the tree loads empty and every save is accepted by a host
 // that has nowhere to write), prompts that answer No, a resolver that knows
-// no placeholder, and the library's dialogs and wizards answering No too.
+// no placeholder, and the library's dialogs, wizards and sheets answering No too.
 
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "interfaces/IHostBrowser.h"
@@ -10,6 +10,10 @@
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
 #include "platform/core/IUserPrompts.h"
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
+#include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 
@@ -56,7 +60,7 @@ public:
     }
     pf::u32 AddRef() override { return 1; }
     pf::u32 Release() override { return 1; }
-    pf::HResult ItemChanged(pf::u8 *list) override
+    pf::HResult ItemChanged(pf::u8 *list, pf::u32) override
     {
         pf::shell::shellFree(list);
         return 0;
@@ -108,8 +112,12 @@ inline void InitQuietModule()
 {
     static vrtest::FakeFeedHost feed;
     static vrtest::FakeLinkWizards wizards;
+    static vrtest::FakeFeedChoices feedChoices;
+    static vrtest::FakeLinkSheets sheets;
+    static vrtest::FakeLinkFileDialogs fileDialogs;
+    static vrtest::FakeLinkViews views;
     InitModule();
-    SetLinkServices(feed, wizards);
+    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs, views);
 }
 
 // The library over the quiet host with one link folder, "Into", that the

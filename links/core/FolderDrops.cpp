@@ -180,9 +180,7 @@ void resolveScriptAddress(QString *address, QString *script)
 void showChangedLink(
     CSF_Node *node, QWidget *owner, const QString &location, const QString &script, const QString &sixth)
 {
-    const NodeSheetHooks &hooks = nodeSheetHooks();
-    if (!hooks.showWithValues)
-        return;
+    ILinkSheets &sheets = LinkSheets();
     NodeData *made = FolderNodeFactory::instance()->CreateNode(node->type());
     CSF_Node *values = CSF_Node::fromData(made);
     if (!values) {
@@ -199,7 +197,7 @@ void showChangedLink(
     values->m_strLocation = location;
     values->m_strScript = script;
     values->m_strFeedText = sixth;
-    hooks.showWithValues(node, owner, values);
+    sheets.showWithValues(node, owner, values);
 }
 
 // What the folder and the root share: a shortcut, files and a text.

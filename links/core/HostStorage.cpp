@@ -4,8 +4,10 @@
 #include "desktop/file/OXCompressedFile.h"
 #include "interfaces/IHostBrowser.h"
 #include "interfaces/ILinkLibraryHost.h"
+#include "links/core/ILinkView.h"
 #include "links/core/IconFiles.h"
 #include "links/core/LinkFileHeader.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
@@ -178,6 +180,8 @@ bool SaveTreeToHostStorage(ILinkLibraryHost *storageHost, IHostBrowser *host)
     }
     stream->Commit(0);
     module->g_bTreeDirty = false;
+    // A removed feed's headlines go only once the stored tree has lost it.
+    root->DeletePendingFiles();
     return true;
 }
 
@@ -200,8 +204,8 @@ bool LoadTreeWithProgress(int reserved1, bool withDialog, QWidget *parentWindow,
     Q_UNUSED(reserved2);
     LinkModule *module = LinkModule::current();
     IHostBrowser *host = module ? module->g_pHostBrowser : nullptr;
-    ITreeProgressFactory *factory = GetTreeProgressFactory();
-    if (!withDialog || !module || !factory)
+    ITreeProgressFactory *factory = withDialog && module ? LinkViews().treeProgress() : nullptr;
+    if (!factory)
         return LoadTreeFromHostStorage(host);
     // One tree operation at a time, across processes.
     TreeOperationMarker marker;
@@ -219,20 +223,6 @@ bool LoadTreeWithProgress(int reserved1, bool withDialog, QWidget *parentWindow,
     dialog->SetVisible(false);
     marker.end();
     return loaded;
-}
-
-namespace {
-ITreeProgressFactory *g_progressFactory = nullptr;
-}
-
-void SetTreeProgressFactory(ITreeProgressFactory *factory)
-{
-    g_progressFactory = factory;
-}
-
-ITreeProgressFactory *GetTreeProgressFactory()
-{
-    return g_progressFactory;
 }
 
 bool EnsureTreeLoaded()

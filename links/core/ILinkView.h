@@ -139,16 +139,33 @@ protected:
     ~ILinkMenuTarget() = default;
 };
 
-// The folder views and the items' menus come from the views library, which
-// installs its makers here; without them a folder has neither.
-using LinkViewFactory = pf::HResult (*)(CSF_Node *folder, const pf::Guid &iid, void **out);
-using LinkItemObjectFactory = pf::HResult (*)(
-    CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out);
-void SetLinkViewFactory(LinkViewFactory factory);
-LinkViewFactory GetLinkViewFactory();
-void SetLinkItemObjectFactory(LinkItemObjectFactory factory);
-LinkItemObjectFactory GetLinkItemObjectFactory();
-// The root's own menu (the class asked for IShellExtInit).
-using LinkRootMenuFactory = pf::HResult (*)(const pf::Guid &iid, void **out);
-void SetLinkRootMenuFactory(LinkRootMenuFactory factory);
-LinkRootMenuFactory GetLinkRootMenuFactory();
+class ITreeProgressFactory;
+namespace pf::dnd {
+class IDataObject;
+}
+
+// What the folders get from the views library (links/views): their views,
+// the items' menus, the root's own menu, the tree operations' progress
+// dialog and the clipboard; handed in with the library's other services
+// (SetLinkServices).
+class ILinkViews
+{
+public:
+    virtual ~ILinkViews() = default;
+    // The folder's view (IShellView).
+    virtual pf::HResult createFolderView(CSF_Node *folder, const pf::Guid &iid, void **out) = 0;
+    // The menu of the folder's items (IContextMenu).
+    virtual pf::HResult createItemObject(
+        CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out)
+        = 0;
+    // The root's own menu (the class asked for IShellExtInit).
+    virtual pf::HResult createRootMenu(const pf::Guid &iid, void **out) = 0;
+    // The progress dialogs of the tree's operations; null: they run without one.
+    virtual ITreeProgressFactory *treeProgress() = 0;
+    // The clipboard: OleSetClipboard (null empties it), OleGetClipboard (a
+    // reference for the caller, or null) and whether it still holds the
+    // object.
+    virtual pf::HResult setClipboard(pf::dnd::IDataObject *object) = 0;
+    virtual pf::dnd::IDataObject *clipboard() = 0;
+    virtual bool clipboardHolds(pf::dnd::IDataObject *object) = 0;
+};

@@ -542,9 +542,3 @@ pf::HResult CI_DropSource::GiveFeedback(pf::u32)
 {
     return DRAGDROP_S_USEDEFAULTCURSORS;
 }
-
-LinkClipboard &linkClipboard()
-{
-    static LinkClipboard clipboard;
-    return clipboard;
-}

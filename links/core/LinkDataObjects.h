@@ -150,16 +150,3 @@ private:
     pf::u32 m_buttons = 0;
     bool m_started = false;
 };
-
-// The clipboard as the library uses it. Without an installed one (a process
-// without windows) the clipboard is empty and takes nothing.
-struct LinkClipboard
-{
-    // OleSetClipboard (null empties it).
-    std::function<pf::HResult(pf::dnd::IDataObject *)> set;
-    // OleGetClipboard: a reference for the caller, or null.
-    std::function<pf::dnd::IDataObject *()> get;
-    // Whether the clipboard still holds the object.
-    std::function<bool(pf::dnd::IDataObject *)> holds;
-};
-LinkClipboard &linkClipboard();

@@ -2,6 +2,7 @@
 
 #include "links/core/LinkPaths.h"
 #include "links/feeds/FeedPrompts.h"
+#include "links/feeds/FeedServices.h"
 
 #include "interfaces/IHostBrowser.h"
 #include "interfaces/LoginInterfaces.h"
@@ -22,6 +23,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -53,8 +55,10 @@ public:
         if (outer)
             return pf::CLASS_E_NOAGGREGATION;
         if (iid == pf::shell::IID_IShellExtInit) {
-            const LinkRootMenuFactory make = GetLinkRootMenuFactory();
-            return make ? make(iid, out) : pf::E_NOINTERFACE;
+            // No exception leaves the factory: a library started without
+            // its views has no menu to give.
+            ILinkViews *views = linkLibrary().views;
+            return views ? views->createRootMenu(iid, out) : pf::E_UNEXPECTED;
         }
         CSF_Top *root = linkLibrary().g_pRoot;
         if (!root)
@@ -84,6 +88,9 @@ IPlaceholderPaths &hostPlaceholderPaths()
 
 } // namespace
 
+LinkLibraryState::LinkLibraryState() = default;
+LinkLibraryState::~LinkLibraryState() = default;
+
 LinkLibraryState &linkLibrary()
 {
     static LinkLibraryState state;
@@ -102,6 +109,8 @@ bool InitModule()
     }
     if (!lib.g_pShellNotify)
         lib.g_pShellNotify = new CShellChangeWatcher();
+    if (!lib.feedServices)
+        lib.feedServices = std::make_unique<FeedServices>();
     LinkFormats &f = lib.formats;
     if (!f.shellIdList) {
         f.shellIdList = pf::dnd::registerFormat(QStringLiteral("Shell IDList Array"));
@@ -125,6 +134,8 @@ void ExitModule()
         // The module's reference, dropped once the root is no longer reachable.
         const auto root = pf::ComPtr<CSF_Top>::adopt(std::exchange(lib.g_pRoot, nullptr));
     }
+    // Every download ends and every feed is let go before the watcher goes.
+    lib.feedServices.reset();
     if (lib.g_pShellNotify) {
         lib.g_pShellNotify->Shutdown();
         delete lib.g_pShellNotify;
@@ -132,6 +143,10 @@ void ExitModule()
     }
     lib.feedPrompts = nullptr;
     lib.wizards = nullptr;
+    lib.feedChoices = nullptr;
+    lib.sheets = nullptr;
+    lib.fileDialogs = nullptr;
+    lib.views = nullptr;
     if (lib.loginStore)
         std::exchange(lib.loginStore, nullptr)->Release();
 }
@@ -155,11 +170,16 @@ void TellLoginUse(const pf::Guid &login, bool use)
         use ? store->AddLoginUse(login.bytes().data()) : store->RemoveLoginUse(login.bytes().data());
 }
 
-void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards)
+void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoices &feedChoices,
+    ILinkSheets &sheets, ILinkFileDialogs &fileDialogs, ILinkViews &views)
 {
     LinkLibraryState &lib = linkLibrary();
     lib.feedPrompts = &prompts;
     lib.wizards = &wizards;
+    lib.feedChoices = &feedChoices;
+    lib.sheets = &sheets;
+    lib.fileDialogs = &fileDialogs;
+    lib.views = &views;
 }
 
 FeedHost LinkFeedHost()
@@ -170,12 +190,38 @@ FeedHost LinkFeedHost()
     return FeedHost(*prompts, hostPlaceholderPaths());
 }
 
+namespace {
+template <typename Service> Service &handedIn(Service *service, const char *what)
+{
+    if (!service)
+        throw std::logic_error(std::string("the links library was started without its ") + what);
+    return *service;
+}
+} // namespace
+
 ILinkWizards &LinkWizards()
 {
-    ILinkWizards *wizards = linkLibrary().wizards;
-    if (!wizards)
-        throw std::logic_error("the links library was started without its wizards");
-    return *wizards;
+    return handedIn(linkLibrary().wizards, "wizards");
+}
+
+ILinkFeedChoices &LinkFeedChoices()
+{
+    return handedIn(linkLibrary().feedChoices, "feed dialogs");
+}
+
+ILinkSheets &LinkSheets()
+{
+    return handedIn(linkLibrary().sheets, "node sheets");
+}
+
+ILinkFileDialogs &LinkFileDialogs()
+{
+    return handedIn(linkLibrary().fileDialogs, "file dialogs");
+}
+
+ILinkViews &LinkViews()
+{
+    return handedIn(linkLibrary().views, "views");
 }
 
 void DllAddRef()

@@ -21,7 +21,12 @@
 class CSF_Top;
 class CShellChangeWatcher;
 class FeedHost;
+struct FeedServices;
 class IFeedPrompts;
+class ILinkFeedChoices;
+class ILinkFileDialogs;
+class ILinkSheets;
+class ILinkViews;
 class ILinkWizards;
 class LinkModule;
 class IHostBrowser;
@@ -54,11 +59,21 @@ struct LinkLibraryState
     LinkFormats formats;
     // The floor's module while a host is attached (messages go to its prompts).
     std::unique_ptr<LinkModule> hostModule;
-    // The dialogs and wizards handed in by SetLinkServices (null before).
+    // The dialogs, wizards and sheets handed in by SetLinkServices (null before).
     IFeedPrompts *feedPrompts = nullptr;
     ILinkWizards *wizards = nullptr;
+    ILinkFeedChoices *feedChoices = nullptr;
+    ILinkSheets *sheets = nullptr;
+    ILinkFileDialogs *fileDialogs = nullptr;
+    ILinkViews *views = nullptr;
     // The login store, made once when the host allows it (null: none).
     ILoginStore *loginStore = nullptr;
+    // The feed download and removal services while the library is started
+    // (null before InitModule and after ExitModule).
+    std::unique_ptr<FeedServices> feedServices;
+
+    LinkLibraryState();
+    ~LinkLibraryState();
 };
 
 LinkLibraryState &linkLibrary();
@@ -72,15 +87,23 @@ void TellLoginUse(const pf::Guid &login, bool use);
 // Start and end of the library (idempotent).
 bool InitModule();
 void ExitModule();
-// Hands the started library its feed dialogs and its wizards (the module at
-// load, a test its fakes); the caller keeps them alive until ExitModule,
-// which lets them go.
-void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards);
+// Hands the started library its feed dialogs, its wizards, the feed
+// commands' dialogs, the node sheets, the tree operations' file dialogs and
+// the views library's parts (the module at load, a test its fakes); the
+// caller keeps them alive until ExitModule, which lets them go.
+void SetLinkServices(IFeedPrompts &prompts, ILinkWizards &wizards, ILinkFeedChoices &feedChoices,
+    ILinkSheets &sheets, ILinkFileDialogs &fileDialogs, ILinkViews &views);
 // The feed layer's host: the handed-in prompts and the attached desktop's
 // "%" paths. Both throw std::logic_error when nothing was handed in: a
 // library started without its services fails where it first needs them.
 FeedHost LinkFeedHost();
+// The handed-in services; each throws std::logic_error when nothing was
+// handed in.
 ILinkWizards &LinkWizards();
+ILinkFeedChoices &LinkFeedChoices();
+ILinkSheets &LinkSheets();
+ILinkFileDialogs &LinkFileDialogs();
+ILinkViews &LinkViews();
 // Every COM object of the library counts itself (DllRelease lowers).
 void DllAddRef();
 void DllRelease();

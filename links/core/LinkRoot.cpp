@@ -369,8 +369,7 @@ pf::HResult CSF_Top::MailSectionHeadlines(QWidget *owner, const char *category, 
     CSF_Node *feed = nullptr;
     if (const pf::HResult found = lookUp(category, section, &feed); found != pf::S_OK)
         return found;
-    const auto &mail = feedChoiceSeams().mailHeadlines;
-    return mail && mail(owner, feed) ? pf::S_OK : pf::E_FAIL;
+    return LinkFeedChoices().mailHeadlines(owner, feed) ? pf::S_OK : pf::E_FAIL;
 }
 
 pf::HResult CSF_Top::CopySectionHeadlines(const char *category, const char *source, const char *target)

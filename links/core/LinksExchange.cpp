@@ -4,6 +4,7 @@
 #include "desktop/file/XmlDocument.h"
 #include "links/core/DataFile.h"
 #include "links/core/HostStorage.h"
+#include "links/core/ILinkFileDialogs.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkFileHeader.h"
 #include "links/core/LinkItemId.h"
@@ -361,31 +362,15 @@ int ImportLinksFile(CSF_Node *into, const QString &path, ITreeProgress *progress
     return result;
 }
 
-namespace {
-// Made on first use: the library's start-up object sets the asker while
-// the statics of this file may not be made yet.
-ExportFileAsker &exportAsker()
-{
-    static ExportFileAsker asker;
-    return asker;
-}
-} // namespace
-
 QString &LastExportFolder()
 {
     static QString folder; // for the lifetime of the process
     return folder;
 }
 
-void SetExportFileAsker(ExportFileAsker asker)
-{
-    exportAsker() = std::move(asker);
-}
-
 int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &items, QWidget *owner)
 {
-    const ExportFileAsker &ask = exportAsker();
-    if (!node || items.empty() || !ask)
+    if (!node || items.empty())
         return 2;
     CSF_Node *exported = node;
     if (items.size() == 1)
@@ -403,7 +388,8 @@ int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &item
     QString path;
     bool includeVirtual = false;
     request.folder = LastExportFolder();
-    const bool chosen = ask(owner, request, &path, &includeVirtual) && !path.isEmpty();
+    const bool chosen
+        = LinkFileDialogs().askExportFile(owner, request, &path, &includeVirtual) && !path.isEmpty();
     if (!request.folder.isEmpty())
         LastExportFolder() = request.folder;
     if (!chosen)
@@ -419,7 +405,7 @@ int ExportItemsToFile(CSF_Node *node, const std::vector<pf::shell::IdList> &item
         return 1;
     }
     std::unique_ptr<ITreeProgress> dialog;
-    if (ITreeProgressFactory *factory = GetTreeProgressFactory()) {
+    if (ITreeProgressFactory *factory = LinkViews().treeProgress()) {
         dialog = factory->CreateProgress(owner);
         dialog->SetVisible(true);
     }

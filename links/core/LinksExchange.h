@@ -60,9 +60,6 @@ struct ExportFileRequest
     bool offerVirtualFolders = false;
     QString folder;
 };
-using ExportFileAsker = std::function<bool(
-    QWidget *owner, ExportFileRequest &request, QString *path, bool *includeVirtualFolders)>;
-void SetExportFileAsker(ExportFileAsker asker);
 // The folder the file dialogs of exports and imports last ended in, one for
 // the whole library while it is loaded.
 QString &LastExportFolder();

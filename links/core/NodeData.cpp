@@ -196,6 +196,17 @@ void NodeData::readTree(pf::Archive &ar, ITreeProgress *progress, int depth, int
     }
 }
 
+void NodeData::DeletePendingFiles()
+{
+    for (const QString &path : std::as_const(m_filesToDelete)) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            qCWarning(lcLinks) << "cannot delete" << path;
+    }
+    m_filesToDelete.clear();
+    for (NodeData *child : m_children)
+        child->DeletePendingFiles();
+}
+
 bool NodeData::isWritten(const NodeData *child, bool includeVirtual, bool includeFeedSide) const
 {
     if (!includeVirtual && links::isVirtualType(child->type()))
@@ -206,11 +217,6 @@ bool NodeData::isWritten(const NodeData *child, bool includeVirtual, bool includ
 void NodeData::writeTree(pf::Archive &ar, bool includeVirtual, IconKeyMap *iconMap, ITreeProgress *progress,
     int depth, bool includeFeedSide, PasswordForm passwordForm)
 {
-    for (const QString &path : std::as_const(m_filesToDelete)) {
-        if (QFile::exists(path) && !QFile::remove(path))
-            qCWarning(lcLinks) << "cannot delete" << path;
-    }
-    m_filesToDelete.clear();
     if (progress && progress->IsCancelled())
         return;
 

@@ -134,8 +134,12 @@ public:
     QString m_strFeedPassword;
     pf::OleDate m_dtFeedUpdated;
     pf::u32 m_nUnread = 0;
-    // Files the next write deletes first (headline files of removed feeds).
+    // Files to delete once the stored tree no longer names them (headline
+    // files of removed feeds).
     QStringList m_filesToDelete;
+    // Deletes the queued files of this node and every node below; called
+    // after the tree was stored, not by other writers (exports, sweeps).
+    void DeletePendingFiles();
 
 protected:
     // Hooks of the folder objects. Before a container's record is written

@@ -294,14 +294,16 @@ void CSF_Node::SetUnreadCount(int count)
     m_nUnread = pf::u32(count);
     markTreeDirty();
     // The host shows the count by its display mode, on its own thread.
-    if (!HostBrowser() || linkLibrary().displaySettings[linkfolder::unreadModeWord] == 0)
+    const pf::u32 displayMode = linkLibrary().displaySettings[linkfolder::unreadModeWord];
+    if (!HostBrowser() || displayMode == 0)
         return;
     pf::shell::IdList self = GetAbsoluteIdList();
     if (self.isNull())
         return;
-    auto tell = [self]() mutable {
+    const pf::u32 mode = displayMode == 2 ? 1 : 0;
+    auto tell = [self, mode]() mutable {
         if (IHostBrowser *host = HostBrowser())
-            host->ItemChanged(self.release());
+            host->ItemChanged(self.release(), mode);
     };
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
@@ -452,23 +454,23 @@ pf::HResult CSF_Node::AddHeadlines(const void *records, pf::u32 count)
 int CSF_Node::AddHeadlineByDialog(
     QWidget *owner, ILinkNodeView *view, const QString &title, const QString &link)
 {
-    if (!isContainerNode(m_wType) || !feedChoiceSeams().newHeadline)
+    if (!isContainerNode(m_wType))
         return 0;
     auto item = std::make_unique<CRSS_Item>();
     item->title() = title;
     item->link() = link;
-    if (!feedChoiceSeams().newHeadline(owner, item.get()))
+    if (!LinkFeedChoices().newHeadline(owner, item.get()))
         return 0;
     item->received.setNow();
-    item->flags = kHeadlineNew;
+    item->flags = 0;
     return AddHeadlineToContainer(std::move(item), true, view);
 }
 
 int CSF_Node::ExportContainerHeadlines(const std::vector<CRSS_Item *> *selected)
 {
-    if (!isContainerNode(m_wType) || !feedChoiceSeams().exportContainer)
+    if (!isContainerNode(m_wType))
         return 0;
-    return feedChoiceSeams().exportContainer(this, MarkedHeadlinesCopy(selected)) ? 1 : 0;
+    return LinkFeedChoices().exportContainer(this, MarkedHeadlinesCopy(selected)) ? 1 : 0;
 }
 
 CRSS_Feed CSF_Node::MarkedHeadlinesCopy(const std::vector<CRSS_Item *> *selected)
@@ -752,60 +754,64 @@ int ConfirmOldHeadlineRemoval(bool *dontShowAgain)
     return m->prompts.askDontShow(prompt, dontShowAgain);
 }
 
+namespace {
+// The started library's feed services; null before its start and after its
+// end, when no download runs and no feed is registered.
+FeedServices *libraryFeedServices()
+{
+    return linkLibrary().feedServices.get();
+}
+} // namespace
+
 void RegisterSubtreeFeeds(NodeData *node, bool withRemoval)
 {
-    FeedServices &services = feedServices();
-    if (!services.update.IsStarted())
+    FeedServices *services = libraryFeedServices();
+    if (!services || !services->update.IsStarted())
         return;
     walkFeeds(node, [&](CSF_Node *feed) {
-        services.update.Register(feed);
+        services->update.Register(feed);
         if (withRemoval)
-            services.clearOld.Register(feed);
+            services->clearOld.Register(feed);
     });
 }
 
 void UnregisterSubtreeFeeds(NodeData *node)
 {
-    FeedServices &services = feedServices();
+    FeedServices *services = libraryFeedServices();
+    if (!services)
+        return;
     walkFeeds(node, [&](CSF_Node *feed) {
-        services.update.Unregister(feed);
-        services.clearOld.Unregister(feed);
+        services->update.Unregister(feed);
+        services->clearOld.Unregister(feed);
     });
 }
 
 void StartFeedServices(CSF_Node *root)
 {
-    FeedServices &services = feedServices();
-    if (!root || services.update.Start(LinkFeedHost()) == 0)
+    FeedServices *services = libraryFeedServices();
+    if (!root || !services || services->update.Start(LinkFeedHost()) == 0)
         return;
     int feeds = 0;
     walkFeeds(root, [&](CSF_Node *feed) {
         ++feeds;
-        services.update.Register(feed);
-        services.clearOld.Register(feed);
+        services->update.Register(feed);
+        services->clearOld.Register(feed);
     });
-    services.clearOld.Start(feeds, ConfirmOldHeadlineRemoval);
+    services->clearOld.Start(feeds, ConfirmOldHeadlineRemoval);
 }
 
 void StopFeedServices()
 {
-    FeedServices &services = feedServices();
-    services.update.Stop();
-    services.clearOld.Stop();
-}
-
-FeedChoiceSeams &feedChoiceSeams()
-{
-    static FeedChoiceSeams seams;
-    return seams;
+    if (FeedServices *services = libraryFeedServices()) {
+        services->update.Stop();
+        services->clearOld.Stop();
+    }
 }
 
 void CSF_Node::UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, bool report)
 {
     if (ask) {
-        const auto &choose = feedChoiceSeams().updateAllFeeds;
-        const int choice = choose ? choose(owner, this) : 2;
-        switch (choice) {
+        switch (LinkFeedChoices().updateAllFeeds(owner, this)) {
         case 3:
             UpdateFeedNow(owner, recurse, report);
             return;
@@ -835,8 +841,8 @@ void CSF_Node::UpdateFeeds(QWidget *owner, bool recurse, bool ask, bool now, boo
         default:
             return;
         }
-        if (!now)
-            feedServices().update.SetRefreshAll(true);
+        if (FeedServices *services = libraryFeedServices(); services && !now)
+            services->update.SetRefreshAll(true);
         return;
     }
     if (now)
@@ -854,15 +860,15 @@ void CSF_Node::RemoveOldHeadlines(QWidget *owner, bool recurse, int dialogId, in
 {
     int scope = 3;
     if (dialogId) {
-        const auto &choose = feedChoiceSeams().removeOldHeadlines;
-        if (!choose || !choose(owner, this, dialogId, &scope, &ageClass))
+        if (!LinkFeedChoices().removeOldHeadlines(owner, this, dialogId, &scope, &ageClass))
             return;
         recurse = scope == 4 || scope == 5;
     }
     if (ageClass < -1 || ageClass > 7)
         return;
-    if (isFeedNode(m_wType) && (scope == 3 || scope == 5))
-        feedServices().clearOld.ClearOldHeadlines(this, ageClass, false);
+    FeedServices *services = libraryFeedServices();
+    if (services && isFeedNode(m_wType) && (scope == 3 || scope == 5))
+        services->clearOld.ClearOldHeadlines(this, ageClass, false);
     if (recurse) {
         for (NodeData *child : children())
             if (CSF_Node *c = fromData(child))
@@ -885,9 +891,11 @@ void CSF_Node::StopFeedUpdates(QWidget *owner, bool recurse, bool ask)
         if (!m->prompts.askYesNo(prompt))
             return;
     }
-    feedServices().update.SetRefreshAll(false);
-    if (ask)
-        feedServices().update.AbortDownloads();
+    if (FeedServices *services = libraryFeedServices()) {
+        services->update.SetRefreshAll(false);
+        if (ask)
+            services->update.AbortDownloads();
+    }
     m_bForceRefresh = false;
     if (recurse) {
         for (NodeData *child : children())
@@ -898,7 +906,8 @@ void CSF_Node::StopFeedUpdates(QWidget *owner, bool recurse, bool ask)
 
 bool IsRefreshingAllFeeds()
 {
-    return feedServices().update.IsRefreshingAll();
+    const FeedServices *services = libraryFeedServices();
+    return services && services->update.IsRefreshingAll();
 }
 
 void RecolourFeedViews(NodeData *anyNode)
@@ -918,6 +927,7 @@ void RecolourFeedViews(NodeData *anyNode)
     };
     if (top)
         walk(top);
-    if (IFeedNotifyWindow *window = feedServices().update.notifyWindow())
-        window->Recolour();
+    if (FeedServices *services = libraryFeedServices())
+        if (IFeedNotifyWindow *window = services->update.notifyWindow())
+            window->Recolour();
 }

@@ -4,6 +4,7 @@
 #include "links/core/ILinkView.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkItemId.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinksLogging.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/notify/ChangeBus.h"
@@ -52,49 +53,13 @@ pf::HResult CSF_Folder::EnumObjects(QWidget *owner, pf::u32, pf::shell::IEnumIDL
     return enumChildren(owner, false, out);
 }
 
-namespace {
-LinkViewFactory g_viewFactory = nullptr;
-LinkItemObjectFactory g_itemObjectFactory = nullptr;
-LinkRootMenuFactory g_rootMenuFactory = nullptr;
-} // namespace
-
-void SetLinkRootMenuFactory(LinkRootMenuFactory factory)
-{
-    g_rootMenuFactory = factory;
-}
-
-LinkRootMenuFactory GetLinkRootMenuFactory()
-{
-    return g_rootMenuFactory;
-}
-
-void SetLinkItemObjectFactory(LinkItemObjectFactory factory)
-{
-    g_itemObjectFactory = factory;
-}
-
-LinkItemObjectFactory GetLinkItemObjectFactory()
-{
-    return g_itemObjectFactory;
-}
-
-void SetLinkViewFactory(LinkViewFactory factory)
-{
-    g_viewFactory = factory;
-}
-
-LinkViewFactory GetLinkViewFactory()
-{
-    return g_viewFactory;
-}
-
 pf::HResult CSF_Folder::CreateViewObject(QWidget *owner, const pf::Guid &iid, void **out)
 {
     if (!out)
         return pf::E_INVALIDARG;
     *out = nullptr;
-    if (iid == pf::shell::IID_IShellView && g_viewFactory)
-        return g_viewFactory(this, iid, out);
+    if (iid == pf::shell::IID_IShellView)
+        return LinkViews().createFolderView(this, iid, out);
     if (iid == pf::dnd::IID_IDropTarget) {
         auto *target = new CI_DropTarget(owner, this);
         return target->QueryInterface(iid, out);

@@ -492,15 +492,12 @@ pf::i32 CSF_Node::AddItem(pf::u32 kind, const char *name, const char *text, cons
     SplitAddedLink(fromUtf8(name), fromUtf8(text), fromUtf8(extra), &cleaned, &location, &script, &title);
     const pf::u32 what = kind & 0x7FFFFFFF;
     if (what == 2) {
-        if (const auto &wizard = feedChoiceSeams().addHeadline)
-            wizard(fromUtf8(name), location);
+        LinkFeedChoices().addHeadline(fromUtf8(name), location);
         return 0;
     }
     const pf::u16 sheetKind = what == 1 ? 1 : what == 3 ? 2 : 0;
     if (owner) {
-        const NodeSheetHooks &hooks = nodeSheetHooks();
-        if (hooks.runAddSheet)
-            hooks.runAddSheet(this, owner, sheetKind, cleaned, location, script, title);
+        LinkSheets().runAddSheet(this, owner, sheetKind, cleaned, location, script, title);
         return 0;
     }
     CreateNewItem(sheetKind, nullptr, fromUtf8(name), location, script, title, 1);
@@ -601,7 +598,7 @@ pf::HResult CSF_Node::SetDisplaySettings(const pf::u32 *block)
             // Every item's display: the host refreshes the whole namespace.
             IdList all = GetAbsoluteIdList();
             if (!all.isNull())
-                browser->ItemChanged(all.release());
+                browser->ItemChanged(all.release(), 0);
         }
     }
     return pf::S_OK;
@@ -809,9 +806,7 @@ pf::HResult CSF_Node::DoCommand(pf::u32 code, pf::IUnknown *view, pf::i64 argume
             QString location;
             if (code == 37 && !LinkWizards().editNewsQuery(nullptr, location))
                 return pf::E_FAIL;
-            const NodeSheetHooks &hooks = nodeSheetHooks();
-            if (hooks.runAddSheet)
-                hooks.runAddSheet(this, nullptr, type, QString(), location, QString(), QString());
+            LinkSheets().runAddSheet(this, nullptr, type, QString(), location, QString(), QString());
             return pf::S_OK;
         }
         CreateNewItem(type, nullptr, QString(), QString(), QString(), QString(), 1);
@@ -1117,8 +1112,7 @@ int CSF_Node::CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, c
             IDS_CANNOT_CREATE_SUBFOLDER);
         return 2;
     }
-    const NodeSheetHooks &hooks = nodeSheetHooks();
-    if (!hooks.runForNewItem || !(type <= 3 || type == 9 || type == 10))
+    if (!(type <= 3 || type == 9 || type == 10))
         return 2;
     QString link = location;
     if (type == links::nodeNewsQuery) {
@@ -1126,19 +1120,15 @@ int CSF_Node::CreateNewItem(pf::u16 type, QWidget *owner, const QString &name, c
         if (!LinkWizards().editNewsQuery(owner, link))
             return 2;
     }
-    return hooks.runForNewItem(this, owner, type, name, link, script, frames, flags & 1) == 1 ? 1 : 2;
+    return LinkSheets().runForNewItem(this, owner, type, name, link, script, frames, flags & 1) == 1 ? 1 : 2;
 }
 
 int CSF_Node::ShowNodeProperties(QWidget *owner, bool feedOnly)
 {
-    const NodeSheetHooks &hooks = nodeSheetHooks();
-    if (links::typeOf(m_wType) == links::nodeRoot) {
-        if (!hooks.showRootProperties)
-            return 0;
-        hooks.showRootProperties(owner);
-        return 1;
-    }
-    return hooks.showForNode ? hooks.showForNode(this, owner, feedOnly) : 0;
+    ILinkSheets &sheets = LinkSheets();
+    if (links::typeOf(m_wType) == links::nodeRoot)
+        return sheets.showRootProperties(owner);
+    return sheets.showForNode(this, owner, feedOnly);
 }
 
 int CSF_Node::ApplyProperties(QWidget *owner, const NodeProperties &v)
@@ -1730,8 +1720,7 @@ pf::HResult CSF_Node::childUIObjectOf(
         return f->QueryInterface(iid, out);
     }
     if (iid == pf::shell::IID_IContextMenu) {
-        LinkItemObjectFactory make = GetLinkItemObjectFactory();
-        return make ? make(this, count, lists, iid, out) : pf::E_NOTIMPL;
+        return LinkViews().createItemObject(this, count, lists, iid, out);
     }
     if (iid == pf::dnd::IID_IDataObject) {
         std::vector<IdList> items;

@@ -87,10 +87,8 @@ pf::HResult CSF_Top::CreateViewObject(QWidget *owner, const pf::Guid &iid, void 
     if (!out)
         return pf::E_INVALIDARG;
     *out = nullptr;
-    if (iid == pf::shell::IID_IShellView) {
-        if (const LinkViewFactory factory = GetLinkViewFactory())
-            return factory(this, iid, out);
-    }
+    if (iid == pf::shell::IID_IShellView)
+        return LinkViews().createFolderView(this, iid, out);
     if (iid == pf::dnd::IID_IDropTarget && IsHostAttached()) {
         auto *target = new CI_DropTarget(owner, this);
         return target->QueryInterface(iid, out);

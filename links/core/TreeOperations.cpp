@@ -1,6 +1,7 @@
 #include "links/core/TreeOperations.h"
 
 #include "links/core/HostStorage.h"
+#include "links/core/ILinkFileDialogs.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkItemId.h"
@@ -39,18 +40,9 @@ constexpr pf::u32 cmdCancel = 2;
 // The shell-items drop menu.
 constexpr pf::u32 cmdNewVirtualFolder = 32775;
 
-FolderReplaceAsker &replaceAsker()
-{
-    static FolderReplaceAsker asker;
-    return asker;
-}
-
 int askReplace(QWidget *owner, const FolderReplaceQuestion &question)
 {
-    // Without the library's dialogs (no windows) every clash is answered "Yes".
-    if (const FolderReplaceAsker &ask = replaceAsker())
-        return ask(owner, question);
-    return replaceanswer::yes;
+    return LinkFileDialogs().askFolderReplace(owner, question);
 }
 
 const LinkFormats &formats()
@@ -94,11 +86,6 @@ pf::u32 trackDropMenu(const pf::ui::Menu &menu, const QPoint &at, QWidget *owner
 
 } // namespace
 
-void SetFolderReplaceAsker(FolderReplaceAsker asker)
-{
-    replaceAsker() = std::move(asker);
-}
-
 bool RunTreeOperation(QWidget *owner, const std::function<void(ITreeProgress *)> &work)
 {
     TreeOperationMarker marker;
@@ -107,7 +94,7 @@ bool RunTreeOperation(QWidget *owner, const std::function<void(ITreeProgress *)>
         return false;
     }
     std::unique_ptr<ITreeProgress> dialog;
-    if (ITreeProgressFactory *factory = GetTreeProgressFactory())
+    if (ITreeProgressFactory *factory = LinkViews().treeProgress())
         dialog = factory->CreateProgress(owner);
     work(dialog.get());
     hide(dialog.get());
@@ -511,8 +498,7 @@ pf::HResult CSF_Node::DropFolderRecords(const LinkDrop &drop)
             drop.data->SetData(formatEtcFor(f.pasteSucceeded), MakePasteReport(DROPEFFECT_MOVE, moved));
     }
     if (drop.paste && move && result == pf::S_OK && !undone) {
-        if (const LinkClipboard &clip = linkClipboard(); clip.set)
-            clip.set(nullptr);
+        LinkViews().setClipboard(nullptr);
     }
     return undone ? pf::E_FAIL : result;
 }
@@ -597,10 +583,7 @@ pf::HResult CSF_Node::CopyMoveRecords(const FolderFormatBlock &block, bool move,
 
 void CSF_Node::PasteFromClipboard(QWidget *owner)
 {
-    const LinkClipboard &clip = linkClipboard();
-    if (!clip.get)
-        return;
-    auto data = pf::ComPtr<IDataObject>::adopt(clip.get());
+    auto data = pf::ComPtr<IDataObject>::adopt(LinkViews().clipboard());
     if (!data)
         return;
     const LinkFormats &f = formats();
@@ -634,26 +617,26 @@ void CSF_Node::PasteIntoChildren(const std::vector<IdList> &items, QWidget *owne
 
 bool CSF_Node::CopyToClipboard(const std::vector<IdList> &items, bool noFlush)
 {
-    const LinkClipboard &clip = linkClipboard();
-    if (items.empty() || !clip.set)
+    if (items.empty())
         return false;
+    ILinkViews &views = LinkViews();
     auto *object = new CI_DataObject(this, items);
     object->SetFlushed(!noFlush);
     pf::ComPtr<IDataObject> hold(static_cast<IDataObject *>(object));
-    const pf::HResult r = clip.set(object);
+    const pf::HResult r = views.setClipboard(object);
     if (pf::failed(r)) {
         ShowErrorMessage(m_owner, r);
         return false;
     }
-    return !clip.holds || clip.holds(object);
+    return views.clipboardHolds(object);
 }
 
 bool CSF_Node::CutToClipboard(const std::vector<IdList> &items)
 {
     if (!CopyToClipboard(items, true))
         return false;
-    if (const LinkClipboard &clip = linkClipboard(); clip.get) {
-        auto held = pf::ComPtr<IDataObject>::adopt(clip.get());
+    {
+        auto held = pf::ComPtr<IDataObject>::adopt(LinkViews().clipboard());
         m_cutObject = held.get();
     }
     for (ILinkNodeView *view : m_aViews)

@@ -40,9 +40,6 @@ struct FolderReplaceQuestion
     pf::u16 existingType = 0, incomingType = 0;
     QString existingLocation, incomingLocation;
 };
-using FolderReplaceAsker = std::function<int(QWidget *owner, const FolderReplaceQuestion &question)>;
-// Null puts back the answer "Yes" to every clash.
-void SetFolderReplaceAsker(FolderReplaceAsker asker);
 
 // Runs `work` as the one tree operation of the machine, behind a progress
 // dialog over `owner` when the library has one (null otherwise). False (and

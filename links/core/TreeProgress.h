@@ -43,8 +43,9 @@ public:
     virtual void SetVisible(bool visible) = 0;
 };
 
-// Makes the progress dialog of the tree's operations: the widgets' library
-// installs it; headless, the operations run without one.
+// Makes the progress dialog of the tree's operations: the views library
+// hands it in (ILinkViews::treeProgress); headless, the operations run
+// without one.
 class ITreeProgressFactory
 {
 public:
@@ -53,5 +54,3 @@ public:
 protected:
     ~ITreeProgressFactory() = default;
 };
-void SetTreeProgressFactory(ITreeProgressFactory *factory);
-ITreeProgressFactory *GetTreeProgressFactory();

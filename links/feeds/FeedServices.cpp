@@ -7,9 +7,3 @@ FeedServices::FeedServices()
     , clearOld(linkSettings())
 {
 }
-
-FeedServices &feedServices()
-{
-    static FeedServices services;
-    return services;
-}

@@ -1,6 +1,7 @@
 #pragma once
-// The library's two feed services, made on first use with the links
-// settings block and the real clock, stopped and destroyed at shut-down.
+// The library's two feed services over the links settings block and the
+// real clock: the library's start makes them, its end stops and destroys
+// them (LinkLibraryState::feedServices).
 
 #include "links/feeds/RSS_ClearOld.h"
 #include "links/feeds/RSS_Update.h"
@@ -11,5 +12,3 @@ struct FeedServices
     CRSS_Update update;
     CRSS_ClearOld clearOld;
 };
-
-FeedServices &feedServices();

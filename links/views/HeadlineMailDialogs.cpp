@@ -3,7 +3,6 @@
 #include "desktop/controls/DlgSendLinks.h"
 #include "desktop/helpers/FeedTextDecoding.h"
 #include "desktop/web/mail/MailLinks.h"
-#include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
 #include "links/feeds/HeadlinePage.h"
@@ -112,10 +111,4 @@ bool MailNodeHeadlines(QWidget *owner, CSF_Node *node)
         introduction = HeadlineMailIntroduction(*node);
     }
     return MailHeadlineItems(owner, introduction, std::move(items));
-}
-
-void InstallHeadlineMail()
-{
-    feedChoiceSeams().mailHeadlines
-        = [](QWidget *owner, CSF_Node *node) { return MailNodeHeadlines(owner, node); };
 }

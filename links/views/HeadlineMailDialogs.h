@@ -27,5 +27,3 @@ QString HeadlineMailIntroduction(const CSF_Node &node);
 bool MailHeadlineItems(QWidget *owner, const QString &introduction, std::vector<CHeadlineMailItem> items);
 // Every headline of the node's feed.
 bool MailNodeHeadlines(QWidget *owner, CSF_Node *node);
-// The tree's command reaches the dialogs through the library's feed seams.
-void InstallHeadlineMail();

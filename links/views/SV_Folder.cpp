@@ -23,7 +23,6 @@
 #include "links/core/ui/ProgressDlg.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
 #include "links/feeds/ui/Wnd_HtmlView.h"
-#include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkContextMenu.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Play.h"
@@ -192,7 +191,9 @@ pf::HResult CSV_Folder::DestroyViewWindow()
     while (m_navigating && QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     RemoveViewMenus();
+    const pf::ComPtr<pf::IUnknown> kept(GetPreviewer());
     ReleasePreviewer();
+    ReturnPreviewer(kept.get());
     m_windowGuard.reset();
     DestroyHeadlinePane();
     DeselectAll();
@@ -536,6 +537,8 @@ bool CSV_Folder::CreatePreviewer()
         options.viewerTypes = types;
         record->options()->SetOptions(&options);
     }
+    if (!PreparePreviewer(record->previewer()))
+        return false;
     IPreviewerWindow *window = record->window();
     const QRect r = m_window->rect();
     if (window->GetWindow()) {
@@ -544,8 +547,12 @@ bool CSV_Folder::CreatePreviewer()
     } else {
         QWidget *focus = QApplication::focusWidget();
         const PreviewerRect rect { 0, 0, r.width(), r.height() };
-        if (!window->Create(0, kChildStyle, rect, m_window, 1))
+        if (!window->Create(0, kChildStyle, rect, m_window, 1)) {
+            const pf::ComPtr<pf::IUnknown> failed(record->previewer());
+            record->releaseAll();
+            ReturnPreviewer(failed.get());
             return false;
+        }
         if (focus)
             focus->setFocus(Qt::OtherFocusReason);
     }
@@ -563,6 +570,14 @@ void CSV_Folder::ReleasePreviewer()
         m_window->layout()->removeWidget(page);
     m_previewer.reset();
     m_pageShown = false;
+}
+
+void CSV_Folder::ReturnPreviewer(pf::IUnknown *previewer)
+{
+    if (!previewer || !m_browser)
+        return;
+    if (const auto site = m_browser.queryInterface<IHostBrowser>(IID_IHostBrowser))
+        site->RegisterPreviewer(previewer);
 }
 
 void CSV_Folder::fitPreviewer()
@@ -610,18 +625,39 @@ pf::HResult CreateLinkItemObject(
     return pf::answerNewObject(new CI_ContextMenu(folder, count, items), iid, out);
 }
 
-void InstallLinkViews()
+CLinkViews::CLinkViews(ITreeProgressFactory *progress)
+    : m_progress(progress ? progress : &TreeProgressDialogs())
 {
-    SetLinkViewFactory(&CreateLinkFolderView);
-    SetLinkItemObjectFactory(&CreateLinkItemObject);
-    SetLinkRootMenuFactory(&CreateLinkRootMenu);
-    InstallTreeProgressDialogs();
-    InstallHeadlineMail();
-    LinkClipboard &clipboard = linkClipboard();
-    clipboard.set = [](pf::dnd::IDataObject *object) { return pf::dnd::OleSetClipboard(object); };
-    clipboard.get = []() -> pf::dnd::IDataObject * {
-        pf::dnd::IDataObject *object = nullptr;
-        return pf::succeeded(pf::dnd::OleGetClipboard(&object)) ? object : nullptr;
-    };
-    clipboard.holds = [](pf::dnd::IDataObject *object) { return pf::dnd::OleIsCurrentClipboard(object); };
+}
+
+pf::HResult CLinkViews::createFolderView(CSF_Node *folder, const pf::Guid &iid, void **out)
+{
+    return CreateLinkFolderView(folder, iid, out);
+}
+
+pf::HResult CLinkViews::createItemObject(
+    CSF_Node *folder, pf::u32 count, const pf::u8 *const *items, const pf::Guid &iid, void **out)
+{
+    return CreateLinkItemObject(folder, count, items, iid, out);
+}
+
+pf::HResult CLinkViews::createRootMenu(const pf::Guid &iid, void **out)
+{
+    return CreateLinkRootMenu(iid, out);
+}
+
+pf::HResult CLinkViews::setClipboard(pf::dnd::IDataObject *object)
+{
+    return pf::dnd::OleSetClipboard(object);
+}
+
+pf::dnd::IDataObject *CLinkViews::clipboard()
+{
+    pf::dnd::IDataObject *object = nullptr;
+    return pf::succeeded(pf::dnd::OleGetClipboard(&object)) ? object : nullptr;
+}
+
+bool CLinkViews::clipboardHolds(pf::dnd::IDataObject *object)
+{
+    return pf::dnd::OleIsCurrentClipboard(object);
 }

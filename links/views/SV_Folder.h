@@ -129,6 +129,15 @@ protected:
 private:
     struct Previewer;
     bool CreatePreviewer();
+    // A made previewer's set-up before its window is made; false fails the
+    // creation.
+    virtual bool PreparePreviewer(pf::IUnknown *previewer)
+    {
+        Q_UNUSED(previewer);
+        return true;
+    }
+    // Hands the previewer to the host that may lend it again.
+    void ReturnPreviewer(pf::IUnknown *previewer);
     void ReleasePreviewer();
     void ShowNodePage();
     void ShowLoginPage();

@@ -286,8 +286,7 @@ void CSV_Folder::DragSelectedHeadlines()
 
 void CSV_Folder::CopyOrMoveHeadlines(const std::vector<CRSS_Item *> &headlines, bool move)
 {
-    const auto &choose = feedChoiceSeams().chooseHeadlineTarget;
-    if (headlines.empty() || !choose)
+    if (headlines.empty())
         return;
     // The headlines travel as copies taken now: a download may change the
     // store while the user chooses.
@@ -298,7 +297,7 @@ void CSV_Folder::CopyOrMoveHeadlines(const std::vector<CRSS_Item *> &headlines, 
             new CI_HeadlinesDataObject(m_folder.get(), { headlines.begin(), headlines.end() })));
     }
     pf::shell::IdList target;
-    if (!choose(m_window, m_folder.get(), move, &target) || target.isNull())
+    if (!LinkFeedChoices().chooseHeadlineTarget(m_window, m_folder.get(), move, &target) || target.isNull())
         return;
     auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
     void *raw = nullptr;
@@ -961,7 +960,7 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
         if (selected.empty())
             return 1;
         const QString link = HeadlineLinkOf(*selected.front());
-        const QString title = selected.front()->GetSummary(5);
+        const QString title = selected.front()->title();
         lock.unlock();
         if (link.isEmpty()) {
             showNoLink();
@@ -1019,9 +1018,9 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
     case hcmd::modify: {
         if (!store || selected.empty())
             return 0;
-        const auto &seams = feedChoiceSeams();
+        ILinkFeedChoices &choices = LinkFeedChoices();
         bool changed = false;
-        if (selected.size() == 1 && seams.editHeadline) {
+        if (selected.size() == 1) {
             const auto navigate = [this](int command) -> CRSS_Item * {
                 const int current = m_headlines->firstSelectedRow();
                 const int last = m_headlines->rowCount() - 1;
@@ -1041,10 +1040,10 @@ int CSV_Folder::RunHeadlineCommand(int command, std::vector<CRSS_Item *> *given)
                 m_headlines->SetFocusRow(target);
                 return m_headlines->itemAt(target);
             };
-            changed = seams.editHeadline(
+            changed = choices.editHeadline(
                 m_headlines, selected.front(), navigate, [this, store] { markHeadlinesChanged(store); });
-        } else if (seams.editHeadlines) {
-            changed = seams.editHeadlines(m_headlines, selected);
+        } else {
+            changed = choices.editHeadlines(m_headlines, selected);
         }
         if (!changed)
             return 0;

@@ -21,4 +21,6 @@ public:
 
 protected:
     ~CSV_Play() override = default;
+    // A silent replay shows no images, videos or background sounds.
+    bool PreparePreviewer(pf::IUnknown *previewer) override;
 };

@@ -227,8 +227,25 @@ private:
     void readRecordFromList();
 };
 
-// The folder's view object for IShellView (the factory the views library
-// installs in the folders).
+// The folder's view object for IShellView.
 pf::HResult CreateLinkFolderView(CSF_Node *folder, const pf::Guid &iid, void **out);
-// Installs CreateLinkFolderView as the link folders' view maker.
-void InstallLinkViews();
+
+// The views library's parts as the folders use them; the module hands one
+// to the library (SetLinkServices). The tree's progress dialogs are
+// CProgressDlg unless another maker is given (not owned).
+class CLinkViews final : public ILinkViews
+{
+public:
+    explicit CLinkViews(ITreeProgressFactory *progress = nullptr);
+    pf::HResult createFolderView(CSF_Node *folder, const pf::Guid &iid, void **out) override;
+    pf::HResult createItemObject(CSF_Node *folder, pf::u32 count, const pf::u8 *const *items,
+        const pf::Guid &iid, void **out) override;
+    pf::HResult createRootMenu(const pf::Guid &iid, void **out) override;
+    ITreeProgressFactory *treeProgress() override { return m_progress; }
+    pf::HResult setClipboard(pf::dnd::IDataObject *object) override;
+    pf::dnd::IDataObject *clipboard() override;
+    bool clipboardHolds(pf::dnd::IDataObject *object) override;
+
+private:
+    ITreeProgressFactory *m_progress;
+};

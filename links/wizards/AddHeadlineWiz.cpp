@@ -1,6 +1,5 @@
 #include "links/wizards/AddHeadlineWiz.h"
 
-#include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkUtilities.h"
@@ -10,6 +9,7 @@
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/LocationPage.h"
 #include "links/wizards/HeadlineFields.h"
+#include "links/wizards/LinkWizards.h"
 #include "links/wizards/WizardParts.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/ControlId.h"
@@ -216,10 +216,8 @@ void CPS_AddHeadlineWiz::RememberContainer()
         lastContainer() = IdList::copyOf(chosen.data());
 }
 
-void InstallAddHeadlineWizard()
+void CFeedChoiceDialogs::addHeadline(const QString &title, const QString &link)
 {
-    feedChoiceSeams().addHeadline = [](const QString &title, const QString &link) {
-        CPS_AddHeadlineWiz wizard(title, link, nullptr);
-        wizard.DoModal();
-    };
+    CPS_AddHeadlineWiz wizard(title, link, nullptr);
+    wizard.DoModal();
 }

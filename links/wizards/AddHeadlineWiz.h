@@ -46,6 +46,3 @@ private:
     CPPAH_VrTree *m_container;
     CPPAH_Headline *m_headline;
 };
-
-// Puts the wizard behind the add-item operation's headline kind.
-void InstallAddHeadlineWizard();

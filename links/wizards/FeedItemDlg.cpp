@@ -225,7 +225,9 @@ void CFeedItemDlg::keyPressEvent(QKeyEvent *event)
         return;
     const Qt::KeyboardModifiers mods = event->modifiers();
     int command = 0;
-    if (m_item && (mods & Qt::AltModifier) && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
+    // Also for a new headline: Alt+A checks its fields, the others find no
+    // headline to act on.
+    if ((mods & Qt::AltModifier) && !(mods & (Qt::ShiftModifier | Qt::ControlModifier))) {
         switch (event->key()) {
         case Qt::Key_Home:
             command = ID_FIRST;

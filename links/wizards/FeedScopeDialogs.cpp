@@ -1,15 +1,14 @@
-// The two scope questions of the tree's feed commands and the seams that
-// put them behind the node's commands.
-#include "links/core/FeedChoiceSeams.h"
+// The two scope questions of the tree's feed commands and the dialogs the
+// library asks through (CFeedChoiceDialogs).
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
 #include "links/feeds/RSS_Feed.h"
-#include "links/wizards/AddHeadlineWiz.h"
+#include "links/views/HeadlineMailDialogs.h"
 #include "links/wizards/CopyMoveHeadlinesDlg.h"
 #include "links/wizards/FeedItemDlg.h"
 #include "links/wizards/FeedItemsDlg.h"
-#include "links/wizards/FileDialogs.h"
+#include "links/wizards/LinkWizards.h"
 #include "links/wizards/MessageDlg.h"
 #include "links/wizards/RemoveOldHeadlinesDlg.h"
 #include "links/wizards/UpdateAllFeedsDlg.h"
@@ -184,118 +183,128 @@ int CUpdateAllFeedsDlg::DoModal()
     return ChoiceCancel;
 }
 
-void InstallFeedScopeDialogs()
+bool CFeedChoiceDialogs::chooseHeadlineTarget(QWidget *owner, CSF_Node *source, bool move, IdList *target)
 {
-    InstallAddHeadlineWizard();
-    InstallFileDialogs();
-    feedChoiceSeams().chooseHeadlineTarget = [](QWidget *owner, CSF_Node *source, bool move, IdList *target) {
-        CCopyMoveHeadlinesDlg dialog(source, move, owner);
-        if (dialog.DoModal() != QDialog::Accepted || dialog.target().isNull())
-            return false;
-        *target = dialog.target();
+    CCopyMoveHeadlinesDlg dialog(source, move, owner);
+    if (dialog.DoModal() != QDialog::Accepted || dialog.target().isNull())
+        return false;
+    *target = dialog.target();
+    return true;
+}
+
+bool CFeedChoiceDialogs::removeOldHeadlines(
+    QWidget *owner, CSF_Node *node, int templateId, int *scope, int *age)
+{
+    CRemoveOldHeadlinesDlg dialog(templateId, node, owner);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    *scope = dialog.scope();
+    *age = dialog.age();
+    return true;
+}
+
+int CFeedChoiceDialogs::updateAllFeeds(QWidget *owner, CSF_Node *node)
+{
+    CUpdateAllFeedsDlg dialog(node, owner);
+    return dialog.DoModal();
+}
+
+bool CFeedChoiceDialogs::newHeadline(QWidget *owner, CRSS_Item *item)
+{
+    // A dropped shortcut fills in its title and address.
+    CFeedItemDlg dialog(item->title(), item->link(), owner);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    item->title() = dialog.m_strTitle;
+    item->link() = dialog.m_strLink;
+    item->description() = dialog.m_strDescription;
+    item->texts[CRSS_Item::Author] = dialog.m_strAuthor;
+    item->texts[CRSS_Item::PubDate] = dialog.m_strPubDate;
+    item->texts[CRSS_Item::Category] = dialog.m_strCategory;
+    item->texts[CRSS_Item::Comments] = dialog.m_strComment;
+    return true;
+}
+
+bool CFeedChoiceDialogs::editHeadline(QWidget *owner, CRSS_Item *item,
+    const std::function<CRSS_Item *(int)> &navigate, const std::function<void()> &applied)
+{
+    // The answer to "accept the changes?" once its box was ticked, for this run.
+    static bool acceptWithoutAsking = false;
+    bool changed = false;
+    CFeedItemDlg dialog(item, owner);
+    dialog.SetAppliedCallback([&](CFeedItemDlg *) {
+        changed = true;
+        applied();
+    });
+    dialog.SetEventCallback([&](int message, int command, CFeedItemDlg *d) {
+        if (message != CFeedItemDlg::MessageCommand)
+            return;
+        if (d->IsChanged()) {
+            bool accept = acceptWithoutAsking;
+            if (!accept) {
+                CMessageDlg question(d);
+                question.SetOptions(3, false, true, IDS_BOOKMARK);
+                question.m_bYesDefault = false;
+                question.m_strMessage = links::linkString(IDS_HEADLINE_CHANGED, { d->m_strTitle });
+                accept = question.DoModal() == 1;
+                acceptWithoutAsking = question.m_bDontShow;
+            }
+            if (accept && !d->Apply())
+                return;
+        }
+        if (CRSS_Item *next = navigate(command))
+            d->LoadItem(next);
+    });
+    const int result = dialog.DoModal();
+    return changed || result == QDialog::Accepted;
+}
+
+bool CFeedChoiceDialogs::mailHeadlines(QWidget *owner, CSF_Node *node)
+{
+    return MailNodeHeadlines(owner, node);
+}
+
+bool CFeedChoiceDialogs::editHeadlines(QWidget *owner, const std::vector<CRSS_Item *> &items)
+{
+    if (items.empty())
+        return false;
+    CFeedItemsDlg dialog(owner);
+    const auto shared = [&](int text) {
+        const QString &first = items.front()->texts[text];
+        for (const CRSS_Item *item : items)
+            if (item->texts[text] != first)
+                return false;
         return true;
     };
-    feedChoiceSeams().removeOldHeadlines
-        = [](QWidget *owner, CSF_Node *node, int templateId, int *scope, int *age) {
-              CRemoveOldHeadlinesDlg dialog(templateId, node, owner);
-              if (dialog.DoModal() != QDialog::Accepted)
-                  return false;
-              *scope = dialog.scope();
-              *age = dialog.age();
-              return true;
-          };
-    feedChoiceSeams().updateAllFeeds = [](QWidget *owner, CSF_Node *node) {
-        CUpdateAllFeedsDlg dialog(node, owner);
-        return dialog.DoModal();
-    };
-    feedChoiceSeams().newHeadline = [](QWidget *owner, CRSS_Item *item) {
-        // A dropped shortcut fills in its title and address.
-        CFeedItemDlg dialog(item->title(), item->link(), owner);
-        if (dialog.DoModal() != QDialog::Accepted)
-            return false;
-        item->title() = dialog.m_strTitle;
-        item->link() = dialog.m_strLink;
-        item->description() = dialog.m_strDescription;
-        item->texts[CRSS_Item::Author] = dialog.m_strAuthor;
-        item->texts[CRSS_Item::PubDate] = dialog.m_strPubDate;
-        item->texts[CRSS_Item::Category] = dialog.m_strCategory;
-        item->texts[CRSS_Item::Comments] = dialog.m_strComment;
-        return true;
-    };
-    feedChoiceSeams().editHeadline
-        = [](QWidget *owner, CRSS_Item *item, const std::function<CRSS_Item *(int)> &navigate,
-              const std::function<void()> &applied) {
-              // The answer to "accept the changes?" once its box was ticked, for this run.
-              static bool acceptWithoutAsking = false;
-              bool changed = false;
-              CFeedItemDlg dialog(item, owner);
-              dialog.SetAppliedCallback([&](CFeedItemDlg *) {
-                  changed = true;
-                  applied();
-              });
-              dialog.SetEventCallback([&](int message, int command, CFeedItemDlg *d) {
-                  if (message != CFeedItemDlg::MessageCommand)
-                      return;
-                  if (d->IsChanged()) {
-                      bool accept = acceptWithoutAsking;
-                      if (!accept) {
-                          CMessageDlg question(d);
-                          question.SetOptions(3, false, true, IDS_BOOKMARK);
-                          question.m_bYesDefault = false;
-                          question.m_strMessage = links::linkString(IDS_HEADLINE_CHANGED, { d->m_strTitle });
-                          accept = question.DoModal() == 1;
-                          acceptWithoutAsking = question.m_bDontShow;
-                      }
-                      if (accept && !d->Apply())
-                          return;
-                  }
-                  if (CRSS_Item *next = navigate(command))
-                      d->LoadItem(next);
-              });
-              const int result = dialog.DoModal();
-              return changed || result == QDialog::Accepted;
-          };
-    feedChoiceSeams().editHeadlines = [](QWidget *owner, const std::vector<CRSS_Item *> &items) {
-        if (items.empty())
-            return false;
-        CFeedItemsDlg dialog(owner);
-        const auto shared = [&](int text) {
-            const QString &first = items.front()->texts[text];
-            for (const CRSS_Item *item : items)
-                if (item->texts[text] != first)
-                    return false;
-            return true;
-        };
-        if (shared(CRSS_Item::Author))
-            dialog.SetAuthor(items.front()->texts[CRSS_Item::Author]);
-        if (shared(CRSS_Item::Category))
-            dialog.SetCategory(items.front()->texts[CRSS_Item::Category]);
-        if (shared(CRSS_Item::Comments))
-            dialog.SetComment(items.front()->texts[CRSS_Item::Comments]);
-        if (shared(CRSS_Item::PubDate))
-            dialog.SetPubDate(items.front()->texts[CRSS_Item::PubDate]);
-        if (dialog.DoModal() != QDialog::Accepted)
-            return false;
-        bool changed = false;
-        const struct
-        {
-            int text;
-            int (CFeedItemsDlg::*get)(QString *) const;
-        } fields[] = { { CRSS_Item::Author, &CFeedItemsDlg::GetAuthor },
-            { CRSS_Item::Category, &CFeedItemsDlg::GetCategory },
-            { CRSS_Item::Comments, &CFeedItemsDlg::GetComment },
-            { CRSS_Item::PubDate, &CFeedItemsDlg::GetPubDate } };
-        for (const auto &f : fields) {
-            QString value;
-            if (!(dialog.*f.get)(&value))
-                continue;
-            for (CRSS_Item *item : items) {
-                if (item->texts[f.text] != value) {
-                    item->texts[f.text] = value;
-                    changed = true;
-                }
+    if (shared(CRSS_Item::Author))
+        dialog.SetAuthor(items.front()->texts[CRSS_Item::Author]);
+    if (shared(CRSS_Item::Category))
+        dialog.SetCategory(items.front()->texts[CRSS_Item::Category]);
+    if (shared(CRSS_Item::Comments))
+        dialog.SetComment(items.front()->texts[CRSS_Item::Comments]);
+    if (shared(CRSS_Item::PubDate))
+        dialog.SetPubDate(items.front()->texts[CRSS_Item::PubDate]);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    bool changed = false;
+    const struct
+    {
+        int text;
+        int (CFeedItemsDlg::*get)(QString *) const;
+    } fields[] = { { CRSS_Item::Author, &CFeedItemsDlg::GetAuthor },
+        { CRSS_Item::Category, &CFeedItemsDlg::GetCategory },
+        { CRSS_Item::Comments, &CFeedItemsDlg::GetComment },
+        { CRSS_Item::PubDate, &CFeedItemsDlg::GetPubDate } };
+    for (const auto &f : fields) {
+        QString value;
+        if (!(dialog.*f.get)(&value))
+            continue;
+        for (CRSS_Item *item : items) {
+            if (item->texts[f.text] != value) {
+                item->texts[f.text] = value;
+                changed = true;
             }
         }
-        return changed;
-    };
+    }
+    return changed;
 }

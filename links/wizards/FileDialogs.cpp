@@ -194,23 +194,24 @@ int CConfirmFolderReplaceDlg::DoModal()
     return answer == QDialog::Rejected ? pf::ui::IDCANCEL : answer;
 }
 
-void InstallFileDialogs()
+int CLinkFileDialogs::askFolderReplace(QWidget *owner, const FolderReplaceQuestion &question)
 {
-    SetFolderReplaceAsker([](QWidget *owner, const FolderReplaceQuestion &question) {
-        CConfirmFolderReplaceDlg dialog(owner);
-        dialog.SetFolders(question);
-        return dialog.DoModal();
-    });
-    SetExportFileAsker([](QWidget *owner, ExportFileRequest &request, QString *path, bool *includeVirtual) {
-        CExportFileDialog dialog(
-            request.proposedName, LoadResString(txtExportFilter), request.offerVirtualFolders, owner);
-        dialog.m_strCurrentFolder = request.folder;
-        const bool chosen = dialog.DoModal() == 1;
-        request.folder = dialog.currentFolder();
-        if (!chosen)
-            return false;
-        *path = dialog.GetPathName();
-        *includeVirtual = dialog.boxState() != 0;
-        return true;
-    });
+    CConfirmFolderReplaceDlg dialog(owner);
+    dialog.SetFolders(question);
+    return dialog.DoModal();
+}
+
+bool CLinkFileDialogs::askExportFile(
+    QWidget *owner, ExportFileRequest &request, QString *path, bool *includeVirtualFolders)
+{
+    CExportFileDialog dialog(
+        request.proposedName, LoadResString(txtExportFilter), request.offerVirtualFolders, owner);
+    dialog.m_strCurrentFolder = request.folder;
+    const bool chosen = dialog.DoModal() == 1;
+    request.folder = dialog.currentFolder();
+    if (!chosen)
+        return false;
+    *path = dialog.GetPathName();
+    *includeVirtualFolders = dialog.boxState() != 0;
+    return true;
 }

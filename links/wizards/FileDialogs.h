@@ -10,6 +10,7 @@
 // tests answer it.
 
 #include "desktop/controls/FileDialogEx.h"
+#include "links/core/ILinkFileDialogs.h"
 #include "links/core/TreeOperations.h"
 
 #include <QDialog>
@@ -86,5 +87,12 @@ private:
     QLabel *m_icons[2] = {};
 };
 
-// Puts the dialogs behind the tree's replace question and the views' export.
-void InstallFileDialogs();
+// The dialogs behind the tree's replace question and the views' export; the
+// module hands them to the library (SetLinkServices).
+class CLinkFileDialogs final : public ILinkFileDialogs
+{
+public:
+    int askFolderReplace(QWidget *owner, const FolderReplaceQuestion &question) override;
+    bool askExportFile(
+        QWidget *owner, ExportFileRequest &request, QString *path, bool *includeVirtualFolders) override;
+};

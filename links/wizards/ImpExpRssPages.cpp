@@ -46,6 +46,8 @@ constexpr int kSummaryWords = 5;
 
 // Names purple, links blue.
 const QColor kNameColour(0x80, 0x00, 0x80);
+// The bit of a node's type word that marks it for export.
+constexpr pf::u16 kExportMark = 0x80;
 const QColor kLinkColour(0x00, 0x00, 0xFF);
 
 } // namespace
@@ -328,7 +330,9 @@ void CPPIE_Links::AddLinks(const NodeData *node)
         row.name = node->m_strName;
         row.location = node->m_strLocation;
         row.comment = node->m_strComment;
-        QTreeWidgetItem *item = AddRow(row.name, row.location, false);
+        // A node that carries the export mark starts ticked.
+        row.ticked = (node->type() & kExportMark) != 0;
+        QTreeWidgetItem *item = AddRow(row.name, row.location, row.ticked);
         item->setData(0, Qt::UserRole, int(m_rows.size()));
         m_rows.append(row);
     }

@@ -4,6 +4,7 @@
 // page's links, the import/export wizard); the module hands one to the
 // library (SetLinkServices).
 
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/ILinkWizards.h"
 
 class CLinkWizards final : public ILinkWizards
@@ -14,11 +15,23 @@ public:
     bool importExportWizard(CSF_Node *node, int argument, const CRSS_Feed *headlines) override;
 };
 
-// Puts the import/export wizard's container export behind the node's
-// commands. The library calls it once at start on the main thread.
-void InstallLinkWizards();
-
-// Puts the feed commands' scope questions (Remove Old Headlines, Update All
-// Feeds), the headline dialogs, the add-headline wizard, the folder replace
-// question and the export save dialog behind the node's commands.
-void InstallFeedScopeDialogs();
+// The feed commands' dialogs: the scope questions (Remove Old Headlines,
+// Update All Feeds), the headline dialogs, the add-headline wizard, the mail
+// dialogs and the import/export wizard's container export; the module hands
+// one to the library (SetLinkServices).
+class CFeedChoiceDialogs final : public ILinkFeedChoices
+{
+public:
+    bool removeOldHeadlines(QWidget *owner, CSF_Node *node, int templateId, int *scope, int *age) override;
+    int updateAllFeeds(QWidget *owner, CSF_Node *node) override;
+    bool newHeadline(QWidget *owner, CRSS_Item *item) override;
+    void addHeadline(const QString &title, const QString &link) override;
+    bool editHeadline(QWidget *owner, CRSS_Item *item,
+        const std::function<CRSS_Item *(int command)> &navigate,
+        const std::function<void()> &applied) override;
+    bool chooseHeadlineTarget(
+        QWidget *owner, CSF_Node *source, bool move, pf::shell::IdList *target) override;
+    bool editHeadlines(QWidget *owner, const std::vector<CRSS_Item *> &items) override;
+    bool mailHeadlines(QWidget *owner, CSF_Node *node) override;
+    bool exportContainer(CSF_Node *node, const CRSS_Feed &marked) override;
+};

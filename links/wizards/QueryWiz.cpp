@@ -588,10 +588,8 @@ bool CLinkWizards::importExportWizard(CSF_Node *node, int argument, const CRSS_F
     return RunImportExportWizard(node, argument, nullptr, headlines);
 }
 
-void InstallLinkWizards()
+// The container's export alone, its marked headlines ticked.
+bool CFeedChoiceDialogs::exportContainer(CSF_Node *node, const CRSS_Feed &marked)
 {
-    // The container's export alone, its marked headlines ticked.
-    feedChoiceSeams().exportContainer = [](CSF_Node *node, const CRSS_Feed &marked) {
-        return RunImportExportWizard(node, kImpExpFixedBase + actionExportContainer, nullptr, &marked);
-    };
+    return RunImportExportWizard(node, kImpExpFixedBase + actionExportContainer, nullptr, &marked);
 }

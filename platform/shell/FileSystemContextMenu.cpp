@@ -1,6 +1,7 @@
 #include "platform/shell/FileSystemContextMenu_p.h"
 
 #include "platform/com/ComPtr.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/shell/Folders_p.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellLogging.h"
@@ -217,14 +218,18 @@ HResult FileSystemContextMenu::deleteItems(QWidget *owner, bool forGood)
         return E_FAIL;
     const VerbHooks &hooks = verbHooks();
     if (forGood) {
-        if (!hooks.confirm)
+        if (!hooks.prompts)
             return E_FAIL;
-        const QString what = m_names.size() == 1
+        pf::UserPrompt question;
+        question.text = m_names.size() == 1
             ? QStringLiteral("Are you sure you want to permanently delete '%1'?")
                   .arg(QFile::decodeName(m_names.first()))
             : QStringLiteral("Are you sure you want to permanently delete these %1 items?")
                   .arg(m_names.size());
-        if (!hooks.confirm(owner, what))
+        question.caption = QStringLiteral("Confirm Delete");
+        question.style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION;
+        question.owner = owner;
+        if (hooks.prompts->messageBox(question) != pf::ui::IDYES)
             return E_ABORT;
     }
     HResult result = S_OK;

@@ -25,8 +25,9 @@
 #include <optional>
 
 namespace pf {
+class IUserPrompts;
 class Registry;
-}
+} // namespace pf
 
 namespace pf::shell {
 
@@ -81,14 +82,15 @@ QString parsingNameOf(const u8 *absoluteList);
 
 // What the user-interface layers do for the verbs of our menus. Unset hooks
 // make the verb fail (E_FAIL), so a headless caller hears of it.
-// Deferred: waits for its users to take an interface (delete question via IUserPrompts) handed in.
+// Deferred: waits for the folders' menus to be handed their verbs by the namespace's owner.
 struct VerbHooks
 {
     // ShellExecute: a value above 32 means success, as callers test it.
     std::function<int(const QString &target, const QString &verb, const QString &args, const QString &dir)>
         execute;
-    // A yes/no question (deleting for good); true = yes.
-    std::function<bool(QWidget *owner, const QString &question)> confirm;
+    // Where the question before deleting for good goes (not owned; the
+    // program's prompts, kept alive while the hooks are set).
+    IUserPrompts *prompts = nullptr;
     std::function<void(QWidget *owner, const QStringList &paths)> properties;
     // The in-place rename of a view or a prompt; the new name or empty.
     std::function<QString(QWidget *owner, const QString &path)> rename;

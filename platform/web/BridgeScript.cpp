@@ -388,7 +388,9 @@ QString bridgeScript(const QString &token)
           for (const ch of el.children) { const t = text(ch.innerText); if (t !== '') { child = t; break; } }
           const img = el.querySelector ? el.querySelector('img') : null;
           out.push({ path: path, i: i, kind: el.tagName.toLowerCase(), href: text(el.href), text: text(el.innerText),
-            child: child, img: img ? text(img.src) : '' });
+            child: child, img: img ? text(img.src) : '', rawHref: text(el.getAttribute('href')),
+            title: text(el.getAttribute('title')), nameAttribute: text(el.getAttribute('name')),
+            alt: img ? text(img.getAttribute('alt')) : text(el.getAttribute('alt')) });
         }
         for (let k = 0; k < w.frames.length; ++k) walk(w.frames[k], path + k + ';');
       };

@@ -7,6 +7,7 @@
 
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
+#include "archive/engine/ALExtractPath.h"
 #include "archive/engine/ALStorage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
@@ -22,6 +23,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <iterator>
+#include <sys/stat.h>
 
 using namespace ziptest;
 using pf::ui::ModalRequest;
@@ -382,6 +386,53 @@ TEST_F(SelfExtractor, AFolderThatIsThereIsNoFileToReplace_OnlyItsFilesAreAskedAb
     EXPECT_TRUE(askedAbout.contains(QStringLiteral("docs/c.txt"))) << askedAbout.toStdString();
     EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/docs/c.txt")), "new c\n");
     EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/docs/mine.txt")), "mine\n");
+}
+
+// The program extracts one member at a time, so folders are made by the
+// files below them; each still takes its own mode (less the umask) at the end,
+// a folder closed to writing after what is in it.
+TEST_F(SelfExtractor, FoldersTakeTheirModesOnceTheirFilesAreIn)
+{
+    const struct
+    {
+        const char *name;
+        mode_t mode;
+    } folders[] = { { "private", 0700 }, { "shut", 0555 }, { "shut/inner", 0750 } };
+    const QString src = tmp.file(QStringLiteral("made"));
+    for (const char *file : { "private/p.txt", "shut/inner/i.txt" })
+        vrtest::writeFileBytes(src + QLatin1Char('/') + QString::fromLatin1(file), "in a folder\n");
+    for (auto f = std::rbegin(folders); f != std::rend(folders); ++f)
+        ::chmod((src + QLatin1Char('/') + QString::fromLatin1(f->name)).toUtf8().constData(), f->mode);
+    // Info-ZIP keeps the folders' modes; the stub goes in front, the offsets
+    // moved by zip -A.
+    const QString zip = tmp.file(QStringLiteral("made.zip"));
+    const ToolRun made = run(QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("cd '%1' && zip -qr '%2' private shut").arg(src, zip) });
+    ASSERT_EQ(made.code, 0) << made.err.toStdString();
+    const QString exe = tmp.file(QStringLiteral("setup.exe"));
+    vrtest::writeFileBytes(exe,
+        vrtest::fileBytes(vrtest::binDir() + QStringLiteral("/ZipSelfExtractor")) + vrtest::fileBytes(zip));
+    ASSERT_EQ(run(QStringLiteral("zip"), { QStringLiteral("-qA"), exe }).code, 0);
+    CSfxMainDlg dialog(exe);
+    pf::ui::ModalResponderScope scope(script.responder());
+    ASSERT_TRUE(dialog.Initialise());
+    child<QLineEdit>(&dialog, "1003")->setText(dest());
+    script.answers.push_back(box(pf::ui::IDNO, "Extraction successful"));
+    dialog.Extract();
+    const unsigned umask = ALProcessUmask();
+    for (const auto &f : folders) {
+        struct stat st
+        {
+        };
+        const QString path = dest() + QLatin1Char('/') + QString::fromLatin1(f.name);
+        ASSERT_EQ(::stat(path.toUtf8().constData(), &st), 0) << f.name;
+        EXPECT_EQ(st.st_mode & 07777, f.mode & ~umask) << f.name;
+    }
+    EXPECT_EQ(vrtest::fileBytes(dest() + QStringLiteral("/shut/inner/i.txt")), "in a folder\n");
+    // The temporary folder goes: open what was closed.
+    for (const QString &root : { src, dest() })
+        for (const auto &f : folders)
+            ::chmod((root + QLatin1Char('/') + QString::fromLatin1(f.name)).toUtf8().constData(), 0700);
 }
 
 TEST_F(SelfExtractor, AProgramWithoutAnArchive_SaysSoAndEnds)

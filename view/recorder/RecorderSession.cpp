@@ -6,6 +6,7 @@
 #include "platform/shell/IdList.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/strings/StringTable.h"
+#include "platform/web/FrameLinks.h"
 #include "platform/web/WebView.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
@@ -880,14 +881,31 @@ void CRecorderSession::linksAnswered(
     QPointer<web::WebView> page, const CRecordedAction &a, int step, const QByteArray &answer)
 {
     const QJsonObject links = jsonAnswer(answer);
-    QStringList foreign;
-    for (const QJsonValue &path : links.value(QLatin1String("foreign")).toArray())
-        foreign << path.toString();
+    const QStringList foreign = web::foreignFramePaths(links);
     m_linksPending = page && m_playing && !foreign.isEmpty();
     if (!page || !m_playing)
         return;
     if (m_linksPending) {
-        addFrameLinks(page, a, step, links, foreign, 0);
+        // The frames of other sites answer through their own bridges; their
+        // links come after the page's own.
+        QPointer<CRecorderSession> self(this);
+        web::collectForeignFrameLinks(
+            page, foreign,
+            [self, page] {
+                const bool go = self && self->m_playing && page;
+                if (self && !go)
+                    self->m_linksPending = false;
+                return go;
+            },
+            [self, page, a, step, links](const QJsonArray &frameLinks) {
+                QJsonObject all = links;
+                QJsonArray list = all.value(QLatin1String("links")).toArray();
+                for (const QJsonValue &l : frameLinks)
+                    list.append(l);
+                all.insert(QLatin1String("links"), list);
+                all.remove(QLatin1String("foreign"));
+                self->linksAnswered(page, a, step, QJsonDocument(all).toJson(QJsonDocument::Compact));
+            });
         return;
     }
     const auto choice = playback_rules::chooseLink(a, links.value(QLatin1String("links")).toArray());
@@ -895,41 +913,6 @@ void CRecorderSession::linksAnswered(
         return;
     m_clickPending = true;
     page->recorderCall(QStringLiteral("clickAt"), jsonArgs({ choice->path, choice->index }), {});
-}
-
-void CRecorderSession::addFrameLinks(QPointer<web::WebView> page, const CRecordedAction &a, int step,
-    QJsonObject links, QStringList foreign, int asked)
-{
-    // A page of many nested sites is not asked without end.
-    constexpr int kMostFrames = 32;
-    if (!page || !m_playing) {
-        m_linksPending = false;
-        return;
-    }
-    if (foreign.isEmpty() || asked >= kMostFrames) {
-        links.remove(QLatin1String("foreign"));
-        linksAnswered(page, a, step, QJsonDocument(links).toJson(QJsonDocument::Compact));
-        return;
-    }
-    const QString path = foreign.takeFirst();
-    page->recorderCall(QStringLiteral("links"), jsonArgs({ path }),
-        [self = QPointer<CRecorderSession>(this), page, a, step, links, foreign, path, asked](
-            const QByteArray &answer) mutable {
-            if (!self)
-                return;
-            const QJsonObject frame = jsonAnswer(answer);
-            QJsonArray all = links.value(QLatin1String("links")).toArray();
-            // The frame's paths are its own: they go below its path here.
-            for (const QJsonValue &l : frame.value(QLatin1String("links")).toArray()) {
-                QJsonObject o = l.toObject();
-                o.insert(QLatin1String("path"), path + o.value(QLatin1String("path")).toString());
-                all.append(o);
-            }
-            links.insert(QLatin1String("links"), all);
-            for (const QJsonValue &p : frame.value(QLatin1String("foreign")).toArray())
-                foreign << path + p.toString();
-            self->addFrameLinks(page, a, step, links, foreign, asked + 1);
-        });
 }
 
 void CRecorderSession::endPlayback()

@@ -106,10 +106,6 @@ private:
         int form, bool submit, int step, const QByteArray &answer);
     void linksAnswered(
         QPointer<pf::web::WebView> page, const CRecordedAction &action, int step, const QByteArray &answer);
-    // Adds the links of the frames of other sites, one frame at a time, then
-    // follows the recorded link.
-    void addFrameLinks(QPointer<pf::web::WebView> page, const CRecordedAction &a, int step, QJsonObject links,
-        QStringList foreign, int asked);
     // False (and the playback stopped) when the page is not on the site the
     // action was recorded on; `topUrl` is the page holding it (a frame of
     // another site is judged by it).

@@ -22,6 +22,7 @@ namespace {
 constexpr unsigned kHeaderId = 0xEA60;
 constexpr unsigned kMaxHeader = 2600;
 constexpr long kSearchLimit = 500000;
+constexpr unsigned char kFolderType = 3;
 
 unsigned get16(const unsigned char *p)
 {
@@ -172,15 +173,17 @@ int ALArjArchive::readHeader(Member &m)
     const Header &h = m_header;
     m = Member();
     m.name = h.name;
-    // "BT?DV": binary, text, folder (and every other type), label. Only
-    // binary and text members are ever extracted.
-    m.kind = h.fileType == 0 || h.fileType == 1 ? Member::File : Member::Other;
+    // "BT?DV": binary, text, folder (and every other type), label. Binary
+    // and text members are extracted as files, folders as folders.
+    m.kind = h.fileType == 0 || h.fileType == 1 ? Member::File
+        : h.fileType == kFolderType             ? Member::Directory
+                                                : Member::Other;
     m.attributes = 0;
     if (h.fileType == 0)
         m.attributes = ALFileAttributes::ArchiveBit;
     else if (h.fileType != 1 && h.fileType != 4)
         m.attributes = ALFileAttributes::DirectoryBit;
-    if (h.hostOs == kUnixHost && m.kind == Member::File)
+    if (h.hostOs == kUnixHost && m.kind != Member::Other)
         m.setUnixMode(h.accessMode);
     m.size = h.originalSize;
     m.packedSize = h.compressedSize;

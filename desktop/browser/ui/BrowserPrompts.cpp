@@ -82,11 +82,7 @@ void InstallShellVerbWindows(pf::IUserPrompts &prompts)
     pf::shell::installExecuteHook(prompts);
     pf::shell::installPropertiesHook();
     pf::shell::VerbHooks hooks = pf::shell::verbHooks();
-    hooks.confirm = [](QWidget *owner, const QString &question) {
-        return pf::ui::messageBox(owner, question, QStringLiteral("Confirm Delete"),
-                   pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
-            == pf::ui::IDYES;
-    };
+    hooks.prompts = &prompts;
     pf::shell::setVerbHooks(hooks);
 }
 

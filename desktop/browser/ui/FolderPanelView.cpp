@@ -162,13 +162,13 @@ public:
 
     // IHostBrowser, for the views of links folder pages: the engine's
     // answers, the view's own services, and new windows through the panel.
-    HResult ItemChanged(u8 *list) override
+    HResult ItemChanged(u8 *list, u32 mode) override
     {
         if (!engine()) {
             shellFree(list);
             return E_FAIL;
         }
-        return engine()->hostBrowser().ItemChanged(list);
+        return engine()->hostBrowser().ItemChanged(list, mode);
     }
     HResult OnChangeNotify(u32 event, const u8 *list1, const u8 *list2) override
     {

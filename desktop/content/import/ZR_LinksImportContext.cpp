@@ -67,7 +67,7 @@ pf::u32 CZR_LinksImportContext::Release()
 }
 
 // The slots the links library does not use while it converts.
-pf::HResult CZR_LinksImportContext::ItemChanged(pf::u8 *)
+pf::HResult CZR_LinksImportContext::ItemChanged(pf::u8 *, pf::u32)
 {
     return pf::E_NOTIMPL;
 }

@@ -153,10 +153,10 @@ public:
 
 } // namespace
 
-void InstallTreeProgressDialogs()
+ITreeProgressFactory &TreeProgressDialogs()
 {
     static ProgressDialogs dialogs;
-    SetTreeProgressFactory(&dialogs);
+    return dialogs;
 }
 
 bool CProgressDlg::StepTo(qint64 position)

@@ -79,5 +79,5 @@ private:
     QElapsedTimer m_sinceEvents;
 };
 
-// Installs CProgressDlg (dialog 160 over the parent) as the tree's progress dialog.
-void InstallTreeProgressDialogs();
+// CProgressDlg (dialog 160 over the parent) as the tree's progress dialog.
+ITreeProgressFactory &TreeProgressDialogs();

@@ -11,7 +11,6 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
 #include "links/feeds/FeedLockOrder.h"
-#include "links/feeds/FeedServices.h"
 #include "links/feeds/LinkSettings.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/com/ComPtr.h"
@@ -571,12 +570,11 @@ void CRSS_NotifyWnd::savePosition()
     key.setBinary(QStringLiteral("Position"), QByteArray(reinterpret_cast<const char *>(r), sizeof r));
 }
 
-void InstallFeedNotifyWindow()
+void InstallFeedNotifyWindow(CRSS_Update &service)
 {
-    feedServices().update.setNotifyWindowMaker(
-        [](CRSS_Update &service) -> std::unique_ptr<IFeedNotifyWindow> {
-            if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-                return nullptr;
-            return std::make_unique<CRSS_NotifyWnd>(service, linkSettings());
-        });
+    service.setNotifyWindowMaker([](CRSS_Update &update) -> std::unique_ptr<IFeedNotifyWindow> {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return nullptr;
+        return std::make_unique<CRSS_NotifyWnd>(update, linkSettings());
+    });
 }

@@ -102,4 +102,4 @@ private:
 };
 
 // Puts the notify window behind the library's refresh service.
-void InstallFeedNotifyWindow();
+void InstallFeedNotifyWindow(CRSS_Update &service);

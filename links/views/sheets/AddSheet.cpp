@@ -3,6 +3,7 @@
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
+#include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/views/ShellTreeCtrl.h"
 #include "links/views/sheets/AdditionalPage.h"
@@ -76,6 +77,8 @@ void CPPF_LocationAF::OnInitDialog()
         m_bFromLastLocation = true;
     }
     FillTree(open.isNull() ? nullptr : open.data());
+    if (sheet)
+        sheet->TakeRecordedLogin();
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_strName = text;
         auto *s = static_cast<CPS_Folder_AF *>(m_pSheet);

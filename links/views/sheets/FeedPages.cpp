@@ -1,6 +1,7 @@
 #include "links/views/sheets/FeedPages.h"
 
 #include "desktop/controls/password/CtrlPasswordEdit.h"
+#include "links/core/ILinkView.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkText.h"
@@ -335,16 +336,23 @@ void CPPF_RSS_Files::OnDeleteFiles()
     remove(m_strHeadlineFile, m_bHeadlineMissing, IDS_XML_NOT_DELETED);
     remove(m_strCacheFile, m_bCacheMissing, IDS_CACHE_NOT_DELETED);
     if (CSF_Node *node = sheetNode(m_pSheet)) {
-        const QMutexLocker<QRecursiveMutex> lock(&node->m_cs);
-        if (node->m_pFeed) {
-            node->m_pFeed->Clear();
-            node->m_pFeed->m_modified = true;
-            node->RecountUnread();
-            if (LinkModule *module = LinkModule::current())
-                module->g_bTreeDirty = true;
-            m_strCacheFile = node->m_pFeed->m_itemFile;
+        std::vector<ILinkNodeView *> views;
+        {
+            const QMutexLocker<QRecursiveMutex> lock(&node->m_cs);
+            if (node->m_pFeed) {
+                node->m_pFeed->Clear();
+                node->m_pFeed->m_modified = true;
+                node->RecountUnread();
+                if (LinkModule *module = LinkModule::current())
+                    module->g_bTreeDirty = true;
+                m_strCacheFile = node->m_pFeed->m_itemFile;
+                views = node->views();
+            }
+            m_strHeadlineFile = node->GetFeedFilePath(this);
         }
-        m_strHeadlineFile = node->GetFeedFilePath(this);
+        // The open views of the feed show it without the headlines now.
+        for (auto it = views.rbegin(); it != views.rend(); ++it)
+            (*it)->NavigatePage();
     }
     CheckFiles();
 }

@@ -1,5 +1,7 @@
 #include "links/views/sheets/FolderSheet.h"
 
+#include "interfaces/LoginInterfaces.h"
+
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkUtilities.h"
@@ -27,12 +29,17 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 constexpr int kPropertiesSuffix = IDS_PROPERTIES_SUFFIX;
 constexpr int kTickMs = 500;
+// How long a closing sheet waits for a cancelled check to end.
+constexpr int kStopWaitMs = 2000;
 constexpr int kCheckTimerId = 1;
 
 // One picture of the wait animation: a ring of eight dots, one lit.
@@ -60,6 +67,8 @@ struct LinkCheck
 {
     std::atomic<int> cancel { 0 };
     std::atomic<bool> done { false };
+    std::mutex lock;
+    std::condition_variable ended;
     int result = 0;
     CRSS_Feed feed;
     QString link, user, password;
@@ -125,10 +134,29 @@ CPS_Folder_Common::CPS_Folder_Common(CSF_Node *node, const QString &caption, QWi
 CPS_Folder_Common::~CPS_Folder_Common()
 {
     m_checkTimer.stop();
-    // A check still running keeps its own copies; its answer is dropped.
+    // A check still running is told to stop and given a moment to do so;
+    // one that outstays it keeps its own copies, and its answer is dropped.
     if (m_check)
         m_check->cancel.store(1);
+    settleCheckThread(kStopWaitMs);
     m_pNode = nullptr;
+}
+
+void CPS_Folder_Common::settleCheckThread(int waitMs)
+{
+    if (!m_checkThread.joinable())
+        return;
+    const std::shared_ptr<LinkCheck> check = m_check ? m_check : m_lastCheck;
+    bool done = !check;
+    if (check) {
+        std::unique_lock l(check->lock);
+        done = check->ended.wait_for(
+            l, std::chrono::milliseconds(waitMs), [&check] { return check->done.load(); });
+    }
+    if (done)
+        m_checkThread.join();
+    else
+        m_checkThread.detach();
 }
 
 void CPS_Folder_Common::linkPages()
@@ -259,6 +287,28 @@ double CPS_Folder_Common::GetModifiedDate() const
     return m_pageAttributes->m_dtModified;
 }
 
+void CPS_Folder_Common::TakeRecordedLogin()
+{
+    // Only a plain new link: a feed or a folder of another kind stays one.
+    if (!m_bNewItem || !m_pGeneral || m_pGeneral->m_wNodeType != links::nodeLinkFolder
+        || m_pGeneral->m_strLink.isEmpty())
+        return;
+    ILoginStore *store = CreateLoginManager();
+    if (!store)
+        return;
+    pf::u8 id[16] = {};
+    int value = 0;
+    const QByteArray link = m_pGeneral->m_strLink.toUtf8();
+    if (store->FindLoginForUrl(link.constData(), id, &value) != pf::S_OK)
+        return;
+    const pf::Guid login = pf::Guid::fromBytes(id);
+    if (login.isNull())
+        return;
+    m_pageAdditional->m_guidLogin = login;
+    m_wNodeType = links::nodeLoginFolder;
+    m_pGeneral->m_wNodeType = links::nodeLoginFolder;
+}
+
 pf::Guid CPS_Folder_Common::GetLoginGuid() const
 {
     return m_pageAdditional->m_guidLogin;
@@ -305,6 +355,7 @@ void CPS_Folder_Common::StartLinkCheck()
 {
     if ((m_wNodeType != 0 && m_wNodeType != 10) || !m_pGeneral || m_pGeneral->m_strLink.isEmpty())
         return;
+    settleCheckThread(0);
     auto check = std::make_shared<LinkCheck>();
     check->link = m_pGeneral->m_strLink;
     m_check = check;
@@ -314,11 +365,13 @@ void CPS_Folder_Common::StartLinkCheck()
     m_nDelayLeft = m_nShowDelay;
     setEnabled(false);
     setCursor(Qt::WaitCursor);
-    std::thread([check, host = LinkFeedHost()] {
+    m_checkThread = std::thread([check, host = LinkFeedHost()] {
         check->result = check->feed.Download(host, nullptr, check->link, check->user, check->password,
             FeedCheckRss | FeedTitleMode, &check->cancel);
+        std::lock_guard l(check->lock);
         check->done.store(true);
-    }).detach();
+        check->ended.notify_all();
+    });
     m_checkTimer.start();
 }
 

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <thread>
 
 class CPPF_Additional;
 class CPPF_Attributes;
@@ -80,6 +81,9 @@ public:
 
     void ArrangePages(pf::u16 type);
     void StartLinkCheck();
+    // A new link to a site the login store holds a recorded login for
+    // becomes a link that replays it (type 9).
+    void TakeRecordedLogin();
     bool IsCheckRunning() const { return m_check != nullptr; }
     CCheckingLinkDlg *waitDialog() const { return m_pWaitDlg; }
     // The last check's result (its feed code), kept for tests and logs.
@@ -110,6 +114,10 @@ protected:
 
     std::shared_ptr<LinkCheck> m_check;
     std::shared_ptr<LinkCheck> m_lastCheck;
+    // The thread of the last check; joined once it ended, let go only when
+    // it outstays its cancel.
+    std::thread m_checkThread;
+    void settleCheckThread(int waitMs);
     QTimer m_checkTimer;
     CCheckingLinkDlg *m_pWaitDlg = nullptr;
     int m_nCheckResult = 0;

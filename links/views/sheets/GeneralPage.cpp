@@ -250,6 +250,7 @@ void CPPF_GeneralCommon::OnInitDialog()
     UpdateToolbarButtons();
     if (m_pSheet && m_pSheet->m_bNewItem) {
         m_pSheet->SetTitle(LoadResString(kNewFolderCaption));
+        m_pSheet->TakeRecordedLogin();
     } else {
         m_comment->setText(m_strComment);
         m_tooltip->setText(m_strTooltip);

@@ -253,6 +253,16 @@ TEST(ALEntryList, MarkFromList_NamesAndFolders)
     list.MarkFromList(two, 0);
     EXPECT_EQ(marked(list), (std::vector<std::string> { "docs/a.txt", "other.txt" }));
     EXPECT_EQ(list.MarkFromList(nullptr, 0), 0);
+
+    // A folder written without its slash (as ARJ writes folders) is the
+    // folder named with one; a file of that name is not.
+    ALEntryList arj;
+    add(arj, "private/f.txt");
+    add(arj, "private")->m_storage->m_attributes.SetFromPackedAttributes(ALFileAttributes::DirectoryBit);
+    add(arj, "plain");
+    static const char folders[] = "private/\0plain/\0";
+    arj.MarkFromList(folders, 1);
+    EXPECT_EQ(marked(arj), (std::vector<std::string> { "private/f.txt", "private" }));
 }
 
 TEST(ALEntryList, MarkFromEntryList_ComparesTimeSizeAndAttributes)

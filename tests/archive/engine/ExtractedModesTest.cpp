@@ -248,6 +248,9 @@ TEST(ExtractedModes, FoldersMadeOnUnixKeepTheirPermissionBits)
             [](const std::string &p) { return std::make_unique<ALPkArchive>(p.c_str()); } },
         { "tar", "tar -cf '%1' %2",
             [](const std::string &p) { return std::make_unique<ALTarArchive>(p.c_str()); } },
+        // arj stores folders only when it walks them itself (%2 unused).
+        { "arj", "arj a -y -r -a1 '%1' '*' >/dev/null # %2",
+            [](const std::string &p) { return std::make_unique<ALArjArchive>(p.c_str()); } },
         { "lzh", "/usr/bin/python3 ../make-lzh.py '%1' %2",
             [](const std::string &p) { return std::make_unique<ALLzhArchive>(p.c_str()); } },
     };

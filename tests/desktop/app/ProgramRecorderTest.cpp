@@ -541,13 +541,11 @@ TEST_F(ProgramRecorder, ALoginRecordedInTheLoginManagerIsKeptAndReplays)
         << "the login's name is found in the decoded login stream";
     for (const char *secret : { "s3cret", "Vault99" })
         EXPECT_EQ(placesHolding(secret, { QDir::homePath(), m_dir.path() }, file), QStringList()) << secret;
-    // A new start: the store as a new process has it, then the file's.
+    // A new start: the store as a new process has it (the closed desktop
+    // took its logins along), then the file's.
     {
         pf::ComPtr<ILoginStore> store;
         ASSERT_EQ(createLoginStore(store), pf::S_OK);
-        pf::u8 bytes[16];
-        std::memcpy(bytes, pf::Guid::fromQUuid(id).bytes().data(), 16);
-        ASSERT_EQ(store->RemoveLogin(bytes), pf::S_OK);
         ASSERT_EQ(store->GetLoginCount(), 0);
     }
     ASSERT_NO_FATAL_FAILURE(startWholeProgram(&app, &doc, { file }));
@@ -659,4 +657,88 @@ TEST_F(ProgramRecorder, ALoginRecordedInTheLoginManagerIsKeptAndReplays)
     EXPECT_EQ(manager->store()->GetLogins()[0].on, 0);
     EXPECT_TRUE(manager->store()->RemoveLogin(id));
     EXPECT_EQ(manager->loginCount(), 0);
+}
+
+// Each section whose link carries a login is one use of it: counted when the
+// desktop is read as when the section is made, given back when the section
+// or the whole desktop goes. Another desktop without logins of its own does
+// not show the previous desktop's.
+TEST_F(ProgramRecorder, ASectionsLoginUseIsCountedAtLoadAndGivenBack)
+{
+    CZRO_LoginManager *manager = dm->managers().loginManager();
+    ASSERT_NE(manager, nullptr);
+    LoginStoreRecord added;
+    std::strcpy(added.name, "Bank");
+    std::strcpy(added.site, server.url("/login").constData());
+    QByteArray data(20, '\0');
+    qToLittleEndian<pf::u32>(20, data.data());
+    ASSERT_EQ(manager->loginStore()->AddLogin(&added, pf::createMemoryStream(data + "body").get()), pf::S_OK);
+    const QUuid id = pf::Guid::fromBytes(added.id).toQUuid();
+    const auto uses = [&id]() -> int {
+        pf::ComPtr<ILoginStore> store;
+        if (pf::failed(createLoginStore(store)))
+            return -1;
+        for (const LoginStoreRecord &r : fetchLogins(store.get()))
+            if (pf::Guid::fromBytes(r.id).toQUuid() == id)
+                return int(r.refCount);
+        return -2; // not listed
+    };
+    CZR_PanelApp *panel = dm->GetActivePanel();
+    ASSERT_NE(panel, nullptr);
+    const QString address = QString::fromLatin1(server.url("/login"));
+    ASSERT_NE(panel->AddLink(0, -1, address, QStringLiteral("Bank one"), {}, {}, false), nullptr);
+    CZRO_Section *second = panel->AddLink(0, -1, address, QStringLiteral("Bank two"), {}, {}, false);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->link() ? second->link()->loginId() : CGuid(), CGuid(pf::Guid::fromQUuid(id)));
+    EXPECT_EQ(uses(), 2) << "two sections";
+
+    const QString file = m_dir.file(QStringLiteral("Uses.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    app->CloseDesktop(true);
+    app.reset();
+    EXPECT_EQ(uses(), -2) << "a closed desktop takes its logins along";
+
+    ASSERT_NO_FATAL_FAILURE(startWholeProgram(&app, &doc, { file }));
+    dm = doc->manager();
+    manager = dm->managers().loginManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(uses(), 2) << "counted as the desktop is read, once";
+    {
+        CLoginListPage page(manager->store());
+        page.resize(560, 360);
+        page.show();
+        page.Refresh();
+        ASSERT_EQ(page.list()->topLevelItemCount(), 1);
+        EXPECT_EQ(page.list()->topLevelItem(0)->text(3), QStringLiteral("2"));
+        vrtest::saveScreenshot(page, QStringLiteral("login-list-ref-count-after-restart.png"));
+    }
+    CZRO_Section *last = nullptr;
+    const std::function<void(CZRO_BaseObject *)> find = [&](CZRO_BaseObject *o) {
+        for (CZRO_BaseObject *child : o->children()) {
+            if (auto *s = dynamic_cast<CZRO_Section *>(child); s && s->GetName() == QLatin1String("Bank two"))
+                last = s;
+            find(child);
+        }
+    };
+    find(dm->GetCabinetManager());
+    ASSERT_NE(last, nullptr);
+    last->SetConfirmDelete(false); // as if Yes was answered
+    ASSERT_TRUE(last->parentObject()->DeleteChild(last));
+    EXPECT_EQ(uses(), 1) << "the deleted section gave its use back";
+
+    // The same desktop without its login stream, opened over this one.
+    const QString bare = m_dir.file(QStringLiteral("NoLogins.zrd"));
+    ASSERT_TRUE(QFile::copy(file, bare));
+    {
+        pf::IStorage *root = nullptr;
+        ASSERT_EQ(pf::openCompoundFile(bare, 0x12, &root), pf::S_OK);
+        ASSERT_EQ(root->DestroyElement(QStringLiteral("ZR Login Manager")), pf::S_OK);
+        ASSERT_EQ(root->Commit(0), pf::S_OK);
+        root->Release();
+    }
+    ASSERT_TRUE(app->OpenDesktopFile(bare, false, false, true, false));
+    dm = doc->manager();
+    ASSERT_NE(dm->managers().loginManager(), nullptr);
+    EXPECT_EQ(dm->managers().loginManager()->loginCount(), 0) << "the previous desktop's logins stay behind";
+    EXPECT_FALSE(dm->managers().loginManager()->IsModified(false));
 }

@@ -52,7 +52,7 @@ public:
     u32 AddRef() override { return u32(++refs); }
     u32 Release() override { return u32(--refs); }
     int refs = 0;
-    HResult ItemChanged(u8 *list) override
+    HResult ItemChanged(u8 *list, u32) override
     {
         shellFree(list);
         return 0;
@@ -292,7 +292,7 @@ TEST_F(LinksPageHost, EverythingElseIsNotOffered)
         { "SetStatusTextSB", browser->SetStatusTextSB(QStringLiteral("x")) },
         { "BrowseObject", browser->BrowseObject(nullptr, sbsp::PARENT) },
         { "OnViewWindowActive", browser->OnViewWindowActive(view) },
-        { "ItemChanged", part->ItemChanged(IdList::empty().release()) },
+        { "ItemChanged", part->ItemChanged(IdList::empty().release(), 0) },
         { "OnChangeNotify", part->OnChangeNotify(1, nullptr, nullptr) },
         { "Reserved", part->Reserved() },
         { "OpenItem", part->OpenItem(nullptr, nullptr, nullptr) },

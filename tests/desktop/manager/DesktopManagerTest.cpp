@@ -885,6 +885,30 @@ TEST(DesktopManagerSkins, ANewSkinWithoutASourceCopiesTheSkinTemplate)
     }
 }
 
+// The managers made again reach the user through the desktop's services,
+// as the first ones did: a remade one asks the same prompts.
+TEST(DesktopManagerRecreate, TheRemadeManagersKeepTheDesktopsServices)
+{
+    TestDesktopServices services;
+    auto dm = makeDesktop(2, &services);
+    const auto servicesOf = [&](int kind) -> const DesktopServices * {
+        switch (kind) {
+        case CZRO_DesktopManager::RecreateFilters:
+            return dm->managers().filterManager()->services();
+        case CZRO_DesktopManager::RecreateCabinets:
+            return dm->GetCabinetManager()->services();
+        default:
+            return dm->managers().templateManager()->services();
+        }
+    };
+    for (int kind : { int(CZRO_DesktopManager::RecreateFilters), int(CZRO_DesktopManager::RecreateCabinets),
+             int(CZRO_DesktopManager::RecreateTemplates) }) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(dm->RecreateManager(kind));
+        EXPECT_EQ(servicesOf(kind), &services);
+    }
+}
+
 // Closing the Desktop Management window after bar settings that only a new
 // build of the bars shows: the desktop is read again (the application saves
 // it first); either way the save-if-changed step follows.

@@ -194,6 +194,15 @@ TEST_F(FeedServicesTest, AFeedIsFetchedOnceItsIntervalHasPassed)
     EXPECT_EQ(server.count("/grow/due"), 1);
 }
 
+// The scheduler checks for new headlines every 30 s, whatever the host
+// wrote into the block before it started.
+TEST_F(FeedServicesTest, TheSchedulersStartSetsTheCheckPeriodToThirtySeconds)
+{
+    settings.set(LinkSettings::CheckPeriodSeconds, 500);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(settings.get(LinkSettings::CheckPeriodSeconds), 30);
+}
+
 TEST_F(FeedServicesTest, AtMostThreeRunAndNeverTwoOfOneAddress)
 {
     int n = 0;
@@ -406,8 +415,8 @@ TEST_F(FeedServicesTest, UpdateAllMarksTheChosenFeedsAndStopAsksFirst)
     for (const Row &r : rows) {
         for (CSF_Node *feed : { one, deep, outside })
             feed->m_bForceRefresh = false;
-        feedServices().update.SetRefreshAll(false);
-        feedChoiceSeams().updateAllFeeds = [&](QWidget *, CSF_Node *node) {
+        linkLibrary().feedServices->update.SetRefreshAll(false);
+        library.feedChoices.onUpdateAllFeeds = [&](QWidget *, CSF_Node *node) {
             ++asked;
             EXPECT_EQ(node, folder);
             return r.choice;
@@ -419,7 +428,7 @@ TEST_F(FeedServicesTest, UpdateAllMarksTheChosenFeedsAndStopAsksFirst)
         EXPECT_EQ(outside->m_bForceRefresh.load(), r.outside) << r.name;
         EXPECT_FALSE(folder->m_bForceRefresh) << r.name;
     }
-    feedChoiceSeams().updateAllFeeds = {};
+    library.feedChoices.onUpdateAllFeeds = {};
     EXPECT_EQ(asked, 4);
 
     host->prompts.clearAnswers().answer(36104, pf::ui::IDNO);
@@ -589,13 +598,14 @@ TEST_F(FeedServicesTest, RemoveOldHeadlinesTakesTheChosenScope)
     for (const Row &r : rows) {
         writeAgedHeadlines(top, pf::oleDateNow());
         writeAgedHeadlines(below, pf::oleDateNow());
-        feedChoiceSeams().removeOldHeadlines = [&](QWidget *, CSF_Node *node, int id, int *scope, int *age) {
-            EXPECT_EQ(node, r.node);
-            EXPECT_EQ(id, 3042);
-            *scope = r.scope;
-            *age = r.age;
-            return r.answered;
-        };
+        library.feedChoices.onRemoveOldHeadlines
+            = [&](QWidget *, CSF_Node *node, int id, int *scope, int *age) {
+                  EXPECT_EQ(node, r.node);
+                  EXPECT_EQ(id, 3042);
+                  *scope = r.scope;
+                  *age = r.age;
+                  return r.answered;
+              };
         r.node->RemoveOldHeadlines(nullptr, false, 3042, -1);
         const QStringList yearOnly
             = QStringList { QStringLiteral("old 2"), QStringLiteral("old half") } + kept;
@@ -603,7 +613,7 @@ TEST_F(FeedServicesTest, RemoveOldHeadlinesTakesTheChosenScope)
         EXPECT_EQ(storedTitles(top).size(), r.topCleared ? cleared.size() : 6) << r.name;
         EXPECT_EQ(storedTitles(below).size(), r.belowCleared ? cleared.size() : 6) << r.name;
     }
-    feedChoiceSeams().removeOldHeadlines = {};
+    library.feedChoices.onRemoveOldHeadlines = {};
     // Without the dialog nothing is removed.
     writeAgedHeadlines(top, pf::oleDateNow());
     top->RemoveOldHeadlines(nullptr, false, 3042, -1);

@@ -17,6 +17,7 @@
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/RSS_Feed.h"
 #include "platform/com/IClassFactory.h"
+#include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/IExtractIconA.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -159,10 +160,20 @@ TEST_F(Folders, Wizards_TheHandedInOnesAnswerAndNoneFailsLoudly)
     ExitModule();
     ASSERT_TRUE(InitModule());
     EXPECT_THROW(LinkWizards(), std::logic_error);
+    EXPECT_THROW(LinkFeedChoices(), std::logic_error);
+    EXPECT_THROW(LinkSheets(), std::logic_error);
+    EXPECT_THROW(LinkFileDialogs(), std::logic_error);
+    EXPECT_THROW(LinkViews(), std::logic_error);
     EXPECT_THROW(LinkFeedHost(), std::logic_error);
     EXPECT_THROW(library.root()->EditNewsQuery(nullptr, nullptr, nullptr, nullptr), std::logic_error);
-    SetLinkServices(library.feed, library.wizards);
+    EXPECT_THROW(library.root()->ShowNodeProperties(nullptr, false), std::logic_error);
+    SetLinkServices(library.feed, library.wizards, library.feedChoices, library.sheets, library.fileDialogs,
+        library.views);
     EXPECT_EQ(&LinkWizards(), &library.wizards);
+    EXPECT_EQ(&LinkFeedChoices(), &library.feedChoices);
+    EXPECT_EQ(&LinkSheets(), &library.sheets);
+    EXPECT_EQ(&LinkFileDialogs(), &library.fileDialogs);
+    EXPECT_EQ(&LinkViews(), &library.views);
     EXPECT_EQ(&LinkFeedHost().prompts(), &library.feed);
 }
 
@@ -543,6 +554,70 @@ TEST_F(Folders, VirtualFolder_ListsOnlyTheSubFoldersOfItsTarget)
     folder->Release();
 }
 
+// Each enumeration reads the target again; a list of several levels binds one
+// folder of the target per level, never anything but a shell folder, and a
+// folder reached inside has no location text of its own.
+TEST_F(Folders, VirtualFolder_ReadsItsTargetEachTimeAndBindsLevelByLevel)
+{
+    QTemporaryDir target;
+    ASSERT_TRUE(QDir(target.path()).mkpath(QStringLiteral("one/inner")));
+    attach();
+    CSF_Top *root = library.root();
+    const IdList list = pf::shell::listFromPath(target.path().toUtf8());
+    CSF_Node *virt = make(root, 3, QStringLiteral("Target"), QString::fromLatin1(PidlToText(list.data())));
+    void *bound = nullptr;
+    ASSERT_EQ(root->BindToObject(virt->GetItemId().data(), pf::shell::IID_IShellFolder, &bound), pf::S_OK);
+    auto folder = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(bound));
+    const auto children = [](pf::shell::IShellFolder *f) {
+        QList<IdList> items;
+        pf::shell::IEnumIDList *e = nullptr;
+        if (f->EnumObjects(nullptr, 0, &e) != pf::S_OK)
+            return items;
+        for (IdList item; e->Next(&item) == pf::S_OK;)
+            items << item;
+        e->Release();
+        return items;
+    };
+    ASSERT_EQ(children(folder.get()).size(), 1);
+    ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("two")));
+    EXPECT_EQ(children(folder.get()).size(), 2) << "the second enumeration sees the new folder";
+
+    const QList<IdList> top = children(folder.get());
+    IdList one;
+    for (const IdList &item : top) {
+        pf::shell::StrRet s;
+        folder->GetDisplayNameOf(item.data(), 0, &s);
+        if (pf::shell::strRetToString(s, item.data()) == QStringLiteral("one"))
+            one = item;
+    }
+    ASSERT_FALSE(one.isNull());
+    void *refused = nullptr;
+    EXPECT_EQ(folder->BindToObject(one.data(), pf::dnd::IID_IDropTarget, &refused), pf::E_NOINTERFACE);
+    EXPECT_EQ(refused, nullptr);
+
+    void *first = nullptr;
+    ASSERT_EQ(folder->BindToObject(one.data(), pf::shell::IID_IShellFolder, &first), pf::S_OK);
+    auto oneFolder
+        = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(first));
+    const QList<IdList> below = children(oneFolder.get());
+    ASSERT_EQ(below.size(), 1);
+    void *deep = nullptr;
+    ASSERT_EQ(
+        folder->BindToObject(one.concat(below.front().data()).data(), pf::shell::IID_IShellFolder, &deep),
+        pf::S_OK);
+    auto inner = pf::ComPtr<pf::shell::IShellFolder>::adopt(static_cast<pf::shell::IShellFolder *>(deep));
+    auto *innerNode = dynamic_cast<CSF_Node *>(inner.get());
+    ASSERT_TRUE(innerNode);
+    EXPECT_EQ(innerNode->type(), 5) << "a folder reached inside is of type 5";
+    auto innerFolder = inner.queryInterface<ILinkFolder>(IID_ILinkFolder);
+    ASSERT_TRUE(innerFolder);
+    char buffer[16] = "untouched";
+    pf::u32 size = sizeof buffer;
+    EXPECT_EQ(innerFolder->GetLocationText(buffer, &size), pf::S_OK);
+    EXPECT_STREQ(buffer, "untouched");
+    EXPECT_EQ(size, pf::u32(sizeof buffer));
+}
+
 TEST_F(Folders, ChangeWatcher_AFolderMadeInsideTheTargetGivesOneUpdate)
 {
     QTemporaryDir target;
@@ -677,6 +752,7 @@ TEST_F(Folders, UnreadCount_AChangeRefreshesTheHostsDisplayByItsMode)
         block[linkfolder::unreadModeWord] = mode;
         library.root()->SetDisplaySettings(block);
         host->changedItems.clear();
+        host->changedModes.clear();
         feed->SetUnreadCount(int(mode) + 3);
         feed->SetUnreadCount(int(mode) + 3); // unchanged: no second refresh
         if (mode == 0) {
@@ -684,6 +760,7 @@ TEST_F(Folders, UnreadCount_AChangeRefreshesTheHostsDisplayByItsMode)
         } else {
             ASSERT_EQ(host->changedItems.size(), 1);
             EXPECT_EQ(host->changedItems.front(), feed->GetAbsoluteIdList());
+            EXPECT_EQ(host->changedModes.front(), mode == 2 ? 1u : 0u);
         }
     }
 }

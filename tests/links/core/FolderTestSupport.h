@@ -3,6 +3,10 @@
 // host that answers IHostBrowser, the path resolver, the message channel and
 // the real CZR_LinkLibraryHost over a desktop file, and an item source.
 
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
+#include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/core/LinkTestSupport.h"
 #include "tests/links/feeds/FakeFeedHost.h"
@@ -10,6 +14,7 @@
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "interfaces/IPathResolver.h"
+#include "interfaces/PreviewerInterfaces.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Top.h"
 #include "platform/core/IUserPrompts.h"
@@ -85,9 +90,11 @@ public:
     pf::u32 Release() override { return --refs; }
     // The items whose display the library asked to refresh.
     QList<pf::shell::IdList> changedItems;
-    pf::HResult ItemChanged(pf::u8 *list) override
+    QList<pf::u32> changedModes;
+    pf::HResult ItemChanged(pf::u8 *list, pf::u32 mode) override
     {
         changedItems.append(pf::shell::IdList::copyOf(list));
+        changedModes.append(mode);
         pf::shell::shellFree(list);
         return 0;
     }
@@ -112,14 +119,31 @@ public:
     }
     // What the host answers when a view asks it for a previewer to borrow
     // (E_NOTIMPL: it lends none, the view makes its own).
+    // A previewer to lend, when a test gives one (the answer is then S_OK).
     pf::HResult previewerAnswer = pf::E_FAIL;
+    pf::ComPtr<pf::IUnknown> lentPreviewer;
     pf::HResult GetPreviewer(QWidget *, pf::IUnknown **out) override
     {
-        if (out)
-            *out = nullptr;
-        return previewerAnswer;
+        if (!out)
+            return pf::E_INVALIDARG;
+        *out = nullptr;
+        if (!lentPreviewer)
+            return previewerAnswer;
+        *out = pf::ComPtr<pf::IUnknown>(lentPreviewer).detach();
+        return pf::S_OK;
     }
-    pf::HResult RegisterPreviewer(pf::IUnknown *) override { return pf::E_FAIL; }
+    // The previewers views handed back (compared only: no reference held).
+    // As the desktop does, the window leaves the closing view.
+    QList<const void *> returnedPreviewers;
+    pf::HResult RegisterPreviewer(pf::IUnknown *previewer) override
+    {
+        returnedPreviewers.append(previewer);
+        if (auto window = pf::queryInterface<IPreviewerWindow>(previewer, IID_IPreviewerWindow)) {
+            window->Show(show_command::Hide);
+            window->SetParent(nullptr);
+        }
+        return pf::S_OK;
+    }
     // The items the library asked the host to open, and its answer.
     QList<pf::shell::IdList> openedItems;
     pf::HResult OpenItem(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder) override
@@ -179,23 +203,41 @@ private:
     CZR_LinkLibraryHost::Application m_application;
 };
 
-// The library started for one test and ended after it, with fake dialogs
-// and wizards handed in (the test sets their answers).
+// The library started for one test and ended after it, with fake dialogs,
+// wizards and sheets handed in (the test sets their answers).
 struct Library
 {
     Library()
     {
         InitModule();
-        SetLinkServices(feed, wizards);
+        SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs, views);
     }
     ~Library() { ExitModule(); }
     CSF_Top *root() const { return linkLibrary().g_pRoot; }
-    // The library's own dialogs or wizards in place of the fakes.
-    void handIn(IFeedPrompts &prompts) { SetLinkServices(prompts, *linkLibrary().wizards); }
-    void handIn(ILinkWizards &real) { SetLinkServices(*linkLibrary().feedPrompts, real); }
+    // The library's own dialogs, wizards or sheets in place of a fake; the
+    // test keeps them alive while the library lives.
+    void handIn(IFeedPrompts &real) { handIn(&real, nullptr, nullptr, nullptr, nullptr, nullptr); }
+    void handIn(ILinkWizards &real) { handIn(nullptr, &real, nullptr, nullptr, nullptr, nullptr); }
+    void handIn(ILinkFeedChoices &real) { handIn(nullptr, nullptr, &real, nullptr, nullptr, nullptr); }
+    void handIn(ILinkSheets &real) { handIn(nullptr, nullptr, nullptr, &real, nullptr, nullptr); }
+    void handIn(ILinkFileDialogs &real) { handIn(nullptr, nullptr, nullptr, nullptr, &real, nullptr); }
+    void handIn(ILinkViews &real) { handIn(nullptr, nullptr, nullptr, nullptr, nullptr, &real); }
 
     vrtest::FakeFeedHost feed;
     vrtest::FakeLinkWizards wizards;
+    vrtest::FakeFeedChoices feedChoices;
+    vrtest::FakeLinkSheets sheets;
+    vrtest::FakeLinkFileDialogs fileDialogs;
+    vrtest::FakeLinkViews views;
+
+private:
+    static void handIn(IFeedPrompts *p, ILinkWizards *w, ILinkFeedChoices *c, ILinkSheets *s,
+        ILinkFileDialogs *f, ILinkViews *v)
+    {
+        const LinkLibraryState &lib = linkLibrary();
+        SetLinkServices(p ? *p : *lib.feedPrompts, w ? *w : *lib.wizards, c ? *c : *lib.feedChoices,
+            s ? *s : *lib.sheets, f ? *f : *lib.fileDialogs, v ? *v : *lib.views);
+    }
 };
 
 // A new desktop file in the folder with its host attached to the started

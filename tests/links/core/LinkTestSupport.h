@@ -71,7 +71,7 @@ public:
     }
     pf::u32 AddRef() override { return 1; }
     pf::u32 Release() override { return 1; }
-    pf::HResult ItemChanged(pf::u8 *list) override
+    pf::HResult ItemChanged(pf::u8 *list, pf::u32) override
     {
         pf::shell::shellFree(list);
         return 0;

@@ -15,6 +15,8 @@
 #include "platform/serial/MemFile.h"
 #include "tests/support/TestFiles.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
 
@@ -254,6 +256,40 @@ TEST_F(HostStream, ATreeSavedCommittedAndReopened_LoadsAsTheSameTree)
     EXPECT_EQ(after, before);
     EXPECT_TRUE(m.prompts.asked.isEmpty());
     EXPECT_FALSE(streamBytes(root.get(), QStringLiteral("VR Data")).contains("secret"));
+}
+
+// A removed feed's headline file goes only with the tree that no longer
+// names it: other writers of the tree (an export, the icon sweep) and a
+// refused save keep it.
+TEST_F(HostStream, ARemovedFeedsHeadlineFileGoesOnlyWhenTheTreeIsStored)
+{
+    NodeData *work = addNode(m.root(), 0, QStringLiteral("Work"));
+    const QString headlines = dir.file(QStringLiteral("removed-feed.xml"));
+    {
+        QFile file(headlines);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<rss version=\"2.0\"/>");
+    }
+    work->m_filesToDelete << headlines;
+    archived([&](pf::Archive &ar) {
+        m.root()->SerializeTree(ar, true, nullptr, nullptr, 0, nullptr, false, true);
+    });
+    EXPECT_TRUE(QFileInfo::exists(headlines)) << "an export or sweep is no save";
+
+    auto root = linktest::createDesktopFile(desktop);
+    writeStream(root.get(), QStringLiteral("VR Data"), hostStream(3, QByteArray(40, 'z')));
+    linktest::HostBrowser host(root.get());
+    m.module.SetHost(&host, nullptr);
+    EXPECT_TRUE(LoadTreeFromHostStorage(&host));
+    work = addNode(m.root(), 0, QStringLiteral("Work"));
+    work->m_filesToDelete << headlines;
+    EXPECT_FALSE(SaveTreeToHostStorage(nullptr, &host));
+    EXPECT_TRUE(QFileInfo::exists(headlines)) << "a refused save";
+
+    m.module.SetHost(&host, nullptr);
+    ASSERT_TRUE(SaveTreeToHostStorage(nullptr, &host));
+    EXPECT_FALSE(QFileInfo::exists(headlines));
+    EXPECT_TRUE(work->m_filesToDelete.isEmpty());
 }
 
 TEST_F(HostStream, NoLinksData_LoadsAnEmptyTreeAndSucceeds)

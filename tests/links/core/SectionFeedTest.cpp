@@ -7,6 +7,7 @@
 #include "tests/support/RefusedPort.h"
 
 #include "desktop/linkclient/LinkLibClient.h"
+#include "links/core/FeedChoiceSeams.h"
 #include "links/core/ILinkView.h"
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedCodes.h"
@@ -597,4 +598,36 @@ TEST_F(SectionFeeds, ContainersTakeHeadlinesAskingBeforeAReplace)
     // A feed takes headlines only from its downloads.
     EXPECT_EQ(node("F")->AddHeadlineToContainer(headline("x"), true, nullptr), 0);
     EXPECT_EQ(container->AddHeadlineToContainer(nullptr, true, nullptr), 0);
+}
+
+// A headline the user writes is neither new nor gone: it starts with no flags,
+// prefilled with what the drop brought and holding what the dialog gave.
+TEST_F(SectionFeeds, AHeadlineMadeByTheDialogStartsWithNoFlags)
+{
+    ASSERT_EQ(root->CreateSectionFeed("VD_Sections", 2, "C", "", "Box"), pf::S_OK);
+    CSF_Node *container = node("C");
+    QString shownTitle, shownLink;
+    bool accept = false;
+    library.feedChoices.onNewHeadline = [&](QWidget *, CRSS_Item *item) {
+        shownTitle = item->title();
+        shownLink = item->link();
+        item->description() = QStringLiteral("Written by hand");
+        return accept;
+    };
+    EXPECT_EQ(container->AddHeadlineByDialog(
+                  nullptr, nullptr, QStringLiteral("Dropped"), QStringLiteral("https://news.test/a")),
+        0);
+    EXPECT_EQ(shownTitle, QStringLiteral("Dropped"));
+    EXPECT_EQ(shownLink, QStringLiteral("https://news.test/a"));
+    accept = true;
+    ASSERT_EQ(container->AddHeadlineByDialog(
+                  nullptr, nullptr, QStringLiteral("Dropped"), QStringLiteral("https://news.test/a")),
+        1);
+    library.feedChoices.onNewHeadline = {};
+    ASSERT_TRUE(container->m_pFeed);
+    ASSERT_EQ(container->m_pFeed->m_items.size(), 1u);
+    const CRSS_Item &made = *container->m_pFeed->m_items.front();
+    EXPECT_EQ(made.flags, 0u);
+    EXPECT_EQ(made.description(), QStringLiteral("Written by hand"));
+    EXPECT_EQ(container->m_nUnread, 1u);
 }

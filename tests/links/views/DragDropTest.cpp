@@ -14,7 +14,6 @@
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPidl.h"
-#include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/TreeOperationMarker.h"
 #include "links/core/TreeOperations.h"
@@ -184,8 +183,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        InstallLinkViews();
-        InstallNodeSheets();
+        library.handIn(views);
+        library.handIn(sheets);
         file = createDesktopFile(dir.filePath(u"Desktop.vrd"_s));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -196,7 +195,6 @@ protected:
     }
     void TearDown() override
     {
-        SetFolderReplaceAsker({});
         pf::ui::setPopupTracker({});
         QApplication::clipboard()->clear();
         library.root()->AttachHost(nullptr, 0);
@@ -255,6 +253,8 @@ protected:
         });
     }
 
+    CLinkSheets sheets;
+    CLinkViews views;
     Library library;
     QTemporaryDir dir;
     pf::ComPtr<pf::IStorage> file;
@@ -430,7 +430,8 @@ TEST_F(DragDrop, Drop_TheProgressDialogTellsWhatIsCopiedAndMoved)
         make(big, 0, QStringLiteral("Link %1").arg(i), u"http://many.test/"_s);
     source->ClearItemList();
     WatchedDialogs dialogs;
-    SetTreeProgressFactory(&dialogs);
+    CLinkViews watched(&dialogs);
+    library.handIn(watched);
     for (const pf::u32 effect : { pf::dnd::DROPEFFECT_COPY, pf::dnd::DROPEFFECT_MOVE }) {
         SCOPED_TRACE(effect);
         dialogs.seen.clear();
@@ -451,7 +452,7 @@ TEST_F(DragDrop, Drop_TheProgressDialogTellsWhatIsCopiedAndMoved)
             target->RemoveItem(u"Big"_s, false);
         }
     }
-    SetTreeProgressFactory(nullptr);
+    library.handIn(views);
     EXPECT_EQ(names(target), QStringList({ u"Big"_s }));
     EXPECT_EQ(CSF_Node::fromData(target->findChild(u"Big"_s))->children().size(), 300u);
     EXPECT_TRUE(source->children().empty());
@@ -483,10 +484,10 @@ TEST_F(DragDrop, Drop_TheReplaceAnswersActOnEveryClash)
             n->m_strLocation = u"http://old.test/"_s;
         QList<int> answers = c.answers;
         int asked = 0;
-        SetFolderReplaceAsker([&](QWidget *, const FolderReplaceQuestion &) {
+        library.fileDialogs.onAskFolderReplace = [&](QWidget *, const FolderReplaceQuestion &) {
             ++asked;
             return answers.size() > 1 ? answers.takeFirst() : answers.first();
-        });
+        };
         auto data = dataOf(source, { u"A"_s, u"B"_s, u"C"_s });
         LinkDrop drop;
         drop.format = pf::dnd::registerFormat(u"VrLink:FolderFormat"_s);
@@ -853,11 +854,12 @@ TEST_F(DragDrop, Remove_ThreeItemsAskOnceAndTheDialogCountsThem)
         make(source, 0, QString::fromLatin1(n), u"http://r.test/"_s);
     source->ClearItemList();
     WatchedDialogs dialogs;
-    SetTreeProgressFactory(&dialogs);
+    CLinkViews watched(&dialogs);
+    library.handIn(watched);
     host->prompts.answer(32979, pf::ui::IDYES);
     EXPECT_TRUE(source->RemoveItems(
         { item(source, u"One"_s), item(source, u"Two"_s), item(source, u"Three"_s) }, nullptr, true));
-    SetTreeProgressFactory(nullptr);
+    library.handIn(views);
     EXPECT_EQ(host->prompts.textIds(), QList<int>({ 32979 }));
     EXPECT_EQ(host->prompts.texts().value(0), u"Are you sure you want to delete these 3 items?"_s);
     EXPECT_TRUE(dialogs.seen.contains(u"Removing items"_s));

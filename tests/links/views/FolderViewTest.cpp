@@ -13,6 +13,8 @@
 #include "tests/support/WaitFor.h"
 
 #include "interfaces/IHostBrowser.h"
+#include "interfaces/PreviewerInterfaces.h"
+#include "interfaces/RecorderInterfaces.h"
 #include "links/core/DataFile.h"
 #include "links/core/HostStorage.h"
 #include "links/core/ILinkView.h"
@@ -30,6 +32,7 @@
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
 #include "links/views/SV_Play.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ui/DragDrop.h"
@@ -141,7 +144,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        InstallLinkViews();
+        library.handIn(views);
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -206,6 +209,7 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     }
 
+    CLinkViews views;
     Library library;
     QTemporaryDir dir;
     pf::ComPtr<pf::IStorage> file;
@@ -705,6 +709,18 @@ TEST_F(FolderView, WebMode_ALinkWithoutLocationStaysInTheListWithTheButtonOff)
     }
 }
 
+// A recording as a playback folder stores it: the 20-byte header
+// (unprotected, with the playback mode) and the body.
+QByteArray storedRecording(const RecordedActionList &list, int mode)
+{
+    const QByteArray body = recording_archive::write(list);
+    QByteArray stored;
+    for (const pf::u32 word : { 20u, 0u, pf::u32(body.size()), 0u, pf::u32(mode) })
+        for (int i = 0; i < 4; ++i)
+            stored.append(char((word >> (8 * i)) & 0xFF));
+    return stored + body;
+}
+
 // A small page, whatever was asked for.
 QByteArray servedPage(const LocalHttpRequest &)
 {
@@ -739,6 +755,45 @@ TEST_F(FolderView, WebMode_APageOfALocalServerShowsThroughThePreviewer)
     EXPECT_TRUE(list());
     EXPECT_FALSE(flags() & linkview::flagWebMode);
     EXPECT_EQ(host->viewChanges, 2);
+}
+
+// The host gets back the previewer a view showed, lent or the view's own,
+// when the view closes; a return to the list keeps it.
+TEST_F(FolderView, WebMode_TheHostGetsThePreviewerBackWhenTheViewCloses)
+{
+    vrtest::loadPreviewerLibrary();
+    LocalHttpServer server(servedPage);
+    CSF_Node *page = make(work, 0, QStringLiteral("Served"), QString::fromLatin1(server.url("/page")));
+    browser.site = host.get();
+    for (const bool lend : { true, false }) {
+        SCOPED_TRACE(lend ? "lent" : "own");
+        host->returnedPreviewers.clear();
+        pf::ComPtr<pf::IUnknown> lent;
+        if (lend) {
+            void *p = nullptr;
+            ASSERT_EQ(pf::com::ClassRegistry::instance().createInstance(
+                          CLSID_VelunorViewer, nullptr, IID_IPreviewer, &p),
+                pf::S_OK);
+            lent = pf::ComPtr<pf::IUnknown>::adopt(static_cast<IPreviewer *>(p));
+        }
+        host->lentPreviewer = lent;
+        host->previewerAnswer = pf::E_NOTIMPL;
+        CSV_Folder *v = openView(page);
+        ASSERT_TRUE(v);
+        v->execCommand(linkcmd::webMode);
+        ASSERT_TRUE(v->webMode());
+        pf::IUnknown *shown = v->GetPreviewer();
+        ASSERT_NE(shown, nullptr);
+        if (lend) {
+            EXPECT_EQ(shown, lent.get());
+        }
+        v->execCommand(linkcmd::webMode);
+        EXPECT_FALSE(v->webMode());
+        EXPECT_TRUE(host->returnedPreviewers.isEmpty());
+        closeView();
+        EXPECT_EQ(host->returnedPreviewers, QList<const void *> { shown });
+        host->lentPreviewer = nullptr;
+    }
 }
 
 // A link's script runs on its page once the page is there: the page asks
@@ -1135,7 +1190,8 @@ TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperati
     ASSERT_EQ(file->Commit(0), pf::S_OK);
 
     WatchedDialogs dialogs;
-    SetTreeProgressFactory(&dialogs);
+    CLinkViews watched(&dialogs);
+    library.handIn(watched);
     browser.window.show();
     ASSERT_TRUE(LoadTreeWithProgress(0, true, &browser.window, 0));
     EXPECT_TRUE(dialogs.seen.visible);
@@ -1153,7 +1209,7 @@ TEST_F(FolderView, LoadProgress_TheDialogShowsWhileTheTreeLoadsAndOnlyOneOperati
     EXPECT_FALSE(LoadTreeWithProgress(0, true, &browser.window, 0));
     EXPECT_EQ(host->prompts.textIds(), QList<int>({ 33005 }));
     other.end();
-    InstallTreeProgressDialogs();
+    library.handIn(views);
 }
 
 TEST_F(FolderView, Explore_EnterOpensTheSelectedFolderInTheBrowser)
@@ -1179,12 +1235,13 @@ TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
     ASSERT_TRUE(v);
     QList<ExportFileRequest> asked;
     QString answer = dir.filePath(u"out.vrx"_s);
-    SetExportFileAsker([&](QWidget *, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
-        asked << request;
-        *path = answer;
-        *includeVirtual = false;
-        return !answer.isEmpty();
-    });
+    library.fileDialogs.onAskExportFile
+        = [&](QWidget *, const ExportFileRequest &request, QString *path, bool *includeVirtual) {
+              asked << request;
+              *path = answer;
+              *includeVirtual = false;
+              return !answer.isEmpty();
+          };
     QTreeView *l = list();
     browser.window.activateWindow();
     l->setFocus();
@@ -1226,7 +1283,6 @@ TEST_F(FolderView, Export_TheSelectionGoesToTheFileTheUserNames)
     select(u"Page"_s);
     v->ExportSelection();
     EXPECT_FALSE(QFile::exists(dir.filePath(u"out.vrx"_s)));
-    SetExportFileAsker({});
 }
 
 namespace {
@@ -1324,6 +1380,47 @@ TEST_F(FolderView, RootView_WebModeHostsThePreviewerAndLeavingRestoresTheList)
 
 // WEB mode of a playback folder replays its recorded login through the
 // previewer's recorder: the server gets the recorded form once more.
+// A silent replay shows no images, videos or background sounds; a visible
+// one leaves the previewer's web options as they were.
+TEST_F(FolderView, PlaybackView_ASilentReplaySwitchesThePagesMediaOff)
+{
+    vrtest::loadPreviewerLibrary();
+    LocalHttpServer server(servedPage);
+    RecordedActionList list;
+    CRecordedAction start;
+    start.kind = action_kind::Navigate;
+    start.text = server.url("/page");
+    list.actions = { start };
+    struct Case
+    {
+        int mode;
+        pf::u32 media;
+    };
+    for (const Case c : { Case { playback_mode::Visible, 1 }, Case { playback_mode::Silent, 0 } }) {
+        SCOPED_TRACE(c.mode);
+        CSF_Node *play = make(work, links::nodePlayback, QStringLiteral("Replay %1").arg(c.mode),
+            QString::fromLatin1(server.url("/page")));
+        play->m_pData = storedRecording(list, c.mode);
+        CSV_Folder *v = openView(play);
+        ASSERT_TRUE(v);
+        const int before = server.count("/page");
+        v->execCommand(linkcmd::webMode);
+        ASSERT_TRUE(v->webMode());
+        auto browser = pf::queryInterface<IPreviewerBrowser>(v->GetPreviewer(), IID_IPreviewerBrowser);
+        ASSERT_TRUE(browser);
+        std::array<pf::u32, 12> options {};
+        options[0] = 0x7E0;
+        ASSERT_EQ(browser->GetWebOptions(&options), pf::S_OK);
+        EXPECT_EQ(options[6], c.media) << "images";
+        EXPECT_EQ(options[7], c.media) << "videos";
+        EXPECT_EQ(options[8], c.media) << "background sounds";
+        EXPECT_EQ(options[10], 0u) << "scripts stay allowed";
+        // The replay starts after a pause; the view closes once it ran.
+        ASSERT_TRUE(vrtest::waitUntil([&] { return server.count("/page") > before; }, 30000));
+        closeView();
+    }
+}
+
 TEST_F(FolderView, PlaybackView_WebModeReplaysTheRecordedLogin)
 {
     vrtest::loadPreviewerLibrary();
@@ -1343,16 +1440,9 @@ TEST_F(FolderView, PlaybackView_WebModeReplaysTheRecordedLogin)
     submit.formIndex = "0";
     submit.fields = { { 0, 0, "user", "text", "ann", 0 } };
     list.actions = { start, submit };
-    const QByteArray body = recording_archive::write(list);
-    // The stored form: the 20-byte header (unprotected, visible) and the body.
-    QByteArray stored;
-    for (const pf::u32 word : { 20u, 0u, pf::u32(body.size()), 0u, 2u })
-        for (int i = 0; i < 4; ++i)
-            stored.append(char((word >> (8 * i)) & 0xFF));
-    stored += body;
     CSF_Node *play
         = make(work, links::nodePlayback, QStringLiteral("Bank"), QString::fromLatin1(server.url("/login")));
-    play->m_pData = stored;
+    play->m_pData = storedRecording(list, playback_mode::Visible);
     CSV_Folder *v = openView(play);
     ASSERT_TRUE(v);
     v->execCommand(linkcmd::webMode);

@@ -15,7 +15,6 @@
 #include "desktop/web/view/VelunorHTMLView.h"
 #include "links/core/FeedChoiceSeams.h"
 #include "links/core/LinkPaths.h"
-#include "links/core/NodeSheetHooks.h"
 #include "links/feeds/HeadlineRows.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/feeds/ui/HeadlineListCtrl.h"
@@ -87,7 +86,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         oldRegistry = pf::Registry::replaceProgram(
             std::make_unique<pf::Registry>(dir.filePath(QStringLiteral("reg"))));
-        InstallLinkViews();
+        library.handIn(views);
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -153,6 +152,7 @@ protected:
         return out;
     }
 
+    CLinkViews views;
     Library library;
     QTemporaryDir dir;
     std::unique_ptr<pf::Registry> oldRegistry;
@@ -392,20 +392,16 @@ TEST_F(HeadlinePane, PropertiesOpenTheFeedsSheet)
     CSF_Node *node = feed(QStringLiteral("Sheet"), three());
     CSV_Folder *folder = openView(node);
     ASSERT_TRUE(folder);
-    const NodeSheetHooks kept = nodeSheetHooks();
     struct Shown
     {
         CSF_Node *node = nullptr;
         bool feedOnly = true;
     } shown;
-    NodeSheetHooks hooks = kept;
-    hooks.showForNode = [&](CSF_Node *n, QWidget *, bool feedOnly) {
+    library.sheets.onShowForNode = [&](CSF_Node *n, QWidget *, bool feedOnly) {
         shown = { n, feedOnly };
         return 1;
     };
-    SetNodeSheetHooks(hooks);
     EXPECT_EQ(folder->RunHeadlineCommand(210), 1);
-    SetNodeSheetHooks(kept);
     EXPECT_EQ(shown.node, node);
     EXPECT_FALSE(shown.feedOnly);
 }
@@ -486,20 +482,18 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
     ASSERT_TRUE(folder && folder->headlineList());
     CHeadlineListCtrl *list = folder->headlineList();
     QStringList sheets;
-    NodeSheetHooks hooks;
-    hooks.runAddSheet = [&](CSF_Node *into, QWidget *owner, pf::u16 type, const QString &name,
-                            const QString &location, const QString &, const QString &) {
+    library.sheets.onRunAddSheet = [&](CSF_Node *into, QWidget *owner, pf::u16 type, const QString &name,
+                                       const QString &location, const QString &, const QString &) {
         EXPECT_EQ(owner, list) << "the sheet is owned by the list";
         sheets << QStringLiteral("%1|%2|%3|%4").arg(into->m_strName).arg(type).arg(name, location);
         return 1;
     };
     QList<CSF_Node *> sheetsShown;
-    hooks.showForNode = [&](CSF_Node *shown, QWidget *, bool feedOnly) {
+    library.sheets.onShowForNode = [&](CSF_Node *shown, QWidget *, bool feedOnly) {
         EXPECT_FALSE(feedOnly);
         sheetsShown << shown;
         return 1;
     };
-    SetNodeSheetHooks(std::move(hooks));
     // 210 "RSS P&roperties": the feed's own sheet.
     EXPECT_EQ(folder->RunHeadlineCommand(210), 1);
     EXPECT_EQ(sheetsShown, QList<CSF_Node *> { node });
@@ -531,6 +525,16 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
     EXPECT_EQ(read.address, QStringLiteral("http://example.org/First-news"));
     EXPECT_EQ(read.title, QStringLiteral("First news"));
 
+    // A headline without a title hands no title: the bookmark is named
+    // after its link, not after its description's first words.
+    list->itemAt(0)->title().clear();
+    list->itemAt(0)->description() = QStringLiteral("Only a description of many more than five words");
+    EXPECT_EQ(folder->RunHeadlineCommand(258), 1);
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_EQ(sheets.last(),
+        QStringLiteral("Adding|0|http---example.org-First-news|http://example.org/First-news"));
+    sheets.removeLast();
+
     // Without a link neither goes anywhere.
     list->itemAt(0)->link().clear();
     host->prompts.asked.clear();
@@ -540,7 +544,6 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
     EXPECT_EQ(sheets.size(), 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(received.size(), 1);
-    SetNodeSheetHooks({});
 }
 
 // 276 copies and 277 moves the selected headlines to the container chosen
@@ -548,7 +551,8 @@ TEST_F(HeadlinePane, HeadlineLinksGoToTheTreeAndToTheDesktop)
 TEST_F(HeadlinePane, CopyAndMoveToTheChosenContainer)
 {
     LinksNamespace names; // the dialog's tree starts at the desktop's "Velunor Bookmark"
-    InstallFeedScopeDialogs();
+    CFeedChoiceDialogs dialogs;
+    library.handIn(dialogs);
     CSF_Node *box = makeChild(library.root(), 2, QStringLiteral("Box"));
     CSF_Node *other = makeChild(library.root(), 2, QStringLiteral("Other"));
     makeChild(library.root(), 0, QStringLiteral("Plain"));
@@ -610,7 +614,6 @@ TEST_F(HeadlinePane, CopyAndMoveToTheChosenContainer)
         << "a move takes it away";
     EXPECT_EQ(titles(list).size(), 2) << "the source's list follows";
     EXPECT_EQ(captions, (QStringList { QStringLiteral("Copy Headlines"), QStringLiteral("Move Headlines") }));
-    feedChoiceSeams() = {};
 }
 
 // 256 and a followed link of the page open in new pages of the desktop's
@@ -679,7 +682,8 @@ TEST_F(HeadlinePane, LinksOpenInNewPagesOfTheDesktop)
 
 TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)
 {
-    InstallFeedScopeDialogs();
+    CFeedChoiceDialogs dialogs;
+    library.handIn(dialogs);
     CSF_Node *box = makeChild(library.root(), 2, QStringLiteral("Box"));
     library.root()->ClearItemList();
     CSV_Folder *folder = openView(box);
@@ -702,7 +706,6 @@ TEST_F(HeadlinePane, NewAndModifiedHeadlinesGoThroughTheirDialogs)
     folder->headlineList()->SetFocusRow(0);
     EXPECT_EQ(folder->RunHeadlineCommand(275), 1);
     EXPECT_EQ(folder->headlineList()->textAt(0, ColumnTitle), QStringLiteral("Edited by hand"));
-    feedChoiceSeams() = {};
 }
 
 TEST_F(HeadlinePane, TheContextMenuFitsTheHeadlinesItIsFor)

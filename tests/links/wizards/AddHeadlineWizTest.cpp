@@ -17,7 +17,6 @@
 #include "links/wizards/AddHeadlineWiz.h"
 
 #include "links/core/FeedChoiceSeams.h"
-#include "links/core/NodeSheetHooks.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/views/AutoCompleteEdit.h"
@@ -64,8 +63,6 @@ protected:
     void TearDown() override
     {
         Wiz::lastContainer() = {};
-        feedChoiceSeams().addHeadline = {};
-        SetNodeSheetHooks({});
         desktop.detach();
     }
 
@@ -169,7 +166,8 @@ TEST_F(AddHeadlineWizard, OnlyAnRssContainerEnablesNext)
 // the tree, and the wizard may go on into it.
 TEST_F(AddHeadlineWizard, NewFolderMakesAContainerThatIsSelected)
 {
-    InstallNodeSheets();
+    CLinkSheets sheets;
+    library.handIn(sheets);
     pf::ui::ModalResponderScope respond([](const pf::ui::ModalRequest &r) {
         auto *sheet = dynamic_cast<pf::ui::PropertySheet *>(r.dialog);
         if (!sheet) {
@@ -355,7 +353,8 @@ TEST_F(AddHeadlineWizard, CheckLinkReportsWhatTheLinkAnswers)
 // container chosen.
 TEST_F(AddHeadlineWizard, TheAddItemOperationRunsTheWizard)
 {
-    InstallFeedScopeDialogs();
+    CFeedChoiceDialogs dialogs;
+    library.handIn(dialogs);
     int runs = 0;
     pf::ui::ModalResponderScope respond([&](const pf::ui::ModalRequest &r) {
         auto *wiz = dynamic_cast<Wiz *>(r.dialog);

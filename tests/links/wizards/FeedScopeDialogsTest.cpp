@@ -194,7 +194,8 @@ TEST_F(FeedScopeDialogs, UpdateOffersTheChoicesTheNodeHasAndAnswersOne)
 
 TEST_F(FeedScopeDialogs, TheNodeCommandsAskThroughTheDialogs)
 {
-    InstallFeedScopeDialogs();
+    CFeedChoiceDialogs dialogs;
+    library.handIn(dialogs);
     int shown = 0;
     pf::ui::ModalResponderScope answer([&](const pf::ui::ModalRequest &request) {
         ++shown;
@@ -207,5 +208,4 @@ TEST_F(FeedScopeDialogs, TheNodeCommandsAskThroughTheDialogs)
     folder->UpdateFeeds(nullptr, true, true, false, false);
     EXPECT_EQ(shown, 2);
     EXPECT_FALSE(feedWithFeeds->m_bForceRefresh);
-    feedChoiceSeams() = {};
 }

@@ -241,17 +241,13 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         desktop.attach(dir.path());
-        InstallFileDialogs();
+        library.handIn(fileDialogs);
     }
-    void TearDown() override
-    {
-        SetFolderReplaceAsker({});
-        SetExportFileAsker({});
-        desktop.detach();
-    }
+    void TearDown() override { desktop.detach(); }
 
     QTemporaryDir dir;
     LinksNamespace names;
+    CLinkFileDialogs fileDialogs;
     Library library;
     AttachedDesktop desktop;
 };

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <memory>
+
 namespace {
 
 template <typename T> T *control(QWidget *dialog, int id)
@@ -137,6 +139,35 @@ TEST(FeedItemDialog, NavigationAcceptAndCancelOfAHeadline)
     dialog.EnableNavigation(false, false, true, true);
     EXPECT_FALSE(control<QToolButton>(&dialog, CFeedItemDlg::ID_FIRST)->isEnabled());
     EXPECT_TRUE(control<QToolButton>(&dialog, CFeedItemDlg::ID_LAST)->isEnabled());
+}
+
+// Alt+A with invalid fields tells the user and stores nothing, for an
+// edited headline and for a new one alike.
+TEST(FeedItemDialog, AcceptWithInvalidFieldsTellsAndStoresNothing)
+{
+    for (const bool edited : { true, false }) {
+        SCOPED_TRACE(edited ? "edited" : "new");
+        CRSS_Item item = sample();
+        int applied = 0;
+        std::unique_ptr<CFeedItemDlg> dialog = edited
+            ? std::make_unique<CFeedItemDlg>(&item, nullptr)
+            : std::make_unique<CFeedItemDlg>(QString(), QString(), nullptr);
+        dialog->SetAppliedCallback([&](CFeedItemDlg *) { ++applied; });
+        dialog->show();
+        QStringList messages;
+        pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &request) {
+            messages
+                << request.dialog->findChild<QWidget *>(QStringLiteral("1311"))->property("text").toString();
+            control<QPushButton>(request.dialog, 1)->click();
+            return request.dialog->result();
+        });
+        control<QLineEdit>(dialog.get(), CFeedItemDlg::IDC_LINK)->clear();
+        key(dialog.get(), Qt::Key_A, Qt::AltModifier);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().startsWith(QLatin1String("Feed item properties are invalid.")));
+        EXPECT_EQ(item.link(), QStringLiteral("http://x/1"));
+        EXPECT_EQ(applied, 0);
+    }
 }
 
 // Ctrl+B (Ctrl alone) browses for a file, which becomes the link; a

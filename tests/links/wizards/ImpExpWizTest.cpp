@@ -94,7 +94,6 @@ protected:
     }
     void TearDown() override
     {
-        feedChoiceSeams().exportContainer = {};
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -1053,6 +1052,31 @@ TEST_F(ImpExpWizard, TickedLinksOfAFolderAndItsSubfoldersBecomeAFeed)
     EXPECT_EQ(bytes.count("<description>"), 2) << "the channel's and Bottom's; Docs has no comment";
 }
 
+// A link that carries the export mark is listed ticked, and Next is there
+// at once.
+TEST_F(ImpExpWizard, ALinkCarryingTheExportMarkStartsTicked)
+{
+    makeTree();
+    makeChild(work, links::nodeLinkFolder, QStringLiteral("Marked"), QStringLiteral("http://127.0.0.1/M"))
+        ->m_wType
+        |= 0x80;
+    library.root()->ClearItemList();
+    Wiz wiz(QStringLiteral("Velunor Bookmark"), nullptr);
+    ASSERT_TRUE(wiz.Initialize(work, 105));
+    wiz.show();
+    selectFolder(wiz, QStringLiteral("Work"));
+    next(wiz);
+    ASSERT_TRUE(on(wiz, ImpExpPage::links));
+    QTreeWidget *list = rows(wiz, 3222);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(texts(list).size(), 4);
+    EXPECT_EQ(texts(list, true), QStringList { QStringLiteral("Marked") });
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    shot(wiz, "impexp-links-marked.png");
+    tick(list, QStringLiteral("Marked"), false);
+    EXPECT_EQ(wiz.wizButtons(), CWP_PropertySheetEx::PSWIZB_BACK);
+}
+
 // Choosing another folder lists it afresh, nothing ticked.
 TEST_F(ImpExpWizard, AnotherFolderOnTheSourceTreeIsListedWithoutTicks)
 {
@@ -1265,8 +1289,10 @@ TEST_F(ImpExpWizard, AContainerFileThatCannotBeWrittenIsToldAndClosesTheWizard)
 // export with every headline ticked.
 TEST_F(ImpExpWizard, TheContainerMenuOpensTheExportWithEveryHeadlineTicked)
 {
-    InstallLinkViews();
-    InstallLinkWizards();
+    CLinkViews views;
+    library.handIn(views);
+    CFeedChoiceDialogs dialogs;
+    library.handIn(dialogs);
     CSF_Node *container = makeContainer(QStringLiteral("Papers"));
     QStringList ticked;
     int pages = 0;

@@ -1,4 +1,5 @@
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
 
 #include "platform/com/ClassRegistry.h"
@@ -938,19 +939,20 @@ TEST_F(Namespace, ContextMenu_VerbsAndNewFolder)
     EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder"))).isDir());
     EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder (2)"))).isDir());
 
-    // Shift-delete asks first; "no" keeps the file.
+    // Shift-delete asks first, through the prompts handed in; "no" keeps
+    // the file.
     VerbHooks hooks;
-    int asked = 0;
-    hooks.confirm = [&](QWidget *, const QString &) {
-        ++asked;
-        return false;
-    };
+    RecordingPrompts prompts;
+    prompts.answer(QStringLiteral("permanently delete 'f.txt'"), pf::ui::IDNO);
+    hooks.prompts = &prompts;
     setVerbHooks(hooks);
     CmInvokeCommandInfo del;
     del.verb = "delete";
     del.shift = true;
     EXPECT_EQ(menu->InvokeCommand(del), E_ABORT);
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.first().prompt.caption, QStringLiteral("Confirm Delete"));
+    EXPECT_EQ(prompts.asked.first().prompt.style & pf::ui::MB_TYPEMASK, pf::ui::MB_YESNO);
     EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("f.txt"))));
     // Without Shift it goes to the trash.
     del.shift = false;

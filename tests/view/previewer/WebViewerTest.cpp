@@ -19,6 +19,10 @@
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrView.h"
+#include "tests/links/core/FakeFeedChoices.h"
+#include "tests/links/core/FakeLinkFileDialogs.h"
+#include "tests/links/core/FakeLinkSheets.h"
+#include "tests/links/core/FakeLinkViews.h"
 #include "tests/links/core/FakeLinkWizards.h"
 #include "tests/links/feeds/FakeFeedHost.h"
 #include "tests/support/FakeMailProgram.h"
@@ -256,7 +260,16 @@ protected:
         image.save(&buffer, "PNG");
         return bytes;
     }
-    LocalHttpServer server { [](const LocalHttpRequest &r) {
+    // Another site (another port) for the frames page's last frame.
+    LocalHttpServer other { [this](const LocalHttpRequest &r) {
+        if (r.path == "/far")
+            return LocalHttpServer::answer(200,
+                page("Far",
+                    "<a href='/far-link' title='Far away'>x</a><iframe src='" + server.url("/inner2")
+                        + "'></iframe>"));
+        return LocalHttpServer::answer(404, page("missing"));
+    } };
+    LocalHttpServer server { [this](const LocalHttpRequest &r) {
         if (r.path == "/a")
             return LocalHttpServer::answer(200, page("A", "<a href='/b'>b</a><a href='/c%20d'>c</a>"));
         if (r.path == "/b")
@@ -284,7 +297,9 @@ protected:
         if (r.path == "/frames")
             return LocalHttpServer::answer(200,
                 page("Frames",
-                    "<a href='/own'>own</a><iframe src='/inner'></iframe><iframe src='/inner2'></iframe>"));
+                    "<a href='/own'>own</a><iframe src='/inner'></iframe><iframe src='/inner2'></iframe>"
+                    "<iframe src='"
+                        + other.url("/far") + "'></iframe>"));
         if (r.path == "/inner")
             return LocalHttpServer::answer(
                 200, page("Inner", "<a href='/x' title='Titled'>text</a><a href='/y' name='named'></a>"));
@@ -636,6 +651,8 @@ TEST_F(WebViewer, SearchOpensTheHostsSearchPage)
 
 // The page's own links come first, then each frame's in frame order,
 // numbered on; a link is known by its title, then its text, then its name.
+// A frame of another site answers through its own bridge, after the frames
+// the page can read, and so does a frame within it.
 TEST_F(WebViewer, PageInformationListsFramesLinksAfterThePagesOwn)
 {
     ASSERT_TRUE(showAndWait(server.url("/frames"), "Frames"));
@@ -648,11 +665,14 @@ TEST_F(WebViewer, PageInformationListsFramesLinksAfterThePagesOwn)
     ASSERT_TRUE(waitUntil([&]() { return dialog->isFilled(); }, 20000));
     QTreeWidget *links = dialog->list("1019");
     links->sortItems(0, Qt::AscendingOrder);
+    const QByteArray far = other.url("/far-link");
     const struct
     {
-        const char *number, *name, *path;
-    } rows[]
-        = { { "1", "own", "/own" }, { "2", "Titled", "/x" }, { "3", "named", "/y" }, { "4", "last", "/z" } };
+        const char *number, *name;
+        QByteArray address;
+    } rows[] = { { "1", "own", server.url("/own") }, { "2", "Titled", server.url("/x") },
+        { "3", "named", server.url("/y") }, { "4", "last", server.url("/z") }, { "5", "Far away", far },
+        { "6", "last", server.url("/z") } };
     ASSERT_EQ(links->topLevelItemCount(), int(std::size(rows)));
     QStringList seen;
     for (int i = 0; i < links->topLevelItemCount(); ++i)
@@ -660,8 +680,10 @@ TEST_F(WebViewer, PageInformationListsFramesLinksAfterThePagesOwn)
                 + QLatin1Char(' ') + links->topLevelItem(i)->text(2);
     for (const auto &row : rows)
         EXPECT_TRUE(seen.contains(QString::fromLatin1(row.number) + QLatin1Char(' ')
-            + QString::fromLatin1(row.name) + QLatin1Char(' ') + QString::fromUtf8(server.url(row.path))))
+            + QString::fromLatin1(row.name) + QLatin1Char(' ') + QString::fromUtf8(row.address)))
             << row.name << " in " << seen.join(QLatin1String(" | ")).toStdString();
+    dialog->findChild<QTabWidget *>(QStringLiteral("1024"))->setCurrentIndex(2);
+    vrtest::saveScreenshot(*dialog, QStringLiteral("page-info-links-of-other-site-frames.png"));
     dialog->close();
 }
 
@@ -938,7 +960,11 @@ TEST_F(WebViewer, DiscoverFeedHandsThePagesLinksToTheLinksLibrary)
     vrtest::FakeFeedHost feed;
     vrtest::FakeLinkWizards wizards;
     wizards.onDiscoverFeeds = [&handed](const QString &links) { handed << links; };
-    SetLinkServices(feed, wizards);
+    vrtest::FakeFeedChoices feedChoices;
+    vrtest::FakeLinkSheets sheets;
+    vrtest::FakeLinkFileDialogs fileDialogs;
+    vrtest::FakeLinkViews views;
+    SetLinkServices(feed, wizards, feedChoices, sheets, fileDialogs, views);
     window->ShowFile("about:blank", nullptr);
     int enabled = -1, checked = -1;
     ASSERT_TRUE(web()->QueryCommandState(70, &enabled, &checked));

@@ -6,6 +6,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/web/FrameLinks.h"
 #include "platform/web/WebView.h"
 #include "view/previewer/MediaDownload.h"
 #include "view/previewer/PreviewerModule.h"
@@ -13,6 +14,9 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -263,8 +267,7 @@ CVV_DlgPgInfo::CVV_DlgPgInfo(pf::web::WebView *page, pf::IUserPrompts *prompts, 
                 return;
             pf::web::PageSnapshot snapshot;
             pf::web::readSnapshot(json, &snapshot);
-            self->unsetCursor();
-            self->fill(snapshot);
+            self->addForeignFrameLinks(snapshot);
         });
     }
 }
@@ -328,6 +331,61 @@ void CVV_DlgPgInfo::connectSorting(QTreeWidget *list, QList<Row> *rows, page_inf
         page_info::clickColumn(state, column);
         fillList(list, *rows, state);
     });
+}
+
+void CVV_DlgPgInfo::addForeignFrameLinks(const pf::web::PageSnapshot &snapshot)
+{
+    // The page's script reads only frames of its own site; each frame of
+    // another site is asked through its own bridge, its links numbered on
+    // after the page's own.
+    QPointer<CVV_DlgPgInfo> self = this;
+    const auto finish = [self](const pf::web::PageSnapshot &page) {
+        if (!self)
+            return;
+        self->unsetCursor();
+        self->fill(page);
+    };
+    QPointer<pf::web::WebView> view = m_page;
+    if (!view) {
+        finish(snapshot);
+        return;
+    }
+    view->recorderCall(
+        QStringLiteral("links"), "[]", [self, view, snapshot, finish](const QByteArray &answer) {
+            const QStringList foreign = pf::web::foreignFramePaths(QJsonDocument::fromJson(answer).object());
+            if (!self)
+                return;
+            if (foreign.isEmpty() || !view) {
+                finish(snapshot);
+                return;
+            }
+            pf::web::collectForeignFrameLinks(
+                view, foreign,
+                [self, view, snapshot, finish] {
+                    // A view that went leaves the page's own lists.
+                    if (self && !view)
+                        finish(snapshot);
+                    return self && view;
+                },
+                [snapshot, finish](const QJsonArray &links) {
+                    pf::web::PageSnapshot page = snapshot;
+                    for (const QJsonValue &v : links) {
+                        const QJsonObject o = v.toObject();
+                        pf::web::SnapshotLink l;
+                        l.index = o.value(QLatin1String("i")).toInt(-1);
+                        l.kind = o.value(QLatin1String("kind")).toString();
+                        l.href = o.value(QLatin1String("href")).toString();
+                        l.rawHref = o.value(QLatin1String("rawHref")).toString();
+                        l.text = o.value(QLatin1String("text")).toString();
+                        l.alt = o.value(QLatin1String("alt")).toString();
+                        l.title = o.value(QLatin1String("title")).toString();
+                        l.nameAttribute = o.value(QLatin1String("nameAttribute")).toString();
+                        l.frameDepth = int(o.value(QLatin1String("path")).toString().count(QLatin1Char(';')));
+                        page.links.append(l);
+                    }
+                    finish(page);
+                });
+        });
 }
 
 void CVV_DlgPgInfo::fill(const pf::web::PageSnapshot &snapshot)

@@ -46,6 +46,8 @@ public:
 
     bool isFilled() const { return m_filled; }
     // The snapshot the lists show (tests hand one in to fill the lists).
+    // The snapshot with the links of the frames of other sites, then fill.
+    void addForeignFrameLinks(const pf::web::PageSnapshot &snapshot);
     void fill(const pf::web::PageSnapshot &snapshot);
     QTreeWidget *list(const char *objectName) const;
 

@@ -7,6 +7,7 @@
 #include "archive/engine/arj/ALArjArchive.h"
 #include "tests/archive/engine/ZipTestSupport.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace rotest;
@@ -225,7 +226,9 @@ TEST(ArjArchive, CrcMismatchIsReportedOnTheEntry)
     EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("out/good.txt"))), "good\n");
 }
 
-TEST(ArjArchive, GarbledMembersAndFoldersAreListedButNotExtracted)
+// A garbled member is listed but not extracted; a folder member becomes a
+// folder.
+TEST(ArjArchive, GarbledMembersAreListedButNotExtractedAndFoldersAreMade)
 {
     vrtest::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("kinds.arj"));
@@ -235,10 +238,11 @@ TEST(ArjArchive, GarbledMembersAndFoldersAreListedButNotExtracted)
     ALArjArchive arj(path.toUtf8().constData());
     ALEntryList list;
     ASSERT_EQ(arj.ReadDirectory(list), 3);
-    EXPECT_EQ(rows(list)[1].attributes, 0x4000u);
+    EXPECT_NE(rows(list)[1].attributes & 0x4000u, 0u) << "a folder";
     EXPECT_EQ(extractInto(arj, list, tmp.file(QStringLiteral("out"))), -1974);
     EXPECT_EQ(
         readTree(tmp.file(QStringLiteral("out"))), (Tree { { QStringLiteral("plain.txt"), "plain\n" } }));
+    EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("out/folder"))).isDir());
 }
 
 TEST(ArjArchive, HostileNamesAreEntryErrors)

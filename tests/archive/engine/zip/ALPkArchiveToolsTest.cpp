@@ -573,6 +573,11 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
         EXPECT_EQ(z.code, 0) << z.out.toStdString() << z.err.toStdString();
         EXPECT_FALSE(z.out.contains("Headers Error")) << z.out.toStdString();
         expectLocalHeadersOfASet(vrtest::fileBytes(tmp.file(QStringLiteral("set.z01"))));
+        QList<QByteArray> volumes;
+        for (int v = 1; v < row.volumes; ++v)
+            volumes << vrtest::fileBytes(tmp.file(QStringLiteral("set.z%1").arg(v, 2, 10, QLatin1Char('0'))));
+        volumes << last;
+        expectSpanningRules(volumes);
     }
 
     // Info-ZIP joins the set into one archive that unzip accepts.
@@ -598,7 +603,11 @@ TEST_P(SpannedSet, WrittenByTheEngine_IsReadBackAndJoinedByZip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, SpannedSet,
-    ::testing::Values(SpanRow { "fits_one_volume", 1000000, 1 }, SpanRow { "three_volumes", 40000, 3 }),
+    ::testing::Values(SpanRow { "fits_one_volume", 1000000, 1 }, SpanRow { "three_volumes", 40000, 3 },
+        // docs/random.bin runs from the first volume through the second into
+        // the third. (Zip 3.0's join damages such a member when the volume
+        // size is a multiple of 16 KiB, also in sets zip split itself.)
+        SpanRow { "a_member_across_three_volumes", 30000, 4 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ZipWithTools, SetWrittenByInfoZipSplit_IsReadAndExtractedByTheEngine)

@@ -233,6 +233,79 @@ inline void expectLocalHeadersOfASet(const QByteArray &volume)
     EXPECT_EQ(le32(volume, 4 + 22), 0u);
 }
 
+// The rules of a spanned set, volume by volume (the first volume first, the
+// archive's own file last): the first starts with the spanning marker; the
+// end record names the last volume; each central entry names the volume its
+// local header starts on and an offset within that volume; no header or data
+// descriptor is cut by a volume's end; a descriptor has its signature and
+// the central entry's sums, right after the member's data.
+inline void expectSpanningRules(const QList<QByteArray> &volumes)
+{
+    ASSERT_GE(volumes.size(), 2);
+    EXPECT_EQ(le32(volumes.first(), 0), 0x08074B50u) << "the spanning marker";
+    const QByteArray &last = volumes.last();
+    const qsizetype end = last.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_GE(end, 0);
+    EXPECT_EQ(le16(last, int(end) + 4), unsigned(volumes.size() - 1)) << "the end record's volume";
+    const unsigned cdDisk = le16(last, int(end) + 6);
+    const unsigned entries = le16(last, int(end) + 10);
+    const quint32 cdSize = le32(last, int(end) + 12);
+    const quint32 cdOffset = le32(last, int(end) + 16);
+    ASSERT_LT(cdDisk, unsigned(volumes.size()));
+    QByteArray cd;
+    for (qsizetype v = cdDisk; v < volumes.size(); ++v)
+        cd += volumes[v];
+    cd = cd.mid(cdOffset, cdSize);
+    ASSERT_EQ(quint32(cd.size()), cdSize);
+    int at = 0;
+    for (unsigned n = 0; n < entries; ++n) {
+        ASSERT_EQ(le32(cd, at), 0x02014B50u) << "central entry " << n;
+        const unsigned flags = le16(cd, at + 8);
+        const quint32 crc = le32(cd, at + 16), csize = le32(cd, at + 20), usize = le32(cd, at + 24);
+        const unsigned nameLength = le16(cd, at + 28);
+        const int more = int(nameLength + le16(cd, at + 30) + le16(cd, at + 32));
+        const unsigned disk = le16(cd, at + 34);
+        const quint32 offset = le32(cd, at + 42);
+        const QByteArray name = cd.mid(at + 46, nameLength);
+        at += 46 + more;
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_LT(disk, unsigned(volumes.size()));
+        const QByteArray &home = volumes[disk];
+        ASSERT_LE(qsizetype(offset) + 30, home.size()) << "the local header is cut";
+        ASSERT_EQ(le32(home, int(offset)), 0x04034B50u) << "volume " << disk << " offset " << offset;
+        const qsizetype dataAt
+            = qsizetype(offset) + 30 + le16(home, int(offset) + 26) + le16(home, int(offset) + 28);
+        ASSERT_LE(dataAt, home.size()) << "the local header is cut";
+        EXPECT_EQ(home.mid(offset + 30, nameLength), name);
+        // The data run on across the volumes.
+        qsizetype v = disk, pos = dataAt;
+        quint64 left = csize;
+        while (left > 0) {
+            const quint64 room = quint64(volumes[v].size() - pos);
+            const quint64 take = std::min(room, left);
+            left -= take;
+            pos += qsizetype(take);
+            if (left > 0) {
+                ++v;
+                pos = 0;
+                ASSERT_LT(v, volumes.size()) << "the data run past the last volume";
+            }
+        }
+        if (flags & 8) {
+            if (pos == volumes[v].size()) {
+                ++v;
+                pos = 0;
+            }
+            ASSERT_LT(v, volumes.size());
+            ASSERT_LE(pos + 16, volumes[v].size()) << "the data descriptor is cut";
+            EXPECT_EQ(le32(volumes[v], int(pos)), 0x08074B50u) << "the descriptor's signature";
+            EXPECT_EQ(le32(volumes[v], int(pos) + 4), crc);
+            EXPECT_EQ(le32(volumes[v], int(pos) + 8), csize);
+            EXPECT_EQ(le32(volumes[v], int(pos) + 12), usize);
+        }
+    }
+}
+
 // What python3's zipfile reads: {"comment": hex, "members": [{"name", "data"
 // (hex), "crc", "flags", "method", "is_dir"}]} or {"error": text}.
 inline QJsonObject pythonRead(const QString &zip, const char *password = nullptr)

@@ -434,13 +434,12 @@ TEST_F(SelectionDefault, TheFileMenusOpenShowPropertiesAndAskBeforeDeleting)
     shown->close();
 
     for (const int answer : { pf::ui::IDNO, pf::ui::IDYES }) {
-        QStringList asked;
-        pf::ui::ModalResponderScope responder([&](const pf::ui::ModalRequest &r) {
-            asked << r.caption;
-            return answer;
-        });
+        // The question goes to the prompts the program handed in.
+        prompts.asked.clear();
+        prompts.clearAnswers().answer(QStringLiteral("permanently delete 'keep.txt'"), answer);
         const HResult r = invoke(QStringLiteral("keep.txt"), "delete", true);
-        EXPECT_EQ(asked, QStringList { QStringLiteral("Confirm Delete") });
+        ASSERT_EQ(prompts.asked.size(), 1);
+        EXPECT_EQ(prompts.asked.first().prompt.caption, QStringLiteral("Confirm Delete"));
         EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/keep.txt")), answer == pf::ui::IDNO);
         EXPECT_EQ(succeeded(r), answer == pf::ui::IDYES);
     }

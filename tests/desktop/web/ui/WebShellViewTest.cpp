@@ -80,7 +80,7 @@ public:
         ++asked;
         return S_OK;
     }
-    HResult ItemChanged(u8 *) override { return E_NOTIMPL; }
+    HResult ItemChanged(u8 *, u32) override { return E_NOTIMPL; }
     HResult OnChangeNotify(u32, const u8 *, const u8 *) override { return E_NOTIMPL; }
     HResult Reserved() override { return E_NOTIMPL; }
     HResult GetStoreIcon(QWidget *, void **, void **, Guid *, i32 *, bool) override { return E_NOTIMPL; }

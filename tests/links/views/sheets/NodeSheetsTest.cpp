@@ -10,10 +10,13 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/WaitFor.h"
 
+#include "interfaces/ILinkFolder.h"
+#include "interfaces/LoginInterfaces.h"
 #include "links/core/DataFile.h"
+#include "links/core/ILinkView.h"
+#include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"
 #include "links/core/LinkUtilities.h"
-#include "links/core/NodeSheetHooks.h"
 #include "links/core/SF_Node.h"
 #include "links/core/SF_Play.h"
 #include "links/feeds/FeedPrompts.h"
@@ -32,7 +35,9 @@
 #include "links/views/sheets/NodeSheets.h"
 #include "links/views/sheets/PlaybackSheet.h"
 #include "links/views/sheets/RootSheet.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/image/ImageList.h"
+#include "platform/login/LoginStore.h"
 #include "platform/storage/MemoryStream.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/RecordingPrompts.h"
@@ -62,6 +67,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QtEndian>
+
+#include <cstring>
 
 using namespace linktest;
 
@@ -105,7 +112,7 @@ protected:
             return false;
         };
         library.handIn(dialogs);
-        InstallNodeSheets();
+        library.handIn(sheets);
         file = createDesktopFile(dir.filePath(QStringLiteral("Desktop.vrd")));
         host = std::make_unique<DesktopHost>(file.get());
         ASSERT_EQ(library.root()->AttachHost(host.get(), 0), pf::S_OK);
@@ -118,7 +125,6 @@ protected:
     }
     void TearDown() override
     {
-        SetNodeSheetHooks({});
         library.root()->AttachHost(nullptr, 0);
         host.reset();
     }
@@ -152,6 +158,7 @@ protected:
     QTemporaryDir dir;
     LinksNamespace names;
     SheetFeedDialogs dialogs;
+    CLinkSheets sheets;
     Library library;
     pf::ComPtr<pf::IStorage> file;
     std::unique_ptr<DesktopHost> host;
@@ -465,11 +472,68 @@ TEST_F(NodeSheets, AddSheet_AddsUnderTheChosenFolder)
         location->tree()->setCurrentItem(workItem->child(0));
         sheet.PressButton(pf::ui::IDOK);
     });
-    nodeSheetHooks().runAddSheet(
+    LinkSheets().runAddSheet(
         library.root(), nullptr, 0, QStringLiteral("Site"), QStringLiteral("http://a.test/"), {}, {});
     CSF_Node *reports = CSF_Node::fromData(work->children().front());
     EXPECT_EQ(childNames(reports), QStringList { QStringLiteral("Site") });
     EXPECT_EQ(reports->children().front()->m_strLocation, QStringLiteral("http://a.test/"));
+}
+
+// A new link to a site the login store holds a recorded login for is added
+// as a login link with that login; a link to another site stays plain.
+TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
+{
+    pf::login::CLoginStore::resetBook();
+    pf::com::ClassRegistration<pf::login::CLoginStore> registered(CLSID_LoginStore);
+    library.root()->AttachHost(nullptr, 0);
+    ASSERT_EQ(library.root()->AttachHost(host.get(), linkfolder::hostLoginManager), pf::S_OK);
+    library.root()->Initialize(LinksRootIdList().data());
+    ILoginStore *store = CreateLoginManager();
+    ASSERT_TRUE(store);
+    LoginStoreRecord bank;
+    std::strcpy(bank.name, "Bank");
+    std::strcpy(bank.site, "http://bank.test/");
+    QByteArray recorded(20, '\0');
+    qToLittleEndian<pf::u32>(20, recorded.data());
+    auto stream = pf::createMemoryStream(recorded + "body");
+    ASSERT_EQ(store->AddLogin(&bank, stream.get()), pf::S_OK);
+    struct Case
+    {
+        const char *name;
+        const char *link;
+        pf::u16 type;
+        bool login;
+    };
+    const Case cases[] = {
+        { "Statement", "http://bank.test/statement", links::nodeLoginFolder, true },
+        { "News", "http://news.test/", links::nodeLinkFolder, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scope = respond([](pf::ui::PropertySheet &sheet) { sheet.PressButton(pf::ui::IDOK); });
+        sheets.runAddSheet(
+            library.root(), nullptr, 0, QString::fromLatin1(c.name), QString::fromLatin1(c.link), {}, {});
+        const NodeData *added = library.root()->FindChildByName(QString::fromLatin1(c.name));
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->m_wType, c.type);
+        EXPECT_EQ(added->m_guidLogin, c.login ? pf::Guid::fromBytes(bank.id) : pf::Guid {});
+    }
+    // The new-item sheet of a folder does the same, its type box still
+    // showing "Bookmark".
+    auto scope = respond([](pf::ui::PropertySheet &sheet) {
+        EXPECT_EQ(find<QComboBox>(*sheet.GetPage(0), 3034)->currentText(), QStringLiteral("Bookmark"));
+        sheet.PressButton(pf::ui::IDOK);
+    });
+    CSF_Node *folder = library.root();
+    EXPECT_EQ(folder->CreateNewItem(links::nodeLinkFolder, nullptr, QStringLiteral("Balance"),
+                  QStringLiteral("http://bank.test/balance"), {}, {}, 1),
+        1);
+    const NodeData *made = folder->FindChildByName(QStringLiteral("Balance"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->m_wType, links::nodeLoginFolder);
+    EXPECT_EQ(made->m_guidLogin, pf::Guid::fromBytes(bank.id));
+    library.root()->AttachHost(nullptr, 0);
+    pf::login::CLoginStore::resetBook();
 }
 
 // A script request splits into the add sheet's name, location, script and
@@ -543,7 +607,7 @@ TEST_F(NodeSheets, AddSheet_OkWithTheSuggestionListOpenOnlyClosesIt)
         stayed = sheet.isVisible();
         EXPECT_FALSE(add->generalPage()->linkCompletion().IsDropDownVisible());
     });
-    nodeSheetHooks().runAddSheet(library.root(), nullptr, 0, QStringLiteral("Typed"), {}, {}, {});
+    LinkSheets().runAddSheet(library.root(), nullptr, 0, QStringLiteral("Typed"), {}, {}, {});
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(childNames(library.root()).contains(QStringLiteral("Typed")));
 }
@@ -946,6 +1010,72 @@ TEST_F(NodeSheets, FeedPages_MissingSignInDataKeepTheSheetOpenOnTheControlPage)
     EXPECT_EQ(feed->m_bFeedAuth, 0u);
 }
 
+// "&Delete local files" asks first; Yes takes both files and the headlines,
+// and the feed's open views show it empty; No changes nothing.
+TEST_F(NodeSheets, FeedPages_DeletingTheLocalFilesAsksAndEmptiesTheOpenViews)
+{
+    struct CountingView final : ILinkNodeView
+    {
+        void AddItem(const pf::u8 *, bool, bool) override { }
+        void UpdateItem(const pf::u8 *, const pf::u8 *) override { }
+        void RemoveItem(const pf::u8 *) override { }
+        void DeselectAll() override { }
+        void NavigatePage() override { ++pagesShown; }
+        void EditLabel() override { }
+        bool BrowseTo(const pf::u8 *) override { return false; }
+        bool OwnsWindow(const QWidget *) const override { return false; }
+        int pagesShown = 0;
+    };
+    for (const int answer : { int(pf::ui::IDNO), int(pf::ui::IDYES) }) {
+        const bool yes = answer == pf::ui::IDYES;
+        SCOPED_TRACE(yes ? "yes" : "no");
+        CSF_Node *feed = makeChild(work, 1, yes ? QStringLiteral("Kept") : QStringLiteral("Asked"),
+            QStringLiteral("http://a.test/rss"));
+        work->ClearItemList();
+        const QString headlines = feed->GetFeedFilePath(nullptr);
+        {
+            CRSS_Feed stored;
+            auto item = std::make_unique<CRSS_Item>();
+            item->title() = QStringLiteral("One");
+            item->link() = QStringLiteral("http://a.test/1");
+            stored.m_items.push_back(std::move(item));
+            stored.m_loaded = true;
+            ASSERT_EQ(stored.SaveToFile(headlines), 0);
+        }
+        feed->m_bFeedFileValid = 1;
+        ASSERT_TRUE(feed->GetFeed(nullptr, true));
+        ASSERT_EQ(feed->m_pFeed->m_items.size(), 1u);
+        CountingView view;
+        feed->RegisterView(&view);
+        host->prompts.clear();
+        host->prompts.clearAnswers().answer(34020, answer);
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            int files = -1;
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                if (sheet.GetPage(i)->caption() == QStringLiteral("RSS - Files"))
+                    files = i;
+            ASSERT_GE(files, 0);
+            ASSERT_TRUE(sheet.SetActivePage(files));
+            auto *remove = find<QPushButton>(*sheet.GetPage(files), 3138);
+            ASSERT_TRUE(remove->isEnabled());
+            EXPECT_EQ(find<QLineEdit>(*sheet.GetPage(files), 3135)->text(), headlines);
+            remove->click();
+            EXPECT_EQ(find<QLineEdit>(*sheet.GetPage(files), 3135)->text(),
+                yes ? QStringLiteral("No local file") : headlines);
+            EXPECT_EQ(remove->isEnabled(), !yes);
+            sheet.PressButton(pf::ui::IDCANCEL);
+        });
+        feed->ShowNodeProperties(nullptr, false);
+        EXPECT_EQ(host->prompts.textIds(), QList<int> { 34020 });
+        EXPECT_EQ(QFileInfo::exists(headlines), !yes);
+        ASSERT_TRUE(feed->m_pFeed);
+        EXPECT_EQ(feed->m_pFeed->m_items.size(), yes ? 0u : 1u);
+        EXPECT_EQ(feed->m_nUnread, yes ? 0u : 1u);
+        EXPECT_EQ(view.pagesShown, yes ? 1 : 0);
+        feed->UnregisterView(&view);
+    }
+}
+
 TEST_F(NodeSheets, FeedPages_TheContainerPageStoresTheChannelTheContainerPublishes)
 {
     CSF_Node *container = makeChild(work, 2, QStringLiteral("Clips"));
@@ -1146,7 +1276,7 @@ TEST_F(NodeSheets, Pictures_WhenAsked)
             sheet.SetActivePage(add->generalPage());
             EXPECT_TRUE(shoot(&sheet, shots + QStringLiteral("/add-general.png")));
         });
-        nodeSheetHooks().runAddSheet(
+        LinkSheets().runAddSheet(
             work, nullptr, 0, QStringLiteral("Example"), QString::fromLatin1(server.url("/example")), {}, {});
     }
     {
