@@ -19,6 +19,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
 #include "links/core/SF_Play.h"
+#include "links/core/TreeOperations.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
 #include "links/feeds/RSS_Feed.h"
@@ -532,6 +533,48 @@ TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
     ASSERT_TRUE(made);
     EXPECT_EQ(made->m_wType, links::nodeLoginFolder);
     EXPECT_EQ(made->m_guidLogin, pf::Guid::fromBytes(bank.id));
+    library.root()->AttachHost(nullptr, 0);
+    pf::login::CLoginStore::resetBook();
+}
+
+// A copied login link is one more user of its login: removing the original
+// later must not leave the login counted as unused.
+TEST_F(NodeSheets, CopyOfALoginLink_CountsAsOneMoreUseOfTheLogin)
+{
+    pf::login::CLoginStore::resetBook();
+    pf::com::ClassRegistration<pf::login::CLoginStore> registered(CLSID_LoginStore);
+    library.root()->AttachHost(nullptr, 0);
+    ASSERT_EQ(library.root()->AttachHost(host.get(), linkfolder::hostLoginManager), pf::S_OK);
+    ILoginStore *store = CreateLoginManager();
+    ASSERT_TRUE(store);
+    LoginStoreRecord bank;
+    std::strcpy(bank.name, "Bank");
+    std::strcpy(bank.site, "http://bank.test/");
+    QByteArray recorded(20, '\0');
+    qToLittleEndian<pf::u32>(20, recorded.data());
+    auto stream = pf::createMemoryStream(recorded + "body");
+    ASSERT_EQ(store->AddLogin(&bank, stream.get()), pf::S_OK);
+    const auto uses = [&] {
+        LoginStoreRecord record;
+        std::memcpy(record.id, bank.id, 16);
+        return store->GetLogin(&record) == pf::S_OK ? int(record.refCount) : -1;
+    };
+
+    CSF_Node *link = makeChild(library.root(), links::nodeLoginFolder, QStringLiteral("Statement"),
+        QStringLiteral("http://bank.test/statement"));
+    link->m_guidLogin = pf::Guid::fromBytes(bank.id);
+    const int before = uses();
+    {
+        const auto copy = pf::ComPtr<CSF_Node>::adopt(CreateFolderObject(link, 1, nullptr));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->m_guidLogin, link->m_guidLogin);
+    }
+    EXPECT_EQ(uses(), before + 1);
+
+    // A plain link carries no login and hands nothing over.
+    CSF_Node *plain = makeChild(library.root(), links::nodeLinkFolder, QStringLiteral("News"));
+    pf::ComPtr<CSF_Node>::adopt(CreateFolderObject(plain, 1, nullptr));
+    EXPECT_EQ(uses(), before + 1);
     library.root()->AttachHost(nullptr, 0);
     pf::login::CLoginStore::resetBook();
 }
