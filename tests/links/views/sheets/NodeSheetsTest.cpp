@@ -89,8 +89,17 @@ class SheetFeedDialogs final : public CFeedDialogs
 {
 public:
     std::function<bool()> onSignIn;
+    // What an accepted sign-in hands back, as the user typed it.
+    QString signInUser, signInPassword;
 
-    bool signIn(QWidget *, QString &, QString &) override { return onSignIn(); }
+    bool signIn(QWidget *, QString &user, QString &password) override
+    {
+        if (!onSignIn())
+            return false;
+        user = signInUser;
+        password = signInPassword;
+        return true;
+    }
     bool runProgressDialog(QWidget *, CHTTPDownload &download) override
     {
         std::unique_ptr<QThread> transfer(QThread::create([&download] { download.RunTransfer(nullptr); }));
@@ -701,6 +710,63 @@ TEST_F(NodeSheets, LinkCheck_AnRssAddressTurnsTheNewBookmarkIntoANamedFeed)
         EXPECT_EQ(made->m_wType, c.madeType);
         EXPECT_EQ(made->m_strName, c.name);
         EXPECT_EQ(made->m_strLocation, url);
+    }
+}
+
+// A sign-in the user types while the check fetches a locked feed is offered
+// for the new feed; the folder receiving it keeps its own sign-in.
+TEST_F(NodeSheets, LinkCheck_ASignInTypedDuringTheCheckGoesToTheNewFeedOnly)
+{
+    const QByteArray expected = "Basic " + QByteArray("reader:secret").toBase64();
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        if (r.header("Authorization") == expected)
+            return LocalHttpServer::answer(200, rss("Locked Channel"), "application/rss+xml");
+        return LocalHttpServer::answer(401, "no", "text/html", "WWW-Authenticate: Basic realm=\"x\"\r\n");
+    });
+    dialogs.onSignIn = [] { return true; };
+    dialogs.signInUser = QStringLiteral("reader");
+    dialogs.signInPassword = QStringLiteral("secret");
+    struct Case
+    {
+        const char *name;
+        pf::u16 type;
+        int answer;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "bookmark, kept", 0, pf::ui::IDYES, true },
+        { "bookmark, refused", 0, pf::ui::IDNO, false },
+        { "query, kept", 10, pf::ui::IDYES, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString url = QString::fromLatin1(server.url("/locked"));
+        library.wizards.onEditNewsQuery = [&](QWidget *, QString &link) {
+            link = url;
+            return true;
+        };
+        CSF_Node *folder = makeChild(library.root(), 0, QString::fromLatin1(c.name));
+        folder->m_bFeedAuth = 1;
+        folder->m_strFeedUser = QStringLiteral("folder-user");
+        folder->m_strFeedPassword = QStringLiteral("folder-secret");
+        host->prompts.clear();
+        host->prompts.clearAnswers().answer(35033, c.answer);
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *sheetOf = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(sheetOf);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !sheetOf->IsCheckRunning(); }, 10000));
+            EXPECT_EQ(sheetOf->lastCheckResult(), 5);
+            sheet.PressButton(pf::ui::IDOK);
+        });
+        ASSERT_EQ(folder->CreateNewItem(c.type, nullptr, {}, url, {}, {}, 0), 1);
+        EXPECT_TRUE(host->prompts.textIds().contains(35033));
+        NodeData *made = folder->children().back();
+        EXPECT_EQ(made->m_wType, c.type == 10 ? 10 : 1);
+        EXPECT_EQ(made->m_bFeedAuth, c.kept ? 1u : 0u);
+        EXPECT_EQ(made->m_strFeedUser, c.kept ? QStringLiteral("reader") : QString());
+        EXPECT_EQ(made->m_strFeedPassword, c.kept ? QStringLiteral("secret") : QString());
+        EXPECT_EQ(folder->m_strFeedUser, QStringLiteral("folder-user"));
+        EXPECT_EQ(folder->m_strFeedPassword, QStringLiteral("folder-secret"));
     }
 }
 
