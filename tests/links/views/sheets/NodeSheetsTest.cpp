@@ -489,6 +489,17 @@ TEST_F(NodeSheets, AddSheet_AddsUnderTheChosenFolder)
     EXPECT_EQ(reports->children().front()->m_strLocation, QStringLiteral("http://a.test/"));
 }
 
+// A recorded login "Bank" for http://bank.test/ in the store; its id in `bank`.
+static bool addBankLogin(ILoginStore *store, LoginStoreRecord *bank)
+{
+    std::strcpy(bank->name, "Bank");
+    std::strcpy(bank->site, "http://bank.test/");
+    QByteArray recorded(20, '\0');
+    qToLittleEndian<pf::u32>(20, recorded.data());
+    auto stream = pf::createMemoryStream(recorded + "body");
+    return store->AddLogin(bank, stream.get()) == pf::S_OK;
+}
+
 // A new link to a site the login store holds a recorded login for is added
 // as a login link with that login; a link to another site stays plain.
 TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
@@ -501,12 +512,7 @@ TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
     ILoginStore *store = CreateLoginManager();
     ASSERT_TRUE(store);
     LoginStoreRecord bank;
-    std::strcpy(bank.name, "Bank");
-    std::strcpy(bank.site, "http://bank.test/");
-    QByteArray recorded(20, '\0');
-    qToLittleEndian<pf::u32>(20, recorded.data());
-    auto stream = pf::createMemoryStream(recorded + "body");
-    ASSERT_EQ(store->AddLogin(&bank, stream.get()), pf::S_OK);
+    ASSERT_TRUE(addBankLogin(store, &bank));
     struct Case
     {
         const char *name;
@@ -557,12 +563,7 @@ TEST_F(NodeSheets, CopyOfALoginLink_CountsAsOneMoreUseOfTheLogin)
     ILoginStore *store = CreateLoginManager();
     ASSERT_TRUE(store);
     LoginStoreRecord bank;
-    std::strcpy(bank.name, "Bank");
-    std::strcpy(bank.site, "http://bank.test/");
-    QByteArray recorded(20, '\0');
-    qToLittleEndian<pf::u32>(20, recorded.data());
-    auto stream = pf::createMemoryStream(recorded + "body");
-    ASSERT_EQ(store->AddLogin(&bank, stream.get()), pf::S_OK);
+    ASSERT_TRUE(addBankLogin(store, &bank));
     const auto uses = [&] {
         LoginStoreRecord record;
         std::memcpy(record.id, bank.id, 16);
