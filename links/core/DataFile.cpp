@@ -8,6 +8,7 @@
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
 #include "links/core/NodeData.h"
+#include "links/core/SF_Node.h"
 #include "platform/core/SystemError.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/DiskFile.h"
@@ -223,8 +224,9 @@ pf::HResult ConvertToStreamVersion(const QString &dataFilePath, const QString &i
     module->recordList.clear();
     if (!built)
         return pf::E_FAIL;
-    // Deferred: the root folder object's change flag (root folder and host
-    // attachment) is cleared here.
+    // The root's kept item IDs name the nodes just replaced.
+    if (CSF_Node *top = CSF_Node::fromData(root))
+        top->ForgetItemList();
     if (!SaveTreeToHostStorage(nullptr, host))
         return pf::E_FAIL;
     module->g_bTreeDirty = true;

@@ -190,6 +190,12 @@ public:
     virtual int RebuildItemIds(bool requireHost);
     bool IsItemListBuilt() const { return m_bChildrenBuilt; }
     void ClearItemList();
+    // The kept item IDs go and the next listing builds them again.
+    void ForgetItemList()
+    {
+        ClearItemList();
+        m_bChildrenBuilt = false;
+    }
     const std::vector<pf::shell::IdList> &childIds() const { return m_aChildIds; }
     void NotifyShellChange(const pf::u8 *newId, const pf::u8 *oldId, pf::u32 event, pf::u32 flags);
     // 0 added, 1 refused, 2 too deep, 3 name clash, 4 no object.

@@ -139,8 +139,11 @@ CSF_Node *CreateFolderObject(CSF_Node *source, int depth, ITreeProgress *progres
         copy->m_strFeedUser = source->m_strFeedUser;
         copy->m_strFeedPassword = source->m_strFeedPassword;
     }
-    if (t == links::nodeLoginFolder)
+    if (t == links::nodeLoginFolder) {
         copy->m_guidLogin = source->m_guidLogin;
+        // The copy is one more link using the login.
+        TellLoginUse(copy->m_guidLogin, true);
+    }
     if (links::isContainerType(t))
         copy->m_nUnread = source->m_nUnread;
     for (NodeData *child : source->children()) {

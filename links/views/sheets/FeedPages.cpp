@@ -185,7 +185,8 @@ void CPPF_RSS_Control::OnInitDialog()
         m_strUser = node->m_strFeedUser;
         m_strPassword = node->m_strFeedPassword;
     } else {
-        m_nInterval = m_nKeep = m_bUseAuthentication = 0;
+        // A sign-in kept from the link check before the page was shown stays.
+        m_nInterval = m_nKeep = 0;
     }
     m_interval->setCurrentIndex(int(m_nInterval) < m_interval->count() ? int(m_nInterval) : 0);
     m_keep->setCurrentIndex(int(m_nKeep) < m_keep->count() ? int(m_nKeep) : 0);

@@ -316,7 +316,8 @@ pf::Guid CPS_Folder_Common::GetLoginGuid() const
 
 bool CPS_Folder_Common::GetFeedSettings(pf::u32 *interval, pf::u32 *keep, pf::u32 *useAuthentication) const
 {
-    if (!links::isFeedType(m_wNodeType) || !m_pageRssControl->isInitialized())
+    // A new item's page holds its defaults and any kept sign-in unshown.
+    if (!links::isFeedType(m_wNodeType) || (!m_pageRssControl->isInitialized() && !m_bNewItem))
         return false;
     *interval = m_pageRssControl->m_nInterval;
     *keep = m_pageRssControl->m_nKeep;
@@ -329,7 +330,9 @@ pf::u32 CPS_Folder_Common::GetSignIn(QString *user, QString *password) const
     user->clear();
     password->clear();
     const pf::u16 type = m_pGeneral ? m_pGeneral->m_wNodeType : m_wNodeType;
-    if (!links::isFeedType(type) || !m_pageRssControl->isInitialized())
+    // An existing node's page holds its values only once shown; a new one's
+    // holds what the sheet was given.
+    if (!links::isFeedType(type) || (!m_pageRssControl->isInitialized() && !m_bNewItem))
         return 0;
     *user = m_pageRssControl->m_strUser;
     *password = m_pageRssControl->m_strPassword;
@@ -358,6 +361,11 @@ void CPS_Folder_Common::StartLinkCheck()
     settleCheckThread(0);
     auto check = std::make_shared<LinkCheck>();
     check->link = m_pGeneral->m_strLink;
+    const pf::u16 generalType = m_pGeneral->m_wNodeType;
+    if ((generalType == 1 || generalType == 10) && m_pageRssControl->authenticationChecked()) {
+        check->user = m_pageRssControl->m_strUser;
+        check->password = m_pageRssControl->m_strPassword;
+    }
     m_check = check;
     m_bCheckCancelled = false;
     m_nMinimumLeft = m_nMinimumDisplay;
@@ -464,6 +472,9 @@ void CPS_Folder_Common::handleCheckResult(int result)
                 m_pGeneral->SetModified();
             }
         }
+        // A sign-in typed during the check may be kept for the new feed.
+        if (m_pGeneral->m_wNodeType == 1 || m_pGeneral->m_wNodeType == 10)
+            m_pGeneral->OfferSaveCredentials(m_lastCheck->user, m_lastCheck->password);
         return;
     }
     int text;

@@ -129,12 +129,28 @@ int CPPF_GeneralCommon::OfferSaveCredentials(const QString &user, const QString 
     CSF_Node *node = m_pSheet ? m_pSheet->m_pNode.get() : nullptr;
     if (!node)
         return 0;
-    const int r = node->ConfirmFeedCredentials(user, password);
-    if (r == 1 && m_pControl && m_pControl->isInitialized()) {
+    int r = 0;
+    if (m_pSheet->m_bNewItem) {
+        // The sheet's node is the folder that receives the new one: its own
+        // sign-in is not the new feed's and stays as it is.
+        const QString keptUser = m_pControl ? m_pControl->m_strUser : QString();
+        const QString keptPassword = m_pControl ? m_pControl->m_strPassword : QString();
+        if (!m_pControl || (user == keptUser && password == keptPassword))
+            return 0;
+        r = SheetMessage(this, IDS_RSS_SAVE_AUTH_CAPTION, IDS_RSS_SAVE_AUTH,
+                pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION)
+                == pf::ui::IDYES
+            ? 1
+            : 0;
+    } else {
+        r = node->ConfirmFeedCredentials(user, password);
+    }
+    if (r == 1 && m_pControl && (m_pControl->isInitialized() || m_pSheet->m_bNewItem)) {
         m_pControl->m_bUseAuthentication = 1;
         m_pControl->m_strUser = user;
         m_pControl->m_strPassword = password;
-        m_pControl->UpdateAuthControls();
+        if (m_pControl->isInitialized())
+            m_pControl->UpdateAuthControls();
     }
     return r;
 }

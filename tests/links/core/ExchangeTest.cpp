@@ -685,3 +685,18 @@ TEST_F(Exchange, Opml_EveryNameComesBackAsItWasWritten)
         EXPECT_EQ(node->m_strLocation, QStringLiteral("https://names.test/%1").arg(i));
     }
 }
+
+TEST_F(Exchange, Vrt_TakingOverADataFileDropsTheRootsKeptItemIds)
+{
+    make(library.root(), 0, QStringLiteral("Before"));
+    ASSERT_EQ(library.root()->RebuildItemIds(true), 1);
+    ASSERT_TRUE(library.root()->IsItemListBuilt());
+    const QString dataFile = dir.filePath(QStringLiteral("empty.vrt"));
+    ASSERT_EQ(CreateDataFile(dataFile, nullptr), 0u);
+
+    ASSERT_EQ(ConvertToStreamVersion(dataFile, QString(), nullptr), pf::S_OK);
+
+    // The kept list named the node just replaced; the next listing builds it anew.
+    EXPECT_TRUE(library.root()->children().empty());
+    EXPECT_FALSE(library.root()->IsItemListBuilt());
+}

@@ -19,6 +19,7 @@
 #include "links/core/LinkUtilities.h"
 #include "links/core/SF_Node.h"
 #include "links/core/SF_Play.h"
+#include "links/core/TreeOperations.h"
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/HTTPDownload.h"
 #include "links/feeds/RSS_Feed.h"
@@ -88,8 +89,17 @@ class SheetFeedDialogs final : public CFeedDialogs
 {
 public:
     std::function<bool()> onSignIn;
+    // What an accepted sign-in hands back, as the user typed it.
+    QString signInUser, signInPassword;
 
-    bool signIn(QWidget *, QString &, QString &) override { return onSignIn(); }
+    bool signIn(QWidget *, QString &user, QString &password) override
+    {
+        if (!onSignIn())
+            return false;
+        user = signInUser;
+        password = signInPassword;
+        return true;
+    }
     bool runProgressDialog(QWidget *, CHTTPDownload &download) override
     {
         std::unique_ptr<QThread> transfer(QThread::create([&download] { download.RunTransfer(nullptr); }));
@@ -479,6 +489,17 @@ TEST_F(NodeSheets, AddSheet_AddsUnderTheChosenFolder)
     EXPECT_EQ(reports->children().front()->m_strLocation, QStringLiteral("http://a.test/"));
 }
 
+// A recorded login "Bank" for http://bank.test/ in the store; its id in `bank`.
+static bool addBankLogin(ILoginStore *store, LoginStoreRecord *bank)
+{
+    std::strcpy(bank->name, "Bank");
+    std::strcpy(bank->site, "http://bank.test/");
+    QByteArray recorded(20, '\0');
+    qToLittleEndian<pf::u32>(20, recorded.data());
+    auto stream = pf::createMemoryStream(recorded + "body");
+    return store->AddLogin(bank, stream.get()) == pf::S_OK;
+}
+
 // A new link to a site the login store holds a recorded login for is added
 // as a login link with that login; a link to another site stays plain.
 TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
@@ -491,12 +512,7 @@ TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
     ILoginStore *store = CreateLoginManager();
     ASSERT_TRUE(store);
     LoginStoreRecord bank;
-    std::strcpy(bank.name, "Bank");
-    std::strcpy(bank.site, "http://bank.test/");
-    QByteArray recorded(20, '\0');
-    qToLittleEndian<pf::u32>(20, recorded.data());
-    auto stream = pf::createMemoryStream(recorded + "body");
-    ASSERT_EQ(store->AddLogin(&bank, stream.get()), pf::S_OK);
+    ASSERT_TRUE(addBankLogin(store, &bank));
     struct Case
     {
         const char *name;
@@ -532,6 +548,43 @@ TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
     ASSERT_TRUE(made);
     EXPECT_EQ(made->m_wType, links::nodeLoginFolder);
     EXPECT_EQ(made->m_guidLogin, pf::Guid::fromBytes(bank.id));
+    library.root()->AttachHost(nullptr, 0);
+    pf::login::CLoginStore::resetBook();
+}
+
+// A copied login link is one more user of its login: removing the original
+// later must not leave the login counted as unused.
+TEST_F(NodeSheets, CopyOfALoginLink_CountsAsOneMoreUseOfTheLogin)
+{
+    pf::login::CLoginStore::resetBook();
+    pf::com::ClassRegistration<pf::login::CLoginStore> registered(CLSID_LoginStore);
+    library.root()->AttachHost(nullptr, 0);
+    ASSERT_EQ(library.root()->AttachHost(host.get(), linkfolder::hostLoginManager), pf::S_OK);
+    ILoginStore *store = CreateLoginManager();
+    ASSERT_TRUE(store);
+    LoginStoreRecord bank;
+    ASSERT_TRUE(addBankLogin(store, &bank));
+    const auto uses = [&] {
+        LoginStoreRecord record;
+        std::memcpy(record.id, bank.id, 16);
+        return store->GetLogin(&record) == pf::S_OK ? int(record.refCount) : -1;
+    };
+
+    CSF_Node *link = makeChild(library.root(), links::nodeLoginFolder, QStringLiteral("Statement"),
+        QStringLiteral("http://bank.test/statement"));
+    link->m_guidLogin = pf::Guid::fromBytes(bank.id);
+    const int before = uses();
+    {
+        const auto copy = pf::ComPtr<CSF_Node>::adopt(CreateFolderObject(link, 1, nullptr));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->m_guidLogin, link->m_guidLogin);
+    }
+    EXPECT_EQ(uses(), before + 1);
+
+    // A plain link carries no login and hands nothing over.
+    CSF_Node *plain = makeChild(library.root(), links::nodeLinkFolder, QStringLiteral("News"));
+    pf::ComPtr<CSF_Node>::adopt(CreateFolderObject(plain, 1, nullptr));
+    EXPECT_EQ(uses(), before + 1);
     library.root()->AttachHost(nullptr, 0);
     pf::login::CLoginStore::resetBook();
 }
@@ -658,6 +711,63 @@ TEST_F(NodeSheets, LinkCheck_AnRssAddressTurnsTheNewBookmarkIntoANamedFeed)
         EXPECT_EQ(made->m_wType, c.madeType);
         EXPECT_EQ(made->m_strName, c.name);
         EXPECT_EQ(made->m_strLocation, url);
+    }
+}
+
+// A sign-in the user types while the check fetches a locked feed is offered
+// for the new feed; the folder receiving it keeps its own sign-in.
+TEST_F(NodeSheets, LinkCheck_ASignInTypedDuringTheCheckGoesToTheNewFeedOnly)
+{
+    const QByteArray expected = "Basic " + QByteArray("reader:secret").toBase64();
+    LocalHttpServer server([&](const LocalHttpRequest &r) {
+        if (r.header("Authorization") == expected)
+            return LocalHttpServer::answer(200, rss("Locked Channel"), "application/rss+xml");
+        return LocalHttpServer::answer(401, "no", "text/html", "WWW-Authenticate: Basic realm=\"x\"\r\n");
+    });
+    dialogs.onSignIn = [] { return true; };
+    dialogs.signInUser = QStringLiteral("reader");
+    dialogs.signInPassword = QStringLiteral("secret");
+    struct Case
+    {
+        const char *name;
+        pf::u16 type;
+        int answer;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "bookmark, kept", 0, pf::ui::IDYES, true },
+        { "bookmark, refused", 0, pf::ui::IDNO, false },
+        { "query, kept", 10, pf::ui::IDYES, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString url = QString::fromLatin1(server.url("/locked"));
+        library.wizards.onEditNewsQuery = [&](QWidget *, QString &link) {
+            link = url;
+            return true;
+        };
+        CSF_Node *folder = makeChild(library.root(), 0, QString::fromLatin1(c.name));
+        folder->m_bFeedAuth = 1;
+        folder->m_strFeedUser = QStringLiteral("folder-user");
+        folder->m_strFeedPassword = QStringLiteral("folder-secret");
+        host->prompts.clear();
+        host->prompts.clearAnswers().answer(35033, c.answer);
+        auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+            auto *sheetOf = dynamic_cast<CPS_Folder_Common *>(&sheet);
+            ASSERT_TRUE(sheetOf);
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !sheetOf->IsCheckRunning(); }, 10000));
+            EXPECT_EQ(sheetOf->lastCheckResult(), 5);
+            sheet.PressButton(pf::ui::IDOK);
+        });
+        ASSERT_EQ(folder->CreateNewItem(c.type, nullptr, {}, url, {}, {}, 0), 1);
+        EXPECT_TRUE(host->prompts.textIds().contains(35033));
+        NodeData *made = folder->children().back();
+        EXPECT_EQ(made->m_wType, c.type == 10 ? 10 : 1);
+        EXPECT_EQ(made->m_bFeedAuth, c.kept ? 1u : 0u);
+        EXPECT_EQ(made->m_strFeedUser, c.kept ? QStringLiteral("reader") : QString());
+        EXPECT_EQ(made->m_strFeedPassword, c.kept ? QStringLiteral("secret") : QString());
+        EXPECT_EQ(folder->m_strFeedUser, QStringLiteral("folder-user"));
+        EXPECT_EQ(folder->m_strFeedPassword, QStringLiteral("folder-secret"));
     }
 }
 
