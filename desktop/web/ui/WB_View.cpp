@@ -11,6 +11,7 @@
 #include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/fs/ReplaceFile.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
@@ -25,6 +26,7 @@
 #include "strings/Web.h"
 
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -33,6 +35,7 @@
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStandardPaths>
@@ -728,4 +731,24 @@ bool CWB_View::OnCommandId(int id)
         return true;
     }
     return false;
+}
+
+QMimeData *CWB_View::AddressDragData() const
+{
+    const QString url = location();
+    if (url.isEmpty() || url == QLatin1String("about:blank"))
+        return nullptr;
+    QMimeData *data = pf::dnd::makeLinkMimeData(url, GetPageTitle());
+    data->setUrls({ QUrl(url) });
+    return data;
+}
+
+void CWB_View::OnAddressDrag()
+{
+    QMimeData *data = AddressDragData();
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::LinkAction);
 }

@@ -12,6 +12,7 @@
 class CWB_MainFrame;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QStatusBar;
 
@@ -35,6 +36,10 @@ public:
     void PrepareClose();
     void NavigateTo(const QString &address);
     QString GetPageTitle() const { return m_strTitle; }
+    // A drag out of the address box offers the page as an Internet shortcut
+    // named after its title; null (and no drag) for no page.
+    QMimeData *AddressDragData() const;
+    void OnAddressDrag();
     QString location() const;
     void Navigate2(
         const QString &url, const QByteArray &headers = {}, const QByteArray &postData = {}) override;

@@ -6,15 +6,19 @@
 #include "commands/CommandIds.h"
 #include "desktop/helpers/RegistryHelpers.h"
 #include "desktop/panels/Previewer.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/shell/gui/Execute.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/desktop/manager/ManagerTestSupport.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ModalCloser.h"
@@ -28,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -336,6 +341,89 @@ TEST_F(BrowserWindows, UnknownPlaceholder_IsReportedAndLeftSelected)
             "Address Bar Error|Address contains percent variable which is incorrect or specified path "
             "doesn't exist on this machine!"));
     EXPECT_EQ(edit->selectedText(), edit->text());
+}
+
+// A typed address lands in the desktop's one history; the box's drop button
+// offers that history under the box and goes to the address chosen.
+TEST_F(BrowserWindows, TypedAddress_JoinsTheDesktopsHistoryWhichTheDropButtonOffers)
+{
+    mgrtest::TestDesktopManager dm;
+    ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
+    CUrlHistoryDropDown *history = dm.managers().urlHistory();
+    ASSERT_NE(history, nullptr);
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    QLineEdit *edit = frame->findChild<QLineEdit *>(QStringLiteral("59451"));
+    ASSERT_NE(edit, nullptr);
+    {
+        QSignalSpy finished(frame->GetBrowserView()->browser(), &pf::web::WebView::loadFinished);
+        edit->clear();
+        QTest::keyClicks(edit, url("/p1"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    EXPECT_EQ(history->entries(), QStringList { url("/p1") });
+
+    QStringList offered;
+    QRect under;
+    CUrlHistoryDropDown::setPopupRunner([&](CUrlHistoryDropDown &h, QWidget *, const QRect &box) {
+        offered = h.entries();
+        under = box;
+        return url("/p2");
+    });
+    QAction *drop = frame->findChild<QAction *>(QStringLiteral("32823"));
+    ASSERT_NE(drop, nullptr);
+    QSignalSpy finished(frame->GetBrowserView()->browser(), &pf::web::WebView::loadFinished);
+    drop->trigger();
+    CUrlHistoryDropDown::setPopupRunner({});
+    EXPECT_EQ(offered, QStringList { url("/p1") });
+    EXPECT_EQ(under.left(), edit->mapToGlobal(QPoint(0, 0)).x() - 2);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(frame->GetBrowserView()->location(), url("/p2"));
+    EXPECT_EQ(history->entries(), QStringList({ url("/p2"), url("/p1") }));
+    CloseAllBrowserWindows();
+}
+
+// The address box shows what the address names: a folder's or file's own
+// icon, an HTML file's for a web address, none for anything else.
+TEST_F(BrowserWindows, AddressBox_ShowsTheIconOfWhatTheAddressNames)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(false);
+    ASSERT_NE(frame, nullptr);
+    const QString file = m_dir.file(QStringLiteral("page.txt"));
+    vrtest::writeFileBytes(file, "text");
+    QAction *icon = frame->findChild<QAction *>(QStringLiteral("addressIcon"));
+    ASSERT_NE(icon, nullptr);
+    const struct
+    {
+        QString address;
+        bool shown;
+    } cases[] = {
+        { m_dir.path(), true },
+        { QUrl::fromLocalFile(file).toString(), true },
+        { url("/p1"), true },
+        { QStringLiteral("no such place"), false },
+    };
+    for (const auto &c : cases) {
+        frame->UpdateAddressIcon(c.address);
+        EXPECT_EQ(icon->isVisible() && !icon->icon().isNull(), c.shown) << c.address.toStdString();
+        EXPECT_EQ(frame->addressEdit()->text(), c.address);
+    }
+    // Dragged out, the page is an Internet shortcut named after its title.
+    CWB_View *view = frame->GetBrowserView();
+    EXPECT_EQ(view->AddressDragData(), nullptr) << "about:blank offers nothing";
+    ASSERT_TRUE(loadIn(frame, url("/p2")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->GetPageTitle().isEmpty(); }, 5000));
+    std::unique_ptr<QMimeData> data(view->AddressDragData());
+    ASSERT_NE(data, nullptr);
+    QString dropped;
+    ASSERT_TRUE(pf::dnd::internetShortcutUrl(
+        data->data(pf::dnd::mimeTypeForName(QStringLiteral("FileContents"))), &dropped, 2048));
+    EXPECT_EQ(dropped, url("/p2"));
+    EXPECT_EQ(pf::dnd::fileDescriptorNames(
+                  data->data(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")))),
+        QStringList { QStringLiteral("Page 2 & more.url") });
+    EXPECT_EQ(data->urls(), QList<QUrl> { QUrl(url("/p2")) });
+    CloseAllBrowserWindows();
 }
 
 TEST_F(BrowserWindows, Favorites_TitleNamesTheShortcut)
