@@ -28,15 +28,30 @@
 #include <QMenuBar>
 #include <QMimeDatabase>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
 
 const QString barSection = QStringLiteral("WEB Popup Window");
+
+// The arrow of a combo box, for the address box's drop button.
+QIcon comboArrowIcon(QStyle *style)
+{
+    QPixmap arrow(16, 16);
+    arrow.fill(Qt::transparent);
+    QPainter p(&arrow);
+    QStyleOption option;
+    option.rect = QRect(3, 4, 10, 8);
+    option.palette = QApplication::palette();
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &p);
+    return QIcon(arrow);
+}
 
 // The desktop's one typed-address history (a fresh copy has no maximum yet
 // and takes nothing).
@@ -245,8 +260,7 @@ void CWB_MainFrame::createAddressBar()
     for (QObject *shown : m_addressIcon->associatedObjects())
         if (shown != m_address)
             shown->installEventFilter(this);
-    QAction *drop
-        = m_address->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *drop = m_address->addAction(comboArrowIcon(style()), QLineEdit::TrailingPosition);
     drop->setObjectName(QString::number(CQXH_AddressBar::editCommand));
     drop->setToolTip(commandPart(CQXH_AddressBar::editCommand, 1));
     connect(drop, &QAction::triggered, this, [this]() { OnCommand(CQXH_AddressBar::editCommand); });

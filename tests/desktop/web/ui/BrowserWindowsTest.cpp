@@ -423,6 +423,9 @@ TEST_F(BrowserWindows, AddressBox_ShowsTheIconOfWhatTheAddressNames)
                   data->data(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")))),
         QStringList { QStringLiteral("Page 2 & more.url") });
     EXPECT_EQ(data->urls(), QList<QUrl> { QUrl(url("/p2")) });
+    frame->ShowBars(true, true, true, true);
+    frame->ActivateFrame();
+    vrtest::saveScreenshot(*frame, QStringLiteral("browser-address-icon.png"));
     CloseAllBrowserWindows();
 }
 

@@ -10,6 +10,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "strings/VrDesktop.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/TestFiles.h"
 
@@ -204,6 +205,7 @@ TEST(RssPages, TheFolderEditShowsTheFoldersIconAndBrowsesFromIt)
     EXPECT_EQ(startedAt, f.dir.file(QStringLiteral("feeds"))) << "the nearest existing parent";
     EXPECT_EQ(folder->text(), QDir::toNativeSeparators(f.dir.file(QStringLiteral("feeds/chosen"))));
     EXPECT_FALSE(folder->icon().isNull());
+    vrtest::saveScreenshot(f.dialog, QStringLiteral("rss-folder-edit.png"));
     EXPECT_TRUE(f.manager.SaveEditState(0));
     EXPECT_EQ(
         f.manager.settings().folder(), QDir::toNativeSeparators(f.dir.file(QStringLiteral("feeds/chosen"))));
