@@ -59,6 +59,10 @@ public:
     // The zone pane's text and the status text.
     QString zoneText() const;
     QString statusText() const { return m_strStatus; }
+    // Pane 0's picture: one of eight load-animation frames (250 ms each)
+    // while the page loads, the idle picture (-1) otherwise.
+    void SetLoadAnimation(bool on);
+    int loadAnimationFrame() const { return m_animFrame; }
     // Adds the page to the Favorites folder; the file written or empty.
     QString AddToFavorites();
 
@@ -80,6 +84,7 @@ private:
     void firstNavigation(const QUrl &going);
     void blockWindow();
     void UpdateStatusBar();
+    void showStatusIcon();
     void sendPage(bool asLink);
     bool SavePageWithBase(const QString &path, const QString &html);
     void printPage(int id);
@@ -87,7 +92,11 @@ private:
 
     CWB_MainFrame *m_frame;
     QStatusBar *m_statusBar = nullptr;
+    QLabel *m_statusIcon = nullptr;
     QLabel *m_statusLabel = nullptr;
+    QLabel *m_zoneIcon = nullptr;
+    QTimer m_animation; // 1001
+    int m_animFrame = -1;
     QLabel *m_lockLabel = nullptr;
     QLabel *m_spareLabel = nullptr;
     QLabel *m_zoneLabel = nullptr;

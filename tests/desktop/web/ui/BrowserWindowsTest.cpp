@@ -429,6 +429,64 @@ TEST_F(BrowserWindows, AddressBox_ShowsTheIconOfWhatTheAddressNames)
     CloseAllBrowserWindows();
 }
 
+// The status bar's pictures: the load animation steps through its eight
+// frames while a page loads and gives way to the idle picture; the zone has
+// its picture beside its name.
+TEST_F(BrowserWindows, StatusBar_AnimatesWhileLoadingAndShowsTheZonesPicture)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    CWB_View *view = frame->GetBrowserView();
+    auto *icon = frame->findChild<QLabel *>(QStringLiteral("pane0icon"));
+    auto *zone = frame->findChild<QLabel *>(QStringLiteral("pane4icon"));
+    ASSERT_TRUE(icon && zone);
+    ASSERT_TRUE(loadIn(frame, url("/p1")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->loadAnimationFrame() == -1; }, 5000));
+    const QImage idle = icon->pixmap().toImage();
+    EXPECT_FALSE(idle.isNull());
+    EXPECT_EQ(view->zoneText(), QStringLiteral("Local Intranet"));
+    EXPECT_FALSE(zone->pixmap().isNull());
+
+    view->SetLoadAnimation(true);
+    QList<int> frames;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (frames.isEmpty() || frames.last() != view->loadAnimationFrame())
+                frames << view->loadAnimationFrame();
+            return frames.size() >= 10;
+        },
+        10000));
+    EXPECT_EQ(frames, QList<int>({ 0, 1, 2, 3, 4, 5, 6, 7, 0, 1 }));
+    EXPECT_NE(icon->pixmap().toImage(), idle);
+    view->SetLoadAnimation(false);
+    EXPECT_EQ(view->loadAnimationFrame(), -1);
+    EXPECT_EQ(icon->pixmap().toImage(), idle);
+    CloseAllBrowserWindows();
+}
+
+// The text boxes of Find and Open say what they ask for.
+TEST_F(BrowserWindows, FindAndOpen_AskUnderTheirCommandsNames)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(false);
+    QStringList asked;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (auto *box = qobject_cast<QInputDialog *>(r.dialog))
+            asked << r.dialog->windowTitle() + QLatin1Char('|') + box->labelText();
+        return 0;
+    });
+    const struct
+    {
+        int command;
+        const char *box;
+    } cases[] = { { ID_WEB_FIND_ON_THIS_PAGE, "Find on this Page|Find on this Page:" },
+        { ID_WEB_OPEN, "Open|Open:" } };
+    for (const auto &c : cases) {
+        asked.clear();
+        EXPECT_TRUE(frame->OnCommand(c.command));
+        EXPECT_EQ(asked, QStringList { QString::fromLatin1(c.box) }) << c.command;
+    }
+    CloseAllBrowserWindows();
+}
+
 TEST_F(BrowserWindows, Favorites_TitleNamesTheShortcut)
 {
     CWB_MainFrame *frame = OpenNewBrowserWindow(true);
