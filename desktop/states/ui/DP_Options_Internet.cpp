@@ -10,17 +10,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-// Each control's tooltip is the string of its id.
-void addToolTips(CCtrlTab2DDlgPage *page, std::initializer_list<int> ids)
-{
-    for (const int id : ids)
-        page->AddToolTip(page->findChild<QWidget *>(QString::number(id)), id);
-}
-
-} // namespace
-
 CDP_Options_DefaultBrowser::CDP_Options_DefaultBrowser(CZRO_InternetOptions::Copies *copies)
     : CCtrlTab2DDlgPage(templateId, nullptr, true)
     , m_copies(copies)
@@ -51,7 +40,7 @@ bool CDP_Options_DefaultBrowser::OnInitDialog()
     }
     layout->addWidget(types);
     layout->addStretch(1);
-    addToolTips(this, { 6972, 6973, 6975, 6976, 6977, 6974 });
+    AddIdToolTips(this, { 6972, 6973, 6975, 6976, 6977, 6974 });
     LoadFromCopies();
     m_bReady = true;
     return true;
@@ -95,7 +84,7 @@ bool CDP_Options_Cleanup::OnInitDialog()
     };
     connect(m_boxes, &CCleanupBoxes::changed, this, changed);
     connect(m_confirm, &QCheckBox::toggled, this, changed);
-    addToolTips(this, { 6602, 6604, 6605, 6606, 6607, IDC_CONFIRM, 6608, 6609 });
+    AddIdToolTips(this, { 6602, 6604, 6605, 6606, 6607, IDC_CONFIRM, 6608, 6609 });
     LoadFromCopies();
     m_bReady = true;
     return true;
@@ -142,7 +131,7 @@ bool CDP_Options_Popups::OnInitDialog()
         6956, QStringLiteral("&Display a notification about every script error"), &m_copies->scriptErrors));
     layout->addWidget(errors);
     layout->addStretch(1);
-    addToolTips(this, { 6954, 6955, 6956, 6957 });
+    AddIdToolTips(this, { 6954, 6955, 6956, 6957 });
     LoadFromCopies();
     m_bReady = true;
     return true;
@@ -164,7 +153,7 @@ bool CDP_Options_PageZoom::OnInitDialog()
         QStringLiteral("&Use always zoom factor of previous opened web page"), &m_copies->keepPreviousZoom));
     layout->addWidget(zoom);
     layout->addStretch(1);
-    addToolTips(this, { 7011 });
+    AddIdToolTips(this, { 7011 });
     LoadFromCopies();
     m_bReady = true;
     return true;
