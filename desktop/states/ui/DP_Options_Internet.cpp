@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -125,6 +126,26 @@ bool CDP_Options_Popups::OnInitDialog()
     pf::ui::setControlId(hint, 6958);
     popupLayout->addWidget(hint);
     layout->addWidget(popups);
+    auto *pages = OptionGroup(QStringLiteral("Web Pages"));
+    auto *pagesLayout = new QFormLayout(pages);
+    const auto addressField
+        = [this, pagesLayout](int id, const QString &label, QString CZRO_InternetOptions::Copies::*member) {
+              auto *field = new QLineEdit;
+              pf::ui::setControlId(field, id);
+              pagesLayout->addRow(label, field);
+              connect(field, &QLineEdit::textEdited, this, [this, member](const QString &text) {
+                  if (!m_copies || m_copies->*member == text)
+                      return;
+                  m_copies->*member = text;
+                  OnDataChanged(0);
+              });
+              return field;
+          };
+    m_homePage
+        = addressField(IDC_HOME_PAGE, QStringLiteral("&Home page:"), &CZRO_InternetOptions::Copies::homePage);
+    m_searchPage = addressField(
+        IDC_SEARCH_PAGE, QStringLiteral("&Search page:"), &CZRO_InternetOptions::Copies::searchPage);
+    layout->addWidget(pages);
     auto *errors = OptionGroup(QStringLiteral("Script Errors"));
     auto *errorLayout = new QVBoxLayout(errors);
     errorLayout->addWidget(m_controls.check(
@@ -135,6 +156,15 @@ bool CDP_Options_Popups::OnInitDialog()
     LoadFromCopies();
     m_bReady = true;
     return true;
+}
+
+void CDP_Options_Popups::LoadFromCopies()
+{
+    COptionControlsPage::LoadFromCopies();
+    if (m_homePage && m_copies) {
+        m_homePage->setText(m_copies->homePage);
+        m_searchPage->setText(m_copies->searchPage);
+    }
 }
 
 // ---- page zoom

@@ -98,8 +98,12 @@ QString bridgeScript(const QString &token)
     const s = {
       url: String(location.href), title: text(document.title), contentType: text(document.contentType),
       charset: text(document.characterSet), lastModified: text(document.lastModified),
-      readyState: text(document.readyState), meta: [], links: [], forms: [], media: [], frames: []
+      readyState: text(document.readyState), meta: [], links: [], forms: [], media: [], frames: [],
+      fileSize: -1
     };
+    // The document's own bytes as they came (compressed or not).
+    const nav = performance.getEntriesByType('navigation')[0];
+    if (nav) s.fileSize = nav.encodedBodySize > 0 ? nav.encodedBodySize : nav.decodedBodySize > 0 ? nav.decodedBodySize : -1;
     if (kinds & 1) {
       for (const m of document.getElementsByTagName('meta'))
         s.meta.push({ name: text(m.getAttribute('name')), httpEquiv: text(m.getAttribute('http-equiv')),

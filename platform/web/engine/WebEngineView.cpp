@@ -665,8 +665,12 @@ private:
                 r.dialog = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
                 r.background = request.destination() == QWebEngineNewWindowRequest::InNewBackgroundTab;
                 WebView *target = m_client ? m_client->createWindow(this, r) : nullptr;
-                if (auto *engine = dynamic_cast<EngineView *>(target))
+                if (auto *engine = dynamic_cast<EngineView *>(target)) {
                     request.openIn(engine->page());
+                    // Whoever shows the new window sizes it, whichever page asked.
+                    if (g.width() > 0 && g.height() > 0)
+                        emit engine->geometryChangeRequested(g);
+                }
             });
     }
 
