@@ -26,6 +26,7 @@ public:
     int buttonWidth() const { return m_buttonWidth; }
     void SetIconAreaWidth(int width);
     void SetIcon(const QIcon &icon);
+    QIcon icon() const { return m_icon; }
     void SetHotKey(int key, int modifiers);
     void SetReadOnlyColors(const QColor &text, const QColor &background);
     void SetReadOnly(bool readOnly);

@@ -1,8 +1,11 @@
 #include "desktop/web/ui/RssPages.h"
 
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/CtrlColorPickerButton.h"
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
+#include "desktop/controls/ShellAutoComplete.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -10,11 +13,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -85,10 +88,11 @@ CRssSettingsPage::CRssSettingsPage(CZRO_RSSManager *manager)
     m_default = withId(new QCheckBox(QStringLiteral("&Use default directory"), this), IDC_USE_DEFAULT);
     layout->addWidget(m_default);
     auto *folderLine = new QHBoxLayout;
-    m_edit = withId(new QLineEdit(this), IDC_FOLDER);
-    m_browse = withId(new QPushButton(QStringLiteral("..."), this), IDC_BROWSE);
+    // The folder's icon, its own "..." button and the shell's completion.
+    m_edit = withId(new CCtrlXPDropEditWithIcon(this), IDC_FOLDER);
+    m_completion = std::make_unique<CShellAutoComplete>();
+    m_completion->Attach(m_edit, true, GetPathResolver());
     folderLine->addWidget(m_edit, 1);
-    folderLine->addWidget(m_browse);
     layout->addLayout(folderLine);
     layout->addWidget(separator(QStringLiteral("Unread Headline count settings"), this));
     m_unread = withId(new QComboBox(this), IDC_UNREAD);
@@ -124,13 +128,16 @@ CRssSettingsPage::CRssSettingsPage(CZRO_RSSManager *manager)
     });
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_folder = text;
+        if (!std::exchange(m_edited, true))
+            m_edit->SetIcon({});
         OnDataChanged();
     });
+    // Leaving the edit or Enter in it takes the typed folder.
     connect(m_edit, &QLineEdit::editingFinished, this, [this] {
-        m_edit->selectAll();
-        m_edit->setCursorPosition(0);
+        if (m_edited)
+            commitFolder();
     });
-    connect(m_browse, &QPushButton::clicked, this, &CRssSettingsPage::Browse);
+    connect(m_edit, &CCtrlXPDropEditWithIcon::buttonCommand, this, &CRssSettingsPage::Browse);
     connect(m_unread, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             OnDataChanged();
@@ -139,6 +146,8 @@ CRssSettingsPage::CRssSettingsPage(CZRO_RSSManager *manager)
              m_unread, m_default, m_edit, m_colours[0], m_colours[1], m_colours[2], m_colours[3] })
         w->setToolTip(toolTipText(w->objectName().toInt()));
 }
+
+CRssSettingsPage::~CRssSettingsPage() = default;
 
 bool CRssSettingsPage::OnInitDialog()
 {
@@ -152,7 +161,21 @@ void CRssSettingsPage::showFolder()
     QString shown = m_useDefault ? m_manager->defaultFolderText() : m_folder;
     m_edit->setText(shown.replace(QLatin1Char('\\'), QLatin1Char('/')));
     m_edit->setEnabled(!m_useDefault);
-    m_browse->setEnabled(!m_useDefault);
+    m_edited = false;
+    showFolderIcon();
+}
+
+void CRssSettingsPage::showFolderIcon()
+{
+    const QFileInfo folder(m_manager->expandPath(m_edit->text()));
+    m_edit->SetIcon(folder.isDir() ? QFileIconProvider().icon(folder) : QIcon());
+}
+
+void CRssSettingsPage::commitFolder()
+{
+    m_edited = false;
+    showFolderIcon();
+    m_edit->selectAll();
 }
 
 void CRssSettingsPage::fill(const RssPageValues &v)
@@ -194,6 +217,7 @@ void CRssSettingsPage::Browse()
         return;
     m_folder = QDir::toNativeSeparators(chosen);
     m_edit->setText(m_folder);
+    commitFolder();
     OnDataChanged();
 }
 

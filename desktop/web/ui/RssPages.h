@@ -8,7 +8,11 @@
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/web/ZRO_RSSManager.h"
 
+#include <memory>
+
 class CCtrlColorPickerButton;
+class CCtrlXPDropEditWithIcon;
+class CShellAutoComplete;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,13 +36,13 @@ public:
         IDC_UNREAD = 6681,
         IDC_USE_DEFAULT = 6682,
         IDC_FOLDER = 6683,
-        IDC_BROWSE = 6684,
         IDC_CURRENT = 6685,
         IDC_NEW = 6686,
         IDC_OLD = 6687,
         IDC_IMPORTANT = 6688,
     };
     explicit CRssSettingsPage(CZRO_RSSManager *manager);
+    ~CRssSettingsPage() override;
 
     void fill(const RssPageValues &values);
     // The page's values written into `values`.
@@ -49,13 +53,17 @@ public:
 
 private:
     void showFolder();
+    // The edited text taken: the folder's icon again, all of it selected.
+    void commitFolder();
+    void showFolderIcon();
 
     CZRO_RSSManager *m_manager;
     QString m_folder;
     bool m_useDefault = true;
     QCheckBox *m_default = nullptr;
-    QLineEdit *m_edit = nullptr;
-    QPushButton *m_browse = nullptr;
+    CCtrlXPDropEditWithIcon *m_edit = nullptr;
+    std::unique_ptr<CShellAutoComplete> m_completion;
+    bool m_edited = false; // typed since the last commit
     QComboBox *m_unread = nullptr;
     CCtrlColorPickerButton *m_colours[4] {};
     bool m_filling = false;

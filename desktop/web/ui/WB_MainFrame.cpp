@@ -4,6 +4,7 @@
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/web/browser/BrowserRules.h"
 #include "desktop/web/ui/BrowserWindowList.h"
@@ -25,15 +26,40 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
 
 const QString barSection = QStringLiteral("WEB Popup Window");
+
+// The arrow of a combo box, for the address box's drop button.
+QIcon comboArrowIcon(QStyle *style)
+{
+    QPixmap arrow(16, 16);
+    arrow.fill(Qt::transparent);
+    QPainter p(&arrow);
+    QStyleOption option;
+    option.rect = QRect(3, 4, 10, 8);
+    option.palette = QApplication::palette();
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &p);
+    return QIcon(arrow);
+}
+
+// The desktop's one typed-address history (a fresh copy has no maximum yet
+// and takes nothing).
+CUrlHistoryDropDown *sharedUrlHistory()
+{
+    CZRO_DesktopManager *manager = GetDesktopManager();
+    return manager ? manager->managers().urlHistory() : nullptr;
+}
 
 QString commandPart(int id, int part, const QString &fallback = {})
 {
@@ -225,9 +251,19 @@ void CWB_MainFrame::createAddressBar()
     connect(m_address, &QLineEdit::returnPressed, this, [this]() { OnCommand(ID_ADDRESS_ENTER); });
     m_completion = std::make_unique<CShellAutoComplete>();
     m_completion->history = []() {
-        CUrlHistoryDropDown history;
-        return history.Load() ? history.entries() : QStringList();
+        CUrlHistoryDropDown *history = sharedUrlHistory();
+        return history ? history->entries() : QStringList();
     };
+    m_addressIcon = m_address->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_addressIcon->setObjectName(QStringLiteral("addressIcon"));
+    m_addressIcon->setVisible(false);
+    for (QObject *shown : m_addressIcon->associatedObjects())
+        if (shown != m_address)
+            shown->installEventFilter(this);
+    QAction *drop = m_address->addAction(comboArrowIcon(style()), QLineEdit::TrailingPosition);
+    drop->setObjectName(QString::number(CQXH_AddressBar::editCommand));
+    drop->setToolTip(commandPart(CQXH_AddressBar::editCommand, 1));
+    connect(drop, &QAction::triggered, this, [this]() { OnCommand(CQXH_AddressBar::editCommand); });
     m_completion->Attach(m_address, false, GetPathResolver());
     // Ctrl+L and Alt+D go to the address, as in every browser.
     auto *toAddress = new QAction(this);
@@ -263,21 +299,28 @@ void CWB_MainFrame::UpdateAddressIcon(const QString &address)
 {
     if (!m_bViewReady)
         return;
+    // The address box: a folder's or file's own icon, a web page's that of
+    // an HTML file, nothing for anything else.
     QIcon icon;
     const QUrl url(address);
     QFileIconProvider provider;
-    if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
-        icon = provider.icon(QFileInfo(url.toLocalFile()));
-    else if (QFileInfo::exists(address))
-        icon = provider.icon(QFileInfo(address));
-    else if (!url.scheme().isEmpty())
-        icon = m_view->browser()->siteIcon().isNull() ? style()->standardIcon(QStyle::SP_DriveNetIcon)
-                                                      : m_view->browser()->siteIcon();
+    const QString local = url.isLocalFile() ? url.toLocalFile() : address;
+    if (!local.isEmpty() && QFileInfo::exists(local)) {
+        icon = provider.icon(QFileInfo(local));
+    } else if (!url.scheme().isEmpty()) {
+        const QMimeType html = QMimeDatabase().mimeTypeForName(QStringLiteral("text/html"));
+        icon = QIcon::fromTheme(html.iconName(),
+            QIcon::fromTheme(html.genericIconName(), provider.icon(QFileIconProvider::File)));
+    }
     if (m_address->text() != address) {
         m_address->setText(address);
         m_address->selectAll();
     }
-    setWindowIcon(icon);
+    m_addressIcon->setIcon(icon);
+    m_addressIcon->setVisible(!icon.isNull());
+    // The window shows the site's own icon when the page has one.
+    const QIcon site = m_view->browser()->siteIcon();
+    setWindowIcon(!url.scheme().isEmpty() && !url.isLocalFile() && !site.isNull() ? site : icon);
 }
 
 void CWB_MainFrame::FocusAddressBar()
@@ -289,11 +332,8 @@ void CWB_MainFrame::FocusAddressBar()
 void CWB_MainFrame::GoToAddress(const QString &explicitAddress)
 {
     if (m_bTyped && !m_address->text().isEmpty()) {
-        CUrlHistoryDropDown history;
-        if (history.Load()) {
-            history.AddUrl(m_address->text());
-            history.Save();
-        }
+        if (CUrlHistoryDropDown *history = sharedUrlHistory())
+            history->AddUrl(m_address->text());
         m_bTyped = false;
     }
     const QString address = explicitAddress.isEmpty() ? m_address->text().trimmed() : explicitAddress;
@@ -313,6 +353,23 @@ void CWB_MainFrame::GoToAddress(const QString &explicitAddress)
         return;
     }
     m_view->Navigate2(address);
+}
+
+void CWB_MainFrame::ShowAddressDropDown()
+{
+    CUrlHistoryDropDown *history = sharedUrlHistory();
+    if (!history)
+        return;
+    QRect box(m_address->mapToGlobal(QPoint(0, 0)), m_address->size());
+    box.adjust(-2, -2, 0, 2);
+    const QString chosen = history->TrackPopup(m_address, box.left(), box.top(), box.right(), box.bottom());
+    if (chosen.isEmpty())
+        return;
+    // Let the pop-up's last paint and close go through first.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_address->setText(chosen);
+    m_bTyped = true;
+    GoToAddress();
 }
 
 void CWB_MainFrame::fillHistoryMenu(QMenu *menu, bool back)
@@ -358,6 +415,9 @@ bool CWB_MainFrame::OnCommand(int id)
     case ID_GO_TO_ADDRESS:
     case ID_ADDRESS_ENTER:
         GoToAddress();
+        return true;
+    case CQXH_AddressBar::editCommand:
+        ShowAddressDropDown();
         return true;
     case ID_APP_EXIT:
         if (!m_bInCommand)
@@ -425,6 +485,23 @@ void CWB_MainFrame::closeEvent(QCloseEvent *event)
         m_closeRetry.stop();
     }
     event->accept();
+}
+
+bool CWB_MainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->globalPosition().toPoint();
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_iconPress = mouse->button() == Qt::LeftButton ? at : QPoint();
+        } else if ((mouse->buttons() & Qt::LeftButton) && !m_iconPress.isNull()
+            && (at - m_iconPress).manhattanLength() > 3) {
+            m_iconPress = QPoint();
+            m_view->OnAddressDrag();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CWB_MainFrame::changeEvent(QEvent *event)

@@ -15,6 +15,7 @@
 
 class CShellAutoComplete;
 class CWB_View;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -64,6 +65,9 @@ public:
 
     // Goes to the address bar's text (or the given address).
     void GoToAddress(const QString &address = {});
+    // Command 32823: the typed-address history under the address box; a
+    // chosen address is gone to as if typed.
+    void ShowAddressDropDown();
 
 Q_SIGNALS:
     void destroyedFrame(CWB_MainFrame *frame);
@@ -73,6 +77,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A drag from the address's icon drags the page out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QMenu *createPopupMenu() override;
     void changeEvent(QEvent *event) override;
 
@@ -90,6 +96,8 @@ private:
     QToolBar *m_toolbar = nullptr;
     QToolBar *m_addressBar = nullptr;
     QLineEdit *m_address = nullptr;
+    QAction *m_addressIcon = nullptr; // the address's icon in the box
+    QPoint m_iconPress; // where a press on that icon began; null: none
     bool m_bTyped = false;
     bool m_bViewReady = false;
     bool m_bBarsSet = false;

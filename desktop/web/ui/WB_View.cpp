@@ -11,6 +11,7 @@
 #include "desktop/web/browser/BrowserWindows.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/fs/ReplaceFile.h"
 #include "platform/net/UrlZone.h"
 #include "platform/shell/ShellTypes.h"
@@ -25,6 +26,7 @@
 #include "strings/Web.h"
 
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -33,6 +35,8 @@
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStandardPaths>
@@ -46,13 +50,38 @@ using namespace browserrules;
 
 namespace {
 
-// QInputDialog::getText's box without title or label, run through execModal.
-QString askText(QWidget *parent, const QString &start, bool *ok)
+// A one-line text box titled after its command (the second part of the
+// command's string), run through execModal.
+QString askText(QWidget *parent, int command, const QString &start, bool *ok)
 {
     QInputDialog dialog(parent);
+    const QString title = pf::StringTable::text(command).section(QLatin1Char('\n'), 1, 1);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(title + QLatin1Char(':'));
     dialog.setTextValue(start);
     *ok = pf::ui::execModal(&dialog) == QDialog::Accepted;
     return *ok ? dialog.textValue() : QString();
+}
+
+// The picture of a security zone: 0 My Computer, 1 Local Intranet, 2 Trusted
+// sites, 3 Internet, 4 Restricted sites, else unknown.
+QIcon zoneIcon(QStyle *style, int zone)
+{
+    switch (zone) {
+    case 0:
+        return style->standardIcon(QStyle::SP_ComputerIcon);
+    case 1:
+        return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case 2:
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case 3:
+        return QIcon::fromTheme(
+            QStringLiteral("applications-internet"), style->standardIcon(QStyle::SP_DirLinkIcon));
+    case 4:
+        return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    default:
+        return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    }
 }
 
 } // namespace
@@ -62,6 +91,11 @@ CWB_View::CWB_View(CWB_MainFrame *frame)
     , m_frame(frame)
 {
     setObjectName(QStringLiteral("59648")); // 0xE900
+    m_animation.setInterval(250);
+    connect(&m_animation, &QTimer::timeout, this, [this] {
+        m_animFrame = (m_animFrame + 1) % 8;
+        showStatusIcon();
+    });
     AddHookedView(this);
     // Every error comes to OnScriptError, which asks the options.
     if (browser()) {
@@ -86,6 +120,9 @@ void CWB_View::SetStatusBar(QStatusBar *bar)
     m_statusBar = bar;
     if (!bar)
         return;
+    m_statusIcon = new QLabel(bar);
+    m_statusIcon->setObjectName(QStringLiteral("pane0icon"));
+    bar->addWidget(m_statusIcon);
     m_statusLabel = new QLabel(bar);
     m_statusLabel->setObjectName(QStringLiteral("pane0"));
     bar->addWidget(m_statusLabel, 1);
@@ -104,6 +141,9 @@ void CWB_View::SetStatusBar(QStatusBar *bar)
     m_spareLabel->setObjectName(QStringLiteral("pane3"));
     m_spareLabel->setFixedWidth(25);
     bar->addPermanentWidget(m_spareLabel);
+    m_zoneIcon = new QLabel(bar);
+    m_zoneIcon->setObjectName(QStringLiteral("pane4icon"));
+    bar->addPermanentWidget(m_zoneIcon);
     m_zoneLabel = new QLabel(bar);
     m_zoneLabel->setObjectName(QStringLiteral("pane4"));
     m_zoneLabel->setMinimumWidth(150);
@@ -129,7 +169,44 @@ void CWB_View::UpdateStatusBar()
         url.toLower().contains(QLatin1String("https:")) ? QStringLiteral("https") : QString());
     const int zone = url.isEmpty() ? -1 : pf::net::urlZone(url);
     m_zoneLabel->setText(pf::StringTable::text(ZoneNameId(zone)));
+    m_zoneIcon->setPixmap(zoneIcon(style(), zone).pixmap(16));
     m_progress->setVisible(m_bProgressShown);
+    SetLoadAnimation(m_bLoading);
+    showStatusIcon();
+}
+
+void CWB_View::SetLoadAnimation(bool on)
+{
+    if (on == m_animation.isActive())
+        return;
+    if (on) {
+        m_animFrame = 0;
+        m_animation.start();
+    } else {
+        m_animation.stop();
+        m_animFrame = -1;
+    }
+    showStatusIcon();
+}
+
+void CWB_View::showStatusIcon()
+{
+    if (!m_statusIcon)
+        return;
+    if (m_animFrame < 0) {
+        m_statusIcon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16));
+        return;
+    }
+    // The frames: the reload arrow turned by an eighth each.
+    QPixmap frame(16, 16);
+    frame.fill(Qt::transparent);
+    QPainter p(&frame);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(8, 8);
+    p.rotate(45.0 * m_animFrame);
+    p.drawPixmap(-8, -8, style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16));
+    p.end();
+    m_statusIcon->setPixmap(frame);
 }
 
 void CWB_View::PrepareClose()
@@ -245,6 +322,7 @@ void CWB_View::OnDownloadBegin()
 {
     m_bRefresh = true;
     m_bLoading = true;
+    SetLoadAnimation(true);
 }
 
 void CWB_View::OnDownloadComplete()
@@ -683,7 +761,7 @@ bool CWB_View::OnCommandId(int id)
         return true;
     case ID_WEB_FIND_ON_THIS_PAGE: {
         bool ok = false;
-        const QString text = askText(m_frame, {}, &ok);
+        const QString text = askText(m_frame, ID_WEB_FIND_ON_THIS_PAGE, {}, &ok);
         if (ok && !text.isEmpty())
             b->findText(text);
         return true;
@@ -710,7 +788,7 @@ bool CWB_View::OnCommandId(int id)
         return true;
     case ID_WEB_OPEN: {
         bool ok = false;
-        const QString address = askText(m_frame, location(), &ok);
+        const QString address = askText(m_frame, ID_WEB_OPEN, location(), &ok);
         if (ok && !address.isEmpty())
             NavigateTo(address);
         return true;
@@ -750,4 +828,24 @@ bool CWB_View::OnCommandId(int id)
         return true;
     }
     return false;
+}
+
+QMimeData *CWB_View::AddressDragData() const
+{
+    const QString url = location();
+    if (url.isEmpty() || url == QLatin1String("about:blank"))
+        return nullptr;
+    QMimeData *data = pf::dnd::makeLinkMimeData(url, GetPageTitle());
+    data->setUrls({ QUrl(url) });
+    return data;
+}
+
+void CWB_View::OnAddressDrag()
+{
+    QMimeData *data = AddressDragData();
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::LinkAction);
 }

@@ -12,6 +12,7 @@
 class CWB_MainFrame;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QProgressBar;
 class QStatusBar;
 
@@ -35,6 +36,10 @@ public:
     void PrepareClose();
     void NavigateTo(const QString &address);
     QString GetPageTitle() const { return m_strTitle; }
+    // A drag out of the address box offers the page as an Internet shortcut
+    // named after its title; null (and no drag) for no page.
+    QMimeData *AddressDragData() const;
+    void OnAddressDrag();
     QString location() const;
     void Navigate2(
         const QString &url, const QByteArray &headers = {}, const QByteArray &postData = {}) override;
@@ -54,6 +59,10 @@ public:
     // The zone pane's text and the status text.
     QString zoneText() const;
     QString statusText() const { return m_strStatus; }
+    // Pane 0's picture: one of eight load-animation frames (250 ms each)
+    // while the page loads, the idle picture (-1) otherwise.
+    void SetLoadAnimation(bool on);
+    int loadAnimationFrame() const { return m_animFrame; }
     // Adds the page to the Favorites folder; the file written or empty.
     QString AddToFavorites();
 
@@ -77,6 +86,7 @@ private:
     void OnGeometryRequest(const QRect &geometry);
     void blockWindow();
     void UpdateStatusBar();
+    void showStatusIcon();
     void sendPage(bool asLink);
     bool SavePageWithBase(const QString &path, const QString &html);
     void printPage(int id);
@@ -84,7 +94,11 @@ private:
 
     CWB_MainFrame *m_frame;
     QStatusBar *m_statusBar = nullptr;
+    QLabel *m_statusIcon = nullptr;
     QLabel *m_statusLabel = nullptr;
+    QLabel *m_zoneIcon = nullptr;
+    QTimer m_animation; // 1001
+    int m_animFrame = -1;
     QLabel *m_lockLabel = nullptr;
     QLabel *m_spareLabel = nullptr;
     QLabel *m_zoneLabel = nullptr;

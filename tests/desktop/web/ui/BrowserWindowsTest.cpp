@@ -6,9 +6,12 @@
 #include "commands/CommandIds.h"
 #include "desktop/helpers/RegistryHelpers.h"
 #include "desktop/panels/Previewer.h"
+#include "desktop/toolbars/UrlHistoryDropDown.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/WB_MainFrame.h"
 #include "desktop/web/ui/WB_View.h"
+#include "platform/dnd/ClipboardFormats.h"
+#include "platform/dnd/DataHelpers.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/ShellTypes.h"
@@ -16,6 +19,7 @@
 #include "platform/shell/gui/Execute.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/web/dom/Encodings.h"
+#include "tests/desktop/manager/ManagerTestSupport.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ModalCloser.h"
@@ -29,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -345,6 +350,150 @@ TEST_F(BrowserWindows, UnknownPlaceholder_IsReportedAndLeftSelected)
             "Address Bar Error|Address contains percent variable which is incorrect or specified path "
             "doesn't exist on this machine!"));
     EXPECT_EQ(edit->selectedText(), edit->text());
+}
+
+// A typed address lands in the desktop's one history; the box's drop button
+// offers that history under the box and goes to the address chosen.
+TEST_F(BrowserWindows, TypedAddress_JoinsTheDesktopsHistoryWhichTheDropButtonOffers)
+{
+    mgrtest::TestDesktopManager dm;
+    ASSERT_TRUE(dm.CreateManagers(nullptr, nullptr, 2));
+    CUrlHistoryDropDown *history = dm.managers().urlHistory();
+    ASSERT_NE(history, nullptr);
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    QLineEdit *edit = frame->findChild<QLineEdit *>(QStringLiteral("59451"));
+    ASSERT_NE(edit, nullptr);
+    {
+        QSignalSpy finished(frame->GetBrowserView()->browser(), &pf::web::WebView::loadFinished);
+        edit->clear();
+        QTest::keyClicks(edit, url("/p1"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    EXPECT_EQ(history->entries(), QStringList { url("/p1") });
+
+    QStringList offered;
+    QRect under;
+    CUrlHistoryDropDown::setPopupRunner([&](CUrlHistoryDropDown &h, QWidget *, const QRect &box) {
+        offered = h.entries();
+        under = box;
+        return url("/p2");
+    });
+    QAction *drop = frame->findChild<QAction *>(QStringLiteral("32823"));
+    ASSERT_NE(drop, nullptr);
+    QSignalSpy finished(frame->GetBrowserView()->browser(), &pf::web::WebView::loadFinished);
+    drop->trigger();
+    CUrlHistoryDropDown::setPopupRunner({});
+    EXPECT_EQ(offered, QStringList { url("/p1") });
+    EXPECT_EQ(under.left(), edit->mapToGlobal(QPoint(0, 0)).x() - 2);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(frame->GetBrowserView()->location(), url("/p2"));
+    EXPECT_EQ(history->entries(), QStringList({ url("/p2"), url("/p1") }));
+    CloseAllBrowserWindows();
+}
+
+// The address box shows what the address names: a folder's or file's own
+// icon, an HTML file's for a web address, none for anything else.
+TEST_F(BrowserWindows, AddressBox_ShowsTheIconOfWhatTheAddressNames)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(false);
+    ASSERT_NE(frame, nullptr);
+    const QString file = m_dir.file(QStringLiteral("page.txt"));
+    vrtest::writeFileBytes(file, "text");
+    QAction *icon = frame->findChild<QAction *>(QStringLiteral("addressIcon"));
+    ASSERT_NE(icon, nullptr);
+    const struct
+    {
+        QString address;
+        bool shown;
+    } cases[] = {
+        { m_dir.path(), true },
+        { QUrl::fromLocalFile(file).toString(), true },
+        { url("/p1"), true },
+        { QStringLiteral("no such place"), false },
+    };
+    for (const auto &c : cases) {
+        frame->UpdateAddressIcon(c.address);
+        EXPECT_EQ(icon->isVisible() && !icon->icon().isNull(), c.shown) << c.address.toStdString();
+        EXPECT_EQ(frame->addressEdit()->text(), c.address);
+    }
+    // Dragged out, the page is an Internet shortcut named after its title.
+    CWB_View *view = frame->GetBrowserView();
+    EXPECT_EQ(view->AddressDragData(), nullptr) << "about:blank offers nothing";
+    ASSERT_TRUE(loadIn(frame, url("/p2")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->GetPageTitle().isEmpty(); }, 5000));
+    std::unique_ptr<QMimeData> data(view->AddressDragData());
+    ASSERT_NE(data, nullptr);
+    QString dropped;
+    ASSERT_TRUE(pf::dnd::internetShortcutUrl(
+        data->data(pf::dnd::mimeTypeForName(QStringLiteral("FileContents"))), &dropped, 2048));
+    EXPECT_EQ(dropped, url("/p2"));
+    EXPECT_EQ(pf::dnd::fileDescriptorNames(
+                  data->data(pf::dnd::mimeTypeForName(QStringLiteral("FileGroupDescriptor")))),
+        QStringList { QStringLiteral("Page 2 & more.url") });
+    EXPECT_EQ(data->urls(), QList<QUrl> { QUrl(url("/p2")) });
+    frame->ShowBars(true, true, true, true);
+    frame->ActivateFrame();
+    vrtest::saveScreenshot(*frame, QStringLiteral("browser-address-icon.png"));
+    CloseAllBrowserWindows();
+}
+
+// The status bar's pictures: the load animation steps through its eight
+// frames while a page loads and gives way to the idle picture; the zone has
+// its picture beside its name.
+TEST_F(BrowserWindows, StatusBar_AnimatesWhileLoadingAndShowsTheZonesPicture)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    CWB_View *view = frame->GetBrowserView();
+    auto *icon = frame->findChild<QLabel *>(QStringLiteral("pane0icon"));
+    auto *zone = frame->findChild<QLabel *>(QStringLiteral("pane4icon"));
+    ASSERT_TRUE(icon && zone);
+    ASSERT_TRUE(loadIn(frame, url("/p1")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->loadAnimationFrame() == -1; }, 5000));
+    const QImage idle = icon->pixmap().toImage();
+    EXPECT_FALSE(idle.isNull());
+    EXPECT_EQ(view->zoneText(), QStringLiteral("Local Intranet"));
+    EXPECT_FALSE(zone->pixmap().isNull());
+
+    view->SetLoadAnimation(true);
+    QList<int> frames;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (frames.isEmpty() || frames.last() != view->loadAnimationFrame())
+                frames << view->loadAnimationFrame();
+            return frames.size() >= 10;
+        },
+        10000));
+    EXPECT_EQ(frames, QList<int>({ 0, 1, 2, 3, 4, 5, 6, 7, 0, 1 }));
+    EXPECT_NE(icon->pixmap().toImage(), idle);
+    view->SetLoadAnimation(false);
+    EXPECT_EQ(view->loadAnimationFrame(), -1);
+    EXPECT_EQ(icon->pixmap().toImage(), idle);
+    CloseAllBrowserWindows();
+}
+
+// The text boxes of Find and Open say what they ask for.
+TEST_F(BrowserWindows, FindAndOpen_AskUnderTheirCommandsNames)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(false);
+    QStringList asked;
+    pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &r) {
+        if (auto *box = qobject_cast<QInputDialog *>(r.dialog))
+            asked << r.dialog->windowTitle() + QLatin1Char('|') + box->labelText();
+        return 0;
+    });
+    const struct
+    {
+        int command;
+        const char *box;
+    } cases[] = { { ID_WEB_FIND_ON_THIS_PAGE, "Find on this Page|Find on this Page:" },
+        { ID_WEB_OPEN, "Open|Open:" } };
+    for (const auto &c : cases) {
+        asked.clear();
+        EXPECT_TRUE(frame->OnCommand(c.command));
+        EXPECT_EQ(asked, QStringList { QString::fromLatin1(c.box) }) << c.command;
+    }
+    CloseAllBrowserWindows();
 }
 
 TEST_F(BrowserWindows, Favorites_TitleNamesTheShortcut)

@@ -5,10 +5,12 @@
 
 #include "desktop/web/ui/RssPages.h"
 
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "strings/VrDesktop.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/TestFiles.h"
 
@@ -161,4 +163,51 @@ TEST(RssPages, AFolderThatCannotBeMadeIsRefusedAndTheOldOneStays)
     EXPECT_EQ(f.services.recorder.textIds().last(), IDS_RSS_FOLDER_MISSING);
     // Enter in the folder edit is the edit's, not the dialog's OK.
     EXPECT_FALSE(f.manager.AllowDefaultReturn());
+}
+
+// The folder edit shows the folder's icon once a typed folder is taken (Enter
+// or leaving it), none while typing or for a folder that is not there, and
+// its own "..." button chooses the folder from the page's folder.
+TEST(RssPages, TheFolderEditShowsTheFoldersIconAndBrowsesFromIt)
+{
+    RssFixture f;
+    QDir(f.dir.path()).mkpath(QStringLiteral("feeds/chosen"));
+    f.open();
+    f.find<QCheckBox>("6682")->setChecked(false);
+    auto *folder = f.dialog.findChild<CCtrlXPDropEditWithIcon *>(QStringLiteral("6683"));
+    ASSERT_NE(folder, nullptr);
+    folder->setFocus();
+    folder->clear();
+    const struct
+    {
+        const char *typed;
+        bool icon;
+    } cases[] = { { "%HOME%/feeds", true }, { "%HOME%/none", false } };
+    for (const auto &c : cases) {
+        folder->selectAll();
+        QTest::keyClicks(folder, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(folder->icon().isNull()) << c.typed << ": no icon while typing";
+        QTest::keyClick(folder, Qt::Key_Return);
+        EXPECT_EQ(!folder->icon().isNull(), c.icon) << c.typed;
+        EXPECT_EQ(folder->selectedText(), folder->text()) << c.typed;
+    }
+
+    QString startedAt;
+    rsspages::setFolderChooser([&](QWidget *, const QString &start) {
+        startedAt = start;
+        return f.dir.file(QStringLiteral("feeds/chosen"));
+    });
+    folder->selectAll();
+    QTest::keyClicks(folder, QStringLiteral("%HOME%/feeds/missing"));
+    const QPoint button = folder->GetButtonRect().center();
+    QTest::mousePress(folder, Qt::LeftButton, {}, button);
+    QTest::mouseRelease(folder, Qt::LeftButton, {}, button);
+    rsspages::setFolderChooser([](QWidget *, const QString &) { return QString(); });
+    EXPECT_EQ(startedAt, f.dir.file(QStringLiteral("feeds"))) << "the nearest existing parent";
+    EXPECT_EQ(folder->text(), QDir::toNativeSeparators(f.dir.file(QStringLiteral("feeds/chosen"))));
+    EXPECT_FALSE(folder->icon().isNull());
+    vrtest::saveScreenshot(f.dialog, QStringLiteral("rss-folder-edit.png"));
+    EXPECT_TRUE(f.manager.SaveEditState(0));
+    EXPECT_EQ(
+        f.manager.settings().folder(), QDir::toNativeSeparators(f.dir.file(QStringLiteral("feeds/chosen"))));
 }
