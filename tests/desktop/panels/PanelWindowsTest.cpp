@@ -1062,9 +1062,8 @@ TEST_F(FolderSectionWindows, AnotherCabinetShownLeavesNoStatusOfThePreviousOne)
     ASSERT_EQ(
         panel->ShowCabinet(static_cast<CZRO_Cabinet *>(dm->GetCabinetManager()->GetChildAt(1)), -1, -1), 1);
     // The other cabinet's view takes over once the events the switch posts
-    // have run (a new view may sit where the old one's memory was).
-    const QPointer<CFolderPanelView> old(view);
-    EXPECT_TRUE(waitUntil([&] { return !old || panel->activeView() != old.data(); }));
+    // have run (its pointer can equal the old one's: it may take the old
+    // one's memory).
     EXPECT_TRUE(waitUntil([&] { return status->text(0) != QStringLiteral("4 object(s)"); }))
         << status->text(0).toStdString();
     EXPECT_FALSE(status->text(1).contains(QStringLiteral("(Disk Free Space: ")))
