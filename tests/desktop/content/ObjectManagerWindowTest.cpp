@@ -13,6 +13,7 @@
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/content/aliases/AliasManagerUi.h"
 #include "desktop/content/aliases/DP_Alias_RemovableOptions.h"
@@ -935,6 +936,121 @@ TEST_F(ObjectManagerWindow, Refusals_ActiveCabinetAndTheLimits)
     EXPECT_TRUE(lastMenu.contains(QStringLiteral("New Drawer"))) << "the menu item stays enabled at 30";
 }
 
+TEST_F(ObjectManagerWindow, NewCabinet_FromTheTemplateResetsTheTemplatesIcons)
+{
+    open();
+    CZRO_TemplateManager *templates = content().templates;
+    ASSERT_TRUE(templates);
+    struct Row
+    {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Row rows[] = {
+        { "Alt+Insert on the node",
+            [&] {
+                select(cabinets());
+                key(Qt::Key_Insert, Qt::AltModifier);
+            } },
+        { "New Cabinet from the menu", [&] { menu(cabinets(), QStringLiteral("New Cabinet")); } },
+        { "Add Cabinet on a cabinet",
+            [&] { menu(cabinets()->cabinetAt(0), QStringLiteral("Add Cabinet")); } },
+        { "Insert on a cabinet",
+            [&] {
+                select(cabinets()->cabinetAt(0));
+                key(Qt::Key_Insert);
+            } },
+    };
+    for (const Row &row : rows) {
+        const size_t before = cabinets()->children().size();
+        CZRO_Drawer *drawer = templates->GetNewObjectTemplateChild();
+        ASSERT_TRUE(drawer && drawer->sectionAt(0)) << row.what;
+        drawer->SetUseDefaultIcon(false);
+        drawer->sectionAt(0)->SetUseDefaultIcon(false);
+        row.act();
+        if (labelEditorOpen()) {
+            ASSERT_TRUE(typeLabel(QStringLiteral("%1 typed").arg(QLatin1String(row.what)))) << row.what;
+        }
+        EXPECT_EQ(cabinets()->children().size(), before + 1) << row.what;
+        EXPECT_TRUE(drawer->GetUseDefaultIcon()) << row.what;
+        EXPECT_TRUE(drawer->sectionAt(0)->GetUseDefaultIcon()) << row.what;
+    }
+}
+
+TEST_F(ObjectManagerWindow, TemplateManager_ListsItsTemplatesOnItsOnePage)
+{
+    open();
+    CZRO_TemplateManager *templates = content().templates;
+    ASSERT_TRUE(templates);
+    select(templates);
+    CCtrlTab2DDlg *dialog = window->dialog();
+    ASSERT_EQ(dialog->rowCount(), 1);
+    EXPECT_EQ(dialog->container()->GetRowText(0), QStringLiteral("General"));
+    auto *page = dialog->findChild<CDP_Object_ChildList *>();
+    ASSERT_TRUE(page && page->list());
+    EXPECT_EQ(page->list()->topLevelItemCount(), int(templates->children().size()));
+    EXPECT_FALSE(dialog->container()->isTabStripShown()) << "one page: no tab to choose";
+}
+
+TEST_F(ObjectManagerWindow, CabinetMenu_TellsThePanels_TheKeysDoNot)
+{
+    open();
+    contenttest::RecordingPanel panel;
+    content().panels[0] = &panel;
+    CZRO_Cabinet *first = cabinets()->cabinetAt(0);
+    CZRO_Cabinet *second = cabinets()->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(first && second);
+    struct Row
+    {
+        const char *what;
+        std::function<void()> act;
+        int code; // 0: no notice
+        std::function<qintptr()> argument1;
+        qintptr argument2;
+    };
+    const auto none = [] { return qintptr(0); };
+    const auto last = [] { return qintptr(INSERT_LAST); };
+    const Row rows[] = {
+        { "Add Cabinet", [&] { menu(second, QStringLiteral("Add Cabinet")); }, 2, last, 0 },
+        { "Insert Cabinet", [&] { menu(second, QStringLiteral("Insert Cabinet")); }, 2,
+            [&] { return qintptr(first); }, 0 },
+        { "Move Down", [&] { menu(first, QStringLiteral("Move Down")); }, 4, none, 1 },
+        { "Alt+A",
+            [&] {
+                select(second);
+                key(Qt::Key_A, Qt::AltModifier);
+            },
+            0, none, 0 },
+        { "Alt+Down",
+            [&] {
+                select(first);
+                key(Qt::Key_Down, Qt::AltModifier);
+            },
+            0, none, 0 },
+    };
+    for (const Row &row : rows) {
+        panel.notices.clear();
+        const qintptr argument1 = row.argument1();
+        row.act();
+        if (labelEditorOpen()) {
+            ASSERT_TRUE(typeLabel(QStringLiteral("%1 typed").arg(QLatin1String(row.what)))) << row.what;
+        }
+        std::vector<contenttest::Notice> cabinetNotices;
+        for (const contenttest::Notice &n : panel.notices)
+            if (n.code == 2 || n.code == 4)
+                cabinetNotices.push_back(n);
+        if (row.code == 0) {
+            EXPECT_TRUE(cabinetNotices.empty()) << row.what;
+            continue;
+        }
+        ASSERT_EQ(cabinetNotices.size(), 1u) << row.what;
+        EXPECT_EQ(cabinetNotices[0].code, row.code) << row.what;
+        EXPECT_EQ(cabinetNotices[0].argument1, argument1) << row.what;
+        EXPECT_EQ(cabinetNotices[0].argument2, row.argument2) << row.what;
+    }
+    content().panels[0] = nullptr;
+}
+
 TEST_F(ObjectManagerWindow, DrawersList_ButtonStates)
 {
     open();
@@ -990,6 +1106,21 @@ TEST_F(ObjectManagerWindow, MoveCopyDialog_OnlyChildCannotMove_HomeCannotBeCopie
     positions->setCurrentIndex(positions->findText(pf::StringTable::text(IDS_MAKE_FIRST)));
     EXPECT_FALSE(move->isEnabled()) << "the only section";
     EXPECT_FALSE(copy->isEnabled()) << "a Home section";
+    // The from-rows show each container's icon, as the lists do.
+    auto *cabinetList = dialog.findChild<QComboBox *>(QStringLiteral("cabinets"));
+    auto *drawerList = dialog.findChild<QComboBox *>(QStringLiteral("drawers"));
+    const struct
+    {
+        const char *label;
+        QComboBox *list;
+    } fromRows[] = { { "fromCabinetIcon", cabinetList }, { "fromDrawerIcon", drawerList } };
+    for (const auto &row : fromRows) {
+        auto *icon = dialog.findChild<QLabel *>(QLatin1String(row.label));
+        ASSERT_TRUE(icon && row.list) << row.label;
+        const QIcon listed = row.list->itemIcon(row.list->currentIndex());
+        ASSERT_FALSE(listed.isNull()) << row.label;
+        EXPECT_EQ(icon->pixmap().toImage(), listed.pixmap(16, 16).toImage()) << row.label;
+    }
 
     CZRO_Drawer *drawer = home->drawer();
     CZRO_Section *plain = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
@@ -1365,6 +1496,57 @@ TEST_F(ObjectManagerWindow, GlobalPage_ResetOfTheSectionsAlignmentOnly)
     EXPECT_EQ(texts, QStringList { QStringLiteral("Cabinet Drawers and/or Sections reset successfully!") });
 }
 
+TEST_F(ObjectManagerWindow, PageControls_CarryTheirTooltips)
+{
+    open();
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    CZRO_BaseObject *drawer = cabinet->drawerAt(0);
+    const struct
+    {
+        CZRO_BaseObject *object;
+        const char *id;
+        const char *tip;
+    } rows[] = {
+        { cabinet, "4241", "Add text to TreeView Caption" },
+        { cabinet, "4242", "Assign a different icon to TreeView" },
+        { cabinet, "4243", "Add text to ListView Caption" },
+        { cabinet, "4244", "Assign a different icon to ListView" },
+        { cabinet, "4245", "Add text to PreView Caption" },
+        { cabinet, "4246", "Assign a different icon to PreView" },
+        { cabinet, "4247", "Icon shown in TreeView Caption " },
+        { cabinet, "4248", "Icon shown in TreeView Caption " },
+        { cabinet, "4249", "Icon shown in ListView Caption" },
+        { cabinet, "4250", "Icon shown in ListView Caption" },
+        { cabinet, "4251", "Icon shown in PreView Caption" },
+        { cabinet, "4252", "Icon shown in PreView Caption" },
+        { cabinet, "4253", "Assign a default Skin to this Cabinet" },
+        { drawer, "4021", "Select text color of inactive tab" },
+        { drawer, "4045", "Select background color of inactive tab" },
+        { drawer, "4022", "Select text color of active tab" },
+        { drawer, "4024", "Select background color of active tab" },
+        { drawer, "4025", "Select text color of tab for mouse roll over " },
+        { drawer, "4033", "Use Skin default icon alignment" },
+        { drawer, "4032", "Place icon to the left of the Tab text" },
+        { drawer, "4030", "Place icon to the right of the Tab text" },
+        { drawer, "4029", "Place icon above the Tab text." },
+        { drawer, "4031", "Place icon below the Tab text" },
+    };
+    for (const auto &row : rows) {
+        select(row.object);
+        window->dialog()->container()->SelectTab(1, 0);
+        QApplication::processEvents();
+        auto *control = find<QWidget>(row.id);
+        ASSERT_TRUE(control) << row.id;
+        EXPECT_EQ(control->toolTip(), QString::fromLatin1(row.tip)) << row.id;
+    }
+    select(cabinet);
+    window->dialog()->container()->SelectTab(1, 0);
+    QApplication::processEvents();
+    auto *skins = find<QComboBox>("4253");
+    ASSERT_TRUE(skins && skins->count() > 0);
+    EXPECT_FALSE(skins->itemIcon(0).isNull()) << "each skin shows its icon";
+}
+
 // The new pages and dialogs as a developer sees them: VR_SHOT_DIR names
 // where the pictures go (run under Xvfb for a real window system).
 TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
@@ -1567,11 +1749,13 @@ TEST_F(ObjectManagerWindow, CabinetsPage_ListCommandsLimitsAndCodes)
     ASSERT_FALSE(panel.notices.empty());
     EXPECT_EQ(panel.notices.back().code, 2);
 
-    // Move Up of the copy, code 4 with -1.
+    // Move Up of the copy, code 4 with the move's result -1 as its second
+    // argument (as a cabinet's context menu raises it).
     button(CDP_Object_Children::MoveUp)->trigger();
     EXPECT_EQ(cabinets()->GetChildAt(0), copy);
     EXPECT_EQ(panel.notices.back().code, 4);
-    EXPECT_EQ(panel.notices.back().argument1, -1);
+    EXPECT_EQ(panel.notices.back().argument1, 0);
+    EXPECT_EQ(panel.notices.back().argument2, -1);
 
     // At 128 New is grey and the keys refuse with the warning.
     QStringList warned;
