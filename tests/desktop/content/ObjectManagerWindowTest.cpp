@@ -1565,6 +1565,7 @@ TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
         { "object-manager-drawer-tabs.png", drawer, 1 },
         { "object-manager-drawer-location.png", drawer, 2 },
         { "object-manager-section-location.png", drawer->GetChildAt(0), 3 },
+        { "object-manager-templates.png", content().templates, 0 },
     };
     const QString dirName = qEnvironmentVariable("VR_SHOT_DIR");
     for (const auto &shot : shots) {
@@ -1577,6 +1578,13 @@ TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
         if (!dirName.isEmpty())
             picture.save(dirName + QLatin1Char('/') + QLatin1String(shot.file));
     }
+    CDlg_MoveCopy moveCopy(drawer->GetChildAt(0), false, window->dialog());
+    moveCopy.show();
+    QApplication::processEvents();
+    const QImage picture = moveCopy.grab().toImage();
+    EXPECT_GT(picture.width(), 100);
+    if (!dirName.isEmpty())
+        picture.save(dirName + QStringLiteral("/move-copy-section.png"));
 }
 
 // A label's "&" marks its access key only when the label has a buddy;
