@@ -1504,40 +1504,56 @@ TEST_F(ObjectManagerWindow, PageControls_CarryTheirTooltips)
     const struct
     {
         CZRO_BaseObject *object;
+        int row;
         const char *id;
         const char *tip;
     } rows[] = {
-        { cabinet, "4241", "Add text to TreeView Caption" },
-        { cabinet, "4242", "Assign a different icon to TreeView" },
-        { cabinet, "4243", "Add text to ListView Caption" },
-        { cabinet, "4244", "Assign a different icon to ListView" },
-        { cabinet, "4245", "Add text to PreView Caption" },
-        { cabinet, "4246", "Assign a different icon to PreView" },
-        { cabinet, "4247", "Icon shown in TreeView Caption " },
-        { cabinet, "4248", "Icon shown in TreeView Caption " },
-        { cabinet, "4249", "Icon shown in ListView Caption" },
-        { cabinet, "4250", "Icon shown in ListView Caption" },
-        { cabinet, "4251", "Icon shown in PreView Caption" },
-        { cabinet, "4252", "Icon shown in PreView Caption" },
-        { cabinet, "4253", "Assign a default Skin to this Cabinet" },
-        { drawer, "4021", "Select text color of inactive tab" },
-        { drawer, "4045", "Select background color of inactive tab" },
-        { drawer, "4022", "Select text color of active tab" },
-        { drawer, "4024", "Select background color of active tab" },
-        { drawer, "4025", "Select text color of tab for mouse roll over " },
-        { drawer, "4033", "Use Skin default icon alignment" },
-        { drawer, "4032", "Place icon to the left of the Tab text" },
-        { drawer, "4030", "Place icon to the right of the Tab text" },
-        { drawer, "4029", "Place icon above the Tab text." },
-        { drawer, "4031", "Place icon below the Tab text" },
+        { cabinet, 1, "4241", "Add text to TreeView Caption" },
+        { cabinet, 1, "4242", "Assign a different icon to TreeView" },
+        { cabinet, 1, "4243", "Add text to ListView Caption" },
+        { cabinet, 1, "4244", "Assign a different icon to ListView" },
+        { cabinet, 1, "4245", "Add text to PreView Caption" },
+        { cabinet, 1, "4246", "Assign a different icon to PreView" },
+        { cabinet, 1, "4247", "Icon shown in TreeView Caption " },
+        { cabinet, 1, "4248", "Icon shown in TreeView Caption " },
+        { cabinet, 1, "4249", "Icon shown in ListView Caption" },
+        { cabinet, 1, "4250", "Icon shown in ListView Caption" },
+        { cabinet, 1, "4251", "Icon shown in PreView Caption" },
+        { cabinet, 1, "4252", "Icon shown in PreView Caption" },
+        { cabinet, 1, "4253", "Assign a default Skin to this Cabinet" },
+        { drawer, 1, "4021", "Select text color of inactive tab" },
+        { drawer, 1, "4045", "Select background color of inactive tab" },
+        { drawer, 1, "4022", "Select text color of active tab" },
+        { drawer, 1, "4024", "Select background color of active tab" },
+        { drawer, 1, "4025", "Select text color of tab for mouse roll over " },
+        { drawer, 1, "4033", "Use Skin default icon alignment" },
+        { drawer, 1, "4032", "Place icon to the left of the Tab text" },
+        { drawer, 1, "4030", "Place icon to the right of the Tab text" },
+        { drawer, 1, "4029", "Place icon above the Tab text." },
+        { drawer, 1, "4031", "Place icon below the Tab text" },
+        { drawer, 0, "4001", "Internal name of tab, must be unique" },
+        { drawer, 0, "4002", "Name as it appears on the tab" },
+        { drawer, 0, "4003", "Mouse-over visible text " },
+        { drawer, 0, "4004",
+            "Text to be used for RSS headline description and email comments when sending links and link "
+            "groups" },
+        { drawer, 0, "4005", "Adapt Caption to Name" },
+        { drawer, 0, "4006", "Adapt Tooltip to Name" },
+        { drawer, 0, "4026", "Small icon" },
+        { drawer, 0, "4027", "Large icon" },
+        { drawer, 0, "4028", "Assign a different icon" },
+        { drawer, 0, "4012",
+            "When checked default icon associated with this object will be used, otherwise you can select "
+            "object icon from icon pool." },
     };
     for (const auto &row : rows) {
         select(row.object);
-        window->dialog()->container()->SelectTab(1, 0);
+        window->dialog()->container()->SelectTab(row.row, 0);
         QApplication::processEvents();
         auto *control = find<QWidget>(row.id);
         ASSERT_TRUE(control) << row.id;
-        EXPECT_EQ(control->toolTip(), QString::fromLatin1(row.tip)) << row.id;
+        // A page's tooltips hold at most 79 characters.
+        EXPECT_EQ(control->toolTip(), QString::fromLatin1(row.tip).left(79)) << row.id;
     }
     select(cabinet);
     window->dialog()->container()->SelectTab(1, 0);
