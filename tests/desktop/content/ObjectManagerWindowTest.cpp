@@ -1750,6 +1750,9 @@ TEST_F(ObjectManagerWindow, CabinetsPage_ListCommandsLimitsAndCodes)
         return nullptr;
     };
     ASSERT_TRUE(button(CDP_Object_Children::CreateCopy)) << "the cabinet list copies, it does not move/copy";
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("   1"));
+    EXPECT_FALSE(list->topLevelItem(0)->icon(1).isNull()) << "the name column shows the cabinet's icon";
     EXPECT_FALSE(button(CDP_Object_Children::MoveCopy));
 
     // One cabinet: Delete is grey, the key beeps.
