@@ -264,7 +264,7 @@ TEST(SkinManager, DeleteSkinRefusesSkinsInUse)
     QStringList shown;
     for (const RecordingPrompts::Asked &a : services.recorder.asked) {
         shown << a.prompt.caption + QLatin1Char('|') + a.prompt.text;
-        EXPECT_EQ(a.prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+        EXPECT_EQ(a.prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION) << "a warning, not an error";
     }
     EXPECT_EQ(services.recorder.textIds(), (QList<int> { 52178, 52188 }));
     ASSERT_EQ(shown.size(), 2);
