@@ -278,6 +278,7 @@ void CDP_Object_ChildList::FillList()
     m_list->clear();
     for (CZRO_BaseObject *child : m_owner->children()) {
         auto *item = new QTreeWidgetItem(m_list, { child->GetName() });
+        item->setIcon(0, placelist::kindIcon(child));
         item->setData(0, objectRole, QVariant::fromValue(quintptr(child)));
     }
     if (m_list->topLevelItemCount())

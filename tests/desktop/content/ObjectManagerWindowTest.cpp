@@ -989,6 +989,11 @@ TEST_F(ObjectManagerWindow, TemplateManager_ListsItsTemplatesOnItsOnePage)
     auto *page = dialog->findChild<CDP_Object_ChildList *>();
     ASSERT_TRUE(page && page->list());
     EXPECT_EQ(page->list()->topLevelItemCount(), int(templates->children().size()));
+    // Rows and tree items show their kinds' pictures.
+    for (int i = 0; i < page->list()->topLevelItemCount(); ++i)
+        EXPECT_FALSE(page->list()->topLevelItem(i)->icon(0).isNull()) << i;
+    ASSERT_GT(window->tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(window->tree()->topLevelItem(0)->icon(0).isNull());
     EXPECT_FALSE(dialog->container()->isTabStripShown()) << "one page: no tab to choose";
 }
 

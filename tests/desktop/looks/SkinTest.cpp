@@ -223,6 +223,8 @@ TEST(Skin, UserListsAndNotifications)
     EXPECT_EQ(templ.NotifyPanels(), 0) << "the template never announces";
     EXPECT_EQ(templ.GetName(), QStringLiteral("Skin Template"));
     EXPECT_FALSE(templ.CanRename());
+    EXPECT_EQ(skin.GetImageIndex(false), 20) << "the skin's picture in the object tree";
+    EXPECT_EQ(templ.GetImageIndex(true), 20);
 
     const CCaptionLook *pair = nullptr;
     bool painted = false, autoHeight = false;
@@ -248,6 +250,7 @@ TEST(SkinManager, DeleteSkinRefusesSkinsInUse)
     BitmapScope bitmaps;
     TestDesktopServices services;
     CZRO_SkinManager manager(&services);
+    EXPECT_EQ(manager.GetImageIndex(false), 5);
     ASSERT_TRUE(manager.AddDefaultSkin(nullptr));
     auto *skin = static_cast<CZRO_Skin *>(manager.GetChildAt(0));
     EXPECT_EQ(skin->GetName(), QStringLiteral("Velunor Skin"));
