@@ -6,7 +6,9 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportLaterPages.h"
 #include "desktop/exchange/ui/ExportPageParts.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Exchange.h"
@@ -77,9 +79,10 @@ QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId)
         [] { return new CWP_E_11_ExpTotal; },
         [] { return new CWP_E_12_DestFileList; },
     };
+    const int images[Count] = { 0, 1, 2, 3, 4, 5, 6, 9 };
     std::vector<Tab> tabs;
     for (int i = 0; i < Count; ++i)
-        tabs.push_back({ panelIds[i], texts[i], makers[i] });
+        tabs.push_back({ panelIds[i], texts[i], images[i], makers[i] });
     return build(page, tabsId, tabs);
 }
 
@@ -88,13 +91,17 @@ QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId, const std
     m_page = page;
     m_tabs = new QTabWidget(page);
     pf::ui::setControlId(m_tabs, tabsId);
+    pf::image::ImageList pictures(22, 22, pf::image::ImageList::color24 | pf::image::ImageList::mask, 0, 1);
+    pictures.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::exchangeTabsId), 0x00FF00FF);
+    m_tabs->setIconSize(QSize(22, 22));
     for (const Tab &tab : tabs) {
         auto *holder = new QWidget(m_tabs);
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 4, 0, 2);
         m_panels.push_back(new CExportSettingsPanel(tab.panelId, page->m_pManager, tab.make));
         holderLayout->addWidget(m_panels.back());
-        m_tabs->addTab(holder, QString::fromLatin1(tab.text));
+        m_tabs->addTab(
+            holder, QIcon(QPixmap::fromImage(pictures.icon(tab.image))), QString::fromLatin1(tab.text));
     }
     QObject::connect(m_tabs, &QTabWidget::currentChanged, page, [this](int tab) { ShowTab(tab); });
     ShowTab(0);
