@@ -629,7 +629,7 @@ int CZRO_CabinetManager::MergeFrom(const CZRO_CabinetManager *source)
         cabinet->setAttached(true);
         cabinet->setPendingChanges(0);
         if (pending > 0)
-            NotifyViews(nullptr, 6, nullptr, 0, 0);
+            cabinet->NotifyViews(6, nullptr, 0, 0);
     }
     return count;
 }

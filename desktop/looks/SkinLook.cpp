@@ -11,6 +11,24 @@ CCaptionLook defaultCaption(bool active)
     return CCaptionLook::Default(active);
 }
 
+// A new skin's tab bar: the record's slots as the skin pages read them
+// (active colour and the three text colours, bold and flyby, start and end,
+// icon place, margin); the panel puts its own style and option words in.
+void setNewSkinBar(CBackgroundSettings &bar)
+{
+    bar.ReleaseBitmaps();
+    bar = CBackgroundSettings();
+    bar.Style = 24;
+    bar.TextColors = { pf::i32(0xC09E7D), 0, pf::i32(0xFFFFFF), pf::i32(0xFF0000) };
+    bar.StripValue1 = 1;
+    bar.StripValue2 = 1;
+    bar.StripValue3 = 5;
+    bar.StripValue4 = 5;
+    bar.StripValue5 = 0;
+    bar.StripValue6 = 7;
+    bar.BandThickness = 5;
+}
+
 } // namespace
 
 void SetNewSkinStrips(CSkinSettings &s)
@@ -72,8 +90,8 @@ void CSkinLook::SetDefaults()
     tree.bitmaps.fill(CZR_BMPManager::DefaultBitmapId());
     tree.AddBitmapRefs();
     listLook = treeLook;
-    filterBarLook.ReleaseBitmaps();
-    pageBarLook.ReleaseBitmaps();
+    setNewSkinBar(filterBarLook);
+    setNewSkinBar(pageBarLook);
     treeBorderStyle = 4;
     listBorderStyle = 4;
     sameCaptionForAllViews = 1;

@@ -41,6 +41,8 @@ public:
     QString GetName(int variant = 0) const override;
     bool CanRename() const override;
     CGuid GetDefaultIconGuid() const override;
+    // The skin's picture in the object tree, selected or not.
+    int GetImageIndex(bool) const override { return 20; }
     QString GetDescription() const override;
     QString GetTitle() const override;
     // Deleting asks while the program-wide "Delete Skin" switch is on.

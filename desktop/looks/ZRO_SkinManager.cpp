@@ -132,7 +132,7 @@ bool CZRO_SkinManager::DeleteSkin(CZRO_Skin *skin)
         return false;
     const QString caption = pf::StringTable::text(warningCaptionId);
     if (!skin->defaultForPanels().empty()) {
-        prompts().error({ .text = pf::StringTable::text(usedByPanelId),
+        prompts().warning({ .text = pf::StringTable::text(usedByPanelId),
             .textId = usedByPanelId,
             .caption = caption,
             .captionId = warningCaptionId });
@@ -141,7 +141,7 @@ bool CZRO_SkinManager::DeleteSkin(CZRO_Skin *skin)
     if (skin->cabinetUsers().empty() && !skin->ConfirmDelete())
         return false;
     if (!skin->cabinetUsers().empty()) {
-        prompts().error(
+        prompts().warning(
             { .text = pf::StringTable::text(usedByCabinetsId)
                           .replace(QStringLiteral("%d"), QString::number(skin->cabinetUsers().size())),
                 .textId = usedByCabinetsId,

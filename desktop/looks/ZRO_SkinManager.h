@@ -27,6 +27,7 @@ public:
     explicit CZRO_SkinManager(const DesktopServices *services = nullptr);
 
     void Serialize(pf::Archive &ar) override;
+    int GetImageIndex(bool) const override { return 5; }
 
     // With a parent the manager first becomes its last child; then a clone
     // of a fresh "Velunor Skin" is added at the end. False when it failed.

@@ -6,6 +6,7 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/content/ui/DP_Cabinet_Global.h"
@@ -411,8 +412,7 @@ public:
         auto *cabinet = dynamic_cast<CZRO_Cabinet *>(child);
         switch (command) {
         case CDP_Object_Children::New:
-            return announce(
-                manager()->InsertCabinet(INSERT_LAST, nullptr, om(), CZRO_BaseObject::PasteSelect, owner()));
+            return announce(insertFromTemplate(INSERT_LAST, CZRO_BaseObject::PasteSelect));
         case CDP_Object_Children::Delete:
             if (m_object->children().size() < 2) {
                 messageBeep(MB_ICONHAND);
@@ -424,7 +424,7 @@ public:
             const int delta = command == CDP_Object_Children::MoveUp ? -1 : 1;
             if (!child || m_object->MoveChild(child, delta) == 0)
                 return false;
-            manager()->NotifyViews(cabinet, 4, child, delta, 0);
+            manager()->NotifyViews(cabinet, 4, child, 0, delta);
             if (content().rebuildToolbars)
                 content().rebuildToolbars();
             return true;
@@ -456,7 +456,7 @@ public:
             return true;
         }
         if (ctrl && alt && !shift && key == vk::INSERT) {
-            manager()->InsertCabinet(INSERT_FIRST, nullptr, om(), CZRO_BaseObject::PasteSelect, owner());
+            insertFromTemplate(INSERT_FIRST, CZRO_BaseObject::PasteSelect);
             return true;
         }
         return false;
@@ -478,7 +478,7 @@ public:
             return false;
         bool done = false;
         if (key == vk::INSERT)
-            done = manager()->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+            done = insertFromTemplate(INSERT_LAST, selectAndRename) != nullptr;
         else
             done = manager()->UndoRemoveChild(om());
         if (!done)
@@ -495,7 +495,7 @@ public:
         addItem(menu, CmdRestore, IDS_MENU_RESTORE_CABINET, manager()->holdsRemovedCabinet());
         switch (track(content().ui, window, menu, at)) {
         case CmdNewChild:
-            announce(manager()->InsertCabinet(INSERT_LAST, nullptr, om(), selectAndRename, owner()));
+            announce(insertFromTemplate(INSERT_LAST, selectAndRename));
             break;
         case CmdSort:
             sortCabinets();
@@ -509,6 +509,15 @@ public:
     }
 
 private:
+    // A new cabinet from the template; the template's first drawer and
+    // section go back to the default icon so they hold no icon of their own.
+    CZRO_Cabinet *insertFromTemplate(ChildPosition position, unsigned flags)
+    {
+        CZRO_Cabinet *cabinet = manager()->InsertCabinet(position, nullptr, om(), flags, owner());
+        if (CZRO_TemplateManager *templates = content().templates)
+            templates->ResetTemplateIcons();
+        return cabinet;
+    }
     // The panels hear of a new cabinet at the end.
     bool announce(CZRO_Cabinet *cabinet)
     {
@@ -652,13 +661,56 @@ public:
     {
         return manager() && manager()->InsertCabinet(INSERT_LAST, cabinet(), om(), selectAndRename, owner());
     }
-    bool insertSibling(ChildPosition position) override
+    bool insertSibling(ChildPosition position) override { return newCabinet(position) != nullptr; }
+    // A new cabinet from the template; the template's first drawer and
+    // section go back to the default icon.
+    CZRO_Cabinet *newCabinet(ChildPosition position)
     {
-        return manager() && manager()->InsertCabinet(position, nullptr, om(), selectAndRename, owner());
+        if (!manager())
+            return nullptr;
+        CZRO_Cabinet *made = manager()->InsertCabinet(position, nullptr, om(), selectAndRename, owner());
+        if (CZRO_TemplateManager *templates = content().templates)
+            templates->ResetTemplateIcons();
+        return made;
     }
     bool newChild() override
     {
         return cabinet()->InsertDrawer(INSERT_LAST, nullptr, om(), selectAndRename, owner()) != nullptr;
+    }
+    // The menu's cabinet commands tell the panels and the toolbars, which
+    // the keys leave alone.
+    bool runCabinetCommand(pf::u32 chosen)
+    {
+        CZRO_CabinetManager *m = manager();
+        if (!m)
+            return false;
+        switch (chosen) {
+        case CmdMoveUp:
+        case CmdMoveDown:
+            if (const int result = m->MoveChild(m_object, chosen == CmdMoveUp ? -1 : 1)) {
+                cabinet()->NotifyViews(4, cabinet(), 0, result);
+                if (content().rebuildToolbars)
+                    content().rebuildToolbars();
+            }
+            return true;
+        case CmdCopy:
+            if (CZRO_Cabinet *copy = m->InsertCabinet(INSERT_LAST, cabinet(), om(), selectAndRename, owner()))
+                cabinet()->NotifyViews(2, copy, INSERT_LAST, CmdCopy);
+            return true;
+        case CmdInsertSibling: {
+            const int index = m->IndexOfChild(m_object);
+            CZRO_BaseObject *previous = index > 0 ? m->GetChildAt(index - 1) : nullptr;
+            if (CZRO_Cabinet *made = newCabinet(beforeOf(m_object)))
+                cabinet()->NotifyViews(2, made, qintptr(previous), 0);
+            return true;
+        }
+        case CmdAddSibling:
+            if (CZRO_Cabinet *made = newCabinet(INSERT_LAST))
+                cabinet()->NotifyViews(2, made, INSERT_LAST, 0);
+            return true;
+        default:
+            return false;
+        }
     }
     bool restoreChild() override { return cabinet()->UndoRemoveChild(om()); }
 
@@ -686,7 +738,9 @@ public:
             menu.appendSeparator();
         }
         addItem(menu, CmdUndo, IDS_MENU_UNDO_CHANGES, modified);
-        runCommand(track(content().ui, window, menu, at));
+        const pf::u32 chosen = track(content().ui, window, menu, at);
+        if (cabinet()->isTemplate() || !runCabinetCommand(chosen))
+            runCommand(chosen);
     }
 };
 
@@ -1095,7 +1149,8 @@ std::unique_ptr<CObjectEditor> contentEditorFor(CZR_ObjectManagerWindow *window,
         return std::make_unique<SectionEditor>(window, object);
     if (dynamic_cast<CZRO_LinkManager *>(object))
         return std::make_unique<LinkManagerEditor>(window, object);
-    if (object->GetTypeCode() == ObjectType::DesktopManager)
+    if (object->GetTypeCode() == ObjectType::DesktopManager
+        || object->GetTypeCode() == ObjectType::TemplateManager)
         return std::make_unique<CChildListEditor>(window, object);
     return nullptr;
 }
@@ -1115,14 +1170,21 @@ void CChildListEditor::CreatePages(CCtrlTab2DDlg *dialog)
 
 void CChildListEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
 {
-    if (CCtrlTab2DDlg *d = dialog(); d && page && page == m_list)
+    if (CCtrlTab2DDlg *d = dialog(); d && page && page == m_list) {
         d->container()->ShowRowStrip(!activated);
+        // The templates' list has no tab to choose either.
+        if (m_object->GetTypeCode() == ObjectType::TemplateManager)
+            d->container()->ShowTabStrip(!activated);
+    }
 }
 
 void CChildListEditor::ReleasePages(CCtrlTab2DDlg *dialog)
 {
-    if (dialog)
+    if (dialog) {
         dialog->container()->ShowRowStrip(true);
+        if (m_object->GetTypeCode() == ObjectType::TemplateManager)
+            dialog->container()->ShowTabStrip(true);
+    }
     m_list = nullptr;
     CObjectEditor::ReleasePages(dialog);
 }

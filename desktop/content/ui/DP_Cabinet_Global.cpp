@@ -2,6 +2,7 @@
 
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/PlaceLists.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/ImageStatic.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -80,8 +81,10 @@ bool CDP_Cabinet_Global::OnInitDialog()
     for (int i = 0; i < 3; ++i) {
         m_captions[i] = new QLineEdit(captions);
         pf::ui::setControlId(m_captions[i], captionIds[i]);
+        AddToolTip(m_captions[i], captionIds[i]);
         auto *icon = new QPushButton(QStringLiteral("..."), captions);
         pf::ui::setControlId(icon, iconIds[i]);
+        AddToolTip(icon, iconIds[i]);
         connect(icon, &QPushButton::clicked, this, [this, i] { chooseIcon(i); });
         auto *row = new QHBoxLayout;
         row->addWidget(m_captions[i], 1);
@@ -89,6 +92,7 @@ bool CDP_Cabinet_Global::OnInitDialog()
         for (int form = 0; form < 2; ++form) {
             auto *image = new CImageStatic(form == 0, captions);
             pf::ui::setControlId(image, 4247 + 2 * i + form);
+            AddToolTip(image, 4247 + 2 * i + form);
             image->m_pStore = store;
             image->setFixedSize(form == 0 ? QSize(20, 20) : QSize(36, 36));
             m_images[i][form] = image;
@@ -109,6 +113,7 @@ bool CDP_Cabinet_Global::OnInitDialog()
     auto *skinForm = new QFormLayout(skinBox);
     m_skins = new QComboBox(skinBox);
     pf::ui::setControlId(m_skins, 4253);
+    AddToolTip(m_skins, 4253);
     skinForm->addRow(StringTable::text(IDS_GENERAL_NAME), m_skins);
     layout->addWidget(skinBox);
     auto *resetBox = new QGroupBox(StringTable::text(IDS_CABINET_SKIN_SETTINGS), this);
@@ -152,7 +157,8 @@ void CDP_Cabinet_Global::load()
             continue;
         for (CZRO_BaseObject *skin : manager->children()) {
             const pf::Guid g = skin->objectGuid().toGuid();
-            m_skins->addItem(skin->GetName(), QByteArray(reinterpret_cast<const char *>(g.data()), 16));
+            m_skins->addItem(placelist::objectIcon(skin), skin->GetName(),
+                QByteArray(reinterpret_cast<const char *>(g.data()), 16));
             if (skin->objectGuid() == m_values.skin)
                 m_skins->setCurrentIndex(m_skins->count() - 1);
         }

@@ -1,4 +1,5 @@
 #include "desktop/content/ui/DP_Object_Children.h"
+#include "desktop/content/ui/PlaceLists.h"
 
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 
@@ -175,6 +176,7 @@ void CDP_Object_Children::FillList()
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(0, QStringLiteral("%1").arg(++i, 4));
         item->setText(1, child->GetName());
+        item->setIcon(1, placelist::objectIcon(child));
         item->setText(2, child->GetDisplayName());
         item->setData(0, objectRole, QVariant::fromValue(quintptr(child)));
         if (child == selected)
@@ -276,6 +278,7 @@ void CDP_Object_ChildList::FillList()
     m_list->clear();
     for (CZRO_BaseObject *child : m_owner->children()) {
         auto *item = new QTreeWidgetItem(m_list, { child->GetName() });
+        item->setIcon(0, placelist::kindIcon(child));
         item->setData(0, objectRole, QVariant::fromValue(quintptr(child)));
     }
     if (m_list->topLevelItemCount())

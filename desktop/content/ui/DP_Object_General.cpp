@@ -71,6 +71,10 @@ bool CDP_Object_General::OnInitDialog()
         icon->m_pStore = store;
         icon->setFixedSize(icon == m_smallIcon ? QSize(20, 20) : QSize(36, 36));
     }
+    // Each control's tooltip is the string with its id.
+    for (QWidget *control : std::initializer_list<QWidget *> { m_name, m_caption, m_tooltip, m_comment,
+             m_syncCaption, m_syncTooltip, m_smallIcon, m_largeIcon, m_changeIcon, m_defaultIcon })
+        AddToolTip(control, pf::ui::controlId(control));
     for (QLineEdit *e : { m_caption, m_tooltip })
         connect(e, &QLineEdit::textEdited, this, [this] { changed(); });
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { changed(); });

@@ -148,6 +148,8 @@ CDRWP_02_NewDrawer::CDRWP_02_NewDrawer(CZRO_CabinetManager *cabinets)
     pf::ui::setControlId(m_small, 2573);
     m_large = new CImageStatic(false, this);
     pf::ui::setControlId(m_large, 2574);
+    tip(m_small, IDS_WIZ_TIP_SMALL_ICON);
+    tip(m_large, IDS_WIZ_TIP_LARGE_ICON);
     for (CImageStatic *icon : { m_small, m_large }) {
         icon->m_pStore = store;
         icon->setFixedSize(icon == m_small ? QSize(20, 20) : QSize(36, 36));

@@ -39,9 +39,24 @@ CDlg_MoveCopy::CDlg_MoveCopy(CZRO_BaseObject *object, bool creating, QWidget *pa
                                       : dynamic_cast<CZRO_Cabinet *>(object->parentObject());
     auto *from = new QGroupBox(StringTable::text(IDS_MOVE_COPY_FROM), this);
     auto *fromForm = new QFormLayout(from);
-    fromForm->addRow(StringTable::text(IDS_MC_CABINET), new QLabel(cabinet ? cabinet->GetName() : QString()));
+    // Where it is now: each container's icon before its name.
+    auto fromRow = [&](int text, CZRO_BaseObject *place, const char *id) {
+        auto *line = new QHBoxLayout;
+        auto *icon = new QLabel(from);
+        icon->setObjectName(QStringLiteral("%1Icon").arg(QLatin1String(id)));
+        icon->setFixedSize(18, 18);
+        const QIcon picture = place ? objectIcon(place) : QIcon();
+        if (!picture.isNull())
+            icon->setPixmap(picture.pixmap(16, 16));
+        auto *name = new QLabel(place ? place->GetName() : QString(), from);
+        name->setObjectName(QLatin1String(id));
+        line->addWidget(icon);
+        line->addWidget(name, 1);
+        fromForm->addRow(StringTable::text(text), line);
+    };
+    fromRow(IDS_MC_CABINET, cabinet, "fromCabinet");
     if (drawer)
-        fromForm->addRow(StringTable::text(IDS_MC_DRAWER), new QLabel(drawer->GetName()));
+        fromRow(IDS_MC_DRAWER, drawer, "fromDrawer");
     CZRO_BaseObject *parentNow = object->parentObject();
     fromForm->addRow(StringTable::text(IDS_MC_POSITION),
         new QLabel(QString::number(parentNow ? parentNow->IndexOfChild(object) + 1 : 0)));
@@ -75,6 +90,8 @@ CDlg_MoveCopy::CDlg_MoveCopy(CZRO_BaseObject *object, bool creating, QWidget *pa
     pf::ui::setControlId(m_copy, copyResult);
     pf::ui::setControlId(m_move, moveResult);
     pf::ui::setControlId(cancel, 2);
+    if (!m_section) // the drawer dialog's tooltips are navy on light tan
+        setStyleSheet(QStringLiteral("QToolTip { background-color: #F5E9D2; color: #000080; }"));
     m_copy->setToolTip(StringTable::text(m_section ? IDS_COPY_SECTION_TIP : IDS_COPY_DRAWER_TIP));
     m_move->setToolTip(StringTable::text(m_section ? IDS_MOVE_SECTION_TIP : IDS_MOVE_DRAWER_TIP));
     connect(m_copy, &QPushButton::clicked, this, [this, copyResult] { done(copyResult); });

@@ -1,7 +1,9 @@
 #include "desktop/content/ui/PlaceLists.h"
 
+#include "desktop/looks/KindImageLists.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "platform/image/ImageList.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
@@ -56,6 +58,23 @@ QIcon objectIcon(const CZRO_BaseObject *object)
         return {};
     const QImage image = store->GetIcon(object->GetIconGuid(), true);
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+QIcon kindIcon(const CZRO_BaseObject *object)
+{
+    LoadKindImageLists();
+    const pf::image::ImageList *kinds = KindImageList(true);
+    if (!kinds || !object)
+        return {};
+    QIcon icon;
+    const QImage normal = kinds->icon(object->GetImageIndex(false));
+    if (normal.isNull())
+        return {};
+    icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
+    const QImage selected = kinds->icon(object->GetImageIndex(true));
+    if (!selected.isNull())
+        icon.addPixmap(QPixmap::fromImage(selected), QIcon::Selected);
+    return icon;
 }
 
 void addObject(QComboBox *box, CZRO_BaseObject *object)

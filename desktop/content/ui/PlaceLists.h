@@ -19,6 +19,9 @@ void insertPlaceholder(QComboBox *box, int text);
 void dropPlaceholder(QComboBox *box);
 // The object's small icon from the icon store (none without a store).
 QIcon objectIcon(const CZRO_BaseObject *object);
+// The picture of the object's kind from the program's small kind list
+// (`GetImageIndex`), its selected form for a selected item.
+QIcon kindIcon(const CZRO_BaseObject *object);
 // The object's name and its small icon from the icon store.
 void addObject(QComboBox *box, CZRO_BaseObject *object);
 // "Make First", then the parent's children (without `skip`).

@@ -1,4 +1,5 @@
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
+#include "desktop/content/ui/PlaceLists.h"
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ui/ObjectEditor.h"
@@ -393,11 +394,11 @@ bool CZR_ObjectManagerWindow::initDialog()
 void CZR_ObjectManagerWindow::fillRootBox()
 {
     m_rootBox->clear();
-    m_rootBox->addItem(m_top->GetTitle(), QVariant::fromValue(quintptr(m_top)));
+    m_rootBox->addItem(placelist::kindIcon(m_top), m_top->GetTitle(), QVariant::fromValue(quintptr(m_top)));
     for (CZRO_BaseObject *child : m_top->children()) {
         if (child->IsFeatureEnabled())
-            m_rootBox->addItem(
-                QStringLiteral("  ") + child->GetTitle(), QVariant::fromValue(quintptr(child)));
+            m_rootBox->addItem(placelist::kindIcon(child), QStringLiteral("  ") + child->GetTitle(),
+                QVariant::fromValue(quintptr(child)));
     }
     const int index = m_rootBox->findData(QVariant::fromValue(quintptr(m_root)));
     m_rootBox->setCurrentIndex(index < 0 ? 0 : index);
@@ -407,6 +408,7 @@ QTreeWidgetItem *CZR_ObjectManagerWindow::makeItem(CZRO_BaseObject *object)
 {
     auto *item = new ObjectTreeItem(object->GetTypeCode());
     item->setText(0, object->GetName());
+    item->setIcon(0, placelist::kindIcon(object));
     item->setData(0, objectRole, QVariant::fromValue(quintptr(object)));
     item->setData(0, filledRole, false);
     item->setChildIndicatorPolicy(

@@ -101,14 +101,16 @@ struct Notice
     CZRO_BaseObject *object;
     qintptr argument1;
     qintptr argument2;
+    CZRO_Cabinet *cabinet = nullptr;
 };
 
 class RecordingPanel : public IContentViews
 {
 public:
-    int OnContentChanged(CZRO_Cabinet *, int code, CZRO_BaseObject *object, qintptr a1, qintptr a2) override
+    int OnContentChanged(
+        CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr a1, qintptr a2) override
     {
-        notices.push_back({ code, object, a1, a2 });
+        notices.push_back({ code, object, a1, a2, cabinet });
         return 0;
     }
     // The codes of tree moves (not the "data changed" codes 1, 8, 13).

@@ -426,7 +426,10 @@ TEST_F(ContentTree, Merge_ImportedCabinetsAreTakenOnceAndCounted)
     EXPECT_EQ(manager->MergeFrom(&source), 5);
     int sixes = 0;
     for (const Notice &n : panel.notices)
-        sixes += n.code == 6 ? 1 : 0;
+        if (n.code == 6) {
+            ++sixes;
+            EXPECT_EQ(n.cabinet, t) << "the changed cabinet raises it, so only its panels reload";
+        }
     EXPECT_EQ(sixes, 1);
     EXPECT_EQ(panel.notices.size(), 1u);
     int homes = 0;

@@ -124,6 +124,26 @@ TEST_F(DesktopWizard, DrawerIsMadeWhenTheNewDrawerPageIsLeft)
 {
     const size_t before = cabinet->children().size();
     run([&](CWP_PropertySheetEx *sheet) {
+        // The New Drawer page's controls carry their tips.
+        next(sheet);
+        const struct
+        {
+            const char *id;
+            const char *tip;
+        } tips[] = {
+            { "2570", "Name as it appears on the tab" },
+            { "2571", "Mouse-over text" },
+            { "2573", "Small Icon" },
+            { "2574", "Large Icon" },
+            { "2305",
+                "When checked default icon associated with drawer will be used, otherwise you can select "
+                "drawer icon from icon pool." },
+        };
+        for (const auto &t : tips) {
+            auto *control = sheet->findChild<QWidget *>(QLatin1String(t.id));
+            ASSERT_TRUE(control) << t.id;
+            EXPECT_EQ(control->toolTip(), QString::fromLatin1(t.tip)) << t.id;
+        }
         makeDrawer(sheet, QStringLiteral("Projects"));
         EXPECT_EQ(sheet->GetActiveIndex(), 2);
         CZRO_Drawer *made = drawerNamed(QStringLiteral("Projects"));

@@ -13,6 +13,7 @@
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZRO_TemplateManager.h"
 #include "desktop/content/ZR_LinkToolList.h"
 #include "desktop/content/aliases/AliasManagerUi.h"
 #include "desktop/content/aliases/DP_Alias_RemovableOptions.h"
@@ -935,6 +936,126 @@ TEST_F(ObjectManagerWindow, Refusals_ActiveCabinetAndTheLimits)
     EXPECT_TRUE(lastMenu.contains(QStringLiteral("New Drawer"))) << "the menu item stays enabled at 30";
 }
 
+TEST_F(ObjectManagerWindow, NewCabinet_FromTheTemplateResetsTheTemplatesIcons)
+{
+    open();
+    CZRO_TemplateManager *templates = content().templates;
+    ASSERT_TRUE(templates);
+    struct Row
+    {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Row rows[] = {
+        { "Alt+Insert on the node",
+            [&] {
+                select(cabinets());
+                key(Qt::Key_Insert, Qt::AltModifier);
+            } },
+        { "New Cabinet from the menu", [&] { menu(cabinets(), QStringLiteral("New Cabinet")); } },
+        { "Add Cabinet on a cabinet",
+            [&] { menu(cabinets()->cabinetAt(0), QStringLiteral("Add Cabinet")); } },
+        { "Insert on a cabinet",
+            [&] {
+                select(cabinets()->cabinetAt(0));
+                key(Qt::Key_Insert);
+            } },
+    };
+    for (const Row &row : rows) {
+        const size_t before = cabinets()->children().size();
+        CZRO_Drawer *drawer = templates->GetNewObjectTemplateChild();
+        ASSERT_TRUE(drawer && drawer->sectionAt(0)) << row.what;
+        drawer->SetUseDefaultIcon(false);
+        drawer->sectionAt(0)->SetUseDefaultIcon(false);
+        row.act();
+        if (labelEditorOpen()) {
+            ASSERT_TRUE(typeLabel(QStringLiteral("%1 typed").arg(QLatin1String(row.what)))) << row.what;
+        }
+        EXPECT_EQ(cabinets()->children().size(), before + 1) << row.what;
+        EXPECT_TRUE(drawer->GetUseDefaultIcon()) << row.what;
+        EXPECT_TRUE(drawer->sectionAt(0)->GetUseDefaultIcon()) << row.what;
+    }
+}
+
+TEST_F(ObjectManagerWindow, TemplateManager_ListsItsTemplatesOnItsOnePage)
+{
+    open();
+    CZRO_TemplateManager *templates = content().templates;
+    ASSERT_TRUE(templates);
+    select(templates);
+    CCtrlTab2DDlg *dialog = window->dialog();
+    ASSERT_EQ(dialog->rowCount(), 1);
+    EXPECT_EQ(dialog->container()->GetRowText(0), QStringLiteral("General"));
+    auto *page = dialog->findChild<CDP_Object_ChildList *>();
+    ASSERT_TRUE(page && page->list());
+    EXPECT_EQ(page->list()->topLevelItemCount(), int(templates->children().size()));
+    // Rows and tree items show their kinds' pictures.
+    for (int i = 0; i < page->list()->topLevelItemCount(); ++i)
+        EXPECT_FALSE(page->list()->topLevelItem(i)->icon(0).isNull()) << i;
+    ASSERT_GT(window->tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(window->tree()->topLevelItem(0)->icon(0).isNull());
+    EXPECT_FALSE(dialog->container()->isTabStripShown()) << "one page: no tab to choose";
+}
+
+TEST_F(ObjectManagerWindow, CabinetMenu_TellsThePanels_TheKeysDoNot)
+{
+    open();
+    contenttest::RecordingPanel panel;
+    content().panels[0] = &panel;
+    CZRO_Cabinet *first = cabinets()->cabinetAt(0);
+    CZRO_Cabinet *second = cabinets()->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0);
+    ASSERT_TRUE(first && second);
+    struct Row
+    {
+        const char *what;
+        std::function<void()> act;
+        int code; // 0: no notice
+        std::function<qintptr()> argument1;
+        qintptr argument2;
+    };
+    const auto none = [] { return qintptr(0); };
+    const auto last = [] { return qintptr(INSERT_LAST); };
+    const Row rows[] = {
+        { "Add Cabinet", [&] { menu(second, QStringLiteral("Add Cabinet")); }, 2, last, 0 },
+        { "Insert Cabinet", [&] { menu(second, QStringLiteral("Insert Cabinet")); }, 2,
+            [&] { return qintptr(first); }, 0 },
+        { "Move Down", [&] { menu(first, QStringLiteral("Move Down")); }, 4, none, 1 },
+        { "Alt+A",
+            [&] {
+                select(second);
+                key(Qt::Key_A, Qt::AltModifier);
+            },
+            0, none, 0 },
+        { "Alt+Down",
+            [&] {
+                select(first);
+                key(Qt::Key_Down, Qt::AltModifier);
+            },
+            0, none, 0 },
+    };
+    for (const Row &row : rows) {
+        panel.notices.clear();
+        const qintptr argument1 = row.argument1();
+        row.act();
+        if (labelEditorOpen()) {
+            ASSERT_TRUE(typeLabel(QStringLiteral("%1 typed").arg(QLatin1String(row.what)))) << row.what;
+        }
+        std::vector<contenttest::Notice> cabinetNotices;
+        for (const contenttest::Notice &n : panel.notices)
+            if (n.code == 2 || n.code == 4)
+                cabinetNotices.push_back(n);
+        if (row.code == 0) {
+            EXPECT_TRUE(cabinetNotices.empty()) << row.what;
+            continue;
+        }
+        ASSERT_EQ(cabinetNotices.size(), 1u) << row.what;
+        EXPECT_EQ(cabinetNotices[0].code, row.code) << row.what;
+        EXPECT_EQ(cabinetNotices[0].argument1, argument1) << row.what;
+        EXPECT_EQ(cabinetNotices[0].argument2, row.argument2) << row.what;
+    }
+    content().panels[0] = nullptr;
+}
+
 TEST_F(ObjectManagerWindow, DrawersList_ButtonStates)
 {
     open();
@@ -990,6 +1111,21 @@ TEST_F(ObjectManagerWindow, MoveCopyDialog_OnlyChildCannotMove_HomeCannotBeCopie
     positions->setCurrentIndex(positions->findText(pf::StringTable::text(IDS_MAKE_FIRST)));
     EXPECT_FALSE(move->isEnabled()) << "the only section";
     EXPECT_FALSE(copy->isEnabled()) << "a Home section";
+    // The from-rows show each container's icon, as the lists do.
+    auto *cabinetList = dialog.findChild<QComboBox *>(QStringLiteral("cabinets"));
+    auto *drawerList = dialog.findChild<QComboBox *>(QStringLiteral("drawers"));
+    const struct
+    {
+        const char *label;
+        QComboBox *list;
+    } fromRows[] = { { "fromCabinetIcon", cabinetList }, { "fromDrawerIcon", drawerList } };
+    for (const auto &row : fromRows) {
+        auto *icon = dialog.findChild<QLabel *>(QLatin1String(row.label));
+        ASSERT_TRUE(icon && row.list) << row.label;
+        const QIcon listed = row.list->itemIcon(row.list->currentIndex());
+        ASSERT_FALSE(listed.isNull()) << row.label;
+        EXPECT_EQ(icon->pixmap().toImage(), listed.pixmap(16, 16).toImage()) << row.label;
+    }
 
     CZRO_Drawer *drawer = home->drawer();
     CZRO_Section *plain = drawer->InsertSection(INSERT_LAST, nullptr, nullptr, 0);
@@ -1365,6 +1501,73 @@ TEST_F(ObjectManagerWindow, GlobalPage_ResetOfTheSectionsAlignmentOnly)
     EXPECT_EQ(texts, QStringList { QStringLiteral("Cabinet Drawers and/or Sections reset successfully!") });
 }
 
+TEST_F(ObjectManagerWindow, PageControls_CarryTheirTooltips)
+{
+    open();
+    CZRO_Cabinet *cabinet = cabinets()->cabinetAt(0);
+    CZRO_BaseObject *drawer = cabinet->drawerAt(0);
+    const struct
+    {
+        CZRO_BaseObject *object;
+        int row;
+        const char *id;
+        const char *tip;
+    } rows[] = {
+        { cabinet, 1, "4241", "Add text to TreeView Caption" },
+        { cabinet, 1, "4242", "Assign a different icon to TreeView" },
+        { cabinet, 1, "4243", "Add text to ListView Caption" },
+        { cabinet, 1, "4244", "Assign a different icon to ListView" },
+        { cabinet, 1, "4245", "Add text to PreView Caption" },
+        { cabinet, 1, "4246", "Assign a different icon to PreView" },
+        { cabinet, 1, "4247", "Icon shown in TreeView Caption " },
+        { cabinet, 1, "4248", "Icon shown in TreeView Caption " },
+        { cabinet, 1, "4249", "Icon shown in ListView Caption" },
+        { cabinet, 1, "4250", "Icon shown in ListView Caption" },
+        { cabinet, 1, "4251", "Icon shown in PreView Caption" },
+        { cabinet, 1, "4252", "Icon shown in PreView Caption" },
+        { cabinet, 1, "4253", "Assign a default Skin to this Cabinet" },
+        { drawer, 1, "4021", "Select text color of inactive tab" },
+        { drawer, 1, "4045", "Select background color of inactive tab" },
+        { drawer, 1, "4022", "Select text color of active tab" },
+        { drawer, 1, "4024", "Select background color of active tab" },
+        { drawer, 1, "4025", "Select text color of tab for mouse roll over " },
+        { drawer, 1, "4033", "Use Skin default icon alignment" },
+        { drawer, 1, "4032", "Place icon to the left of the Tab text" },
+        { drawer, 1, "4030", "Place icon to the right of the Tab text" },
+        { drawer, 1, "4029", "Place icon above the Tab text." },
+        { drawer, 1, "4031", "Place icon below the Tab text" },
+        { drawer, 0, "4001", "Internal name of tab, must be unique" },
+        { drawer, 0, "4002", "Name as it appears on the tab" },
+        { drawer, 0, "4003", "Mouse-over visible text " },
+        { drawer, 0, "4004",
+            "Text to be used for RSS headline description and email comments when sending links and link "
+            "groups" },
+        { drawer, 0, "4005", "Adapt Caption to Name" },
+        { drawer, 0, "4006", "Adapt Tooltip to Name" },
+        { drawer, 0, "4026", "Small icon" },
+        { drawer, 0, "4027", "Large icon" },
+        { drawer, 0, "4028", "Assign a different icon" },
+        { drawer, 0, "4012",
+            "When checked default icon associated with this object will be used, otherwise you can select "
+            "object icon from icon pool." },
+    };
+    for (const auto &row : rows) {
+        select(row.object);
+        window->dialog()->container()->SelectTab(row.row, 0);
+        QApplication::processEvents();
+        auto *control = find<QWidget>(row.id);
+        ASSERT_TRUE(control) << row.id;
+        // A page's tooltips hold at most 79 characters.
+        EXPECT_EQ(control->toolTip(), QString::fromLatin1(row.tip).left(79)) << row.id;
+    }
+    select(cabinet);
+    window->dialog()->container()->SelectTab(1, 0);
+    QApplication::processEvents();
+    auto *skins = find<QComboBox>("4253");
+    ASSERT_TRUE(skins && skins->count() > 0);
+    EXPECT_FALSE(skins->itemIcon(0).isNull()) << "each skin shows its icon";
+}
+
 // The new pages and dialogs as a developer sees them: VR_SHOT_DIR names
 // where the pictures go (run under Xvfb for a real window system).
 TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
@@ -1383,6 +1586,7 @@ TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
         { "object-manager-drawer-tabs.png", drawer, 1 },
         { "object-manager-drawer-location.png", drawer, 2 },
         { "object-manager-section-location.png", drawer->GetChildAt(0), 3 },
+        { "object-manager-templates.png", content().templates, 0 },
     };
     const QString dirName = qEnvironmentVariable("VR_SHOT_DIR");
     for (const auto &shot : shots) {
@@ -1395,6 +1599,13 @@ TEST_F(ObjectManagerWindow, Screenshots_OfThePages)
         if (!dirName.isEmpty())
             picture.save(dirName + QLatin1Char('/') + QLatin1String(shot.file));
     }
+    CDlg_MoveCopy moveCopy(drawer->GetChildAt(0), false, window->dialog());
+    moveCopy.show();
+    QApplication::processEvents();
+    const QImage picture = moveCopy.grab().toImage();
+    EXPECT_GT(picture.width(), 100);
+    if (!dirName.isEmpty())
+        picture.save(dirName + QStringLiteral("/move-copy-section.png"));
 }
 
 // A label's "&" marks its access key only when the label has a buddy;
@@ -1544,6 +1755,9 @@ TEST_F(ObjectManagerWindow, CabinetsPage_ListCommandsLimitsAndCodes)
         return nullptr;
     };
     ASSERT_TRUE(button(CDP_Object_Children::CreateCopy)) << "the cabinet list copies, it does not move/copy";
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("   1"));
+    EXPECT_FALSE(list->topLevelItem(0)->icon(1).isNull()) << "the name column shows the cabinet's icon";
     EXPECT_FALSE(button(CDP_Object_Children::MoveCopy));
 
     // One cabinet: Delete is grey, the key beeps.
@@ -1567,11 +1781,13 @@ TEST_F(ObjectManagerWindow, CabinetsPage_ListCommandsLimitsAndCodes)
     ASSERT_FALSE(panel.notices.empty());
     EXPECT_EQ(panel.notices.back().code, 2);
 
-    // Move Up of the copy, code 4 with -1.
+    // Move Up of the copy, code 4 with the move's result -1 as its second
+    // argument (as a cabinet's context menu raises it).
     button(CDP_Object_Children::MoveUp)->trigger();
     EXPECT_EQ(cabinets()->GetChildAt(0), copy);
     EXPECT_EQ(panel.notices.back().code, 4);
-    EXPECT_EQ(panel.notices.back().argument1, -1);
+    EXPECT_EQ(panel.notices.back().argument1, 0);
+    EXPECT_EQ(panel.notices.back().argument2, -1);
 
     // At 128 New is grey and the keys refuse with the warning.
     QStringList warned;

@@ -164,10 +164,11 @@ TEST(SkinSheetModel, BarPagesAndCaptions)
 {
     SheetFixture f;
     const int margins = f.index(SkinPageKind::Margins, SkinTabKind::PageTab);
+    const pf::i32 filterMargin = f.look.filterBarLook.BandThickness;
     f.sheet.page(margins).records[1].margin = 12;
     f.sheet.ApplyPage(margins);
     EXPECT_EQ(f.look.pageBarLook.BandThickness, 12);
-    EXPECT_EQ(f.look.filterBarLook.BandThickness, 0) << "only the page bar";
+    EXPECT_EQ(f.look.filterBarLook.BandThickness, filterMargin) << "only the page bar";
     EXPECT_EQ(f.sheet.previewViewType, 2) << "the PreView sample shows the page tabs";
     const int filterColor = f.index(SkinPageKind::TabColor, SkinTabKind::Filter);
     f.sheet.ApplyPage(filterColor);

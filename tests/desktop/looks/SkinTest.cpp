@@ -63,6 +63,32 @@ TEST(SkinLook, NewSkinDefaultsHoldTenDefaultBitmapUses)
         const CSkinLook &look = skin.look();
         EXPECT_EQ(look.treeLook.settings.bitmaps, look.listLook.settings.bitmaps);
         EXPECT_EQ(look.filterBarLook.ActiveBitmap, CGuid());
+        // Both tab bars of a new skin, in the slots the skin pages read.
+        for (const CBackgroundSettings *bar : { &look.filterBarLook, &look.pageBarLook }) {
+            const struct
+            {
+                const char *what;
+                pf::i32 value, expected;
+            } fields[] = {
+                { "style word", bar->Style, 24 },
+                { "background colour", bar->ActiveBackColor, -1 },
+                { "inactive colour", bar->InactiveBackColor, -1 },
+                { "active colour", bar->TextColors[0], 0xC09E7D },
+                { "inactive text", bar->TextColors[1], 0 },
+                { "active text", bar->TextColors[2], 0xFFFFFF },
+                { "mouse-over text", bar->TextColors[3], 0xFF0000 },
+                { "bold active", bar->StripValue1, 1 },
+                { "flyby", bar->StripValue2, 1 },
+                { "start", bar->StripValue3, 5 },
+                { "end", bar->StripValue4, 5 },
+                { "option word", bar->StripValue5, 0 },
+                { "icon place (left)", bar->StripValue6, 7 },
+                { "margin", bar->BandThickness, 5 },
+            };
+            for (const auto &f : fields)
+                EXPECT_EQ(f.value, f.expected) << f.what;
+            EXPECT_EQ(bar->InactiveBitmap, CGuid());
+        }
         EXPECT_EQ(look.treeBorderStyle, 4);
         EXPECT_EQ(look.allViewsCaption[0].backColor, 0xD8D8D8);
         EXPECT_EQ(look.allViewsCaption[1].backColor, 0xC09E7D);
@@ -223,6 +249,8 @@ TEST(Skin, UserListsAndNotifications)
     EXPECT_EQ(templ.NotifyPanels(), 0) << "the template never announces";
     EXPECT_EQ(templ.GetName(), QStringLiteral("Skin Template"));
     EXPECT_FALSE(templ.CanRename());
+    EXPECT_EQ(skin.GetImageIndex(false), 20) << "the skin's picture in the object tree";
+    EXPECT_EQ(templ.GetImageIndex(true), 20);
 
     const CCaptionLook *pair = nullptr;
     bool painted = false, autoHeight = false;
@@ -248,6 +276,7 @@ TEST(SkinManager, DeleteSkinRefusesSkinsInUse)
     BitmapScope bitmaps;
     TestDesktopServices services;
     CZRO_SkinManager manager(&services);
+    EXPECT_EQ(manager.GetImageIndex(false), 5);
     ASSERT_TRUE(manager.AddDefaultSkin(nullptr));
     auto *skin = static_cast<CZRO_Skin *>(manager.GetChildAt(0));
     EXPECT_EQ(skin->GetName(), QStringLiteral("Velunor Skin"));
@@ -264,7 +293,7 @@ TEST(SkinManager, DeleteSkinRefusesSkinsInUse)
     QStringList shown;
     for (const RecordingPrompts::Asked &a : services.recorder.asked) {
         shown << a.prompt.caption + QLatin1Char('|') + a.prompt.text;
-        EXPECT_EQ(a.prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+        EXPECT_EQ(a.prompt.style, pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION) << "a warning, not an error";
     }
     EXPECT_EQ(services.recorder.textIds(), (QList<int> { 52178, 52188 }));
     ASSERT_EQ(shown.size(), 2);
