@@ -7,6 +7,8 @@
 #include "desktop/looks/ZR_Images.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/strings/StringTable.h"
+#include "strings/Exchange.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -261,6 +264,36 @@ bool editsText(const QObject *widget)
     // A key a cell's drop-down list leaves reaches the list's parents: the
     // focus tells where it was pressed.
     return insideTextEditor(widget) || insideTextEditor(QApplication::focusWidget());
+}
+
+QString linkTypeTip(int type)
+{
+    static constexpr int tips[8] = { IDS_TIP_SHOW_INTERNET_LINKS, IDS_TIP_SHOW_FOLDER_LINKS,
+        IDS_TIP_SHOW_FILE_LINKS, IDS_TIP_SHOW_SYSTEM_FOLDER_LINKS, IDS_TIP_SHOW_VARS_FOLDER_LINKS,
+        IDS_TIP_SHOW_BOOKMARK_FOLDER_LINKS, IDS_TIP_SHOW_ARCHIVE_LINKS, IDS_TIP_SHOW_RECORDING_LINKS };
+    return type >= 1 && type <= 8 ? pf::loadString(tips[type - 1]) : QString();
+}
+
+QIcon tabPicture(int index)
+{
+    // The kinds' large pictures where the program has one, else the style's.
+    static constexpr int kinds[10] = { 13, 16, 17, 16, 11, 11, -1, 18, 19, -1 };
+    if (index < 0 || index >= 10)
+        return {};
+    if (kinds[index] < 0)
+        return QApplication::style()->standardIcon(
+            index == 6 ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon);
+    LoadKindImageLists();
+    const pf::image::ImageList *large = KindImageList(false);
+    return large ? QIcon(QPixmap::fromImage(large->icon(kinds[index]))) : QIcon();
+}
+
+void setTabPictures(QTabWidget *tabs, std::initializer_list<int> pictures)
+{
+    tabs->setIconSize(QSize(22, 22));
+    int tab = 0;
+    for (int picture : pictures)
+        tabs->setTabIcon(tab++, tabPicture(picture));
 }
 
 QList<QIcon> statePictures()

@@ -80,7 +80,9 @@ QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId)
     std::vector<Tab> tabs;
     for (int i = 0; i < Count; ++i)
         tabs.push_back({ panelIds[i], texts[i], makers[i] });
-    return build(page, tabsId, tabs);
+    QTabWidget *built = build(page, tabsId, tabs);
+    exportpage::setTabPictures(built, { 0, 1, 2, 3, 4, 5, 6, 9 });
+    return built;
 }
 
 QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId, const std::vector<Tab> &tabs)

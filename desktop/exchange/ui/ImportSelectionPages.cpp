@@ -645,7 +645,6 @@ void CWP_I_09_SelCabinets::OnInitDialog()
         { "Links to &Velunor Bookmark folders", qRgb(128, 128, 0) },
         { "Links to &Archive Files", qRgb(0, 128, 64) },
         { "Links to &WEB Navigation Recording", qRgb(0, 64, 128) } };
-    static const int tips[8] = { 5362, 5363, 5364, 5365, 5366, 5367, 5371, 5372 };
     for (int i = 0; i < 8; ++i) {
         QString label = QString::fromLatin1(types[i].label);
         if (i == 1 && m_bPanel)
@@ -656,7 +655,7 @@ void CWP_I_09_SelCabinets::OnInitDialog()
         palette.setColor(QPalette::WindowText, QColor(types[i].colour));
         palette.setColor(QPalette::ButtonText, QColor(types[i].colour));
         m_boxes[i]->setPalette(palette);
-        m_boxes[i]->setToolTip(tipTextOf(tips[i]).isEmpty() ? QString() : tipTextOf(tips[i]));
+        m_boxes[i]->setToolTip(linkTypeTip(i + 1));
         connect(m_boxes[i], &QCheckBox::clicked, this, [this] { OnLinkTypeCheck(); });
         side->addWidget(m_boxes[i]);
     }
