@@ -134,6 +134,15 @@ function(vr_add_program name)
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   _vr_set_automoc(${name})
   set_property(GLOBAL APPEND PROPERTY VR_PCH_TARGETS ${name})
+  _vr_needs_web_engine(${name})
+endfunction()
+
+# The web bridge loads the engine's library by name (platform/web): a program
+# or test that may show a page gets it built, as it would a library it links.
+function(_vr_needs_web_engine name)
+  if(TARGET pf_web_engine)
+    add_dependencies(${name} pf_web_engine)
+  endif()
 endfunction()
 
 function(vr_product_flags name)
@@ -164,6 +173,7 @@ function(vr_add_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM vr_test_main_core)
   _vr_set_automoc(${name})
+  _vr_needs_web_engine(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                            BUILD_RPATH "${CMAKE_BINARY_DIR}/bin")
   # The test main knows the source and program folders (compiled in), so only

@@ -4,10 +4,16 @@
 // Three desktops: a new user's untitled one, an empty desktop file, and a
 // file of 100 cabinets holding 10,000 objects (cabinets that store their
 // objects, see BenchCabinets.h).
+// Desktop files given after the runs (such as content_save_load_bench's,
+// VR_BENCH_KEEP) are started with the program's own document too, each in
+// rounds that alternate with the untitled start.
 //
-//   startup_bench [runs]
+//   startup_bench [runs [desktop.zrd ...]]
 
 #include "bench/support/BenchCabinets.h"
+#include "bench/support/ProcStatus.h"
+
+#include "desktop/ProgramServices.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
@@ -46,15 +52,18 @@ void giveBenchDocument(DesktopAppEnvironment &env)
 // The start wizard passes and the default-browser offer is declined without
 // a question (where the program has them): the figure is the program's, not
 // the user's.
-DesktopAppEnvironment quietEnvironment(bool splash)
+DesktopAppEnvironment quietEnvironment(bool splash, bool benchDocument = true)
 {
     DesktopAppEnvironment env;
     env.splashAllowed = splash;
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
     env.defaultBrowserQuestion = [](bool *) { return 2; };
     // The program's own document: the Desktop Manager with its managers,
-    // here with cabinets that store their objects.
-    giveBenchDocument(env);
+    // here with cabinets that store their objects, or as the program has it.
+    if (benchDocument)
+        giveBenchDocument(env);
+    else
+        env.documentFactory = CDesktopManagerDocument::programFactory();
     return env;
 }
 
@@ -64,21 +73,44 @@ BenchDesktopManager *benchManager(CDesktopApp &app)
     return document ? dynamic_cast<BenchDesktopManager *>(document->manager()) : nullptr;
 }
 
+// The objects of the desktop shown: the bench cabinets' objects, or the
+// sections of a desktop of the program's own document.
+int shownObjects(CDesktopApp &app)
+{
+    if (const BenchDesktopManager *manager = benchManager(app))
+        return manager->objectCount();
+    auto *document = dynamic_cast<CDesktopManagerDocument *>(app.document());
+    if (!document || !document->manager() || !document->manager()->GetCabinetManager())
+        return -1;
+    int n = 0;
+    for (const CZRO_BaseObject *cabinet : document->manager()->GetCabinetManager()->children())
+        for (const CZRO_BaseObject *drawer : cabinet->children())
+            n += int(drawer->children().size());
+    return n;
+}
+
 int child(int argc, char **argv)
 {
+    // As the program's main: the web engine's views need it first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     QStringList args = QApplication::arguments().mid(2);
+    // "--content" starts with the program's own document.
+    const bool content = args.value(0) == QLatin1String("--content");
+    if (content) {
+        args.removeFirst();
+        installProgramServices();
+    }
     // Questions of a first start are answered at once: the figure is the
     // program's, not the user's.
     pf::ui::ModalResponderScope answers([](const pf::ui::ModalRequest &r) {
         return r.kind == pf::ui::ModalRequest::Kind::Dialog ? 1324 : pf::ui::IDNO;
     });
-    CDesktopApp app(args, {}, quietEnvironment(true));
+    CDesktopApp app(args, {}, quietEnvironment(true, !content));
     QObject::connect(&app, &CDesktopApp::desktopShown, [&app] {
         // The objects loaded, so that a desktop that lost them does not pass
         // for a fast one.
-        const BenchDesktopManager *manager = benchManager(app);
-        std::printf("shown %d\n", manager ? manager->objectCount() : -1);
+        std::printf("shown %d %ld\n", shownObjects(app), bench::statusKb("VmHWM:"));
         std::fflush(stdout);
         _exit(0);
     });
@@ -105,8 +137,10 @@ QProcessEnvironment freshEnvironment(const QString &root)
 
 // Milliseconds from the start of the process to the "shown" line; -1 on
 // failure or when the desktop shown holds another number of objects than
-// `objects` (-1: not counted).
-double runOnce(const QString &self, const QStringList &args, const QString &root, int objects = -1)
+// `objects` (-1: not counted; -2: any but none). The peak memory of the run
+// goes to *peakKb.
+double runOnce(const QString &self, const QStringList &args, const QString &root, int objects = -1,
+    long *peakKb = nullptr)
 {
     QProcess p;
     p.setProcessEnvironment(freshEnvironment(root));
@@ -114,14 +148,18 @@ double runOnce(const QString &self, const QStringList &args, const QString &root
     t.start();
     p.start(self, QStringList { QStringLiteral("--child") } + args);
     QByteArray out;
-    while (p.waitForReadyRead(20000)) {
+    while (p.waitForReadyRead(60000)) {
         out += p.readAllStandardOutput();
         const qsizetype at = out.indexOf("shown");
         if (at >= 0 && out.indexOf('\n', at) > at) {
             const double ms = double(t.nsecsElapsed()) / 1e6;
             p.waitForFinished(5000);
-            const int shown = out.mid(at + 5, out.indexOf('\n', at) - at - 5).trimmed().toInt();
-            if (objects >= 0 && shown != objects) {
+            const QList<QByteArray> fields
+                = out.mid(at + 5, out.indexOf('\n', at) - at - 5).simplified().split(' ');
+            const int shown = fields.value(0).toInt();
+            if (peakKb)
+                *peakKb = fields.value(1).toLong();
+            if ((objects >= 0 && shown != objects) || (objects == -2 && shown <= 0)) {
                 std::fprintf(stderr, "the desktop shown holds %d objects, not %d\n", shown, objects);
                 return -1;
             }
@@ -141,6 +179,16 @@ double median(std::vector<double> v)
 
 // Makes a desktop file (empty, or with the bench's objects when `objects`)
 // and an .ini naming it.
+// An .ini naming the desktop file.
+QString iniFor(const QString &folder, const QString &name, const QString &file)
+{
+    const QString ini = folder + QLatin1Char('/') + name + QLatin1String(".ini");
+    QFile f(ini);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("[Velunor_Desktop]\nDesktop_File=" + file.toUtf8() + "\n");
+    return QFile::exists(file) ? ini : QString();
+}
+
 QString desktopIni(const QString &self, const QString &folder, const QString &name, bool objects)
 {
     const QString file = folder + QLatin1Char('/') + name + QLatin1String(".zrd");
@@ -148,11 +196,7 @@ QString desktopIni(const QString &self, const QString &folder, const QString &na
     p.setProcessEnvironment(freshEnvironment(folder + QLatin1String("/make-") + name));
     p.start(self, { QString::fromLatin1(objects ? "--make-objects" : "--make"), file });
     p.waitForFinished(60000);
-    const QString ini = folder + QLatin1Char('/') + name + QLatin1String(".ini");
-    QFile f(ini);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("[Velunor_Desktop]\nDesktop_File=" + file.toUtf8() + "\n");
-    return QFile::exists(file) ? ini : QString();
+    return iniFor(folder, name, file);
 }
 
 int make(int argc, char **argv)
@@ -193,7 +237,26 @@ int main(int argc, char **argv)
     std::vector<double> fresh, empty, full;
     const QString ini = desktopIni(self, tmp.path(), QStringLiteral("Empty"), false);
     const QString fullIni = desktopIni(self, tmp.path(), QStringLiteral("Objects"), true);
+    // The desktop files given, each with its runs and peaks.
+    struct Given
+    {
+        QString file, ini;
+        std::vector<double> ms, peakKb;
+    };
+    std::vector<Given> given;
+    for (int a = 2; a < argc; ++a) {
+        const QString file = QFileInfo(QString::fromLocal8Bit(argv[a])).absoluteFilePath();
+        given.push_back({ file, iniFor(tmp.path(), QStringLiteral("Given%1").arg(a), file), {}, {} });
+    }
     for (int i = 0; i < runs; ++i) {
+        for (Given &g : given) {
+            if (g.ini.isEmpty())
+                continue;
+            long kb = 0;
+            g.ms.push_back(runOnce(self, { QStringLiteral("--content"), QStringLiteral("-i"), g.ini },
+                tmp.path() + QStringLiteral("/given%1-%2").arg(&g - given.data()).arg(i), -2, &kb));
+            g.peakKb.push_back(double(kb));
+        }
         fresh.push_back(runOnce(self, {}, tmp.path() + QStringLiteral("/fresh%1").arg(i)));
         if (!ini.isEmpty())
             empty.push_back(runOnce(
@@ -208,11 +271,17 @@ int main(int argc, char **argv)
     std::printf("  empty desktop file (-i .ini):    %8.1f ms (target < 1000)\n", median(empty));
     std::printf("  10,000 objects, 100 cabinets:    %8.1f ms (target < 1500; file %lld bytes)\n",
         median(full), static_cast<long long>(fullSize));
+    for (const Given &g : given)
+        std::printf("  %s: %8.1f ms, peak %.0f kB (target < 1500 ms)\n",
+            qPrintable(QFileInfo(g.file).fileName()), median(g.ms), median(g.peakKb));
     // A failed run counts as -1 and sinks the median: say so.
     const bool failed = std::any_of(fresh.begin(), fresh.end(), [](double v) { return v < 0; })
         || std::any_of(empty.begin(), empty.end(), [](double v) { return v < 0; })
         || std::any_of(full.begin(), full.end(), [](double v) { return v < 0; }) || ini.isEmpty()
-        || fullIni.isEmpty();
+        || fullIni.isEmpty() || std::any_of(given.begin(), given.end(), [](const Given &g) {
+               return g.ini.isEmpty()
+                   || std::any_of(g.ms.begin(), g.ms.end(), [](double v) { return v < 0; });
+           });
     if (failed)
         std::printf("  (some runs failed: their figures are -1)\n");
     return failed ? 1 : 0;

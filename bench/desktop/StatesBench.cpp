@@ -23,6 +23,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "tests/support/HookedCommandUi.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,6 +4,7 @@
 // with verification.
 
 #include "desktop/file/DesktopFileStorage.h"
+#include "desktop/file/DesktopPassword.h"
 #include "desktop/manager/DesktopStreamTable.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 
@@ -25,8 +26,9 @@ inline int streamAll(CZRO_DesktopManager &desktop, CDesktopFileStorage *file, bo
     return result;
 }
 
-// Writes the desktop to a new file at path; false (said on stderr) when
-// the file cannot be made, a stream fails or the commit does.
+// Writes the desktop to a new file at path, with the password record of an
+// unprotected desktop; false (said on stderr) when the file cannot be made,
+// a stream fails or the commit does.
 inline bool save(CZRO_DesktopManager &desktop, const QString &path)
 {
     pf::ComPtr<CDesktopFileStorage> file = CDesktopFileStorage::OpenFile(path, true, false);
@@ -35,7 +37,11 @@ inline bool save(CZRO_DesktopManager &desktop, const QString &path)
         return false;
     }
     file->SetCurrentFormat();
-    const int code = streamAll(desktop, file.get(), false);
+    int code = streamAll(desktop, file.get(), false);
+    // The password record (unprotected) the program writes: without it the
+    // program could not open the file.
+    if (code == 1 && !WritePasswordRecord(file.get(), QString()))
+        code = 0;
     const bool committed = pf::succeeded(file->Commit(0));
     if (code != 1 || !committed) {
         std::fprintf(stderr, "save failed: %d\n", code);

@@ -6,6 +6,7 @@
 #include "desktop/app/DesktopAppGroups_p.h"
 #include "desktop/app/StartWizardSite.h"
 #include "desktop/controls/FileDialogEx.h"
+#include "desktop/file/DesktopPassword.h"
 
 #include "desktop/app/DesktopApp_p.h"
 #include "desktop/app/SettingsLocations.h"
@@ -264,10 +265,15 @@ bool CDesktopApp::Startup::chooseStartFile(u32 *mask)
         }
         // A desktop that failed its checks, or whose damage the user would
         // not accept, is no recent desktop: the next start does not offer it.
-        if (code != 0)
+        // So is one whose password record is missing or damaged: no password
+        // opens it, and the wizard's answer would bring it back at once. A
+        // cancelled password keeps it on offer, with the wizard's own reason.
+        const bool cancelled = password == DesktopPassword::Cancelled;
+        const int failure = code != 0 ? code : password;
+        if (!cancelled)
             m_app.RemoveFromRecentList(m_app.m_session.currentFile());
         const int reasonFlags = password != 0 ? CStartWizard::kReasonWrongPassword : 0;
-        const QString reasonText = password != 0 ? QString() : CDesktopSession::checkReason(code);
+        const QString reasonText = cancelled ? QString() : CDesktopSession::checkReason(failure);
         if (!chooseAgain(reasonFlags, reasonText, &done))
             return false;
     }

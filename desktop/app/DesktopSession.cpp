@@ -334,7 +334,7 @@ ComPtr<CDesktopFileStorage> CDesktopSession::OpenDesktopStorage(
         if (isReadOnlyFile(path)) {
             if (confirm
                 && m_host.message(IDS_READ_ONLY_ENABLE_WRITING, { displayName },
-                       MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_ERROR)
+                       MB_YESNO | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING)
                     != IDYES)
                 return {};
             QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);

@@ -15,6 +15,10 @@
 namespace {
 // Resource texts were loaded into a 260-character buffer.
 constexpr int kResourceTextLimit = 259;
+// The least time between two turns of the event loop while long work
+// reports, and how long every step takes its turn first.
+constexpr int kYieldIntervalMs = 16;
+constexpr int kEveryStepMs = 100;
 } // namespace
 
 ProgressDialogBase::ProgressDialogBase(QWidget *parent, bool autoDelete)
@@ -101,9 +105,19 @@ void ProgressDialogBase::setLine(QLabel *label, const QString &text)
 void ProgressDialogBase::yieldToEvents()
 {
     // Repaints and the Cancel button's click come through here while the
-    // worker runs on this thread.
-    if (m_yield)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // worker runs on this thread. A short job takes a turn at every step; a
+    // longer one, past its first moments, at most one a frame: a file read
+    // reports every kilobyte, and painting each step took a third of
+    // loading a large desktop. Every kind of step waits its turn, so that
+    // a frame shows the work as it stands, not the reset before each part.
+    if (!m_yield)
+        return;
+    if (!m_sinceFirstYield.isValid())
+        m_sinceFirstYield.start();
+    else if (m_sinceFirstYield.elapsed() >= kEveryStepMs && m_sinceYield.elapsed() < kYieldIntervalMs)
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_sinceYield.start();
 }
 
 void ProgressDialogBase::EnableCancel(bool enable)
@@ -161,11 +175,23 @@ bool ProgressDialogBase::SetPos(int position)
     const bool changed = position != m_position;
     if (changed) {
         m_position = position;
-        if (m_bar)
+        // The bar paints at the next turn of the event loop: its own
+        // setValue paints at once.
+        if (m_bar) {
+            m_bar->setUpdatesEnabled(false);
             m_bar->setValue(position);
+            m_bar->setUpdatesEnabled(true);
+        }
     }
     yieldToEvents();
     return changed;
+}
+
+void ProgressDialogBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The steps of the work now shown take their turns from the start.
+    m_sinceFirstYield.invalidate();
 }
 
 void ProgressDialogBase::closeEvent(QCloseEvent *event)

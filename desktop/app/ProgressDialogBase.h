@@ -11,6 +11,7 @@
 #include "desktop/file/ProgressSink.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -55,8 +56,10 @@ protected:
     void setLine(QLabel *label, const QString &text);
     void applyRange();
     // Lets waiting events through when yield is on.
+    // A turn of the event loop, at most one a frame.
     void yieldToEvents();
     // The window only closes from code; the user's close is a cancel request.
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     // Places the window over the visible main window, else on the screen,
@@ -73,4 +76,8 @@ protected:
     bool m_cancelRequested = false;
     bool m_cancelAllowed = false;
     bool m_yield = true;
+    // Since the first and the last turn of the event loop while shown;
+    // invalid before the first.
+    QElapsedTimer m_sinceFirstYield;
+    QElapsedTimer m_sinceYield;
 };

@@ -159,6 +159,10 @@ QImage Bitmap(int resource)
     }
     if (resource == linkManagerIconsId)
         return linkIcons();
+    if (resource == exchangeTabsId)
+        return strip(22, exchangeTabCount, 4000);
+    if (resource == searchPagesId)
+        return strip(16, searchPageCount, 5000);
     return {};
 }
 

@@ -33,6 +33,13 @@ constexpr int shortcutKindsId = 450;
 constexpr int shortcutKindCount = 7;
 constexpr int sortMarksId = 447;
 constexpr int sortMarkCount = 3;
+// The export and import expert pages' tab pictures: 22 x 22 on magenta,
+// 0 cabinets .. 5 bitmaps, 6 the summary, 9 the destination files.
+constexpr int exchangeTabsId = 28048;
+constexpr int exchangeTabCount = 10;
+// The search pane's page pictures: 16 x 16 on magenta, one per search kind.
+constexpr int searchPagesId = 813;
+constexpr int searchPageCount = 3;
 
 // An icon (ARGB, transparent around the picture) of size x size.
 QImage Icon(int resource, int size);

@@ -572,6 +572,20 @@ void CDesktopOptionsBridge::setTemplatesPath(const QString &path)
         QStringLiteral("Settings"), QStringLiteral("Desktop Templates Path"), path);
 }
 
+QString CDesktopOptionsBridge::webPageAddress(bool search) const
+{
+    return m_dm->values().webPage(search);
+}
+
+void CDesktopOptionsBridge::setWebPageAddresses(const QString &home, const QString &search)
+{
+    DesktopManagerValues &v = m_dm->values();
+    if (v.webPage(false) == home && v.webPage(true) == search)
+        return;
+    v.setPageAddresses(home, search);
+    m_dm->SetModified();
+}
+
 std::pair<ICleanupUi::Choice, int> CDesktopOptionsBridge::cleanupSettings() const
 {
     const CInternetCleanup *c = m_dm->managers().internetCleanup();

@@ -77,6 +77,8 @@ public:
     void setConfirmSaving(bool confirm) override;
     QString templatesPath() const override;
     void setTemplatesPath(const QString &path) override;
+    QString webPageAddress(bool search) const override;
+    void setWebPageAddresses(const QString &home, const QString &search) override;
     std::pair<ICleanupUi::Choice, int> cleanupSettings() const override;
     void setCleanupSettings(const ICleanupUi::Choice &choice, int confirm) override;
     SplitterValues splitterValues() const override;

@@ -357,7 +357,15 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
     }
     if (!m_activeView)
         return false;
-    return Navigate(NavigateAddress, path, ListPane) >= 0;
+    if (mode == 2 && options && !options->newPageFromAddressBar && m_activeView->OpenLocation(path)) {
+        m_pageTabs->requestCaptionUpdate();
+        return true;
+    }
+    const int index = Navigate(NavigateAddress, path, ListPane);
+    // A typed address is the user's own request: its page comes to front.
+    if (mode == 2 && index > 0 && options && !options->activateNewPage)
+        m_activeView->SelectPage(index);
+    return index >= 0;
 }
 
 bool CZR_PanelApp::OpenLink(const QString &text, int, int mode, int)

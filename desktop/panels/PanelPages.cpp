@@ -225,9 +225,11 @@ int CZR_Panel::Navigate(
         return m_pageTabs->showError(IDS_PAGE_TAB_LIMIT);
     // The web tools make the page's previewer; without them (a program with
     // no internal browser) one of the previewer class shows the page.
+    // The page reports to its section view, which keeps its tab's icon.
+    IPreviewerSite *site = view->PageSite() ? view->PageSite() : previewerSite();
     pf::ComPtr<IPreviewer> made;
     if (IBrowserWindows *browsers = browserWindows())
-        if (browsers->CreatePageContent(m_previewer.previewer(), view->listWindow(), previewerSite(),
+        if (browsers->CreatePageContent(m_previewer.previewer(), view->listWindow(), site,
                 IBrowserWindows::kPageContentPreviewer, made.put())
             != 2)
             return -1;
@@ -238,7 +240,7 @@ int CZR_Panel::Navigate(
         return -1;
     }
     IPreviewer *previewer = link.previewer();
-    previewer->SetSite(previewerSite());
+    previewer->SetSite(site);
     ConfigurePreviewer(previewer);
     // The previewer shows into its window: made in the list pane before it shows anything.
     previewer_ops::CreateWindow(previewer, view->listWindow(), 0x4000);

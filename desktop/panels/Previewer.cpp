@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/shell/IdList.h"
 
@@ -275,7 +276,8 @@ void Activate(IPreviewer *p, bool active)
 
 bool HasWebBrowser(IPreviewer *p)
 {
-    return pf::queryInterface<pf::IUnknown>(p, IID_IWebBrowser2) != nullptr;
+    // The viewers' web interface stands for the engine's browser object.
+    return pf::queryInterface<pf::IUnknown>(p, IID_IWebView) != nullptr;
 }
 
 } // namespace previewer_ops

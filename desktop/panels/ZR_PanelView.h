@@ -24,6 +24,7 @@
 #include <functional>
 
 class ILinkView;
+class IPreviewerSite;
 
 class CZR_Panel;
 class CZRO_Section;
@@ -195,6 +196,9 @@ public:
     // The previewer of the page the list shows in place of a folder (a
     // preview view's, a playing links view's); not counted, null for none.
     virtual IPreviewer *ShownPreviewer() const { return nullptr; }
+    // The site the view's page previewers report to (where they are, their
+    // progress); null: the panel's own.
+    virtual IPreviewerSite *PageSite() const { return nullptr; }
     // A shell verb ("cut", "copy", ..., "ViewDetails") for the pane.
     virtual bool InvokeVerb(int pane, const QString &verb);
     virtual bool GoUpFolder();

@@ -26,6 +26,14 @@ QString entryText(const CZRO_BaseObject *object)
     return DoubleAmpersands(object->GetDisplayName());
 }
 
+// An entry for the object: its text and its icon-store picture.
+void appendEntry(
+    Menu *menu, pf::u32 flags, unsigned id, const CZRO_BaseObject *object, std::unique_ptr<Menu> sub = {})
+{
+    menu->append(flags, id, entryText(object), std::move(sub));
+    menu->itemAt(menu->count() - 1)->image = object->GetIconGuid().toGuid();
+}
+
 } // namespace
 
 CZRO_FilterList::CZRO_FilterList(CZRO_BaseObject *parent)
@@ -480,7 +488,7 @@ int CZRO_FilterManager::FillGroupMenu(
             flags |= mf::GRAYED;
         if (group->objectGuid() == current)
             flags |= mf::CHECKED;
-        menu->append(flags, first + unsigned(i), entryText(group));
+        appendEntry(menu, flags, first + unsigned(i), group);
     }
     if (n <= 0)
         menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_EMPTY));
@@ -497,7 +505,7 @@ int CZRO_FilterManager::FillFilterMenu(
         if (!filter)
             return;
         const unsigned flags = mf::STRING | (filter->objectGuid() == current ? mf::CHECKED : 0);
-        menu->append(flags, first + unsigned(index), entryText(filter));
+        appendEntry(menu, flags, first + unsigned(index), filter);
     };
     if (groupIndex == allFiltersIndex) {
         int n = filterCount();
@@ -528,7 +536,7 @@ int CZRO_FilterManager::FillGroupSubmenuMenu(
         return popup;
     };
     for (int i = 0; i < groupCount(); ++i)
-        menu->append(mf::POPUP, 0, entryText(groupAt(i)), dummy(groupDummyFirst + unsigned(i)));
+        appendEntry(menu, mf::POPUP, 0, groupAt(i), dummy(groupDummyFirst + unsigned(i)));
     menu->appendSeparator();
     menu->append(mf::POPUP, 0, pf::StringTable::text(IDS_ALL_FILTERS),
         dummy(groupDummyFirst + unsigned(allFiltersIndex)));

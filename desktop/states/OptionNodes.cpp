@@ -360,6 +360,8 @@ void CZRO_InternetOptions::Capture()
     m_copies.popupContent = o->profileInt(popupContentSection(), popupContentEntry(), 0) == 1 ? 1 : 0;
     m_copies.zoomPercent = o->value(Value::ZoomPercent);
     m_copies.keepPreviousZoom = o->value(Value::KeepPreviousZoom);
+    m_copies.homePage = o->webPageAddress(false);
+    m_copies.searchPage = o->webPageAddress(true);
 }
 
 bool CZRO_InternetOptions::ApplyCopies()
@@ -388,6 +390,12 @@ bool CZRO_InternetOptions::ApplyCopies()
     }
     o->setValue(Value::ExternalLinksInPopup, m_copies.externalInPopup);
     o->setValue(Value::UserLinksInPopup, m_copies.userLinksInPopup);
+    // An emptied address is no page ("about:blank").
+    const auto page = [](const QString &typed) {
+        const QString text = typed.trimmed();
+        return text.isEmpty() ? QStringLiteral("about:blank") : text;
+    };
+    o->setWebPageAddresses(page(m_copies.homePage), page(m_copies.searchPage));
     // The zoom page.
     o->setValue(Value::ZoomPercent, clampZoom(m_copies.zoomPercent));
     o->setValue(Value::KeepPreviousZoom, m_copies.keepPreviousZoom);

@@ -228,6 +228,8 @@ public:
         // user commands' links in a pop-up window, a new pop-up's content
         // (0 blank, 1 the home page; -1 until captured).
         int scriptErrors = 0, externalInPopup = 0, userLinksInPopup = 0, popupContent = -1;
+        // The web views' home page and the page of the Search command.
+        QString homePage, searchPage;
         // The Zoom Factor page.
         int zoomPercent = 100, keepPreviousZoom = 0;
     };

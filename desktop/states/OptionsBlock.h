@@ -295,6 +295,9 @@ public:
     virtual void setConfirmSaving(bool confirm) = 0;
     virtual QString templatesPath() const = 0;
     virtual void setTemplatesPath(const QString &path) = 0;
+    // The web views' home page and search page addresses (the desktop's).
+    virtual QString webPageAddress(bool search) const = 0;
+    virtual void setWebPageAddresses(const QString &home, const QString &search) = 0;
 
     // The Internet cleanup's seven settings (what, only new, confirm).
     virtual std::pair<ICleanupUi::Choice, int> cleanupSettings() const = 0;

@@ -102,6 +102,11 @@ bool askUserCommandQuestion(pf::IUserPrompts &prompts, int textId, const QString
 QString entryName(pidl_t item)
 {
     QString name = GetPidlName(item, 0);
+    // Shortcuts never show their extension, as a shell shows them.
+    if (!IsPidlFolder(item))
+        for (const QLatin1String shortcut : { QLatin1String(".url"), QLatin1String(".lnk") })
+            if (name.size() > shortcut.size() && name.endsWith(shortcut, Qt::CaseInsensitive))
+                name.chop(shortcut.size());
     if (name.size() > 40)
         name = name.left(37) + QStringLiteral("...");
     return name;

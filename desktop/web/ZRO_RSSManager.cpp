@@ -160,6 +160,22 @@ void CZRO_RSSManager::PushLinkSettings()
         m_links.writeDeleteQuestion(m_confirmDeleteHeadline != 0);
 }
 
+int CZRO_RSSManager::libraryRemovalQuestion() const
+{
+    RssSettings theirs;
+    if (!m_links.read || !m_links.read(theirs.words.data()))
+        return -1;
+    return int(theirs.word(EngineSetting74));
+}
+
+bool CZRO_RSSManager::IsModified(bool recursive) const
+{
+    if (CManagerObject::IsModified(recursive))
+        return true;
+    const int ask = libraryRemovalQuestion();
+    return ask >= 0 && pf::u32(ask) != m_settings.word(EngineSetting74);
+}
+
 void CZRO_RSSManager::Serialize(pf::Archive &ar)
 {
     auto &w = m_settings.words;

@@ -111,6 +111,10 @@ public:
     explicit CZRO_RSSManager(const DesktopServices *services = nullptr);
 
     void Serialize(pf::Archive &ar) override;
+    // Also when the user answered the library's old-headline question with
+    // "Don't show this dialog again": the save takes the answer along
+    // (RefreshSettings).
+    bool IsModified(bool recursive) const override;
     // The defaults (SetDefaults); 1.
     int ResetSettings(CProgressSink *progress) override;
     int GetImageIndex(bool selected) const override;
@@ -133,6 +137,12 @@ public:
     // Hands the block and the headline delete question to the links
     // library.
     void PushLinkSettings();
+
+private:
+    // The library's "ask before the removal run" entry; -1 when unknown.
+    int libraryRemovalQuestion() const;
+
+public:
     // The Desktop Manager's name for PullLinkSettings before a save.
     void RefreshSettings() { PullLinkSettings(); }
 

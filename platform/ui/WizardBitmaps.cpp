@@ -36,6 +36,7 @@ QPixmap wizardBitmap(int resourceId)
     case 722:
         return drawPicture(QSize(164, 314), true);
     case 724:
+    case 828:
         return drawPicture(QSize(49, 49), false);
     default:
         return {};

@@ -203,9 +203,12 @@ Q_SIGNALS:
     void bridgeEvent(const QString &kind, const QJsonObject &data, bool mainFrame);
 };
 
-// Makes the engine's view. The first call sets up the persistent profile
-// "Velunor" (WebProfile.h).
+// Makes the engine's view. The first call loads the engine and sets up the
+// persistent profile "Velunor" (WebProfile.h).
 WebView *createWebView(QWidget *parent = nullptr);
+// True once the engine is loaded: the first view, or the first profile call
+// that needs the engine, loads it.
+bool engineLoaded();
 
 // The web engine's version text ("Qt WebEngine 6.4.2, Chromium 102...") and
 // its number alone ("6.4.2").

@@ -60,6 +60,7 @@ General collectGeneral(const pf::web::PageSnapshot &page)
     g.url = page.url;
     g.charset = page.charset;
     g.modified = page.lastModified;
+    g.size = wholeNumber(qint64(page.fileSize));
     int index = 0;
     for (const pf::web::SnapshotMetaEntry &m : page.meta) {
         const QString name = m.name.isEmpty() ? m.httpEquiv : m.name;

@@ -133,13 +133,22 @@ std::string ALReadOnlyArchive::targetPath(const ALStorage &storage)
     return alDiskPath(storage.prefixedName(storage.m_name.GetSafeName()));
 }
 
-ALReadOnlyArchive::Target ALReadOnlyArchive::checkTarget(Run &run, ALEntry &entry)
+ALReadOnlyArchive::Target ALReadOnlyArchive::checkTarget(Run &run, ALEntry &entry, bool *nameFree)
 {
+    if (nameFree)
+        *nameFree = false;
     ALStorage &out = *entry.m_storage;
     if (out.GetType() != AL_FILE_OBJECT)
         return Target::Write;
-    if (ALCheckExtractTarget(out) != 0)
+    int lastExists = 0;
+    if (ALCheckExtractTarget(out, &lastExists) != 0)
         return Target::Refused;
+    // The walk looked at the target already: nothing there, nothing to ask.
+    if (!lastExists) {
+        if (nameFree)
+            *nameFree = true;
+        return Target::Write;
+    }
     const std::string path = targetPath(out);
     struct stat st
     {
@@ -354,7 +363,8 @@ int ALReadOnlyArchive::ReadDirectory(ALEntryList &list)
 int ALReadOnlyArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
 {
     ALStorage &out = *entry.m_storage;
-    if (!canExtract(m, out) || checkTarget(run, entry) != Target::Write)
+    bool nameFree = false;
+    if (!canExtract(m, out) || checkTarget(run, entry, &nameFree) != Target::Write)
         return 0;
     ALMonitor &monitor = *run.list.m_monitor;
     monitor.ArchiveOperation(AL_OP_EXTRACT_BEGIN, this, &entry);
@@ -362,6 +372,9 @@ int ALReadOnlyArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
     monitor.m_objectSize = static_cast<long>(m.packedSize);
     widenBuffer(out);
     bool sound = false;
+    // Create need not look at the name again (a file that takes it
+    // meanwhile is still replaced whole).
+    out.m_nameSeenFree = nameFree;
     if (out.Create(static_cast<long>(m.size)) >= 0) {
         if (m_storage->Tell() != m.dataPosition)
             m_storage->Seek(m.dataPosition);

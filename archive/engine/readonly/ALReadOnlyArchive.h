@@ -180,7 +180,9 @@ protected:
     // Applies the destination rule and, when the target exists, the overwrite
     // question (ReplaceExistingFile with an entry that describes the file on
     // disk). Sets run.stopped on answer 5.
-    Target checkTarget(Run &run, ALEntry &entry);
+    // With nameFree, *nameFree tells that no file has the target's name
+    // (the walk of its path found none).
+    Target checkTarget(Run &run, ALEntry &entry, bool *nameFree = nullptr);
 
     // Disk files are written 64 KB per system call, not the 4 KB they are
     // made with.

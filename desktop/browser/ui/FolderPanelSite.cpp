@@ -357,6 +357,16 @@ void CFolderPanelPreviewers::setPageState(int index, int state)
     CPageRecord *page = m_folderView.pages()[size_t(index)].get();
     if (page->iconKind == state)
         return;
+    // A page tab's own previewer goes through the panel, which starts the
+    // site icon's load when the page is complete.
+    IPreviewer *previewer = page->link.previewer();
+    CZR_Panel *panel = m_folderView.panel();
+    if (index > 0 && panel && previewer) {
+        IPageBar *bar = m_folderView.pageBar();
+        panel->UpdatePageIcon(previewer, state, &m_folderView.pages(),
+            bar && bar->pages() == &m_folderView.pages() ? bar : nullptr);
+        return;
+    }
     page->iconKind = state;
     if (IPageBar *bar = m_folderView.pageBar()) {
         page->smallIcon = bar->kindIcon(state, false);

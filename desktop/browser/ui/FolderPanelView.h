@@ -177,6 +177,7 @@ public:
     bool ShowSectionPage();
     // The site a hosted view's previewer reports to (null once closed).
     IPreviewerSite *previewerSite() const;
+    IPreviewerSite *PageSite() const override { return previewerSite(); }
     // A previewer reports where it is: the page holding it keeps the text,
     // the current page's (or a hosted view's) becomes the view's location.
     // 1 when the location was emptied, else 0.

@@ -3,6 +3,7 @@
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/exchange/ui/ExchangePageBase.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/looks/KindImageLists.h"
 #include "desktop/looks/ZR_Images.h"
 #include "platform/image/ImageList.h"
@@ -276,16 +277,14 @@ QString linkTypeTip(int type)
 
 QIcon tabPicture(int index)
 {
-    // The kinds' large pictures where the program has one, else the style's.
-    static constexpr int kinds[10] = { 13, 16, 17, 16, 11, 11, -1, 18, 19, -1 };
-    if (index < 0 || index >= 10)
-        return {};
-    if (kinds[index] < 0)
-        return QApplication::style()->standardIcon(
-            index == 6 ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon);
-    LoadKindImageLists();
-    const pf::image::ImageList *large = KindImageList(false);
-    return large ? QIcon(QPixmap::fromImage(large->icon(kinds[index]))) : QIcon();
+    static const pf::image::ImageList pictures = [] {
+        pf::image::ImageList list(22, 22, pf::image::ImageList::color24 | pf::image::ImageList::mask, 0, 1);
+        list.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::exchangeTabsId), 0x00FF00FF);
+        return list;
+    }();
+    return index >= 0 && index < BuiltInPictures::exchangeTabCount
+        ? QIcon(QPixmap::fromImage(pictures.icon(index)))
+        : QIcon();
 }
 
 void setTabPictures(QTabWidget *tabs, std::initializer_list<int> pictures)

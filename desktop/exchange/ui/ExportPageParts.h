@@ -90,9 +90,9 @@ QList<QIcon> statePictures();
 // empty for another type.
 QString linkTypeTip(int type);
 
-// The pictures of the template settings tabs, 22 x 22, by index: 0
-// cabinets, 1 skins, 2 filter groups, 3 filters, 4 images, 5 bitmaps, 6
-// summary, 7 drawers, 8 sections, 9 files.
+// A picture of the settings tabs' strip, 22 x 22, by index: 0 cabinets, 1
+// skins, 2 filter groups, 3 filters, 4 images, 5 bitmaps, 6 summary, 7
+// drawers, 8 sections, 9 files.
 QIcon tabPicture(int index);
 // Gives the tabs their pictures, in tab order.
 void setTabPictures(QTabWidget *tabs, std::initializer_list<int> pictures);

@@ -77,12 +77,11 @@ QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId)
         [] { return new CWP_E_11_ExpTotal; },
         [] { return new CWP_E_12_DestFileList; },
     };
+    const int images[Count] = { 0, 1, 2, 3, 4, 5, 6, 9 };
     std::vector<Tab> tabs;
     for (int i = 0; i < Count; ++i)
-        tabs.push_back({ panelIds[i], texts[i], makers[i] });
-    QTabWidget *built = build(page, tabsId, tabs);
-    exportpage::setTabPictures(built, { 0, 1, 2, 3, 4, 5, 6, 9 });
-    return built;
+        tabs.push_back({ panelIds[i], texts[i], images[i], makers[i] });
+    return build(page, tabsId, tabs);
 }
 
 QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId, const std::vector<Tab> &tabs)
@@ -90,13 +89,14 @@ QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId, const std
     m_page = page;
     m_tabs = new QTabWidget(page);
     pf::ui::setControlId(m_tabs, tabsId);
+    m_tabs->setIconSize(QSize(22, 22));
     for (const Tab &tab : tabs) {
         auto *holder = new QWidget(m_tabs);
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 4, 0, 2);
         m_panels.push_back(new CExportSettingsPanel(tab.panelId, page->m_pManager, tab.make));
         holderLayout->addWidget(m_panels.back());
-        m_tabs->addTab(holder, QString::fromLatin1(tab.text));
+        m_tabs->addTab(holder, exportpage::tabPicture(tab.image), QString::fromLatin1(tab.text));
     }
     QObject::connect(m_tabs, &QTabWidget::currentChanged, page, [this](int tab) { ShowTab(tab); });
     ShowTab(0);

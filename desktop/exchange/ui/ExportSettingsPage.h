@@ -56,6 +56,8 @@ public:
     {
         int panelId;
         const char *text;
+        // The tab's picture in the tab strip.
+        int image;
         CExportSettingsPanel::PageMaker make;
     };
 

@@ -1010,14 +1010,22 @@ QVBoxLayout *CWP_E_ObjectList::buildList(
     return body;
 }
 
-void CWP_E_ObjectList::addRow(const CGuid &uid, const QStringList &texts)
+void CWP_E_ObjectList::addRow(const CZRO_BaseObject *object, const QStringList &texts)
 {
     auto *item = new QTreeWidgetItem(m_list);
     for (int c = 0; c < texts.size(); ++c)
         item->setText(c, texts[c]);
+    item->setIcon(0, objectIcon(object));
     item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
     item->setSizeHint(0, QSize(0, 17));
-    m_uids.push_back(uid);
+    m_uids.push_back(object->objectGuid());
+}
+
+QIcon CWP_E_ObjectList::objectIcon(const CZRO_BaseObject *object) const
+{
+    const CZR_Images *store = m_pManager ? m_pManager->desktop().images : nullptr;
+    const QImage image = store && object ? store->GetIcon(object->GetIconGuid(), true) : QImage();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 int CWP_E_ObjectList::rowCount() const
@@ -1144,7 +1152,7 @@ void CWP_E_06_SelSkins::OnInitDialog()
                         && user->parentObject() == static_cast<const CZRO_BaseObject *>(desktop->cabinets)
                     ? 1
                     : 0;
-            addRow(skin->objectGuid(), { skin->GetName(), QString::asprintf("%d", used) });
+            addRow(skin, { skin->GetName(), QString::asprintf("%d", used) });
             m_list->topLevelItem(rowCount() - 1)->setTextAlignment(1, Qt::AlignCenter);
         }
     }
@@ -1205,7 +1213,7 @@ void CWP_E_07_SelFilterGroups::OnInitDialog()
     const ExchangeDesktop *desktop = m_pManager ? &m_pManager->desktop() : nullptr;
     if (desktop && desktop->filters)
         for (int i = 0; i < desktop->filters->groupCount(); ++i)
-            addRow(desktop->filters->groupAt(i)->objectGuid(), { desktop->filters->groupAt(i)->GetName() });
+            addRow(desktop->filters->groupAt(i), { desktop->filters->groupAt(i)->GetName() });
     connect(m_list, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem *item) { showFiltersOf(m_list->indexOfTopLevelItem(item)); });
     if (rowCount() > 0)
@@ -1222,7 +1230,7 @@ void CWP_E_07_SelFilterGroups::showFiltersOf(int row)
         return;
     for (int i = 0; i < group->filterCount(); ++i)
         if (CZRO_Filter *filter = group->GetFilter(i))
-            new QTreeWidgetItem(m_filters, { filter->GetName() });
+            (new QTreeWidgetItem(m_filters, { filter->GetName() }))->setIcon(0, objectIcon(filter));
     if (m_filters->topLevelItemCount() > 0)
         m_filters->setCurrentItem(m_filters->topLevelItem(0));
 }
@@ -1263,7 +1271,7 @@ void CWP_E_08_SelFilters::OnInitDialog()
             int groups = 0;
             for (int g = 0; g < desktop->filters->groupCount(); ++g)
                 groups += desktop->filters->groupAt(g)->ContainsFilter(filter->objectGuid()) ? 1 : 0;
-            addRow(filter->objectGuid(), { filter->GetName(), QString::asprintf("%d", groups) });
+            addRow(filter, { filter->GetName(), QString::asprintf("%d", groups) });
             m_list->topLevelItem(rowCount() - 1)->setTextAlignment(1, Qt::AlignCenter);
         }
     }

@@ -10,12 +10,14 @@
 #include "desktop/exchange/ui/ExchangePageBase.h"
 #include "desktop/text/Guid.h"
 
+#include <QIcon>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
 class CCtrlOXTreeEx;
+class CZRO_BaseObject;
 class CExpImpNode;
 class CExportTemplate;
 class CGuid;
@@ -251,7 +253,10 @@ protected:
     // Builds the header, the label, the toolbar and the list with columns.
     QVBoxLayout *buildList(
         const QString &header, int labelId, const QString &label, int listId, const QStringList &columns);
-    void addRow(const CGuid &uid, const QStringList &texts);
+    // A row for the object, with its icon when the icon store knows it.
+    void addRow(const CZRO_BaseObject *object, const QStringList &texts);
+    // The object's small icon from the desktop's icon store (none unknown).
+    QIcon objectIcon(const CZRO_BaseObject *object) const;
     void refreshStates();
     virtual bool chosen(const CGuid &uid) const = 0;
     virtual bool marked(const CGuid &) const { return false; }

@@ -1744,14 +1744,17 @@ void CWP_I_16_Expert::OnInitDialog()
     };
     body->addWidget(
         m_tabs.build(this, IDC_TABS,
-            { { ImportPage::PanelCabinets, "Cabinets", [panel] { return panel(new CWP_I_09_SelCabinets); } },
-                { ImportPage::PanelSkins, "Skins", [panel] { return panel(new CWP_I_10_SelSkins); } },
-                { ImportPage::PanelFilterGroups, "Groups",
+            { { ImportPage::PanelCabinets, "Cabinets", 0,
+                  [panel] { return panel(new CWP_I_09_SelCabinets); } },
+                { ImportPage::PanelSkins, "Skins", 1, [panel] { return panel(new CWP_I_10_SelSkins); } },
+                { ImportPage::PanelFilterGroups, "Groups", 2,
                     [panel] { return panel(new CWP_I_11_SelFilterGroups); } },
-                { ImportPage::PanelFilters, "Filters", [panel] { return panel(new CWP_I_12_SelFilters); } },
-                { ImportPage::PanelImages, "Images", [panel] { return panel(new CWP_I_13_SelImages); } },
-                { ImportPage::PanelBitmaps, "Graphic", [panel] { return panel(new CWP_I_14_SelBitmaps); } },
-                { ImportPage::PanelSummary, "Summary", [] { return new CWP_I_15_ImportTotal; } } }),
+                { ImportPage::PanelFilters, "Filters", 3,
+                    [panel] { return panel(new CWP_I_12_SelFilters); } },
+                { ImportPage::PanelImages, "Images", 4, [panel] { return panel(new CWP_I_13_SelImages); } },
+                { ImportPage::PanelBitmaps, "Graphic", 5,
+                    [panel] { return panel(new CWP_I_14_SelBitmaps); } },
+                { ImportPage::PanelSummary, "Summary", 6, [] { return new CWP_I_15_ImportTotal; } } }),
         1);
     finishTemplateRow();
     applyTips();

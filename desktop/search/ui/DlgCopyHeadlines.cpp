@@ -1,10 +1,10 @@
 #include "desktop/search/ui/DlgCopyHeadlines.h"
 
+#include "desktop/controls/CtrlCaptionStatic.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,15 +15,11 @@ CDlgCopyHeadlines::CDlgCopyHeadlines(ICopyHeadlinesHost &host, const pf::shell::
 {
     setWindowTitle(QStringLiteral("Copy Headlines"));
     auto *layout = new QVBoxLayout(this);
-    auto *caption
-        = new QLabel(QStringLiteral("<b>Copy To RSS Container</b><br>Select RSS Container to which "
-                                    "selected headlines should be copied<br>Press \"New...\" button "
-                                    "to create new RSS container"),
-            this);
+    auto *caption = new CCtrlCaptionStatic(this);
     pf::ui::setControlId(caption, IDC_CAPTION);
-    caption->setAutoFillBackground(true);
-    caption->setBackgroundRole(QPalette::Base);
-    caption->setContentsMargins(8, 6, 8, 6);
+    caption->SetText(QStringLiteral("Copy To RSS Container\nSelect RSS Container to which selected headlines "
+                                    "should be copied\nPress \"New...\" button to create new RSS container"));
+    caption->SetBitmap(828);
     layout->addWidget(caption);
     // The tree takes the placeholder's place; without one the placeholder stays.
     auto *placeholder = new QWidget(this);

@@ -1,5 +1,6 @@
 #include "desktop/search/ui/DlgSearchProgress.h"
 
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/search/SearchPage.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/strings/StringTable.h"
@@ -9,10 +10,11 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
-
 #include <QVBoxLayout>
+
 #include <algorithm>
 
 CDlgSearchProgress::CDlgSearchProgress(SearchRun &run, QWidget *parent, int tickMs, int hiddenTicks)
@@ -26,12 +28,18 @@ CDlgSearchProgress::CDlgSearchProgress(SearchRun &run, QWidget *parent, int tick
     setWindowTitle(pf::loadString(IDS_SEARCH_IN_PROGRESS_TITLE));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
+    auto *message = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    pf::ui::setControlId(icon, 3980);
+    icon->setPixmap(QPixmap::fromImage(BuiltInPictures::Icon(424, 32)));
+    message->addWidget(icon, 0, Qt::AlignTop);
     auto *text = new QLabel(pf::loadString(IDS_SEARCH_IN_PROGRESS), this);
     text->setAlignment(Qt::AlignCenter);
-    layout->addWidget(text);
+    message->addWidget(text, 1);
+    layout->addLayout(message);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    pf::ui::setControlId(m_cancel, 2);
+    pf::ui::setControlId(m_cancel, 2502);
     row->addWidget(m_cancel);
     row->addStretch(1);
     layout->addLayout(row);

@@ -6,6 +6,7 @@
 #include "desktop/controls/DropTargets.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/helpers/FeedTextDecoding.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/DlgSearchProgress.h"
@@ -15,6 +16,7 @@
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ui/DragDrop.h"
+#include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QUrl>
@@ -134,6 +137,15 @@ CWnd_SearchFrame::CWnd_SearchFrame(CSearchPage *page, QWidget *parent)
             busyHook()(false);
     });
     m_page->SetStatusWindow([this](const QString &text) { m_status->setText(text); });
+    // Page pictures only where the screen shows more than 16 bits a pixel.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && screen->depth() > 16) {
+        using pf::image::ImageList;
+        ImageList pictures(16, 16, ImageList::color24 | ImageList::mask, 0, 1);
+        pictures.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::searchPagesId), 0x00FF00FF);
+        for (int p = 0; p < m_pane->pageCount(); ++p)
+            m_pane->setPageIcon(p, QIcon(QPixmap::fromImage(pictures.icon(p))));
+    }
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "desktop/search/ui/SearchOptionsPage.h"
 
+#include "desktop/controls/CtrlRangeSpin.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "platform/ui/ControlId.h"
 
@@ -91,10 +92,10 @@ bool CDP_SearchManagerOptions::OnInitDialog()
     auto *form = new QFormLayout(box);
     m_move = new QCheckBox(QStringLiteral("Move all Search Pages to the new selection"), box);
     setControlId(m_move, 6705);
-    m_count = new QSpinBox(box);
+    m_count = new CCtrlRangeSpin(box);
     setControlId(m_count, 6707);
     m_count->setRange(CZRO_SearchManager::MinSearches, CZRO_SearchManager::MaxSearches);
-    m_hits = new QSpinBox(box);
+    m_hits = new CCtrlRangeSpin(box);
     setControlId(m_hits, 6708);
     m_hits->setRange(CZRO_SearchManager::MinHits, CZRO_SearchManager::MaxHits);
     m_openAs = new QComboBox(box);

@@ -1,5 +1,6 @@
 #include "desktop/states/ui/DP_Options_History.h"
 
+#include "desktop/states/ui/OptionPageControls.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
@@ -96,6 +97,7 @@ bool CDP_Options_History::OnInitDialog()
         m_copies->on = index;
         OnDataChanged(0);
     });
+    AddIdToolTips(this, { IDC_ON, IDC_SIZE });
     refresh();
     m_bReady = true;
     return true;

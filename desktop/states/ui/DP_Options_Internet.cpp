@@ -7,19 +7,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-// Each control's tooltip is the string of its id.
-void addToolTips(CCtrlTab2DDlgPage *page, std::initializer_list<int> ids)
-{
-    for (const int id : ids)
-        page->AddToolTip(page->findChild<QWidget *>(QString::number(id)), id);
-}
-
-} // namespace
 
 CDP_Options_DefaultBrowser::CDP_Options_DefaultBrowser(CZRO_InternetOptions::Copies *copies)
     : CCtrlTab2DDlgPage(templateId, nullptr, true)
@@ -51,7 +41,7 @@ bool CDP_Options_DefaultBrowser::OnInitDialog()
     }
     layout->addWidget(types);
     layout->addStretch(1);
-    addToolTips(this, { 6972, 6973, 6975, 6976, 6977, 6974 });
+    AddIdToolTips(this, { 6972, 6973, 6975, 6976, 6977, 6974 });
     LoadFromCopies();
     m_bReady = true;
     return true;
@@ -95,7 +85,7 @@ bool CDP_Options_Cleanup::OnInitDialog()
     };
     connect(m_boxes, &CCleanupBoxes::changed, this, changed);
     connect(m_confirm, &QCheckBox::toggled, this, changed);
-    addToolTips(this, { 6602, 6604, 6605, 6606, 6607, IDC_CONFIRM, 6608, 6609 });
+    AddIdToolTips(this, { 6602, 6604, 6605, 6606, 6607, IDC_CONFIRM, 6608, 6609 });
     LoadFromCopies();
     m_bReady = true;
     return true;
@@ -136,16 +126,45 @@ bool CDP_Options_Popups::OnInitDialog()
     pf::ui::setControlId(hint, 6958);
     popupLayout->addWidget(hint);
     layout->addWidget(popups);
+    auto *pages = OptionGroup(QStringLiteral("Web Pages"));
+    auto *pagesLayout = new QFormLayout(pages);
+    const auto addressField
+        = [this, pagesLayout](int id, const QString &label, QString CZRO_InternetOptions::Copies::*member) {
+              auto *field = new QLineEdit;
+              pf::ui::setControlId(field, id);
+              pagesLayout->addRow(label, field);
+              connect(field, &QLineEdit::textEdited, this, [this, member](const QString &text) {
+                  if (!m_copies || m_copies->*member == text)
+                      return;
+                  m_copies->*member = text;
+                  OnDataChanged(0);
+              });
+              return field;
+          };
+    m_homePage
+        = addressField(IDC_HOME_PAGE, QStringLiteral("&Home page:"), &CZRO_InternetOptions::Copies::homePage);
+    m_searchPage = addressField(
+        IDC_SEARCH_PAGE, QStringLiteral("&Search page:"), &CZRO_InternetOptions::Copies::searchPage);
+    layout->addWidget(pages);
     auto *errors = OptionGroup(QStringLiteral("Script Errors"));
     auto *errorLayout = new QVBoxLayout(errors);
     errorLayout->addWidget(m_controls.check(
         6956, QStringLiteral("&Display a notification about every script error"), &m_copies->scriptErrors));
     layout->addWidget(errors);
     layout->addStretch(1);
-    addToolTips(this, { 6954, 6955, 6956, 6957 });
+    AddIdToolTips(this, { 6954, 6955, 6956, 6957 });
     LoadFromCopies();
     m_bReady = true;
     return true;
+}
+
+void CDP_Options_Popups::LoadFromCopies()
+{
+    COptionControlsPage::LoadFromCopies();
+    if (m_homePage && m_copies) {
+        m_homePage->setText(m_copies->homePage);
+        m_searchPage->setText(m_copies->searchPage);
+    }
 }
 
 // ---- page zoom
@@ -164,7 +183,7 @@ bool CDP_Options_PageZoom::OnInitDialog()
         QStringLiteral("&Use always zoom factor of previous opened web page"), &m_copies->keepPreviousZoom));
     layout->addWidget(zoom);
     layout->addStretch(1);
-    addToolTips(this, { 7011 });
+    AddIdToolTips(this, { 7011 });
     LoadFromCopies();
     m_bReady = true;
     return true;

@@ -21,6 +21,7 @@
 #include <array>
 
 class QCheckBox;
+class QLineEdit;
 class CCleanupBoxes;
 
 class CDP_Options_DefaultBrowser : public CCtrlTab2DDlgPage
@@ -64,13 +65,20 @@ class CDP_Options_Popups : public COptionControlsPage<CZRO_InternetOptions::Copi
     Q_OBJECT
 public:
     static constexpr int templateId = 27107;
+    // The home page and search page address fields.
+    enum : int { IDC_HOME_PAGE = 6959, IDC_SEARCH_PAGE = 6960 };
     explicit CDP_Options_Popups(CZRO_InternetOptions::Copies *copies)
         : COptionControlsPage(templateId, copies)
     {
     }
+    void LoadFromCopies();
 
 protected:
     bool OnInitDialog() override;
+
+private:
+    QLineEdit *m_homePage = nullptr;
+    QLineEdit *m_searchPage = nullptr;
 };
 
 class CDP_Options_PageZoom : public COptionControlsPage<CZRO_InternetOptions::Copies>

@@ -1,5 +1,8 @@
 #include "desktop/states/ui/DP_Options_LoadSave.h"
 
+#include "desktop/controls/CtrlRangeSpin.h"
+#include "desktop/states/ui/OptionPageControls.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
 
 #include <QButtonGroup>
@@ -12,13 +15,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
-CDP_Options_LoadSave::CDP_Options_LoadSave(CZRO_LoadSaveOptions::Copies *copies, FolderChooser chooser)
+CDP_Options_LoadSave::CDP_Options_LoadSave(
+    CZRO_LoadSaveOptions::Copies *copies, FolderChooser chooser, pf::IUserPrompts &prompts)
     : CCtrlTab2DDlgPage(templateId, nullptr, true)
     , m_copies(copies)
     , m_chooser(std::move(chooser))
+    , m_prompts(prompts)
 {
 }
 
@@ -51,9 +55,22 @@ bool CDP_Options_LoadSave::OnInitDialog()
         grid->addWidget(radio, i, 0);
         m_choices[size_t(i)] = radio;
     }
-    m_minutes = new QSpinBox;
+    m_minutes = new CCtrlRangeSpin;
     pf::ui::setControlId(m_minutes, IDC_MINUTES);
     m_minutes->setRange(1, 600);
+    // Told once the edit has finished correcting the value.
+    m_minutes->outOfRange = [this](int) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_prompts.warning({ .text = QStringLiteral("Autosave interval is out of range. It should be "
+                                                           "between 1 and 600 min.\nInterval value will be "
+                                                           "adjusted to the range limits."),
+                    .caption = QStringLiteral("Velunor Desktop Warning!"),
+                    .owner = this });
+            },
+            Qt::QueuedConnection);
+    };
     auto *minutes = new QHBoxLayout;
     minutes->addWidget(m_minutes);
     minutes->addWidget(new QLabel(QStringLiteral("min")));
@@ -102,6 +119,7 @@ bool CDP_Options_LoadSave::OnInitDialog()
         LoadFromCopies();
         OnDataChanged(0);
     });
+    AddIdToolTips(this, { 5262, 5273, 5263, 5264, IDC_MINUTES, IDC_PATH });
     LoadFromCopies();
     m_bReady = true;
     return true;

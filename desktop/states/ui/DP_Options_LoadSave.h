@@ -2,7 +2,8 @@
 // The Load&Save node's page (27008): how the desktop is saved, the
 // autosave minutes (1 to 600, only for "Autosave Every") and the folder new
 // desktops take their templates from, with a browse button that opens at
-// the nearest existing folder.
+// the nearest existing folder. Minutes typed outside the range are told and
+// set to the nearer limit.
 //
 // Control ids (objectName): 5262, 5273, 5263, 5264 the four choices, 5265
 // the minutes, 5268 the path, 5269 the browse button.
@@ -15,9 +16,12 @@
 #include <array>
 #include <functional>
 
+namespace pf {
+class IUserPrompts;
+}
+class CCtrlRangeSpin;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
 
 class CDP_Options_LoadSave : public CCtrlTab2DDlgPage
 {
@@ -28,7 +32,8 @@ public:
     // The folder chooser (title, start folder): the folder, or empty for Cancel.
     using FolderChooser = std::function<QString(const QString &title, const QString &start)>;
 
-    CDP_Options_LoadSave(CZRO_LoadSaveOptions::Copies *copies, FolderChooser chooser);
+    CDP_Options_LoadSave(
+        CZRO_LoadSaveOptions::Copies *copies, FolderChooser chooser, pf::IUserPrompts &prompts);
     void LoadFromCopies();
     // The folder the browse button opens at: the path, or its nearest
     // existing parent.
@@ -42,8 +47,9 @@ private:
 
     CZRO_LoadSaveOptions::Copies *m_copies;
     FolderChooser m_chooser;
+    pf::IUserPrompts &m_prompts;
     std::array<QRadioButton *, 4> m_choices {};
-    QSpinBox *m_minutes = nullptr;
+    CCtrlRangeSpin *m_minutes = nullptr;
     QLineEdit *m_path = nullptr;
     bool m_filling = false;
 };

@@ -42,6 +42,7 @@ bool CDP_Options_PageTabs::OnInitDialog()
     layout->addStretch(1);
     // The site icons show only with the state icons; the box keeps its value.
     m_controls.changed = [this] { m_siteIcons->setEnabled(m_icons->isChecked()); };
+    AddIdToolTips(this, { 6547, 6543, 6549, 6548, 6545, 6550, 6551, 6552, 6553 });
     LoadFromCopies();
     m_bReady = true;
     return true;
@@ -70,6 +71,7 @@ bool CDP_Options_NewTabs::OnInitDialog()
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addStretch(1);
+    AddIdToolTips(this, { 6721, 6723, 6726, 6727, 6722, 6724, 6725, 6729 });
     LoadFromCopies();
     m_bReady = true;
     return true;

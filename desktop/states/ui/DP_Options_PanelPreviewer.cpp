@@ -51,6 +51,7 @@ bool CDP_Options_PanelPreviewer::OnInitDialog()
         m_delay->setEnabled(m_automatic->isChecked());
         m_onlySelected->setEnabled(!m_automatic->isChecked());
     };
+    AddIdToolTips(this, { 4710, 4705, 4706, 4701, 4702, 4703, 4704, 4712 });
     LoadFromCopies();
     m_bReady = true;
     return true;

@@ -89,6 +89,7 @@ bool CDP_Options_ViewerOrder::OnInitDialog()
         m_copies->urlAsText = on ? 1 : 0;
         OnDataChanged(0);
     });
+    AddIdToolTips(this, { IDC_LIST, IDC_URL_AS_TEXT });
     LoadFromCopies();
     m_bReady = true;
     return true;

@@ -1,16 +1,13 @@
 #include "desktop/states/ui/DlgPanelViews.h"
 
 #include "desktop/controls/DlgWarningQuestion.h"
-#include "desktop/objects/IObjectIconStore.h"
-#include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/states/ui/ObjectIcons.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/States.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -25,21 +22,6 @@ constexpr int panelColumnWidth = 44;
 const QColor kPanelRowColour(0x80, 0x00, 0x80);
 const QColor kCurrentViewColour(0x00, 0x80, 0x00);
 const QColor kPageTabsColour(0xFF, 0x00, 0x00);
-
-// The object's small icon from the desktop's icon store; none without one.
-QIcon smallIconOf(const CZRO_BaseObject *object)
-{
-    IObjectIconStore *store = CZRO_BaseObject::iconStore();
-    if (!object || !store)
-        return {};
-    constexpr int size = 16;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    store->DrawIcon(&painter, object->GetIconGuid(), 0, 0, IObjectIconStore::drawTransparent, false, false);
-    painter.end();
-    return QIcon(pixmap);
-}
 } // namespace
 
 CDlgPanelViews::CDlgPanelViews(QWidget *parent, const CPanelViewList &list, pf::i32 *confirmSwitch)
@@ -86,8 +68,8 @@ void CDlgPanelViews::addRow(const PanelViewEntry &entry, const QString &viewerTi
             panelRow ? QString() : entry.sectionName, entry.content.left(maxContent), entry.viewer,
             pageTabs });
     if (!panelRow) {
-        item->setIcon(1, smallIconOf(entry.drawer));
-        item->setIcon(2, smallIconOf(entry.section));
+        item->setIcon(1, SmallObjectIcon(entry.drawer));
+        item->setIcon(2, SmallObjectIcon(entry.section));
     }
     item->setTextAlignment(0, Qt::AlignCenter);
     item->setTextAlignment(pageTabsColumn, Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "desktop/states/ui/OptionPageControls.h"
 
+#include "desktop/controls/CtrlRangeSpin.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "platform/ui/ControlId.h"
 
@@ -36,10 +37,9 @@ QCheckBox *COptionPageControls::check(int id, const QString &text, int *member)
 
 QSpinBox *COptionPageControls::spin(int id, int min, int max, int *member)
 {
-    auto *box = new QSpinBox;
+    auto *box = new CCtrlRangeSpin;
     pf::ui::setControlId(box, id);
     box->setRange(min, max);
-    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     QObject::connect(
         box, &QSpinBox::valueChanged, m_page, [this, member](int value) { report(member, value); });
     m_bound.push_back({ .spin = box, .member = member });
@@ -102,4 +102,10 @@ QGroupBox *OptionGroup(const QString &title)
     auto *group = new QGroupBox(title);
     group->setStyleSheet(QStringLiteral("QGroupBox::title { color: palette(highlight); }"));
     return group;
+}
+
+void AddIdToolTips(CCtrlTab2DDlgPage *page, std::initializer_list<int> ids)
+{
+    for (const int id : ids)
+        page->AddToolTip(page->findChild<QWidget *>(QString::number(id)), id);
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QCheckBox;
@@ -58,6 +59,9 @@ private:
 // A group whose header shows in the highlight colour, as the pages' group
 // headers do.
 QGroupBox *OptionGroup(const QString &title);
+
+// Each named control of the page gets the string of its id as its tooltip.
+void AddIdToolTips(CCtrlTab2DDlgPage *page, std::initializer_list<int> ids);
 
 // A page whose controls are bound to its node's copies; OnInitDialog makes
 // the controls through m_controls and ends with LoadFromCopies.

@@ -50,11 +50,14 @@ template <class Page> std::unique_ptr<IOptionPages> singlePage(Page *page, int c
     });
 }
 
-std::unique_ptr<IOptionPages> loadSavePages(CZRO_LoadSaveOptions *node)
+std::unique_ptr<IOptionPages> loadSavePages(CZRO_LoadSaveOptions *node, pf::IUserPrompts &prompts)
 {
-    auto *page = new CDP_Options_LoadSave(&node->copies(), [](const QString &title, const QString &start) {
-        return pf::ui::existingDirectory(nullptr, title, start);
-    });
+    auto *page = new CDP_Options_LoadSave(
+        &node->copies(),
+        [](const QString &title, const QString &start) {
+            return pf::ui::existingDirectory(nullptr, title, start);
+        },
+        prompts);
     return singlePage(page, IDS_LOADSAVE_ROW, IDS_LOADSAVE_ROW_TIP);
 }
 
@@ -169,7 +172,7 @@ void RegisterOptionPages(pf::IUserPrompts &prompts)
             return singlePage(
                 new CDP_Options_Password(&password->copies()), IDS_PASSWORD_ROW, IDS_PASSWORD_ROW_TIP);
         if (auto *loadSave = dynamic_cast<CZRO_LoadSaveOptions *>(node))
-            return loadSavePages(loadSave);
+            return loadSavePages(loadSave, *p);
         if (auto *internet = dynamic_cast<CZRO_InternetOptions *>(node))
             return internetPages(internet);
         if (auto *splitter = dynamic_cast<CZRO_SplitterOptions *>(node))

@@ -7,6 +7,7 @@
 #include "desktop/states/StateOptionTree.h"
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "desktop/states/ui/ObjectIcons.h"
 #include "desktop/states/ui/StatePageTool.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
@@ -122,7 +123,7 @@ void CDP_StateList::fill()
             { QStringLiteral("%1").arg(i + 1, 4), state->GetName(), state->GetShortcutText(),
                 state->caption() });
         row->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-        row->setIcon(1, style()->standardIcon(QStyle::SP_DesktopIcon));
+        row->setIcon(1, SmallObjectIcon(state));
     }
     if (selected >= 0 && selected < m_list->topLevelItemCount()) {
         m_list->topLevelItem(selected)->setSelected(true);

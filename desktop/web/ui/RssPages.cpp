@@ -148,7 +148,9 @@ bool CRssSettingsPage::OnInitDialog()
 
 void CRssSettingsPage::showFolder()
 {
-    m_edit->setText(m_useDefault ? m_manager->defaultFolderText() : m_folder);
+    // Folder texts are kept with backslashes; this system's paths show slashes.
+    QString shown = m_useDefault ? m_manager->defaultFolderText() : m_folder;
+    m_edit->setText(shown.replace(QLatin1Char('\\'), QLatin1Char('/')));
     m_edit->setEnabled(!m_useDefault);
     m_browse->setEnabled(!m_useDefault);
 }

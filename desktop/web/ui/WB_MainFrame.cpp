@@ -411,6 +411,13 @@ void CWB_MainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The engine fails when its page goes while it writes a PDF: the window
+    // closes once the file is written.
+    if (m_view->isWritingPdf()) {
+        event->ignore();
+        m_closeRetry.start();
+        return;
+    }
     if (!m_bClosing) {
         m_bClosing = true;
         SaveBarState();

@@ -64,8 +64,11 @@ CWB_View::CWB_View(CWB_MainFrame *frame)
     setObjectName(QStringLiteral("59648")); // 0xE900
     AddHookedView(this);
     // Every error comes to OnScriptError, which asks the options.
-    if (browser())
+    if (browser()) {
         browser()->setScriptErrorsShown(true);
+        // A pop-up's requested size, and the page's own resizeTo and moveTo.
+        connect(browser(), &pf::web::WebView::geometryChangeRequested, this, &CWB_View::OnGeometryRequest);
+    }
 }
 
 CWB_View::~CWB_View()
@@ -179,25 +182,8 @@ void CWB_View::firstNavigation(const QUrl &going)
     const bool address = wantBars || blocker->GetBarOverride(4);
     const bool status = wantBars || blocker->GetBarOverride(8);
     m_frame->ShowBars(menu, toolbar, address, status);
-    if (m_bHasLook) {
-        const QRect screen
-            = m_frame->screen() ? m_frame->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-        if (r.left != -2 && r.top != -2) {
-            // Kept on the screen: a position past its right or bottom edge
-            // moves back so that the window's corner shows.
-            const int x = qBound(screen.left(), r.left, qMax(screen.left(), screen.right() - 100));
-            const int y = qBound(screen.top(), r.top, qMax(screen.top(), screen.bottom() - 100));
-            m_frame->move(x, y);
-        }
-        if (r.width > 0 && r.height > 0) {
-            // The bars' room around the view, once laid out.
-            if (m_frame->layout())
-                m_frame->layout()->activate();
-            const QSize chrome = m_frame->size() - size();
-            m_frame->resize(QSize(std::abs(r.width), std::abs(r.height)) + chrome.expandedTo(QSize(0, 0)));
-        }
-        // The engine tells nothing of "resizable": pop-ups stay resizable.
-    }
+    if (m_bHasLook)
+        placeFrame(r);
     if ((GetHostFlags() & 0x2) && host()) {
         std::uint32_t flags = 0;
         host()->GetFlags(&flags);
@@ -275,6 +261,42 @@ void CWB_View::OnDownloadComplete()
     const QUrl u(url);
     m_bRefresh = !(u.isLocalFile() && QFileInfo::exists(u.toLocalFile()));
     UpdateStatusBar();
+}
+
+void CWB_View::placeFrame(const pf::web::NewWindowRequest &r)
+{
+    const QRect screen = m_frame->screen() ? m_frame->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (r.left != -2 && r.top != -2) {
+        // Kept on the screen: a position past its right or bottom edge
+        // moves back so that the window's corner shows.
+        const int x = qBound(screen.left(), r.left, qMax(screen.left(), screen.right() - 100));
+        const int y = qBound(screen.top(), r.top, qMax(screen.top(), screen.bottom() - 100));
+        m_frame->move(x, y);
+    }
+    if (r.width > 0 && r.height > 0) {
+        // The bars' room around the view, once laid out.
+        if (m_frame->layout())
+            m_frame->layout()->activate();
+        const QSize chrome = m_frame->size() - size();
+        m_frame->resize(QSize(std::abs(r.width), std::abs(r.height)) + chrome.expandedTo(QSize(0, 0)));
+    }
+    // The engine tells nothing of "resizable": pop-ups stay resizable.
+}
+
+void CWB_View::OnGeometryRequest(const QRect &geometry)
+{
+    pf::web::NewWindowRequest r = m_look;
+    r.left = geometry.x();
+    r.top = geometry.y();
+    r.width = geometry.width();
+    r.height = geometry.height();
+    // Before the first page the window is placed with its bars.
+    if (m_bFirstNavigation) {
+        m_look = r;
+        m_bHasLook = true;
+        return;
+    }
+    placeFrame(r);
 }
 
 pf::web::WebView *CWB_View::OnNewWindow2(const pf::web::NewWindowRequest &request)

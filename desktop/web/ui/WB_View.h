@@ -73,6 +73,8 @@ protected:
 
 private:
     void firstNavigation(const QUrl &going);
+    void placeFrame(const pf::web::NewWindowRequest &look);
+    void OnGeometryRequest(const QRect &geometry);
     void blockWindow();
     void UpdateStatusBar();
     void sendPage(bool asLink);

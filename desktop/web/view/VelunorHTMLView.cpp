@@ -2,6 +2,7 @@
 
 #include "desktop/web/browser/BrowserWindows.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/web/dom/DomSnapshot.h"
 #include "platform/web/dom/Encodings.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,13 @@ CVelunorHTMLView::CVelunorHTMLView(QWidget *parent)
     connect(m_browser, &web::WebView::loadFinished, this, [this](bool) {
         OnProgressChange(0, 0);
         OnDownloadComplete();
+        // The Encoding menu checks the encoding the page was read in.
+        QPointer<CVelunorHTMLView> self(this);
+        m_browser->snapshot(0, [self](const QByteArray &json) {
+            web::PageSnapshot page;
+            if (self && web::readSnapshot(json, &page))
+                self->m_pageEncoding = page.charset;
+        });
     });
     connect(
         m_browser, &web::WebView::urlChanged, this, [this](const QUrl &url) { OnNavigateComplete2(url); });
@@ -234,7 +242,8 @@ bool CVelunorHTMLView::OnAppCommand(int command)
 QList<web::EncodingItem> CVelunorHTMLView::GetEncodingMenu()
 {
     m_menuStates.clear();
-    const int current = web::idForEncoding(m_browser->defaultEncoding());
+    const int read = web::idForEncoding(m_pageEncoding);
+    const int current = read ? read : web::idForEncoding(m_browser->defaultEncoding());
     for (const web::EncodingItem &item : web::encodingItems()) {
         const bool checked
             = item.id == web::kEncodingAutoSelect ? IsEncodingAutoDetectOn() : item.id == current;
@@ -277,8 +286,26 @@ void CVelunorHTMLView::PrintPage(PrintKind kind, QWidget *owner)
         return;
     }
     QPrintDialog dialog(&printer, owner);
-    if (pf::ui::execModal(&dialog) == QDialog::Accepted && self)
-        browser()->print(&printer, nullptr);
+    if (pf::ui::execModal(&dialog) != QDialog::Accepted || !self)
+        return;
+    // Printed to a PDF file, the engine writes the PDF itself (its text
+    // stays text, not a picture of each page); asked once the dialog has
+    // gone, as the engine fails when asked from inside the dialog's run.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString path = printer.outputFileName();
+        m_writingPdf = true;
+        QTimer::singleShot(0, this, [self, path] {
+            if (self)
+                self->browser()->printToPdf(path, [self](bool ok) {
+                    if (!self)
+                        return;
+                    self->m_writingPdf = false;
+                    Q_EMIT self->pdfWritten(ok);
+                });
+        });
+        return;
+    }
+    browser()->print(&printer, nullptr);
 }
 
 void CVelunorHTMLView::ExecEncodingCommand(int id)

@@ -74,6 +74,8 @@ public:
     // every view prints with the one page setup.
     enum class PrintKind { Print, PageSetup, Preview };
     void PrintPage(PrintKind kind, QWidget *owner);
+    // A PDF file is being written (the page must stay until it is done).
+    bool isWritingPdf() const { return m_writingPdf; }
 
     // The encoding menu: Auto-Select and the encodings, with their states
     // (0x8 checked) kept for LookupMenuState.
@@ -87,6 +89,8 @@ public:
 Q_SIGNALS:
     // Notices the host got (tests and the recorder's binding look at them).
     void hostNotified(int code, const QString &text);
+    // A PDF file printed from the page is written (or failed).
+    void pdfWritten(bool ok);
 
 protected:
     virtual bool OnBeforeNavigate2(const QUrl &url);
@@ -122,6 +126,9 @@ private:
     pf::ComPtr<IWebViewListener> m_listener;
     std::uint32_t m_downloadControl = 0x70;
     QHash<int, unsigned> m_menuStates;
+    // The encoding the page was read in (the engine's), once it loaded.
+    QString m_pageEncoding;
+    bool m_writingPdf = false;
     QString m_pendingUrl;
     bool m_destroying = false;
     bool m_historyMove = false; // a back or forward is under way

@@ -82,6 +82,7 @@ bool readSnapshot(const QByteArray &json, PageSnapshot *snapshot, QString *error
     s.charset = str(o, "charset");
     s.lastModified = str(o, "lastModified");
     s.readyState = str(o, "readyState");
+    s.fileSize = o.value(QLatin1String("fileSize")).toDouble(-1);
     s.meta = list<SnapshotMetaEntry>(o, "meta", [](const QJsonObject &m) {
         return SnapshotMetaEntry { str(m, "name"), str(m, "httpEquiv"), str(m, "content") };
     });
@@ -137,6 +138,7 @@ QByteArray writeSnapshot(const PageSnapshot &s)
     o.insert(QLatin1String("charset"), s.charset);
     o.insert(QLatin1String("lastModified"), s.lastModified);
     o.insert(QLatin1String("readyState"), s.readyState);
+    o.insert(QLatin1String("fileSize"), s.fileSize);
     QJsonArray meta, links, forms, media, frames;
     for (const SnapshotMetaEntry &m : s.meta)
         meta.append(QJsonObject { { QLatin1String("name"), m.name },

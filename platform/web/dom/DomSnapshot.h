@@ -76,6 +76,7 @@ struct SnapshotFrame
 struct PageSnapshot
 {
     QString url, title, contentType, charset, lastModified, readyState;
+    double fileSize = -1; // the document's bytes as received; -1 when unknown
     QList<SnapshotMetaEntry> meta;
     QList<SnapshotLink> links;
     QList<SnapshotForm> forms;

@@ -384,6 +384,60 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     EXPECT_FALSE(dm->values().askBeforeSaving);
 }
 
+// Minutes typed outside 1 to 600 are told once and become the nearer limit;
+// each choice and the path explain themselves.
+TEST_F(OptionsProgram, TheLoadAndSavePageTellsAndCorrectsMinutesOutOfRange)
+{
+    ASSERT_NE(openOptionsPage(), nullptr);
+    auto *page = showNode<CDP_Options_LoadSave>(ObjectType::LoadSaveOptions);
+    ASSERT_NE(page, nullptr);
+    for (const int id : { 5262, 5273, 5263, 5264, 5265, 5268 }) {
+        auto *control = page->findChild<QWidget *>(QString::number(id));
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_FALSE(control->toolTip().isEmpty()) << id;
+    }
+    page->findChild<QRadioButton *>(QStringLiteral("5264"))->click();
+    auto *minutes = page->findChild<QSpinBox *>(QStringLiteral("5265"));
+    auto *path = page->findChild<QLineEdit *>(QStringLiteral("5268"));
+    ASSERT_TRUE(minutes && path);
+    QStringList told;
+    answer = [&told](const ModalRequest &r) {
+        told << r.caption + QLatin1Char('|') + r.text;
+        return int(pf::ui::IDOK);
+    };
+    const struct
+    {
+        const char *typed;
+        int shown;
+        bool warned;
+    } cases[] = { { "0", 1, true }, { "900", 600, true }, { "45", 45, false } };
+    for (const auto &c : cases) {
+        told.clear();
+        dialog->activateWindow();
+        minutes->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return minutes->hasFocus(); })) << c.typed;
+        minutes->selectAll();
+        QTest::keyClicks(minutes, QString::fromLatin1(c.typed));
+        path->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return path->hasFocus(); })) << c.typed;
+        EXPECT_EQ(minutes->value(), c.shown) << c.typed;
+        if (c.warned) {
+            ASSERT_TRUE(vrtest::waitUntil([&] { return !told.isEmpty(); })) << c.typed;
+            EXPECT_EQ(told,
+                QStringList { QStringLiteral("Velunor Desktop Warning!|Autosave interval is out of "
+                                             "range. It should be between 1 and 600 min.\nInterval "
+                                             "value will be adjusted to the range limits.") })
+                << c.typed;
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(told.isEmpty()) << c.typed;
+        }
+    }
+    dialog->accept();
+    window = nullptr;
+    EXPECT_EQ(app->session().autosaveMinutes(), 45);
+}
+
 // The archive types and the watching of archive files are the shell
 // engine's: shown from it and applied to it.
 TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
@@ -418,6 +472,8 @@ TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
     ASSERT_NE(order, nullptr);
     EXPECT_FALSE(dialog->IsModified());
     auto *list = order->findChild<QTreeWidget *>(QStringLiteral("4621"));
+    for (const char *id : { "4621", "4624" })
+        EXPECT_FALSE(order->findChild<QWidget *>(QString::fromLatin1(id))->toolTip().isEmpty()) << id;
     ASSERT_TRUE(list && list->topLevelItemCount() >= 2);
     QTreeWidgetItem *web = nullptr;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -1218,24 +1274,31 @@ TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
     EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
 }
 
-// Every control of the four browser pages explains itself in a tooltip of
-// its own (no two controls share a text).
+// Every control of the four browser pages and of the page-tab settings and
+// new-tab pages explains itself in a tooltip of its own (no two controls
+// share a text).
 TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
 {
+    constexpr int internet = ObjectType::InternetOptions;
     const struct
     {
+        int node;
         int row, tab;
         std::vector<int> controls;
     } pages[] = {
-        { 0, 0, { 6972, 6973, 6975, 6976, 6977, 6974 } },
-        { 0, 1, { 6954, 6955, 6956, 6957 } },
-        { 0, 2, { 7011 } },
-        { 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
+        { internet, 0, 0, { 6972, 6973, 6975, 6976, 6977, 6974 } },
+        { internet, 0, 1, { 6954, 6955, 6956, 6957 } },
+        { internet, 0, 2, { 7011 } },
+        { internet, 1, 0, { 6547, 6543, 6549, 6548, 6545, 6550, 6551, 6552, 6553 } },
+        { internet, 1, 1, { 6721, 6723, 6726, 6727, 6722, 6724, 6725, 6729 } },
+        { ObjectType::HistoryOptions, 0, 0, { 4846, 4842 } },
+        { ObjectType::ViewerOptions, 2, 0, { 4710, 4705, 4706, 4701, 4702, 4703, 4704, 4712 } },
+        { internet, 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
     };
     ASSERT_NE(openOptionsPage(), nullptr);
     QSet<QString> seen;
     for (const auto &p : pages) {
-        CCtrlTab2DDlgPage *page = showPage(ObjectType::InternetOptions, p.row, p.tab);
+        CCtrlTab2DDlgPage *page = showPage(p.node, p.row, p.tab);
         ASSERT_NE(page, nullptr) << p.row << p.tab;
         for (const int id : p.controls) {
             auto *control = page->findChild<QWidget *>(QString::number(id));
@@ -1254,9 +1317,13 @@ TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
             EXPECT_TRUE(vrtest::waitUntil([] { return QToolTip::isVisible(); }, 3000));
             // The window manager's frame is there once the frame reaches past the client area.
             vrtest::waitUntil([&] { return dialog->frameGeometry() != dialog->geometry(); }, 3000);
+            // The shown page drawn before the screen is read.
+            vrtest::waitUntil([&] { return page->isVisible(); }, 3000);
+            dialog->repaint();
+            QCoreApplication::processEvents();
             QProcess::execute(QStringLiteral("import"),
                 { QStringLiteral("-window"), QStringLiteral("root"),
-                    shots + QStringLiteral("/browser-tips-%1-%2.png").arg(p.row).arg(p.tab) });
+                    shots + QStringLiteral("/browser-tips-%1-%2-%3.png").arg(p.node).arg(p.row).arg(p.tab) });
             QToolTip::hideText();
         }
     }

@@ -33,9 +33,12 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/web/ZRO_PopupManager.h"
+#include "desktop/web/browser/SiteIconLoader.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
 #include "desktop/web/ui/BrowserWindowList.h"
 #include "desktop/web/ui/PopupPages.h"
+#include "desktop/web/ui/WB_MainFrame.h"
+#include "desktop/web/ui/WB_View.h"
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
@@ -52,6 +55,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFile>
@@ -60,6 +64,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -119,6 +124,27 @@ protected:
         m_frame = m_app->mainFrame();
         m_dm = m_doc->manager();
         ASSERT_TRUE(m_dm);
+    }
+
+    // The program with the typed address in a page tab after the folder page.
+    void startOnATypedPage(const QByteArray &address, CFolderPanelView **view)
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        m_panel = m_dm->firstPanel();
+        m_dm->OpenAddress(QString::fromUtf8(address), 2);
+        *view = dynamic_cast<CFolderPanelView *>(m_panel->activeView());
+        ASSERT_TRUE(*view);
+        ASSERT_TRUE(waitUntil([&] { return (*view)->GetPageCount() == 2; }, 20000));
+    }
+
+    // The pop-up blocker lets windows that no user asked for open.
+    void letAutomaticWindowsLive()
+    {
+        CZRO_PopupManager *popups = m_dm->managers().popupManager();
+        ASSERT_TRUE(popups);
+        PopupOptions options = popups->options();
+        options[size_t(popup::KillAutomatic)] = 0;
+        popups->setOptions(options);
     }
 
     // The user's Exit: asked, saved as the program decides, closed.
@@ -295,6 +321,13 @@ bool waitInAnEventLoop(const std::function<bool()> &done, int ms)
     QTimer::singleShot(vrtest::scaledMs(ms), &loop, &QEventLoop::quit);
     loop.exec();
     return done();
+}
+
+// The page the previewer shows has loaded whole.
+bool pageComplete(IPreviewer *page)
+{
+    return page
+        && previewer_ops::WebCommand(page, web_command::ReadyState, 0) == web_command::ReadyStateComplete;
 }
 
 // VR_SHOTS_DIR names a folder for pictures of the screen (under a display
@@ -501,12 +534,7 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     const auto zoneShown = [&] { return statusShows(m_frame, QStringLiteral("Local Intranet")); };
     EXPECT_TRUE(waitUntil(zoneShown, 20000)) << status(0).toStdString();
     IPreviewer *page = view->GetPageLink(1)->previewer();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return previewer_ops::WebCommand(page, web_command::ReadyState, 0)
-                == web_command::ReadyStateComplete;
-        },
-        20000));
+    EXPECT_TRUE(waitUntil([&] { return pageComplete(page); }, 20000));
     shootScreen(QStringLiteral("web-page-tab.png"));
     // The folder page takes the bar back.
     EXPECT_TRUE(m_frame->statusParts()->hasIcon(0)) << "the page's icon";
@@ -514,6 +542,79 @@ TEST_F(PreviewProgram, AWebPageTabWritesItsAddressAndStatus)
     EXPECT_TRUE(waitUntil([&] { return !zoneShown(); }));
     for (int i = 0; i < m_frame->statusParts()->partCount(); ++i)
         EXPECT_FALSE(m_frame->statusParts()->hasIcon(i)) << i;
+}
+
+// A web page tab shows its site's icon once the page is complete (the page
+// options ask for site icons by default): the icon the server serves, not
+// the page bar's web icon.
+TEST_F(PreviewProgram, AWebPageTabShowsItsSitesIcon)
+{
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(qRgb(220, 20, 20));
+    QByteArray icon;
+    QBuffer buffer(&icon);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    LocalHttpServer server([&icon](const LocalHttpRequest &r) {
+        if (r.path == "/favicon.ico")
+            return LocalHttpServer::answer(200, icon, "image/x-icon");
+        return LocalHttpServer::answer(200, "<html><head><title>Site</title></head><body>site</body></html>");
+    });
+    vrtest::TempDir cache;
+    siteicons::setCacheFolder(cache.path());
+    const auto restore = qScopeGuard([] { siteicons::setCacheFolder({}); });
+    CFolderPanelView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnATypedPage(server.url("/site.html"), &view));
+    const auto iconColour = [&]() -> QRgb {
+        const CPageRecord *page = view->pages()[1].get();
+        const QIcon shown = page->smallIcon.value<QIcon>();
+        return shown.isNull() ? 0 : shown.pixmap(16, 16).toImage().pixel(8, 8);
+    };
+    EXPECT_TRUE(waitUntil([&] { return iconColour() == qRgb(220, 20, 20); }, 20000))
+        << "kind " << view->pages()[1]->iconKind << " owned " << view->pages()[1]->iconsOwned;
+    EXPECT_EQ(view->pages()[1]->iconKind, 7);
+    view->SelectPage(1);
+    shootScreen(QStringLiteral("site-icon-tab.png"));
+}
+
+// A page tab's pop-up opened with a size (window.open's width and height)
+// opens in a browser window whose page has that size.
+TEST_F(PreviewProgram, APageTabsPopupGetsItsRequestedSize)
+{
+    LocalHttpServer server([](const LocalHttpRequest &r) {
+        if (r.path == "/opener")
+            return LocalHttpServer::page("Opener",
+                "<button onclick=\"window.open('/sized','sized','width=320,height=210,left=40,top=30')\">go"
+                "</button>");
+        return LocalHttpServer::page("Sized", "sized");
+    });
+    InstallBrowserWindows();
+    CFolderPanelView *view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnATypedPage(server.url("/opener"), &view));
+    view->SelectPage(1);
+    IPreviewer *page = view->GetPageLink(1)->previewer();
+    ASSERT_TRUE(waitUntil([&] { return pageComplete(page); }, 20000));
+    const auto web = pf::queryInterface<IWebView>(page, IID_IWebView);
+    ASSERT_TRUE(web);
+    pf::web::WebView *browser = nullptr;
+    ASSERT_EQ(web->GetBrowser(&browser), pf::S_OK);
+    // The script's click is no user's.
+    ASSERT_NO_FATAL_FAILURE(letAutomaticWindowsLive());
+    const int windows = GetBrowserWindowCount();
+    bool clicked = false;
+    browser->click(4, [&](bool ok) { clicked = ok; });
+    ASSERT_TRUE(waitUntil([&] { return clicked && GetBrowserWindowCount() == windows + 1; }, 20000))
+        << clicked << " windows " << GetBrowserWindowCount() << " pages " << view->GetPageCount();
+    CWB_MainFrame *popup = GetBrowserWindowFrame(windows);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(waitUntil([&] { return server.count("/sized") == 1; }, 20000));
+    // The window keeps its bars here: no narrower than they are.
+    QWidget *shown = popup->GetBrowserView();
+    EXPECT_TRUE(waitUntil([&] {
+        return shown->height() == 210 && shown->width() >= 320 && shown->width() < 500;
+    })) << shown->width()
+        << "x" << shown->height();
+    shootScreen(QStringLiteral("sized-popup.png"));
 }
 
 // Pages named by their path, for the tests that look where an address went.
@@ -548,7 +649,39 @@ protected:
             200, "<html><head><title>" + r.path + "</title></head><body>here</body></html>");
     } };
     CFolderPanelView *m_view = nullptr;
+
+    // From page 1, a page opened where the page options say: a new page tab
+    // (the option on) or the current page (off).
+    struct WhereCase
+    {
+        const char *way;
+        int newPage;
+        int pagesAfter;
+        int shownPage;
+    };
+    static constexpr WhereCase kWhereCases[]
+        = { { "a new page tab", 1, 3, 2 }, { "the current page", 0, 3, 1 } };
 };
+
+// A typed address opens in a new page tab that comes to front, or in the
+// current page when the page options ask for no new page.
+TEST_F(WebPagesProgram, ATypedAddressShowsWhereThePageOptionsSay)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
+    EXPECT_EQ(m_view->currentPage(), 1) << "the first typed address is in front";
+    for (const WhereCase &c : kWhereCases) {
+        SCOPED_TRACE(c.way);
+        m_dm->managers().pageOptions()->newPageFromAddressBar = c.newPage;
+        m_view->SelectPage(1);
+        const QString typed = address(c.newPage ? "/typed-new" : "/typed-here");
+        m_dm->OpenAddress(typed, 2);
+        EXPECT_TRUE(waitUntil([&] { return location(c.shownPage) == typed; }, 20000))
+            << location(c.shownPage).toStdString();
+        EXPECT_EQ(m_view->GetPageCount(), c.pagesAfter);
+        EXPECT_EQ(m_view->currentPage(), c.shownPage);
+    }
+    shootScreen(QStringLiteral("typed-address.png"));
+}
 
 // A web link of the search results goes to the current page's browser; the
 // folder page, which shows no web page, gets it as a new page tab.
@@ -574,15 +707,7 @@ TEST_F(WebPagesProgram, WebSearchOpensTheSearchPageWhereThePageOptionsSay)
     ASSERT_NO_FATAL_FAILURE(startWithAPageTab());
     const QString search = address("/search");
     m_dm->values().setPageAddresses({}, search);
-    struct Case
-    {
-        const char *way;
-        int newPage;
-        int pagesAfter;
-        int searchedPage;
-    };
-    const Case cases[] = { { "a new page tab", 1, 3, 2 }, { "the current page", 0, 3, 1 } };
-    for (const Case &c : cases) {
+    for (const WhereCase &c : kWhereCases) {
         SCOPED_TRACE(c.way);
         m_dm->managers().pageOptions()->newPageFromWebSearch = c.newPage;
         m_view->SelectPage(1);
@@ -590,8 +715,8 @@ TEST_F(WebPagesProgram, WebSearchOpensTheSearchPageWhereThePageOptionsSay)
         ASSERT_TRUE(m_panel->RunWebCommand(ID_WEB_SEARCH));
         EXPECT_TRUE(waitUntil([&] { return m_server.count("/search") == searched + 1; }, 20000));
         EXPECT_EQ(m_view->GetPageCount(), c.pagesAfter);
-        EXPECT_TRUE(waitUntil([&] { return location(c.searchedPage) == search; }, 20000))
-            << location(c.searchedPage).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return location(c.shownPage) == search; }, 20000))
+            << location(c.shownPage).toStdString();
         if (c.newPage) {
             EXPECT_EQ(location(1), address("/listed.html"));
         }
@@ -767,11 +892,7 @@ TEST_F(PreviewProgram, AnAddressForTheListShowsInItsWebItemAndThePanelsCommandsR
 
     // The page's window.open reaches the desktop's routing, which opens it in
     // a browser window once the pop-up blocker lets automatic windows live.
-    CZRO_PopupManager *popups = m_dm->managers().popupManager();
-    ASSERT_TRUE(popups);
-    PopupOptions options = popups->options();
-    options[size_t(popup::KillAutomatic)] = 0;
-    popups->setOptions(options);
+    ASSERT_NO_FATAL_FAILURE(letAutomaticWindowsLive());
     const int windows = GetBrowserWindowCount();
     browser->recorderCall(
         QStringLiteral("openWindow"), "[\"" + server.url("/popped") + "\"]", [](const QByteArray &) {});
@@ -805,12 +926,7 @@ TEST_F(PreviewProgram, AWebAddressSectionShowsItsPageInTheList)
     EXPECT_TRUE(waitUntil([&] { return view->currentLocation() == address; }, 20000))
         << view->currentLocation().toStdString();
     EXPECT_TRUE(waitUntil([&] { return addressShown() == address; })) << addressShown().toStdString();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            return previewer_ops::WebCommand(view->ShownPreviewer(), web_command::ReadyState, 0)
-                == web_command::ReadyStateComplete;
-        },
-        20000));
+    EXPECT_TRUE(waitUntil([&] { return pageComplete(view->ShownPreviewer()); }, 20000));
     shootScreen(QStringLiteral("web-address-section.png"));
 }
 

@@ -461,9 +461,8 @@ TEST_F(DesktopCommands, Favorite_TheOneChosenLastOpensInTheActivePanel)
     }
     pf::shell::setSpecialFolderPath(pf::shell::csidl::FAVORITES, QString());
     EXPECT_EQ(opened.size(), 3) << QStringList(opened.keys()).join(QLatin1Char('|')).toStdString();
-    const QString site
-        = opened.contains(QStringLiteral("Site")) ? QStringLiteral("Site") : QStringLiteral("Site.url");
-    EXPECT_EQ(opened.value(site), QStringLiteral("http://example.org/fav"));
+    // A shortcut is named without its extension, any other file with it.
+    EXPECT_EQ(opened.value(QStringLiteral("Site")), QStringLiteral("http://example.org/fav"));
     EXPECT_EQ(opened.value(QStringLiteral("Projects")), folder);
     EXPECT_EQ(opened.value(QStringLiteral("notes.txt")), file);
 }

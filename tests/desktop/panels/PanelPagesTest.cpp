@@ -56,7 +56,7 @@ public:
     // A web page's browser, while it has one.
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
     {
-        if (iid == IID_IWebBrowser2 && out && browser) {
+        if (iid == IID_IWebView && out && browser) {
             *out = static_cast<IPreviewer *>(this);
             AddRef();
             return pf::S_OK;

@@ -13,6 +13,7 @@
 #include "platform/ui/menu/Menu.h"
 #include "strings/Filters.h"
 
+#include <functional>
 #include <vector>
 
 using namespace pf::shell;
@@ -351,6 +352,36 @@ TEST_F(FilterTest, Menus_MarkTheCurrentChoiceAndNameFiltersByTheirPlace)
     EXPECT_EQ(menu.subMenu(0)->itemAt(0)->id, 39122u);
     EXPECT_EQ(menu.subMenu(2)->itemAt(0)->id, 39186u);
     EXPECT_EQ(menu.itemAt(2)->text, QStringLiteral("&All Filters"));
+
+    // Every object entry shows its object's picture (here the kinds' own);
+    // "All Filters" none.
+    a->SetUseDefaultIcon(true);
+    b->SetUseDefaultIcon(true);
+    g->SetUseDefaultIcon(true);
+    const pf::Guid filterPicture = a->GetDefaultIconGuid().toGuid();
+    const pf::Guid groupPicture = g->GetDefaultIconGuid().toGuid();
+    ASSERT_NE(filterPicture, pf::Guid());
+    const struct
+    {
+        const char *form;
+        std::function<void()> fill;
+        int pos;
+        pf::Guid picture;
+    } entries[] = {
+        { "group menu", [&] { manager.FillGroupMenu(&menu, 37557, 37620, CGuid(), true); }, 0, groupPicture },
+        { "all filters", [&] { manager.FillFilterMenu(&menu, 37429, 37556, CGuid(), 64); }, 1,
+            filterPicture },
+        { "group's filters", [&] { manager.FillFilterMenu(&menu, 37429, 37556, CGuid(), 0); }, 1,
+            filterPicture },
+        { "group submenus", [&] { manager.FillGroupSubmenuMenu(&menu, 37429, 37556, CGuid()); }, 0,
+            groupPicture },
+    };
+    for (const auto &e : entries) {
+        e.fill();
+        ASSERT_GT(menu.count(), e.pos) << e.form;
+        EXPECT_EQ(menu.itemAt(e.pos)->image, e.picture) << e.form;
+    }
+    EXPECT_EQ(menu.itemAt(2)->image, pf::Guid()) << "All Filters";
 }
 
 } // namespace

@@ -160,6 +160,7 @@ public:
     int mode = 0, minutes = 10, autosaveWrites = 0;
     bool confirm = true;
     QString templates;
+    QString homePage = QStringLiteral("about:blank"), searchPage = QStringLiteral("http://127.0.0.1/find");
     int autosaveMode() const override { return mode; }
     int autosaveMinutes() const override { return minutes; }
     void setAutosave(int m, int n) override
@@ -172,6 +173,12 @@ public:
     void setConfirmSaving(bool c) override { confirm = c; }
     QString templatesPath() const override { return templates; }
     void setTemplatesPath(const QString &path) override { templates = path; }
+    QString webPageAddress(bool search) const override { return search ? searchPage : homePage; }
+    void setWebPageAddresses(const QString &home, const QString &search) override
+    {
+        homePage = home;
+        searchPage = search;
+    }
 
     ICleanupUi::Choice cleanup;
     int cleanupConfirm = 1;
@@ -1041,6 +1048,7 @@ TEST(InternetNode, ThePopupAndZoomPagesReachTheirOwners)
         int redraws;
         QStringList profileWrites;
         int zoom;
+        const char *searchPage = "http://127.0.0.1/find";
     };
     const Row rows[] = {
         { "nothing changed", [](auto &) {}, 0x03, 0, {}, 100 },
@@ -1049,12 +1057,17 @@ TEST(InternetNode, ThePopupAndZoomPagesReachTheirOwners)
             { QStringLiteral("PopupWindowContent") }, 100 },
         { "zoom 5", [](auto &c) { c.zoomPercent = 5; }, 0x03, 0, {}, 10 },
         { "zoom 2000", [](auto &c) { c.zoomPercent = 2000; }, 0x03, 0, {}, 1000 },
+        { "another search page", [](auto &c) { c.searchPage = QStringLiteral(" http://127.0.0.1/other "); },
+            0x03, 0, {}, 100, "http://127.0.0.1/other" },
+        { "no search page", [](auto &c) { c.searchPage.clear(); }, 0x03, 0, {}, 100, "about:blank" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         NodeVisit<CZRO_InternetOptions> v([](FakeOwners &o) { o.previewer = 0x03; });
         EXPECT_EQ(v.node->copies().scriptErrors, 0) << "bit 0x02 hides them";
         EXPECT_EQ(v.node->copies().popupContent, 0);
+        EXPECT_EQ(v.node->copies().searchPage, QStringLiteral("http://127.0.0.1/find"))
+            << "the page shows it";
         v.apply([&row](CZRO_InternetOptions::Copies &c) {
             c.externalInPopup = 1;
             row.edit(c);
@@ -1064,6 +1077,8 @@ TEST(InternetNode, ThePopupAndZoomPagesReachTheirOwners)
         EXPECT_EQ(v.owners.profileWrites, row.profileWrites);
         EXPECT_EQ(v.owners.values.at(Value::ZoomPercent), row.zoom);
         EXPECT_EQ(v.owners.values.at(Value::ExternalLinksInPopup), 1);
+        EXPECT_EQ(v.owners.searchPage, QString::fromLatin1(row.searchPage));
+        EXPECT_EQ(v.owners.homePage, QStringLiteral("about:blank"));
     }
 }
 

@@ -95,9 +95,11 @@ TEST(RssRecord, OlderVersionsKeepWhatTheyDoNotHold)
     EXPECT_EQ(v2.settings().folder(), QStringLiteral("x"));
 }
 
-TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
+namespace {
+
+// The manager's block goes to and comes from the library's settings.
+RssLinkHooks libraryHooks()
 {
-    CZRO_RSSManager m;
     RssLinkHooks hooks;
     hooks.read = [](pf::u32 *block) {
         linkSettings().read(reinterpret_cast<pf::i32 *>(block));
@@ -105,7 +107,15 @@ TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
     };
     hooks.write
         = [](const pf::u32 *block) { linkSettings().write(reinterpret_cast<const pf::i32 *>(block)); };
-    m.setLinkHooks(hooks);
+    return hooks;
+}
+
+} // namespace
+
+TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
+{
+    CZRO_RSSManager m;
+    m.setLinkHooks(libraryHooks());
     RssSettings s = m.settings();
     s.setWord(Interval, 11);
     s.setWord(ColourNew, 0x00AA00);
@@ -120,6 +130,24 @@ TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
     m.PullLinkSettings();
     EXPECT_TRUE(m.IsModified(false));
     EXPECT_EQ(m.settings().word(AutoHideSeconds), 99u);
+    linkSettings().reset();
+}
+
+// "Don't show this dialog again" under the library's question before old
+// headlines go makes the desktop changed, so that its save keeps the answer.
+TEST(RssLinks, TheLibrarysDontAskAgainMakesTheDesktopChanged)
+{
+    CZRO_RSSManager m;
+    m.setLinkHooks(libraryHooks());
+    m.PushLinkSettings();
+    m.ClearModified(false);
+    EXPECT_FALSE(m.IsModified(false));
+    linkSettings().set(LinkSettings::AskBeforeRemoval, 0);
+    EXPECT_TRUE(m.IsModified(false));
+    m.RefreshSettings();
+    CZRO_RSSManager back;
+    loadFromBytes(back, storedBytes(m));
+    EXPECT_EQ(back.settings().word(EngineSetting74), 0u);
     linkSettings().reset();
 }
 

@@ -560,6 +560,11 @@ TEST(FlatRecordList, IsWrittenWithTheClassTagThenItsReference)
     NodeRecordList list;
     list.push_back(std::make_unique<CNodeObj>());
     list.push_back(std::make_unique<CNodeObj>());
+    // Fixed identifiers: a random one can hold the bytes of the tag looked for.
+    list[0]->m_guidNode
+        = pf::Guid { 0x11111111, 0x2222, 0x3333, 0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55 };
+    list[1]->m_guidNode
+        = pf::Guid { 0x66666666, 0x7777, 0x7777, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77 };
     const QByteArray bytes = stored([&](pf::Archive &ar) { WriteNodeRecordList(ar, list); });
     EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("0200FFFF01000800") + QByteArray("CNodeObj")));
     const qsizetype second = bytes.indexOf(QByteArray::fromHex("0180"), 16);

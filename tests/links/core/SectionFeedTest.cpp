@@ -608,7 +608,7 @@ TEST_F(SectionFeeds, AHeadlineMadeByTheDialogStartsWithNoFlags)
     CSF_Node *container = node("C");
     QString shownTitle, shownLink;
     bool accept = false;
-    feedChoiceSeams().newHeadline = [&](QWidget *, CRSS_Item *item) {
+    library.feedChoices.onNewHeadline = [&](QWidget *, CRSS_Item *item) {
         shownTitle = item->title();
         shownLink = item->link();
         item->description() = QStringLiteral("Written by hand");
@@ -623,7 +623,7 @@ TEST_F(SectionFeeds, AHeadlineMadeByTheDialogStartsWithNoFlags)
     ASSERT_EQ(container->AddHeadlineByDialog(
                   nullptr, nullptr, QStringLiteral("Dropped"), QStringLiteral("https://news.test/a")),
         1);
-    feedChoiceSeams().newHeadline = {};
+    library.feedChoices.onNewHeadline = {};
     ASSERT_TRUE(container->m_pFeed);
     ASSERT_EQ(container->m_pFeed->m_items.size(), 1u);
     const CRSS_Item &made = *container->m_pFeed->m_items.front();

@@ -187,6 +187,11 @@ TEST_F(WebViewTest, Snapshot_OfTheFixtureEqualsItsJson)
     QJsonObject actual = QJsonDocument::fromJson(json).object();
     EXPECT_FALSE(actual.value(QLatin1String("lastModified")).toString().isEmpty());
     actual.insert(QLatin1String("lastModified"), QString());
+    // The size is the page's as served (its other origin's port included).
+    QByteArray served = vrtest::fileBytes(vrtest::dataFile(QStringLiteral("web/snapshot-page.html")));
+    served.replace("{B}", origin(other));
+    EXPECT_EQ(actual.value(QLatin1String("fileSize")).toDouble(), double(served.size()));
+    actual.insert(QLatin1String("fileSize"), -1);
 
     QByteArray expectedText = vrtest::fileBytes(vrtest::dataFile(QStringLiteral("web/snapshot-page.json")));
     expectedText.replace("{A}", origin(server)).replace("{B}", origin(other));

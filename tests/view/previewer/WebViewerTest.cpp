@@ -610,6 +610,9 @@ TEST_F(WebViewer, SavesThePageWithItsBaseAndAddsAFavourite)
 
 TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)
 {
+    // The lists' default look, not one an earlier run kept.
+    pf::Registry::program().deleteTree(pf::RegistryRoot::CurrentUser,
+        QStringLiteral("Software\\Corvana\\Velunor Desktop\\Settings\\PageInfo"));
     ASSERT_TRUE(showAndWait(server.url("/fixture"), "Fixture"));
     PageInformationRecord record;
     record.parent = &host;
@@ -625,7 +628,22 @@ TEST_F(WebViewer, PageInformationListsTheFixturePageAndClosesOnEscape)
     EXPECT_EQ(dialog->list("1018")->topLevelItem(1)->text(3), QString::fromLatin1(page_info::kMaskedValue));
     EXPECT_EQ(dialog->list("1020")->topLevelItemCount(), 3) << "icon, image, embed";
     EXPECT_GE(dialog->width(), page_info::kMinimumSize);
-    dialog->findChild<QTabWidget *>(QStringLiteral("1024"))->setCurrentIndex(3);
+    QLabel *size = dialog->findChild<QLabel *>(QStringLiteral("1014"));
+    ASSERT_TRUE(size);
+    EXPECT_FALSE(size->text().isEmpty()) << "the page's size";
+    // The Links page, first shown now, shares its width out: the address
+    // takes the largest share.
+    auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("1024"));
+    tabs->setCurrentIndex(2);
+    QTreeWidget *links = dialog->list("1019");
+    EXPECT_TRUE(waitUntil([&]() {
+        return links->isVisible() && links->columnWidth(2) * 100 >= links->viewport()->width() * 35;
+    })) << links->columnWidth(2)
+        << " of " << links->viewport()->width();
+    vrtest::saveScreenshot(*dialog, QStringLiteral("page-info-links.png"));
+    tabs->setCurrentIndex(0);
+    vrtest::saveScreenshot(*dialog, QStringLiteral("page-info-general.png"));
+    tabs->setCurrentIndex(3);
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&]() { return dialog.isNull(); })) << "the modeless dialog frees itself";
     pf::RegistryKey key;

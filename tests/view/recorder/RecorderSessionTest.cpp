@@ -372,15 +372,27 @@ TEST_F(RecorderSession, AFormPostSentOnToAnotherOriginByItsSiteIsNotFollowed)
     auto player = newSession();
     ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
     auto view = makeView();
-    // Two loads end: the login page's, then the post's (blocked or not).
-    QSignalSpy loads(view->browser(), &web::WebView::loadFinished);
+    const auto postsToOther = [this] {
+        int n = 0;
+        for (const LocalHttpRequest &r : other.requests())
+            n += r.method == "POST";
+        return n;
+    };
     ASSERT_EQ(player->Play(view.get(), 0), S_OK);
+    // The redirect is taken as a plain request of its address: the other
+    // site is asked for the page, never sent the values.
     ASSERT_TRUE(
-        vrtest::waitUntil([&]() { return server.count("/bounce") == 1 && loads.count() >= 2; }, 20000));
-    EXPECT_EQ(other.count("/in"), 0) << "the recorded password went to another site";
-    // The guard ends with the post's page: the view posts anywhere again.
+        vrtest::waitUntil([&]() { return server.count("/bounce") == 1 && other.count("/in") == 1; }, 20000));
+    EXPECT_EQ(postsToOther(), 0) << "the recorded values went to another site";
+    // The guard ends with that page's load: the view posts anywhere again.
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&]() {
+            return view->browser()->location().path() == QStringLiteral("/welcome")
+                || view->browser()->readyState() == 4;
+        },
+        20000));
     view->browser()->navigate(QUrl(QString::fromLatin1(other.url("/in"))), {}, "x=1");
-    EXPECT_TRUE(vrtest::waitUntil([&]() { return other.count("/in") == 1; }, 20000));
+    EXPECT_TRUE(vrtest::waitUntil([&]() { return postsToOther() == 1; }, 20000));
 }
 
 TEST_F(RecorderSession, EveryControlOfTheRecordedHtmlIsClickedAndTheFormNotSubmitted)

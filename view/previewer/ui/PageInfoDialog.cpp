@@ -11,6 +11,7 @@
 #include "view/previewer/MediaDownload.h"
 #include "view/previewer/PreviewerModule.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtEndian>
@@ -47,7 +49,7 @@ QByteArray ints(std::initializer_list<int> values)
 }
 
 // Column shares of the list's width, in per cent.
-void shareColumns(QTreeWidget *list, std::initializer_list<int> shares)
+void shareColumns(QTreeWidget *list, const QList<int> &shares)
 {
     const int width = std::max(200, list->viewport()->width());
     int column = 0;
@@ -475,7 +477,26 @@ void CVV_DlgPgInfo::placeColumns(QTreeWidget *list, std::initializer_list<int> s
             list->setColumnWidth(c, stored.widths[c]);
         return;
     }
-    shareColumns(list, shares);
+    // A page not shown yet has not laid out its list: its shares wait for
+    // the list's first size on the screen.
+    if (list->isVisible()) {
+        shareColumns(list, QList<int>(shares));
+        return;
+    }
+    m_pendingShares.insert(list, QList<int>(shares));
+    list->installEventFilter(this);
+}
+
+bool CVV_DlgPgInfo::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *list = qobject_cast<QTreeWidget *>(watched);
+    if (list && event->type() == QEvent::Show && m_pendingShares.contains(list)) {
+        const QList<int> shares = m_pendingShares.take(list);
+        list->removeEventFilter(this);
+        // Once the page is laid out the viewport has its width.
+        QTimer::singleShot(0, list, [list, shares] { shareColumns(list, shares); });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CVV_DlgPgInfo::restoreLists()

@@ -11,6 +11,7 @@
 #include "view/previewer/PageInfo.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -53,6 +54,7 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void saveSettings();
@@ -88,6 +90,8 @@ private:
     QPointer<pf::web::WebView> m_preview;
     bool m_previewCleared = false;
     QList<StoredList> m_stored;
+    // Lists whose default column shares wait for their first showing.
+    QHash<QTreeWidget *, QList<int>> m_pendingShares;
     pf::web::PageSnapshot m_snapshot;
     QList<page_info::MetaRow> m_metaRows;
     QList<page_info::LinkRow> m_linkRows;

@@ -807,8 +807,8 @@ void CPV_WebPageCommands::sendMail(const QString &subject, const QString &note, 
 {
     QPointer<CPV_WebView> view = m_viewer.m_view;
     pf::shell::sendMailAsync({ subject, note, attachment }, [view] {
-        pf::ui::messageBox(
-            view, pf::loadString(IDS_MAIL_FAILED), QString(), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        pf::ui::messageBox(view, pf::loadString(IDS_MAIL_FAILED), pf::loadString(IDS_MAIL_FAILED_TITLE),
+            pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
     });
 }
 

@@ -10,14 +10,17 @@
 
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ExportSettingsPage.h"
 #include "desktop/exchange/ui/ImportRulePages.h"
 #include "desktop/exchange/ui/ImportSelectionPages.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
 
 #include "desktop/controls/CtrlImageListBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
@@ -353,6 +356,50 @@ TEST_F(SelectionPages, ToolbarAndOptionBoxesCarryTheirOwnTips)
             auto *box = page->findChild<QCheckBox *>(QString::number(id));
             ASSERT_TRUE(box) << id;
             EXPECT_EQ(box->toolTip(), QString::fromLatin1(tip)) << id;
+        }
+    }
+}
+
+// Each expert page tab shows its own picture of the tab strip, on a clear
+// ground: the export's eight (the files tab takes picture 9) and the
+// import's seven.
+TEST_F(SelectionPages, ExpertPageTabsShowTheirPicturesOfTheTabStrip)
+{
+    const QImage strip = BuiltInPictures::Bitmap(BuiltInPictures::exchangeTabsId);
+    ASSERT_EQ(strip.size(), QSize(22 * BuiltInPictures::exchangeTabCount, 22));
+    CWP_E_15_Expert exportPage;
+    exportPage.m_pManager = &manager;
+    exportPage.OnInitDialog();
+    CWP_I_16_Expert importPage;
+    importPage.m_pManager = &manager;
+    importPage.OnInitDialog();
+    const struct
+    {
+        CWP_E_Common *page;
+        std::vector<int> pictures;
+    } pages[] = {
+        { &exportPage, { 0, 1, 2, 3, 4, 5, 6, 9 } },
+        { &importPage, { 0, 1, 2, 3, 4, 5, 6 } },
+    };
+    for (const auto &p : pages) {
+        auto *tabs = p.page->findChild<QTabWidget *>();
+        ASSERT_TRUE(tabs);
+        ASSERT_EQ(tabs->count(), int(p.pictures.size()));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            const QImage icon
+                = tabs->tabIcon(tab).pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(icon.size(), QSize(22, 22)) << tab;
+            const int cell = p.pictures[size_t(tab)] * 22;
+            EXPECT_EQ(icon.pixel(11, 11), strip.pixel(cell + 11, 11) | 0xFF000000u)
+                << tabs->tabText(tab).toStdString();
+            EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << tabs->tabText(tab).toStdString();
+        }
+        if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+            p.page->resize(760, 520);
+            p.page->show();
+            QApplication::processEvents();
+            p.page->grab().save(QString::fromLocal8Bit(dir)
+                + QStringLiteral("/expert-tabs-%1.png").arg(p.page == &exportPage ? "export" : "import"));
         }
     }
 }

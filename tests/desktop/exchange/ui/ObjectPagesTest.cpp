@@ -13,6 +13,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/objects/IObjectIconStore.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -130,6 +131,45 @@ TEST_F(ObjectPages, SkinRowsAndTheUsedSkinsBox)
         QApplication::processEvents();
         page.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/export-skins.png"));
     }
+}
+
+// Skin, filter group, group member and filter rows show their objects'
+// icons from the desktop's icon store.
+TEST_F(ObjectPages, RowsShowTheirObjectsIcons)
+{
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(qRgb(10, 200, 30));
+    large.fill(qRgb(10, 200, 30));
+    ASSERT_TRUE(images.AddIcon(CGuid(7), small, large, nullptr, false));
+    CZRO_BaseObject::SetIconStoreAccessor([this]() -> IObjectIconStore * { return &images; });
+    skins->children().front()->SetIconGuid(CGuid(7));
+    group->SetIconGuid(CGuid(7));
+    docs->SetIconGuid(CGuid(7));
+    CWP_E_06_SelSkins skinPage;
+    CWP_E_07_SelFilterGroups groupPage;
+    CWP_E_08_SelFilters filterPage;
+    open(skinPage);
+    open(groupPage);
+    open(filterPage);
+    const struct
+    {
+        const char *list;
+        CCtrlOXTreeEx *tree;
+    } lists[] = { { "skins", skinPage.list() }, { "filter groups", groupPage.list() },
+        { "filters in the group", groupPage.filterList() }, { "filters", filterPage.list() } };
+    for (const auto &l : lists) {
+        ASSERT_GT(l.tree->topLevelItemCount(), 0) << l.list;
+        const QImage icon = l.tree->topLevelItem(0)->icon(0).pixmap(16, 16).toImage();
+        ASSERT_FALSE(icon.isNull()) << l.list;
+        EXPECT_EQ(QColor(icon.pixel(8, 8)), QColor(10, 200, 30)) << l.list;
+    }
+    if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+        groupPage.resize(600, 400);
+        groupPage.show();
+        QApplication::processEvents();
+        groupPage.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/export-groups-icons.png"));
+    }
+    CZRO_BaseObject::SetIconStoreAccessor({});
 }
 
 TEST_F(ObjectPages, AChosenGroupMakesItsFiltersYellow)

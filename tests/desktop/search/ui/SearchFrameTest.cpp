@@ -8,6 +8,7 @@
 #include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
+#include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
@@ -16,6 +17,7 @@
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/headlines/SearchHeadlines.h"
+#include "desktop/search/ui/DlgCopyHeadlines.h"
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchOptionsPage.h"
 #include "desktop/search/ui/SearchTasksPane.h"
@@ -34,9 +36,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +256,25 @@ TEST(SearchPane, SwitchingPages_CarriesTheTextAndTheFocus)
     EXPECT_EQ(f.frame->focusWidget(), f.pane()->searchEdit(3));
 }
 
+// On a screen of more than 16 bits a pixel each page offers its own picture.
+TEST(SearchPane, EachPageOffersItsOwnPicture)
+{
+    Fixture f;
+    ASSERT_GT(QGuiApplication::primaryScreen()->depth(), 16);
+    const QList<QAction *> pages = f.pane()->pageChooser()->menu()->actions();
+    ASSERT_EQ(pages.size(), 3);
+    QSet<QRgb> middles;
+    for (QAction *page : pages) {
+        const QImage picture = page->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull()) << page->text().toStdString();
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "clear around the picture";
+        middles.insert(picture.pixel(8, 8));
+    }
+    EXPECT_EQ(middles.size(), 3);
+    EXPECT_FALSE(f.pane()->pageChooser()->icon().isNull()) << "the shown page's picture on the chooser";
+    f.shoot("search-pane-pictures.png");
+}
+
 TEST(SearchPane, MinimizeAndRestore_ANarrowPaneComesBackAt250)
 {
     Fixture f;
@@ -321,7 +347,10 @@ TEST(SearchProgress, QuickSearchHiddenSlowSearchCancelledEndsOnEveryAnswer)
             visible = true;
             if (const QByteArray shots = qgetenv("VR_SHOT_DIR"); !shots.isEmpty())
                 dialog->grab().save(QString::fromUtf8(shots) + QStringLiteral("/search-progress.png"));
-            auto *cancel = findControl<QPushButton>(dialog, 2);
+            auto *icon = findControl<QLabel>(dialog, 3980);
+            EXPECT_TRUE(icon && !icon->pixmap().isNull()) << "the dialog's icon";
+            auto *cancel = findControl<QPushButton>(dialog, 2502);
+            ASSERT_TRUE(cancel);
             cancel->click();
             greyed = !cancel->isEnabled();
             EXPECT_TRUE(dialog->isVisible()) << "until the host returns";
@@ -738,6 +767,42 @@ TEST(SearchOptionsPage, ChangesAreNotedAppliedOnApplyAndCancelShowsTheKeptValues
     CZRO_SearchManager::setOptionsPageFactory({});
 }
 
+// A count typed outside its range shows the nearer limit once the edit is left.
+TEST(SearchOptionsPage, TypedCountsOutsideTheirRangeBecomeTheNearerLimit)
+{
+    QWidget host;
+    CDP_SearchManagerOptions page;
+    page.setValues({ 0, 4, 500, 1, 0 });
+    ASSERT_TRUE(page.ActivatePage(&host, nullptr));
+    QLineEdit other(&host);
+    other.move(0, 300);
+    host.resize(400, 340);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const struct
+    {
+        int id;
+        const char *typed;
+        int shown;
+    } cases[] = { { 6707, "0", 1 }, { 6707, "25", 10 }, { 6707, "7", 7 }, { 6708, "5", 10 },
+        { 6708, "5000", 2000 }, { 6708, "1500", 1500 } };
+    for (const auto &c : cases) {
+        auto *spin = findControl<QSpinBox>(&page, c.id);
+        ASSERT_TRUE(spin);
+        host.activateWindow();
+        spin->setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return spin->hasFocus(); }));
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        other.setFocus();
+        ASSERT_TRUE(vrtest::waitUntil([&] { return other.hasFocus(); }));
+        EXPECT_EQ(spin->value(), c.shown) << c.id << " " << c.typed;
+        EXPECT_EQ(spin->text(), QString::number(c.shown)) << c.id << " " << c.typed;
+    }
+    if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty())
+        host.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/search-options-limits.png"));
+}
+
 // The properties dialog opens on the row and tab shown when the Search
 // Manager's page last went, until no Search Manager is left in a tree; the
 // tab strip hides while the options page shows.
@@ -845,4 +910,81 @@ TEST(SearchHeadlineView, OpenGoToAndDragTakeTheSelectedHeadlines)
     const QByteArray rss = formatOf(both.get(), "VrLink:HeadlinesFormat");
     EXPECT_TRUE(rss.contains("First one") && rss.contains("Second one"));
     EXPECT_LT(rss.indexOf("Second one"), rss.indexOf("First one")) << "the focused headline first";
+}
+
+namespace {
+
+// Folders by their first item's byte: the kind the host gives each.
+class CopyHost : public ICopyHeadlinesHost
+{
+public:
+    QWidget *MakeFolderView(QWidget *parent, const pf::shell::IdList &,
+        std::function<void(const pf::shell::IdList &)> selected, std::function<void()> *release) override
+    {
+        select = std::move(selected);
+        *release = [this] { ++released; };
+        return new QWidget(parent);
+    }
+    int FolderKind(const pf::shell::IdList &folder) const override
+    {
+        const QByteArray data = folder.isNull() ? QByteArray() : folder.toByteArray();
+        return data.size() > 2 ? int(data.at(2)) : -1;
+    }
+    void AddContainer(const pf::shell::IdList &folder, QWidget *) override { added.push_back(folder); }
+    bool CopyInto(const pf::shell::IdList &, const std::vector<QByteArray> &) override { return false; }
+
+    std::function<void(const pf::shell::IdList &)> select;
+    std::vector<pf::shell::IdList> added;
+    int released = 0;
+};
+
+pf::shell::IdList folderOfKind(char kind)
+{
+    return pf::shell::IdList::fromItemData(QByteArray(1, kind));
+}
+
+} // namespace
+
+// OK waits for a feed container; New asks the chosen folder (at first the
+// root) for one; the caption shows its three lines beside its picture.
+TEST(CopyHeadlines, OkOnlyForAContainerAndNewAsksTheChosenFolder)
+{
+    CopyHost host;
+    const pf::shell::IdList root = folderOfKind(0);
+    CDlgCopyHeadlines dialog(host, root);
+    auto *caption = findControl<CCtrlCaptionStatic>(&dialog, CDlgCopyHeadlines::IDC_CAPTION);
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->title(), QStringLiteral("Copy To RSS Container"));
+    EXPECT_EQ(caption->description(),
+        QStringLiteral("Select RSS Container to which selected headlines should be copied\nPress \"New...\" "
+                       "button to create new RSS container"));
+    EXPECT_TRUE(caption->showsBitmap());
+    auto *ok = findControl<QPushButton>(&dialog, 1);
+    auto *add = findControl<QPushButton>(&dialog, CDlgCopyHeadlines::IDC_NEW);
+    ASSERT_TRUE(ok && add && host.select);
+    EXPECT_FALSE(ok->isEnabled());
+    add->click();
+    ASSERT_EQ(host.added.size(), 1u);
+    EXPECT_EQ(host.added[0].toByteArray(), root.toByteArray()) << "the root asked first";
+    const struct
+    {
+        char kind;
+        bool ok;
+    } folders[] = { { 11, true }, { 5, false }, { 11, true }, { 12, false } };
+    for (const auto &f : folders) {
+        host.select(folderOfKind(f.kind));
+        EXPECT_EQ(ok->isEnabled(), f.ok) << int(f.kind);
+        EXPECT_EQ(dialog.chosenFolder().toByteArray(), folderOfKind(f.kind).toByteArray());
+    }
+    host.select(folderOfKind(11));
+    add->click();
+    ASSERT_EQ(host.added.size(), 2u);
+    EXPECT_EQ(host.added[1].toByteArray(), folderOfKind(11).toByteArray());
+    if (const QByteArray dir = qgetenv("VR_SHOT_DIR"); !dir.isEmpty()) {
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/copy-headlines.png"));
+    }
+    dialog.done(QDialog::Accepted);
+    EXPECT_EQ(host.released, 1) << "the view lets go before the dialog ends";
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/bars/ui/QXHCheckListBox.h"
 #include "platform/ui/tabs/TabStyles.h"
+#include "tests/desktop/objects/ObjectTestSupport.h"
 #include "tests/desktop/states/StatesTestSupport.h"
 #include "tests/desktop/states/ui/StatePagesFixture.h"
 #include "tests/support/TestFiles.h"
@@ -31,6 +32,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -438,12 +441,20 @@ struct ManagerPages
 
 TEST(StateManagerPages, TheStatesPageListsMovesAndDeletes)
 {
+    objtest::FakeIconStore store;
     ManagerPages f;
     f.show(0);
     QTreeWidget *list = f.pages->statesPage()->list();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("   3"));
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Work"));
+    // Each row shows its state's own small icon.
+    for (int i = 0; i < 3; ++i) {
+        const CGuid icon = f.manager.stateAt(i)->GetIconGuid();
+        EXPECT_TRUE(std::any_of(store.draws.begin(), store.draws.end(),
+            [&](const objtest::FakeIconStore::Draw &d) { return d.guid == icon && !d.large; }))
+            << i;
+    }
     list->setCurrentItem(list->topLevelItem(0));
     list->topLevelItem(0)->setSelected(true);
     QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);

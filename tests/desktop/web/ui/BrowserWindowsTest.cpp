@@ -15,6 +15,7 @@
 #include "platform/shell/SpecialFolders.h"
 #include "platform/shell/gui/Execute.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/web/dom/Encodings.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ModalCloser.h"
@@ -28,6 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -129,6 +133,11 @@ protected:
                 "{ bubbles: true })); document.title = 'Dragged'; });</script>");
         if (r.path == "/popup.html")
             return page("Popup", "a pop-up");
+        // "caf\xe9": Latin-1 bytes, not UTF-8; declared or not.
+        if (r.path == "/undeclared" || r.path == "/declared")
+            return LocalHttpServer::answer(200,
+                "<html><head><title>Text</title></head><body>caf\xe9</body></html>",
+                r.path == "/declared" ? "text/html; charset=windows-1251" : "text/html");
         if (r.path == "/menu.html")
             return page("Menu",
                 "<p style='height:2000px'>menu</p><script>document.addEventListener('contextmenu',"
@@ -541,6 +550,74 @@ TEST_F(BrowserWindows, EncodingAutoSelect_TwiceRestoresTheSetting)
     EXPECT_EQ(IsEncodingAutoDetectOn(), before);
     view.ExecEncodingCommand(3611);
     EXPECT_EQ(view.browser()->defaultEncoding(), QStringLiteral("UTF-8"));
+}
+
+// The Encoding menu checks the encoding the page was read in, whichever is
+// chosen as the default: the engine's own reading of an undeclared page
+// and a page's declared encoding win over the chosen one.
+TEST_F(BrowserWindows, Encoding_TheMenuChecksWhatThePageWasReadIn)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    CWB_View *view = frame->GetBrowserView();
+    const auto checked = [view] {
+        view->GetEncodingMenu();
+        QList<int> ids;
+        for (const pf::web::EncodingItem &item : pf::web::encodingItems()) {
+            unsigned state = 0;
+            if (item.id != pf::web::kEncodingAutoSelect && view->LookupMenuState(item.id, &state)
+                && (state & 0x8))
+                ids << item.id;
+        }
+        return ids;
+    };
+    struct Case
+    {
+        const char *path;
+        int chosen;
+        int checkedAfter;
+    };
+    const Case cases[] = {
+        { "/undeclared", 3611, 3609 }, // the Latin-1 bytes read as Western European
+        { "/declared", 3611, 3614 }, // the page's own windows-1251
+        { "/declared", 3609, 3614 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        view->ExecEncodingCommand(c.chosen);
+        ASSERT_TRUE(loadIn(frame, url(c.path)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return checked() == QList<int> { c.checkedAfter }; }, 10000))
+            << (checked().isEmpty() ? -1 : checked().first());
+    }
+}
+
+// Print to a PDF file: the engine's PDF, whose text a PDF reader finds.
+TEST_F(BrowserWindows, PrintToAPdfFile_KeepsThePagesText)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/popup.html")));
+    const QString pdf = m_dir.file(QStringLiteral("page.pdf"));
+    pf::ui::ModalResponderScope answers([&pdf](const pf::ui::ModalRequest &r) {
+        auto *print = qobject_cast<QPrintDialog *>(r.dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    CWB_View *view = frame->GetBrowserView();
+    QSignalSpy written(view, &CVelunorHTMLView::pdfWritten);
+    ASSERT_TRUE(view->OnCommandId(ID_WEB_PRINT));
+    // The window waits for the file before it closes.
+    QPointer<CWB_MainFrame> alive(frame);
+    frame->close();
+    EXPECT_TRUE(alive && alive->isVisible()) << "still writing";
+    ASSERT_TRUE(written.wait(20000));
+    EXPECT_TRUE(written.first().first().toBool());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    ASSERT_TRUE(text.waitForFinished(20000));
+    EXPECT_TRUE(text.readAllStandardOutput().contains("a pop-up")) << "text, not a picture of it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 10000))
+        << "closed once written";
 }
 
 TEST_F(BrowserWindows, DesktopReachesTheWindows)

@@ -71,7 +71,8 @@ TEST(RssPages, ShowTheBlockAndApplyIt)
     auto *folder = f.find<QLineEdit>("6683");
     ASSERT_TRUE(useDefault && folder);
     EXPECT_TRUE(useDefault->isChecked());
-    EXPECT_EQ(folder->text(), QStringLiteral("%APPDATA%\\Velunor Data\\RSS"));
+    EXPECT_EQ(folder->text(), QStringLiteral("%APPDATA%/Velunor Data/RSS"))
+        << "shown with this system's slashes";
     EXPECT_FALSE(folder->isEnabled());
     f.dialog.container()->SelectTab(1, 0);
     QApplication::processEvents();
@@ -126,7 +127,7 @@ TEST(RssPages, ANewFolderIsMadeAndHeadlineFilesAreOfferedForCopying)
     f.open();
     auto *useDefault = f.find<QCheckBox>("6682");
     auto *folder = f.find<QLineEdit>("6683");
-    EXPECT_EQ(folder->text(), QStringLiteral("%HOME%\\old")) << "shown with backslashes";
+    EXPECT_EQ(folder->text(), QStringLiteral("%HOME%/old")) << "kept with backslashes, shown with slashes";
     useDefault->setChecked(false);
     folder->setFocus();
     folder->clear();

@@ -511,7 +511,7 @@ TEST_F(NodeSheets, AddSheet_ALinkToASiteWithARecordedLoginBecomesALoginLink)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto scope = respond([](pf::ui::PropertySheet &sheet) { sheet.PressButton(pf::ui::IDOK); });
-        nodeSheetHooks().runAddSheet(
+        sheets.runAddSheet(
             library.root(), nullptr, 0, QString::fromLatin1(c.name), QString::fromLatin1(c.link), {}, {});
         const NodeData *added = library.root()->FindChildByName(QString::fromLatin1(c.name));
         ASSERT_TRUE(added);

@@ -1,4 +1,4 @@
-#include "platform/web/BridgeScript_p.h"
+#include "platform/web/engine/BridgeScript_p.h"
 
 namespace pf::web {
 
@@ -37,15 +37,18 @@ QString bridgeScript(const QString &token)
   // The document-order index of every element, made when first asked and
   // dropped when elements came or went (changes not yet delivered to the
   // observer are taken first, so a change made just before counts too).
+  // Changes are watched only while an order is held: a page being parsed
+  // would otherwise make a record for every node it adds.
   let order = null;
-  const changes = new MutationObserver(function () { order = null; });
-  changes.observe(document, { childList: true, subtree: true });
+  const changes = new MutationObserver(function () { dropOrder(); });
+  const dropOrder = function () { order = null; changes.disconnect(); };
   const orderOf = function (el) {
-    if (order && changes.takeRecords().length) order = null;
+    if (order && changes.takeRecords().length) dropOrder();
     if (!order) {
       order = new Map();
       const all = document.getElementsByTagName('*');
       for (let i = 0; i < all.length; ++i) order.set(all[i], i);
+      changes.observe(document, { childList: true, subtree: true });
     }
     const n = order.get(el);
     return n === undefined ? -1 : n;
@@ -91,12 +94,16 @@ QString bridgeScript(const QString &token)
     }
   };
   const snapshot = function (kinds) {
-    order = null;
+    dropOrder();
     const s = {
       url: String(location.href), title: text(document.title), contentType: text(document.contentType),
       charset: text(document.characterSet), lastModified: text(document.lastModified),
-      readyState: text(document.readyState), meta: [], links: [], forms: [], media: [], frames: []
+      readyState: text(document.readyState), meta: [], links: [], forms: [], media: [], frames: [],
+      fileSize: -1
     };
+    // The document's own bytes as they came (compressed or not).
+    const nav = performance.getEntriesByType('navigation')[0];
+    if (nav) s.fileSize = nav.encodedBodySize > 0 ? nav.encodedBodySize : nav.decodedBodySize > 0 ? nav.decodedBodySize : -1;
     if (kinds & 1) {
       for (const m of document.getElementsByTagName('meta'))
         s.meta.push({ name: text(m.getAttribute('name')), httpEquiv: text(m.getAttribute('http-equiv')),
@@ -459,7 +466,7 @@ QString bridgeScript(const QString &token)
     let call = null;
     try { call = JSON.parse(d.vrCall); } catch (x) { return; }
     if (!call || !FRAME_CALLS.has(call.fn) || !Array.isArray(call.args)) return;
-    order = null;
+    dropOrder();
     const r = callRecorder(call.fn, call.args, call.id);
     if (r && r.pending) return; // a frame further in answers
     send('answer', { id: String(call.id), result: JSON.stringify(r) });
@@ -516,14 +523,14 @@ QString bridgeScript(const QString &token)
   });
   window.addEventListener('message', function (e) {
     if (e.data !== FORMS_REQUEST || top) return;
-    order = null;
+    dropOrder();
     send('forms', { forms: formsList() });
     for (let k = 0; k < window.frames.length; ++k) {
       try { window.frames[k].postMessage(FORMS_REQUEST, '*'); } catch (x) { }
     }
   });
   window.addEventListener('load', function () {
-    order = null;
+    dropOrder();
     send('load', { title: text(document.title), forms: formsList() });
   });
   const describe = function (el) {

@@ -1,4 +1,4 @@
-#include "platform/web/SignInDialog_p.h"
+#include "platform/web/engine/SignInDialog_p.h"
 
 #include "platform/ui/ModalResponder.h"
 

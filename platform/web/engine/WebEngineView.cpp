@@ -1,9 +1,10 @@
 // The bridge's QtWebEngine implementation.
 
-#include "platform/web/BridgeScript_p.h"
-#include "platform/web/SignInDialog_p.h"
+#include "platform/web/EngineEntry_p.h"
 #include "platform/web/WebProfile.h"
 #include "platform/web/WebView.h"
+#include "platform/web/engine/BridgeScript_p.h"
+#include "platform/web/engine/SignInDialog_p.h"
 
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/SpecialFolders.h"
@@ -175,16 +176,21 @@ class PostGuard final : public QWebEngineUrlRequestInterceptor
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void setSites(const QList<QUrl> &sites) { m_sites = sites; }
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    bool active() const { return !m_sites.isEmpty(); }
+    bool allows(const QUrl &to) const
     {
-        if (m_sites.isEmpty() || info.requestMethod() != "POST")
-            return;
-        const QUrl to = info.requestUrl();
         for (const QUrl &site : m_sites)
             if (site.scheme() == to.scheme() && site.host().compare(to.host(), Qt::CaseInsensitive) == 0
                 && site.port(defaultPort(site)) == to.port(defaultPort(to)))
-                return;
-        qCInfo(lcWeb) << "a post to another site blocked:" << to.toDisplayString(QUrl::RemoveQuery);
+                return true;
+        return m_sites.isEmpty();
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.requestMethod() != "POST" || allows(info.requestUrl()))
+            return;
+        qCInfo(lcWeb) << "a post to another site blocked:"
+                      << info.requestUrl().toDisplayString(QUrl::RemoveQuery);
         info.block(true);
     }
 
@@ -331,6 +337,10 @@ public:
     void back() override { m_page->triggerAction(QWebEnginePage::Back); }
     void forward() override { m_page->triggerAction(QWebEnginePage::Forward); }
     void stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    bool redirectLeavesPostSites(const QUrl &url) const
+    {
+        return m_postGuard && m_postGuard->active() && !m_postGuard->allows(url);
+    }
     void restrictPostsTo(const QList<QUrl> &sites) override
     {
         if (!m_postGuard) {
@@ -655,8 +665,12 @@ private:
                 r.dialog = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
                 r.background = request.destination() == QWebEngineNewWindowRequest::InNewBackgroundTab;
                 WebView *target = m_client ? m_client->createWindow(this, r) : nullptr;
-                if (auto *engine = dynamic_cast<EngineView *>(target))
+                if (auto *engine = dynamic_cast<EngineView *>(target)) {
                     request.openIn(engine->page());
+                    // Whoever shows the new window sizes it, whichever page asked.
+                    if (g.width() > 0 && g.height() > 0)
+                        emit engine->geometryChangeRequested(g);
+                }
             });
     }
 
@@ -762,6 +776,16 @@ EnginePage::EnginePage(QWebEngineProfile *profile, EngineView *view)
 
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    // While posts are held to their sites, a redirect to another site is
+    // not followed as it came (a 307 or 308 would send the posted values
+    // there) but taken as a plain request of its address, as a 302 or 303
+    // would be.
+    if (type == NavigationTypeRedirect && isMainFrame && m_view->redirectLeavesPostSites(url)) {
+        qCInfo(lcWeb) << "a redirect of a post to another site is taken without its values:"
+                      << url.toDisplayString(QUrl::RemoveQuery);
+        QTimer::singleShot(0, this, [this, url] { load(url); });
+        return false;
+    }
     WebViewClient *client = m_view->client();
     if (!client)
         return true;
@@ -779,8 +803,6 @@ void EnginePage::javaScriptConsoleMessage(
 {
     m_view->onConsoleLine(message, source, int(level), line);
 }
-
-} // namespace
 
 WebView *createWebView(QWidget *parent)
 {
@@ -857,4 +879,14 @@ void clearVisitedLinks()
     sharedProfile()->clearAllVisitedLinks();
 }
 
+constexpr EngineEntry kEntry { createWebView, engineVersion, engineVersionNumber, setProfileFolders,
+    clearHttpCache, deleteAllCookies, clearVisitedLinks, watchCookies, deleteCookies, cookieCount };
+
+} // namespace
+
 } // namespace pf::web
+
+const pf::web::EngineEntry *vr_web_engine_entry()
+{
+    return &pf::web::kEntry;
+}
