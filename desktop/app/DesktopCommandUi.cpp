@@ -22,6 +22,7 @@
 #include "desktop/controls/DlgTipOfTheDay.h"
 #include "desktop/controls/DropTargets.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/controls/SmallPrompts.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/manager/DesktopKeyFilter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -170,6 +171,23 @@ void CDesktopCommandUi::postSystemCommand(unsigned command)
         else
             f->showNormal();
     });
+}
+
+CDesktopCommandUi::~CDesktopCommandUi()
+{
+    delete m_waitNotice.data();
+}
+
+void CDesktopCommandUi::showWaitNotice(const QString &text)
+{
+    if (text.isEmpty()) {
+        delete m_waitNotice.data();
+        return;
+    }
+    if (!m_waitNotice)
+        m_waitNotice = new CDlgNotifyText(m_frame);
+    m_waitNotice->m_strText = text;
+    m_waitNotice->CreateNotify(m_frame, 0);
 }
 
 void CDesktopCommandUi::raiseFrame()

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 class CDesktopApp;
+class CDlgNotifyText;
 class CDesktopKeyFilter;
 class CCtrlXPAddressBarEdit;
 class CShellBrowserEngine;
@@ -30,6 +31,7 @@ class CDesktopCommandUi final : public IDesktopFrame,
 {
 public:
     explicit CDesktopCommandUi(CDesktopApp *app);
+    ~CDesktopCommandUi() override;
     CDesktopCommandUi(const CDesktopCommandUi &) = delete;
     CDesktopCommandUi &operator=(const CDesktopCommandUi &) = delete;
 
@@ -121,6 +123,7 @@ public:
     int aboutDialog() override;
     void tipOfTheDay(bool forced) override;
     QString openLocation() override;
+    void showWaitNotice(const QString &text) override;
     bool dialUpConnect(DialUpChoice &choice, const std::function<bool(const QString &)> &settings) override;
     QString folderDropDown(
         QWidget *anchor, const QString &root, const QString &current, int *width, int *height) override;
@@ -131,6 +134,8 @@ private:
 
     CDesktopApp *m_app;
     QPointer<CZR_MainFrame> m_frame;
+    // A child of the frame: it goes with the frame if the frame goes first.
+    QPointer<CDlgNotifyText> m_waitNotice;
     CZRO_DesktopManager *m_manager = nullptr;
     bool m_attached = false;
 };

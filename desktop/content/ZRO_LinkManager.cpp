@@ -367,12 +367,10 @@ CZR_Link *CZRO_LinkManager::ReadLink(pf::Archive &ar, CZR_Link *current, ILinkUs
     CZR_Link scratch(nullptr);
     scratch.Serialize(ar);
     if (!scratch.itemIdList().isNull()) {
-        const IdList moved = contentOf(this).shell->RebaseLinkLibraryPidl(scratch.itemIdList());
-        if (!(moved == scratch.itemIdList())) {
-            CZR_Link rebuilt(nullptr);
-            // The moved list replaces the stored one; everything else stays.
-            rebuilt.SetFromItemIdList(moved.data(), scratch.kind(), scratch.targetText());
-        }
+        IdList moved = contentOf(this).shell->RebaseLinkLibraryPidl(scratch.itemIdList());
+        // The moved list replaces the stored one; everything else stays.
+        if (!moved.isNull() && !(moved == scratch.itemIdList()))
+            scratch.replaceItemIdList(std::move(moved));
     }
     const pf::u32 kind = scratch.resolvedKind();
     CZR_Link *result = nullptr;

@@ -181,6 +181,9 @@ public:
 
     // ---- fields
     const IdList &itemIdList() const { return m_list; }
+    // The target's list where the links library's root moved; the rest of
+    // the link stays.
+    void replaceItemIdList(IdList list) { m_list = std::move(list); }
     const QString &targetText() const { return m_text; }
     pf::u32 kind() const { return m_kind; }
     // Works the kind out again when it is 0 or 4 (list, target text,

@@ -1,14 +1,17 @@
 #include "desktop/controls/FileDialogPicture.h"
 
+#include "desktop/controls/PaintedFrame.h"
+
 #include "platform/ui/ControlId.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QImageReader>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,11 +36,12 @@ CFileDialogPicture::CFileDialogPicture(Receiver receiver, int modeFlags, QWidget
     setDirectory(lastFolder());
     auto *side = new QWidget(this);
     auto *box = new QVBoxLayout(side);
-    m_preview = new QLabel(side);
+    auto *preview = new CPaintedFrame(side);
+    preview->paint = [this](QPainter &p, const QRect &r) { paintPreview(p, r); };
+    m_preview = preview;
     pf::ui::setControlId(m_preview, IDC_PREVIEW);
     m_preview->setMinimumSize(160, 120);
-    m_preview->setFrameShape(QFrame::StyledPanel);
-    m_preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
     box->addWidget(m_preview, 1);
     m_placement = new QComboBox(side);
     pf::ui::setControlId(m_placement, IDC_PLACEMENT);
@@ -80,10 +84,33 @@ void CFileDialogPicture::OnSelectionChanged(const QString &path)
         }
         m_current = fi.absoluteFilePath();
     }
-    m_preview->setPixmap(m_picture.isNull() ? QPixmap()
-                                            : QPixmap::fromImage(m_picture.scaled(m_preview->size(),
-                                                Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_preview->update();
     m_add->setEnabled(!m_current.isEmpty());
+}
+
+void CFileDialogPicture::setPreviewPainter(PreviewPainter painter)
+{
+    m_previewPainter = std::move(painter);
+    m_preview->update();
+}
+
+void CFileDialogPicture::paintPreview(QPainter &p, const QRect &target) const
+{
+    if (m_current.isEmpty())
+        return;
+    if (m_previewPainter) {
+        m_previewPainter(p, target, m_current, m_previewMode);
+        return;
+    }
+    if (m_picture.isNull())
+        return;
+    const QImage scaled = m_picture.scaled(target.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage(target.center() - QPoint(scaled.width() / 2, scaled.height() / 2), scaled);
+}
+
+QImage CFileDialogPicture::previewImage() const
+{
+    return m_preview->grab().toImage();
 }
 
 void CFileDialogPicture::handOver()

@@ -12,7 +12,8 @@
 #include <functional>
 
 class QComboBox;
-class QLabel;
+class QPainter;
+class QRect;
 class QPushButton;
 
 class CFileDialogPicture : public CFileDialogEx
@@ -23,6 +24,10 @@ public:
     enum { IDC_PREVIEW = 27756, IDC_ADD = 27757, IDC_PLACEMENT = 27758 };
     // The owner's add (mode 1) or replace (mode 2) of a picture file.
     using Receiver = std::function<void(const QString &path, const QImage &picture, int mode)>;
+    // Draws the chosen picture file into the preview in a placement mode;
+    // without one the preview shows the picture scaled to fit.
+    using PreviewPainter
+        = std::function<void(QPainter &painter, const QRect &target, const QString &path, int mode)>;
 
     CFileDialogPicture(Receiver receiver, int modeFlags, QWidget *parent = nullptr);
 
@@ -32,6 +37,9 @@ public:
     int previewMode() const { return m_previewMode; }
     QString currentPath() const { return m_current; }
     const QImage &picture() const { return m_picture; }
+    void setPreviewPainter(PreviewPainter painter);
+    // The preview as it is drawn now.
+    QImage previewImage() const;
     // A selection or folder change of the dialog.
     void OnSelectionChanged(const QString &path);
     void OnAdd();
@@ -42,12 +50,14 @@ protected:
 
 private:
     void handOver();
+    void paintPreview(QPainter &p, const QRect &target) const;
     Receiver m_receiver;
     int m_mode;
     int m_previewMode = 4;
     QString m_current;
     QImage m_picture;
-    QLabel *m_preview;
+    QWidget *m_preview;
+    PreviewPainter m_previewPainter;
     QPushButton *m_add;
     QComboBox *m_placement;
 };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,11 +196,22 @@ CDlgNotifyText::CDlgNotifyText(QWidget *parent)
 {
     setControlId(this, 823);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    auto *layout = new QHBoxLayout(this);
-    auto *icon = new QLabel(this);
+    // Without a title bar the window needs an edge of its own to stand out
+    // over the main window.
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setLineWidth(2);
+    outer->addWidget(frame);
+    auto *layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(16, 12, 20, 12);
+    layout->setSpacing(12);
+    auto *icon = new QLabel(frame);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     layout->addWidget(icon);
-    m_label = new QLabel(QStringLiteral("<NOTIFY TEXT>"), this);
+    m_label = new QLabel(QStringLiteral("<NOTIFY TEXT>"), frame);
     m_label->setTextFormat(Qt::PlainText);
     setControlId(m_label, IDC_TEXT);
     layout->addWidget(m_label, 1);

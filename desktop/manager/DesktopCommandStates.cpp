@@ -540,6 +540,11 @@ void CDesktopPanelCommandHost::raiseMainWindow()
     frame.raiseFrame();
 }
 
+void CDesktopPanelCommandHost::showWaitNotice(const QString &text)
+{
+    m_manager->wiring().frame().showWaitNotice(text);
+}
+
 const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApplication() const
 {
     // Without an open desktop file the host has no storage: the links tree

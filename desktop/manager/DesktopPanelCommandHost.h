@@ -66,6 +66,7 @@ public:
     QWidget *previewerStatusWindow() const override;
     bool addressBarHasFocus() const override;
     void raiseMainWindow() override;
+    void showWaitNotice(const QString &text) override;
     void paneLooksChanged(CZR_Panel *panel) override;
     bool loadSiteIcons(CZR_Panel *panel, IPreviewer *previewer) override;
     ViewerValues viewerValues() const override;

@@ -12,6 +12,7 @@
 #include "desktop/states/ZRO_StateManager.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "desktop/web/browser/BrowserWindows.h"
 #include "platform/shell/IShellView.h"
 
 namespace {
@@ -104,14 +105,35 @@ bool CDesktopToolbarContent::isObjectManagerOpen() const
     return m_manager->GetObjectManager() != nullptr;
 }
 
-bool CDesktopToolbarContent::insertLink(
-    int position, const QString &address, const QString &title, const QString &script, bool)
+CZR_PanelApp *CDesktopToolbarContent::dropPanel() const
 {
     CZR_PanelApp *panel = m_manager->GetActivePanel();
-    if (!panel)
-        panel = m_manager->firstPanel();
-    // The section goes before the one now at the position, in the current drawer.
-    return panel && AddSectionFromUrl(panel, -1, position, address, title, script, 0, false);
+    return panel ? panel : m_manager->firstPanel();
+}
+
+// The section goes before the one now at the position, in the current
+// drawer; `copy` opens its dialog.
+bool CDesktopToolbarContent::insertLink(
+    int position, const QString &address, const QString &title, const QString &script, bool copy)
+{
+    CZR_PanelApp *panel = dropPanel();
+    return panel && AddSectionFromUrl(panel, -1, position, address, title, script, 0, copy);
+}
+
+bool CDesktopToolbarContent::insertItem(int position, const pf::u8 *item, bool copy)
+{
+    CZR_PanelApp *panel = dropPanel();
+    return panel && item && AddSectionFromItem(panel, -1, position, item, copy);
+}
+
+bool CDesktopToolbarContent::sectionDialogOnDrop() const
+{
+    return CZR_PanelApp::s_newSectionDialogOnDrop;
+}
+
+QString CDesktopToolbarContent::dragPageAddress() const
+{
+    return GetDragPageAddress();
 }
 
 void CDesktopToolbarContent::RefreshObjectBars()

@@ -13,6 +13,7 @@
 
 class CZRO_BaseObject;
 class CZRO_DesktopManager;
+class CZR_PanelApp;
 class CZR_PanelView;
 
 class CDesktopToolbarContent : public IToolbarContent
@@ -43,6 +44,9 @@ public:
     void barVisibilityChanged(int barId, bool visible) override;
     bool insertLink(int position, const QString &address, const QString &title, const QString &script,
         bool copy) override;
+    bool insertItem(int position, const pf::u8 *item, bool copy) override;
+    bool sectionDialogOnDrop() const override;
+    QString dragPageAddress() const override;
     bool openFolder(const QString &path) override;
     bool showObjectMenu(int kind, int index, QPoint globalPos) override;
     bool openFileInPanel(const QString &path) override;
@@ -56,6 +60,8 @@ public:
     void RefreshObjectBars();
 
 private:
+    // The panel a drop on the Section Bar goes to: the active one, else the first.
+    CZR_PanelApp *dropPanel() const;
     // Cabinet `index` of the Duzeved Oruzoza; -1: the active panel's.
     CZRO_BaseObject *cabinetAt(int index) const;
     // The index of the active panel's current drawer in its cabinet; -1.

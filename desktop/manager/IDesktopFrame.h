@@ -70,4 +70,7 @@ public:
     virtual bool clipboardOffers(const QString &mimeType) const = 0;
     // Whether the key's target is in a dialog window, which keeps its keys.
     virtual bool inDialogWindow(QObject *target) const = 0;
+    // A small window with the text, centred over the frame and painted at
+    // once, while a long step runs; an empty text takes it away.
+    virtual void showWaitNotice(const QString &text) { Q_UNUSED(text); }
 };

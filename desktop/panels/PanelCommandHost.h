@@ -180,6 +180,9 @@ public:
     // The main window restored when minimised and brought to the top,
     // neither moved, sized nor activated.
     virtual void raiseMainWindow() { }
+    // A small wait window with the text over the main window while a long
+    // step runs (a cabinet switch); an empty text takes it away.
+    virtual void showWaitNotice(const QString &) { }
     // The panel's skin changed: its panes' captions in the desktop view
     // follow.
     virtual void paneLooksChanged(CZR_Panel *) { }

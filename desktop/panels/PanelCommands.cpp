@@ -871,8 +871,15 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_VIEW_LIST:
     case ID_VIEW_DETAILS:
         return set(m_activeView && !m_activeView->HoldsWebPage(), GetViewMode(true) == int(id - 34575));
-    case ID_VIEW_TYPE:
-        return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty());
+    case ID_VIEW_TYPE: {
+        // Not beside page tabs; a list showing a web page of its own only
+        // when it is a links-library view in its web mode (to leave it).
+        ILinkView *links = m_activeView ? m_activeView->HostedLinkView() : nullptr;
+        const bool webOwn = m_activeView && m_activeView->HoldsWebPage()
+            && !(links && links->GetViewState(linkview::webModeShown) == 1);
+        return set(m_listPaneUsed && m_activeView && !m_activeView->CurrentFolder(ListPane).isEmpty()
+            && m_activeView->OtherPageCount() == 0 && !webOwn);
+    }
     case ID_WEB_MODE: {
         ILinkView *links = m_listPaneUsed && m_activeView && m_activeView->OtherPageCount() == 0
             ? m_activeView->HostedLinkView()
@@ -949,7 +956,9 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(page && page->results() && page->results()->count() > 0);
     }
     case ID_SHOW_RSS_PROPERTIES:
-        return set(false);
+        // Offered wherever it is listed: the section tab's menu lists it
+        // only for a feed section.
+        return set(true);
     case ID_INTERNET_HOME:
         // Greyed while it cannot be carried out.
         return set(m_activeView && h && !h->linksRootList().isNull());

@@ -21,6 +21,8 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
+#include <QScopeGuard>
+
 int CZR_Panel::s_drawerWidth = 30;
 int CZR_Panel::s_sectionWidth = 30;
 
@@ -225,6 +227,14 @@ int CZR_Panel::ShowCabinet(CZRO_Cabinet *cabinet, int row, int tab)
     // The model's changes are made in one go: nothing is left pending here.
     m_rowChangePending = m_tabChangePending = false;
     FlagScope switching(m_switchingCabinet, true);
+    IPanelCommandHost *host = m_owner ? m_owner->commandHost() : nullptr;
+    if (host)
+        host->showWaitNotice(pf::StringTable::text(IDS_SWITCHING_TO_CABINET)
+                                 .replace(QLatin1String("%s"), cabinet->GetDisplayName()));
+    const auto noticeGone = qScopeGuard([host] {
+        if (host)
+            host->showWaitNotice(QString());
+    });
     const int drawers = int(cabinet->children().size());
     if (row < 0 || row >= drawers)
         row = -1;

@@ -3,6 +3,7 @@
 #include "desktop/objects/IObjectIconStore.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/bars/BarKit.h"
@@ -323,7 +324,9 @@ void CQXHToolbarButton::OnDraw(QPainter &p, QRect rect, const ImageCollection *i
 
 void ConvertToOwnButton(std::unique_ptr<ToolbarButton> &button, bool)
 {
-    if (!button || dynamic_cast<CQXHToolbarButton *>(button.get()))
+    // A user command stays the drop-down button it is, with or without a list.
+    if (!button || dynamic_cast<CQXHToolbarButton *>(button.get())
+        || dynamic_cast<CQXHUserCmdDropDownMenuButton *>(button.get()))
         return;
     if (auto *own = dynamic_cast<CQXHToolbarMenuButton *>(button.get())) {
         if (own->m_id == 0 || own->m_id == ToolbarButton::noCommand || !own->commands().empty())

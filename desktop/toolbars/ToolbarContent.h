@@ -4,6 +4,7 @@
 // the fillers of generated menus, command updates and link drops.
 
 #include "desktop/text/Guid.h"
+#include "platform/core/Types.h"
 
 #include <QPoint>
 #include <QString>
@@ -94,6 +95,15 @@ public:
     virtual bool insertLink(
         int position, const QString &address, const QString &title, const QString &script, bool copy)
         = 0;
+    // A shell item (its full item-identifier list) dropped on the Section
+    // Bar: the active panel inserts it at the position.
+    virtual bool insertItem(int position, const pf::u8 *item, bool copy) { return false; }
+    // Whether a section made from a drop opens its dialog (without: only
+    // with Shift held).
+    virtual bool sectionDialogOnDrop() const { return true; }
+    // The address of the page a drag began on (a dropped script link's
+    // address); empty when none.
+    virtual QString dragPageAddress() const { return {}; }
 
     // ---- what user commands ask of the Desktop Manager (no answer: false)
     // A folder opened in the desktop (the active panel browses to it).

@@ -127,6 +127,10 @@ void SerializeRebarLayout(pf::Archive &ar, const std::vector<Rebar *> &rebars)
             RebarBandInfo info;
             if (!RebarBandInfo::fromBytes(bytes, &info))
                 throw pf::ArchiveException(pf::ArchiveException::badIndex);
+            // The record holds a fixed band's width grown by 4; the band
+            // itself keeps it as it was, so a save and load leave it alone.
+            if ((info.fStyle & rbbs::FIXEDSIZE) && info.cxMinChild >= 4)
+                info.cxMinChild -= 4;
             record.bands.push_back(info);
         }
         records[id] = std::move(record);

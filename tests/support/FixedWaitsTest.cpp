@@ -3,8 +3,9 @@
 // why nothing can be awaited, in a comment on its line or just above it.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/SourceLines.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -15,25 +16,17 @@ QStringList unexplainedWaits(const QString &root)
 {
     static const QRegularExpression fixedWait(QStringLiteral(R"(\bqWait\(\s*[0-9])"));
     QStringList found;
-    QDirIterator it(
-        root, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.endsWith(QLatin1String("/support/FixedWaitsTest.cpp"))) // its own samples
-            continue;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        for (int i = 0; i < lines.size(); ++i) {
-            if (!lines[i].contains(fixedWait))
-                continue;
-            const bool saysWhy = lines[i].contains(QLatin1String("//"))
-                || (i > 0 && lines[i - 1].trimmed().startsWith(QLatin1String("//")));
-            if (!saysWhy)
-                found << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
-        }
-    }
+    vrtest::forEachSource(root, QStringLiteral("/support/FixedWaitsTest.cpp"),
+        [&](const QString &path, const QStringList &lines) {
+            for (int i = 0; i < lines.size(); ++i) {
+                if (!lines[i].contains(fixedWait))
+                    continue;
+                const bool saysWhy = lines[i].contains(QLatin1String("//"))
+                    || (i > 0 && lines[i - 1].trimmed().startsWith(QLatin1String("//")));
+                if (!saysWhy)
+                    found << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
+            }
+        });
     return found;
 }
 

@@ -3,9 +3,8 @@
 // calls or defines one (a comment may still name it).
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/SourceLines.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -22,27 +21,18 @@ const QRegularExpression &retiredAccessor()
 QStringList retiredUses(const QString &root, const QStringList &folders)
 {
     QStringList found;
-    for (const QString &folder : folders) {
-        QDirIterator it(root + u'/' + folder, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-            QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (path.endsWith(QLatin1String("/support/HookGlobalsTest.cpp"))) // its own samples
-                continue;
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-            for (int i = 0; i < lines.size(); ++i) {
-                const QString code = lines[i].section(QLatin1String("//"), 0, 0);
-                if (code.contains(retiredAccessor()))
-                    found << QStringLiteral("%1:%2: %3")
-                                 .arg(path.mid(root.size() + 1))
-                                 .arg(i + 1)
-                                 .arg(lines[i].trimmed());
-            }
-        }
-    }
+    for (const QString &folder : folders)
+        vrtest::forEachSource(root + u'/' + folder, QStringLiteral("/support/HookGlobalsTest.cpp"),
+            [&](const QString &path, const QStringList &lines) {
+                for (int i = 0; i < lines.size(); ++i) {
+                    const QString code = lines[i].section(QLatin1String("//"), 0, 0);
+                    if (code.contains(retiredAccessor()))
+                        found << QStringLiteral("%1:%2: %3")
+                                     .arg(path.mid(root.size() + 1))
+                                     .arg(i + 1)
+                                     .arg(lines[i].trimmed());
+                }
+            });
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/controls/FileDialogPicture.h"
 #include "desktop/looks/PictureDrawing.h"
+#include "desktop/looks/ui/PicturePreviewStatic.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
@@ -197,6 +198,7 @@ void CBitmapCombo::OnAdd()
                 AddPicture(dib);
         },
         CFileDialogPicture::ModeAdd, this);
+    dialog.setPreviewPainter(PictureFilePreviewPainter());
     dialog.DoModal();
 }
 

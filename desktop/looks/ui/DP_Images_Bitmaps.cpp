@@ -5,6 +5,7 @@
 #include "desktop/looks/PictureDrawing.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ui/LooksUi.h"
+#include "desktop/looks/ui/PicturePreviewStatic.h"
 #include "platform/ui/ControlId.h"
 
 #include <QAction>
@@ -250,6 +251,7 @@ void CDP_Images_Bitmaps::openPictureDialog(int mode)
                 AddPicture(dib);
         },
         mode, this);
+    dialog.setPreviewPainter(PictureFilePreviewPainter());
     dialog.DoModal();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <memory>
+
 CPicturePreviewStatic::CPicturePreviewStatic(QWidget *parent)
     : QWidget(parent)
 {
@@ -22,10 +24,35 @@ void CPicturePreviewStatic::SetMode(int mode)
     repaint();
 }
 
+namespace {
+const QColor previewFace(182, 182, 182);
+} // namespace
+
 void CPicturePreviewStatic::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(182, 182, 182));
+    painter.fillRect(rect(), previewFace);
     if (m_picture)
         DrawPicture(*m_picture, &painter, rect(), m_mode);
+}
+
+CFileDialogPicture::PreviewPainter PictureFilePreviewPainter()
+{
+    struct Loaded
+    {
+        QString path;
+        pf::image::Dib picture;
+    };
+    auto loaded = std::make_shared<Loaded>();
+    return [loaded](QPainter &painter, const QRect &target, const QString &path, int mode) {
+        if (path != loaded->path) {
+            loaded->path = path;
+            loaded->picture = pf::image::Dib();
+            if (!LoadPictureFile(loaded->picture, path))
+                loaded->picture = pf::image::Dib();
+        }
+        painter.fillRect(target, previewFace);
+        if (!loaded->picture.isNull())
+            DrawPicture(loaded->picture, &painter, target, mode);
+    };
 }

@@ -1,5 +1,6 @@
 #include "desktop/toolbars/pages/DlgButtonAppearance.h"
 
+#include "desktop/controls/PaintedFrame.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/ImageStatic.h"
 #include "desktop/looks/ui/PageSource.h"
@@ -49,23 +50,6 @@ QLabel *heading(const QString &text, QWidget *parent, int id)
     pf::ui::setControlId(label, id);
     return label;
 }
-
-// The frame the default image is painted in.
-class DefaultImageArea : public QFrame
-{
-public:
-    using QFrame::QFrame;
-    std::function<void(QPainter &, QRect)> paint;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QFrame::paintEvent(event);
-        QPainter p(this);
-        if (paint)
-            paint(p, contentsRect());
-    }
-};
 
 } // namespace
 
@@ -133,8 +117,8 @@ void CDlgButtonAppearance::build()
     m_description->setWordWrap(true);
     m_description->setMinimumHeight(36);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *area = new DefaultImageArea(this);
-    area->paint = [this](QPainter &p, QRect r) { paintDefaultImage(p, r); };
+    auto *area = new CPaintedFrame(this);
+    area->paint = [this](QPainter &p, const QRect &r) { paintDefaultImage(p, r); };
     m_defaultArea = area;
     m_defaultArea->setFixedSize(40, 40);
     m_defaultArea->setFrameShape(QFrame::Panel);

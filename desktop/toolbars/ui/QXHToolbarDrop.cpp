@@ -1,14 +1,19 @@
 #include "desktop/toolbars/ui/QXHToolbarDrop.h"
 
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
+#include "desktop/toolbars/QXHToolbarMenuButton.h"
 #include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 
 #include <QDragEnterEvent>
@@ -84,6 +89,14 @@ int CQXHToolbarDrop::dropIndex(ToolBar *bar, QPoint point) const
     auto *own = dynamic_cast<CQXHToolBar *>(bar);
     if (index == 0 && own && own->m_bNoDropBeforeFirst)
         index = 1;
+    // Nothing goes behind a shell view's menus at the end of the menu bar.
+    if (index >= 0 && bar->IsMenuBar()) {
+        int end = bar->GetCount() - (bar->customizeButton() ? 1 : 0);
+        if (CZRO_ToolbarManager *m = CZRO_ToolbarManager::current())
+            end -= m->shellMenus().extraButtonCount();
+        if (index > end)
+            index = -1;
+    }
     return index;
 }
 
@@ -175,8 +188,7 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
             event->ignore();
             return;
         }
-        auto button = std::make_unique<CQXHToolbarButton>(id, BarKit::instance().images.imageOf(id),
-            commandSubString(loadString(int(id)), bar->IsMenuBar() ? 2 : 3));
+        std::unique_ptr<ToolbarButton> button = DroppedCommandButton(id, bar->IsMenuBar());
         if (bar->InsertButton(std::move(button), index) < 0) {
             event->ignore();
             return;
@@ -190,20 +202,27 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
     }
     const bool external = CZRO_ToolbarManager::s_bExternalDragCustomize;
     endTemporaryMode();
-    // The Section Bar hands links to the active panel.
+    // The Section Bar hands items and links to the active panel.
     if (external && manager && bar->controlId() == CZRO_ToolbarManager::idSectionBar && manager->content()) {
-        QString address;
-        if (data->hasUrls() && !data->urls().isEmpty())
-            address = data->urls().first().toString();
-        else if (data->hasText())
-            address = data->text().left(2047);
-        if (!address.isEmpty()) {
-            const bool copy = true;
-            manager->content()->insertLink(index - 1, address, DroppedLinkTitle(address), QString(), copy);
-            bar->setSelectedIndex(-1);
-            refresh(bar);
+        IToolbarContent *content = manager->content();
+        const SectionBarDrop dropped = DroppedSectionBarData(data, content->dragPageAddress());
+        const bool copy = content->sectionDialogOnDrop() || (event->modifiers() & Qt::ShiftModifier);
+        if (!dropped.item.isNull() || !dropped.address.isEmpty()) {
+            // The section's dialog may open: the drop is over first.
             event->setDropAction(Qt::CopyAction);
             event->accept();
+            bar->setSelectedIndex(-1);
+            refresh(bar);
+            QTimer::singleShot(0, [dropped, copy, position = index - 1] {
+                CZRO_ToolbarManager *m = CZRO_ToolbarManager::current();
+                IToolbarContent *c = m ? m->content() : nullptr;
+                if (!c)
+                    return;
+                if (!dropped.item.isNull())
+                    c->insertItem(position, dropped.item.data(), copy);
+                else
+                    c->insertLink(position, dropped.address, dropped.title, dropped.script, copy);
+            });
             return;
         }
     }
@@ -236,6 +255,81 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
         refresh(target);
         m->SetModified();
     });
+}
+
+std::unique_ptr<ToolbarButton> DroppedCommandButton(unsigned id, bool menuBar)
+{
+    BarKit &kit = BarKit::instance();
+    std::unique_ptr<ToolbarButton> button;
+    if (const CZRO_ToolbarManager *m = CZRO_ToolbarManager::current()) {
+        for (const QString &category : m->m_catalog.categories()) {
+            const CZR_CommandCatalog::ButtonList *list = m->m_catalog.buttons(category);
+            for (size_t i = 0; list && !button && i < list->size(); ++i)
+                if ((*list)[i] && (*list)[i]->m_id == id)
+                    button.reset((*list)[i]->clone());
+            if (button)
+                break;
+        }
+    }
+    if (!button)
+        button = std::make_unique<CQXHToolbarButton>(id, kit.images.imageOf(id), QString());
+    ConvertToOwnButton(button, true);
+    if (id >= dynmenu::stateFirst && id <= dynmenu::stateLast) {
+        const qsizetype tab = button->m_text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            button->m_text.truncate(tab);
+        const auto *own = dynamic_cast<const CQXHToolbarButton *>(button.get());
+        const bool icon = own && !(own->GetIconGuid() == CGuid());
+        button->m_showImage = icon;
+        button->m_showText = !icon;
+    } else if (id >= dynmenu::userCommandFirst && id <= dynmenu::userCommandLast) {
+        button->m_showText = true;
+        button->m_showImage = true;
+    }
+    if (IsHistoryMenuCommand(id)) {
+        Menu popup;
+        popup.append(mf::STRING, GetPlaceholderItemId(id), QStringLiteral("Popup Dummy Item"));
+        const QString text = button->m_text;
+        button = std::make_unique<CQXHToolbarMenuButton>(id, &popup, kit.images.imageOf(id), text);
+    }
+    const QString label = commandSubString(loadString(int(id)), menuBar ? 2 : 3);
+    if (!label.isEmpty())
+        button->m_text = label;
+    button->m_fromCollection = false;
+    return button;
+}
+
+SectionBarDrop DroppedSectionBarData(const QMimeData *data, const QString &dragPageAddress)
+{
+    SectionBarDrop out;
+    if (!data)
+        return out;
+    const auto object = pf::ComPtr<pf::dnd::IDataObject>::adopt(pf::dnd::dataObjectFor(data));
+    out.item = pf::dnd::GetDroppedItemPidl(object.get());
+    if (out.item.isNull() && data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+        out.item = PidlFromPath(data->urls().first().toLocalFile());
+    if (!out.item.isNull())
+        return out;
+    // Only a shortcut the source gave (a web address alone is offered as
+    // one too, titled by its address).
+    QString url;
+    if (data->hasFormat(pf::dnd::mimeTypeForName(QStringLiteral("FileContents")))
+        && pf::dnd::GetDroppedInternetShortcutUrl(object.get(), &url, 2048)) {
+        pf::dnd::GetDroppedFileDescriptorName(object.get(), &out.title, 260, false);
+        out.address = url;
+        if (url.toLower().contains(QLatin1String("javascript:"))) {
+            out.script = url;
+            out.address = dragPageAddress;
+        }
+        return out;
+    }
+    if (data->hasUrls() && !data->urls().isEmpty())
+        out.address = data->urls().first().toString().left(2047);
+    else if (data->hasText())
+        out.address = data->text().left(2047);
+    if (!out.address.isEmpty())
+        out.title = DroppedLinkTitle(out.address);
+    return out;
 }
 
 CZRO_ToolbarManager::DroppedData DroppedUserCommandData(const QMimeData *data, Qt::KeyboardModifiers keys)

@@ -33,9 +33,27 @@ private:
     int dropIndex(pf::ui::ToolBar *bar, QPoint point) const;
 };
 
+// The button a command dragged out of the command library makes: a copy of
+// the library's button in the program's own class; a command that opens a
+// drop-down list a menu button with its placeholder; a user command with
+// text and image; a desktop state with its image when it has an icon, else
+// its name up to a tab; labelled from the command's string (its menu line
+// on a menu bar) where the string has one.
+std::unique_ptr<pf::ui::ToolbarButton> DroppedCommandButton(unsigned id, bool menuBar);
 // The title of a dropped address: without a leading "http://" and one
 // trailing "/", at most 259 characters.
 QString DroppedLinkTitle(const QString &text);
+// What a drop of outside data on the Section Bar makes a section of: the
+// first shell item (or local file), else an Internet shortcut's URL titled
+// by its file name, else a web address or text titled as above. A
+// "javascript:" shortcut keeps its URL as the script and takes
+// `dragPageAddress` (the page the drag began on) as the address.
+struct SectionBarDrop
+{
+    IdList item;
+    QString address, title, script;
+};
+SectionBarDrop DroppedSectionBarData(const QMimeData *data, const QString &dragPageAddress);
 // What a drop of outside data makes a user command of: the first shell item
 // (a local file or folder), else a web address with its title; Shift alone
 // asks for the dialog.

@@ -571,3 +571,26 @@ TEST_F(ContentRecords, DamagedValuesThatLoad_StoreBackToTheSameBytes)
     CZRO_Cabinet second;
     EXPECT_EQ(again(once, second).toHex(), once.toHex()) << "cabinet names of U+00FF";
 }
+
+// A stored link into the links library reads with the list of the library's
+// present place: the moved list is the one the shared link gets.
+TEST_F(ContentRecords, ALinkIntoTheMovedLinksLibraryReadsItsNewList)
+{
+    struct MovingShell : CContentShell
+    {
+        IdList RebaseLinkLibraryPidl(const IdList &) override { return moved; }
+        IdList moved = IdList::copyOf(reinterpret_cast<const pf::u8 *>("\x06\x00wxyz\x00\x00"));
+    } shell;
+    contentServices().shell = &shell;
+    CZR_Link stored(nullptr);
+    stored.SetFromItemIdList(
+        reinterpret_cast<const pf::u8 *>(someList.constData()), 2, QStringLiteral("/data/x"));
+    const QByteArray bytes = store([&](pf::Archive &ar) { stored.Serialize(ar); });
+    User user;
+    CZR_Link *link = nullptr;
+    load(bytes, [&](pf::Archive &ar) { link = links->ReadLink(ar, nullptr, &user); });
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->itemIdList() == shell.moved);
+    EXPECT_EQ(link->targetText(), QStringLiteral("/data/x")) << "the rest of the link stays";
+    links->ReleaseLink(link, &user);
+}

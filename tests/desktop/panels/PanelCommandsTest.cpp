@@ -63,6 +63,8 @@ public:
     bool isEngineBusy() const override { return busy; }
     void raiseMainWindow() override { ++raised; }
     int raised = 0;
+    void showWaitNotice(const QString &text) override { notices << text; }
+    QStringList notices;
     bool engineSelectFolder(const QString &folder) override { return QFileInfo(folder).isDir(); }
     void engineRefreshFolder(const QString &folder) override { refreshed << folder; }
     int extendedMenuSetting() const override { return extended; }
@@ -723,6 +725,49 @@ TEST_F(PanelCommands, WebPageMode_OnlyWithoutPageTabs)
     view->links = nullptr;
 }
 
+// Change View type is offered for a folder list without page tabs; a list
+// showing a web page of its own only as a links-library view in web mode.
+TEST_F(PanelCommands, ViewType_NotBesidePageTabsNorOnAWebPage)
+{
+    panel->SelectTab(0, 0, true, true);
+    FolderView *view = viewAt(0, 0);
+    ASSERT_EQ(panel->activeView(), view);
+    panel->OnPaneActivated(CZR_Panel::ListPane, true);
+    view->BrowseToFolder(QDir::tempPath(), 0);
+    WebModeLinkView links;
+    struct Row
+    {
+        const char *name;
+        bool webPage, linksView;
+        int linksMode;
+        bool enabled;
+    };
+    const Row rows[] = {
+        { "a folder list", false, false, 0, true },
+        { "a web page of its own", true, false, 0, false },
+        { "a links view showing its page", true, true, 1, true },
+        { "a links view's list", false, true, 0, true },
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        view->webPage = r.webPage;
+        view->links = r.linksView ? &links : nullptr;
+        links.mode = r.linksMode;
+        bool e = !r.enabled, k = true;
+        panel->UpdateCommandState(34574, &e, &k);
+        EXPECT_EQ(e, r.enabled);
+        EXPECT_FALSE(k);
+    }
+    view->webPage = false;
+    view->links = nullptr;
+    const auto page = newPageRecord();
+    page->pageType = 2;
+    ASSERT_GT(view->AddSearchPage(-1, page), 0);
+    bool e = true, k = true;
+    panel->UpdateCommandState(34574, &e, &k);
+    EXPECT_FALSE(e) << "not beside page tabs";
+}
+
 TEST_F(PanelCommands, States_ViewModesAndNewFolderFollowTheActiveView)
 {
     panel->SelectTab(0, 0, true, true);
@@ -948,6 +993,22 @@ TEST_F(PanelCommands, CloseSectionViews_AskAndLetTheRowGoOnWithAnotherSection)
     CZR_PanelApp::s_confirmCloseSection = CZR_PanelApp::s_confirmCloseDrawer = true;
 }
 
+// A cabinet switch shows the wait notice with the cabinet's name while it
+// runs and takes it away when the new cabinet is up; showing the cabinet
+// already shown switches nothing and shows nothing.
+TEST_F(PanelCommands, CabinetSwitch_ShowsItsWaitNoticeWhileItRuns)
+{
+    host.notices.clear();
+    ASSERT_EQ(panel->ShowCabinet(other, 0, 0), 1);
+    EXPECT_EQ(host.notices,
+        (QStringList {
+            QStringLiteral("Switching to\n\n%1\n\nCabinet. Please wait...").arg(other->GetDisplayName()),
+            QString() }));
+    host.notices.clear();
+    EXPECT_EQ(panel->ShowCabinet(other, 0, 0), 0);
+    EXPECT_TRUE(host.notices.isEmpty());
+}
+
 TEST_F(PanelCommands, States_FollowTheContext)
 {
     struct Case
@@ -967,6 +1028,7 @@ TEST_F(PanelCommands, States_FollowTheContext)
         { "the current section checked (running number)", -1, -1, 35095 + 2, true, true },
         { "Use Cabinet Skin shows followCabinetSkin", -1, -1, 34611, true, true },
         { "Enable/Disable Filters is always offered", -1, -1, 34609, true, false },
+        { "Show RSS Properties is always offered", -1, 0, 34642, true, false },
         { "Paste: a view that cannot tell offers nothing", -1, -1, 34569, false, false },
     };
     for (const Case &c : cases) {

@@ -37,6 +37,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace pf::ui;
 using vrtest::LeBytes;
 
@@ -201,6 +203,92 @@ TEST_F(ToolbarManagerTest, DefaultBarsAndTheirVisibility)
     EXPECT_EQ(BarKit::instance().buttonSize, QSize(36, 28));
     manager->m_bLargeImages = false;
     manager->CreateBars();
+}
+
+// The default toolbars: title, buttons in order (0 a separator), which show
+// their labels, and the placeholder each menu button's pop-up carries.
+TEST_F(ToolbarManagerTest, DefaultToolbarsHoldTheirButtonsInOrder)
+{
+    struct Button
+    {
+        unsigned id;
+        bool label;
+        unsigned placeholder; // 0: a plain button
+    };
+    struct Row
+    {
+        int controlId;
+        const char *title;
+        std::vector<Button> buttons;
+    };
+    const Row rows[] = {
+        { 59455, "Commands",
+            { { 32860, false, 0 }, { 37690, false, 0 }, { 37629, false, 0 }, { 32816, false, 0 },
+                { 34574, false, 38930 }, { 34575, false, 0 }, { 34571, false, 0 }, { 0, false, 0 },
+                { 32850, false, 0 }, { 34601, false, 0 } } },
+        { 59454, "Filters", { { 34588, true, 0 }, { 34609, true, 0 }, { 34610, true, 0 } } },
+        { 59453, "Navigation",
+            { { 32818, false, 38913 }, { 32819, false, 38914 }, { 34561, false, 0 }, { 0, false, 0 },
+                { 34563, true, 0 }, { 34589, false, 0 }, { 37625, false, 0 } } },
+        { 59452, "Views", { { 34586, true, 0 }, { 34587, true, 0 }, { 34646, true, 0 } } },
+        { 59446, "Web Browser",
+            { { 37621, false, 38911 }, { 37622, false, 38912 }, { 37623, false, 0 }, { 37624, false, 0 },
+                { 34612, false, 0 }, { 37626, false, 0 } } },
+    };
+    ASSERT_EQ(manager->CreateBars(), 1);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.title);
+        ToolBar *bar = manager->barById(row.controlId);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->title(), QString::fromLatin1(row.title));
+        ASSERT_NE(bar->customizeButton(), nullptr);
+        ASSERT_EQ(bar->GetCount(), int(row.buttons.size()) + 1);
+        EXPECT_EQ(bar->GetButton(bar->GetCount() - 1), bar->customizeButton());
+        for (size_t i = 0; i < row.buttons.size(); ++i) {
+            const Button &want = row.buttons[i];
+            SCOPED_TRACE(want.id);
+            ToolbarButton *b = bar->GetButton(int(i));
+            ASSERT_NE(b, nullptr);
+            if (want.id == 0) {
+                EXPECT_TRUE(b->IsSeparator());
+                continue;
+            }
+            EXPECT_EQ(b->m_id, want.id);
+            EXPECT_EQ(b->m_showText, want.label);
+            auto *menu = dynamic_cast<CQXHToolbarMenuButton *>(b);
+            ASSERT_EQ(menu != nullptr, want.placeholder != 0);
+            if (menu) {
+                ASSERT_EQ(menu->commands().size(), 1u);
+                EXPECT_EQ(menu->commands().front()->m_id, want.placeholder);
+            }
+        }
+    }
+    // The mini bar: cabinets and states, then the web page menu's "Internet"
+    // pop-up with its label, its generated sub-menus taking their commands.
+    ToolBar *mini = manager->barById(59445);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->title(), QStringLiteral("Navigation MiniBar"));
+    ASSERT_EQ(mini->GetCount(), 6);
+    const unsigned miniIds[] = { 39372, 39371, 32816, 34581 };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mini->GetButton(i)->m_id, miniIds[i]) << i;
+    auto *cabinets = dynamic_cast<CQXHToolbarMenuButton *>(mini->GetButton(0));
+    ASSERT_NE(cabinets, nullptr);
+    ASSERT_EQ(cabinets->commands().size(), 1u);
+    EXPECT_EQ(cabinets->commands().front()->m_id, 38919u);
+    auto *internet = dynamic_cast<CQXHToolbarMenuButton *>(mini->GetButton(4));
+    ASSERT_NE(internet, nullptr);
+    EXPECT_TRUE(internet->m_id == 0 || internet->m_id == ToolbarButton::noCommand);
+    EXPECT_EQ(internet->m_text, QStringLiteral("Internet"));
+    EXPECT_TRUE(internet->m_showText);
+    const ToolbarMenuButton *favorites = nullptr;
+    for (const auto &item : internet->commands())
+        if (item->m_id == 37627)
+            favorites = dynamic_cast<const ToolbarMenuButton *>(item.get());
+    ASSERT_NE(favorites, nullptr);
+    EXPECT_TRUE(favorites->m_menuOnly);
+    for (const auto &item : favorites->commands())
+        EXPECT_NE(item->m_id, 37627u);
 }
 
 TEST_F(ToolbarManagerTest, BarCommandsShowAndHideBars)
@@ -507,6 +595,94 @@ TEST_F(ToolbarManagerTest, WebGroupsNeedAWebPage)
     EXPECT_GE(FindMenuItemByCommand(web.get(), 37677), 0);
 }
 
+// Dropped buttons become the program's own: which stay, which change class.
+TEST(ConvertToOwnButton, KitButtonsBecomeOwnAndOwnOnesStay)
+{
+    Menu popup;
+    popup.append(mf::STRING, 38930, QStringLiteral("Change View Type Dummy Item"));
+    enum Kind { Plain, Menu_, UserCommand };
+    struct Row
+    {
+        const char *what;
+        std::function<std::unique_ptr<ToolbarButton>()> make;
+        bool stays;
+        Kind becomes;
+    };
+    const Row rows[] = {
+        { "user command without list",
+            [] {
+                return std::make_unique<CQXHUserCmdDropDownMenuButton>(
+                    32868, QStringLiteral("Tool"), nullptr, false, true, false);
+            },
+            true, UserCommand },
+        { "own plain button",
+            [] { return std::make_unique<CQXHToolbarButton>(32769, 3, QStringLiteral("About")); }, true,
+            Plain },
+        { "own menu button with a list",
+            [&popup] {
+                return std::make_unique<CQXHToolbarMenuButton>(34574, &popup, 2, QStringLiteral("View type"));
+            },
+            true, Menu_ },
+        { "own menu button without a list",
+            [] {
+                return std::make_unique<CQXHToolbarMenuButton>(
+                    34574, nullptr, 2, QStringLiteral("View type"));
+            },
+            false, Plain },
+        { "own menu button without command",
+            [] {
+                return std::make_unique<CQXHToolbarMenuButton>(
+                    ToolbarButton::noCommand, nullptr, -1, QStringLiteral("Extra"));
+            },
+            true, Menu_ },
+        { "kit menu button with a list",
+            [&popup] {
+                auto b = std::make_unique<ToolbarMenuButton>();
+                b->m_id = 34574;
+                b->m_text = QStringLiteral("View type");
+                b->CreateFromMenu(&popup);
+                return b;
+            },
+            false, Menu_ },
+        { "kit plain button",
+            [] {
+                auto b = std::make_unique<ToolbarButton>(32769, 3, QStringLiteral("About"));
+                b->m_locked = true;
+                b->m_showText = true;
+                return b;
+            },
+            false, Plain },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<ToolbarButton> button = row.make();
+        const ToolbarButton *before = button.get();
+        const unsigned id = button->m_id;
+        const QString text = button->m_text;
+        const bool locked = button->m_locked, showText = button->m_showText;
+        ConvertToOwnButton(button, true);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button.get() == before, row.stays);
+        EXPECT_EQ(button->m_id, id);
+        EXPECT_EQ(button->m_text, text);
+        EXPECT_EQ(button->m_showText, showText);
+        switch (row.becomes) {
+        case UserCommand:
+            EXPECT_NE(dynamic_cast<CQXHUserCmdDropDownMenuButton *>(button.get()), nullptr);
+            break;
+        case Menu_:
+            EXPECT_NE(dynamic_cast<CQXHToolbarMenuButton *>(button.get()), nullptr);
+            break;
+        case Plain:
+            EXPECT_NE(dynamic_cast<CQXHToolbarButton *>(button.get()), nullptr);
+            EXPECT_EQ(button->m_locked, locked);
+            break;
+        }
+        if (row.becomes == Menu_ && id == 34574)
+            EXPECT_EQ(static_cast<CQXHToolbarMenuButton *>(button.get())->commands().size(), 1u);
+    }
+}
+
 TEST(MenuButton, CreateFromMenuAndBack)
 {
     Menu sub;
@@ -597,6 +773,37 @@ TEST(RebarLayout, BandRecordsSitAtTheirOffsets)
     damaged.i32(59396).i32(0x7FFFFFFF).i32(1);
     EXPECT_THROW(readFrom(damaged.bytes(), [&](pf::Archive &ar) { SerializeRebarLayout(ar, { &other }); }),
         pf::Exception);
+}
+
+// A fixed-size band is stored 4 wider than it is; reading takes the 4 off,
+// so saving and loading again and again leaves the band as it was.
+TEST(RebarLayout, FixedBandKeepsItsWidthOverSavesAndLoads)
+{
+    struct Row
+    {
+        pf::u32 style, width, stored;
+    };
+    const Row rows[] = { { rbbs::FIXEDSIZE, 45, 49 }, { rbbs::FIXEDSIZE | rbbs::BREAK, 0, 4 },
+        { rbbs::BREAK, 45, 45 }, { 0, 0, 0 } };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.style);
+        Rebar rebar(59396);
+        rebar.addBand(59398, row.style);
+        RebarBandInfo info;
+        info.fMask = rbbim::STYLE | rbbim::CHILDSIZE;
+        info.fStyle = row.style;
+        info.cxMinChild = row.width;
+        rebar.setBandInfo(0, info);
+        for (int round = 0; round < 3; ++round) {
+            const QByteArray bytes = bytesOf([&](pf::Archive &ar) { SerializeRebarLayout(ar, { &rebar }); });
+            ASSERT_EQ(bytes.size(), 12 + 80 + 4);
+            pf::u32 stored = 0;
+            memcpy(&stored, bytes.constData() + 12 + 36, 4);
+            EXPECT_EQ(stored, row.stored) << round;
+            readFrom(bytes, [&](pf::Archive &ar) { SerializeRebarLayout(ar, { &rebar }); });
+            EXPECT_EQ(rebar.bands()[0].info.cxMinChild, row.width) << round;
+        }
+    }
 }
 
 TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)

@@ -172,6 +172,19 @@ protected:
         a.text = url;
         return a;
     }
+    // A login recorded on the page: its form filled with a user and a
+    // password, then submitted.
+    static RecordedActionList signIn(const QByteArray &page)
+    {
+        RecordedActionList list;
+        list.actions = { navigate(page) };
+        CRecordedAction submit;
+        submit.kind = action_kind::SubmitForm;
+        submit.formIndex = "0";
+        submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 } };
+        list.actions.append(submit);
+        return list;
+    }
     int state(const ComPtr<IRecorderSession> &s)
     {
         int st = -1;
@@ -322,13 +335,7 @@ TEST_F(RecorderSession, APlaybackItsCallerLetGoStillPlays)
 
 TEST_F(RecorderSession, PlaybackFillsOnlyTheSiteItWasRecordedOn)
 {
-    RecordedActionList list;
-    list.actions = { navigate(server.url("/redir")) };
-    CRecordedAction submit;
-    submit.kind = action_kind::SubmitForm;
-    submit.formIndex = "0";
-    submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 } };
-    list.actions.append(submit);
+    RecordedActionList list = signIn(server.url("/redir"));
     auto player = newSession();
     ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
     auto view = makeView();
@@ -362,13 +369,7 @@ TEST_F(RecorderSession, AFormThatPostsToAnotherOriginGetsNoPassword)
 
 TEST_F(RecorderSession, AFormPostSentOnToAnotherOriginByItsSiteIsNotFollowed)
 {
-    RecordedActionList list;
-    list.actions = { navigate(server.url("/login-bounce")) };
-    CRecordedAction submit;
-    submit.kind = action_kind::SubmitForm;
-    submit.formIndex = "0";
-    submit.fields = { { 0, 0, "user", "text", "ann", 0 }, { 0, 1, "pass", "password", "s3cret", 0 } };
-    list.actions.append(submit);
+    RecordedActionList list = signIn(server.url("/login-bounce"));
     auto player = newSession();
     ASSERT_EQ(player->SetData(createMemoryStream(stored(list)).get(), "Secret1"), S_OK);
     auto view = makeView();

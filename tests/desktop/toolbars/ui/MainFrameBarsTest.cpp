@@ -8,9 +8,12 @@
 
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/text/Guid.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
 #include "desktop/toolbars/ui/QXHToolbarDrop.h"
+#include "platform/dnd/ForeignData.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/bars/BarKit.h"
@@ -22,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -30,6 +34,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
 
 using namespace pf::ui;
 
@@ -43,19 +51,28 @@ struct Content : IToolbarContent
     {
         int position;
         QString address, title;
+        bool copy = false;
+        bool item = false;
     };
     std::vector<Inserted> inserted;
+    bool dialogSetting = true;
     std::vector<Object> cabinets() const override { return {}; }
     std::vector<Object> drawers(int) const override { return {}; }
     std::vector<Object> sections(int, int) const override { return {}; }
     bool fillPopup(Menu *, unsigned) override { return false; }
     bool updateCommand(unsigned, bool *, bool *) override { return false; }
     bool insertLink(
-        int position, const QString &address, const QString &title, const QString &, bool) override
+        int position, const QString &address, const QString &title, const QString &, bool copy) override
     {
-        inserted.push_back({ position, address, title });
+        inserted.push_back({ position, address, title, copy });
         return true;
     }
+    bool insertItem(int position, const pf::u8 *item, bool copy) override
+    {
+        inserted.push_back({ position, {}, {}, copy, item != nullptr });
+        return true;
+    }
+    bool sectionDialogOnDrop() const override { return dialogSetting; }
 };
 
 class MainFrameBarsTest : public ::testing::Test
@@ -342,10 +359,33 @@ TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
     ASSERT_GE(sections->insertIndex(), 0);
     QDropEvent dropped(QPointF(end), Qt::CopyAction | Qt::LinkAction, &text, Qt::LeftButton, Qt::AltModifier);
     drop.drop(sections, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+    // The section (and its dialog) is made once the drop is over.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !content.inserted.empty(); }, 2000));
     ASSERT_EQ(content.inserted.size(), 1u);
     EXPECT_EQ(content.inserted[0].address, QStringLiteral("http://a.b/"));
     EXPECT_EQ(content.inserted[0].title, QStringLiteral("a.b"));
-    EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+    EXPECT_TRUE(content.inserted[0].copy) << "the dialog setting is on";
+
+    // With the setting off, only Shift opens the section's dialog; a local
+    // file goes in as a shell item.
+    content.dialogSetting = false;
+    content.inserted.clear();
+    QMimeData file;
+    file.setUrls({ QUrl::fromLocalFile(QDir::tempPath()) });
+    for (Qt::KeyboardModifiers keys :
+        { Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier }) {
+        QDragEnterEvent enter(end, Qt::CopyAction | Qt::LinkAction, &file, Qt::LeftButton, keys);
+        drop.dragEnter(sections, &enter);
+        ASSERT_GE(sections->insertIndex(), 0);
+        QDropEvent fileDrop(QPointF(end), Qt::CopyAction | Qt::LinkAction, &file, Qt::LeftButton, keys);
+        drop.drop(sections, &fileDrop);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return content.inserted.size() == 2; }, 2000));
+    EXPECT_TRUE(content.inserted[0].item && content.inserted[1].item);
+    EXPECT_FALSE(content.inserted[0].copy);
+    EXPECT_TRUE(content.inserted[1].copy);
 
     // The insertion point of the Favorites menu only goes on menus.
     BarKit::instance().setCustomizeMode(true);
@@ -368,6 +408,141 @@ TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
     drop.drop(commands, &ordinaryDrop);
     EXPECT_EQ(commands->GetCount(), before + 1);
     BarKit::instance().setCustomizeMode(false);
+}
+
+// What a command dragged out of the command library becomes on a bar.
+TEST_F(MainFrameBarsTest, LibraryCommandsDropAsTheirOwnKindOfButton)
+{
+    struct StateContent : Content
+    {
+        std::vector<State> states() const override
+        {
+            return { { 32996, QStringLiteral("Work\tCtrl+1"), {}, CGuid(pf::Guid::fromWords(1, 2, 3, 4)) },
+                { 32997, QStringLiteral("Home\tCtrl+2"), {}, CGuid() } };
+        }
+    } states;
+    manager->setContent(&states);
+    manager->m_catalog.setContent(&states);
+    manager->m_catalog.Build();
+    struct Row
+    {
+        unsigned id;
+        bool menuBar;
+        const char *text;
+        bool menuButton;
+        unsigned placeholder; // 0: no pop-up expected
+        bool showText, showImage;
+    };
+    const Row rows[] = {
+        // A drop-down command: a menu button with its placeholder, the label
+        // of the command's fourth line.
+        { 32818, false, "Back", true, GetPlaceholderItemId(32818), false, true },
+        { 37621, false, "Back", true, GetPlaceholderItemId(37621), false, true },
+        // On a menu bar the third line.
+        { 32769, true, "About Velunor Desktop...", false, 0, false, true },
+        { 32769, false, "About", false, 0, false, true },
+        // A state with an icon shows its image only; without one its name.
+        { 32996, false, "Work", false, 0, false, true },
+        { 32997, false, "Home", false, 0, true, false },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.id);
+        std::unique_ptr<ToolbarButton> b = DroppedCommandButton(row.id, row.menuBar);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->m_id, row.id);
+        EXPECT_EQ(b->m_text, QString::fromUtf8(row.text));
+        EXPECT_FALSE(b->m_fromCollection);
+        auto *menu = dynamic_cast<ToolbarMenuButton *>(b.get());
+        EXPECT_EQ(menu != nullptr && !menu->commands().empty(), row.menuButton);
+        if (row.placeholder) {
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->commands().size(), 1u);
+            EXPECT_EQ(menu->commands().front()->m_id, row.placeholder);
+            EXPECT_EQ(menu->commands().front()->m_text, QStringLiteral("Popup Dummy Item"));
+        }
+        if (row.id >= 32996) {
+            EXPECT_EQ(b->m_showText, row.showText);
+            EXPECT_EQ(b->m_showImage, row.showImage);
+        }
+    }
+    // The View type button of the library keeps its pop-up.
+    std::unique_ptr<ToolbarButton> viewType = DroppedCommandButton(34574, false);
+    auto *viewMenu = dynamic_cast<ToolbarMenuButton *>(viewType.get());
+    ASSERT_NE(viewMenu, nullptr);
+    EXPECT_FALSE(viewMenu->commands().empty());
+    manager->setContent(&content);
+    manager->m_catalog.setContent(&content);
+}
+
+// A shell view's menus at the end of the menu bar take nothing behind or
+// among them; in front of them the menu bar takes a file with Alt.
+TEST_F(MainFrameBarsTest, NothingDropsAmongTheShellViewsMenus)
+{
+    Menu shared;
+    int widths[6] = {};
+    ASSERT_EQ(manager->InsertMenus(&shared, widths), pf::S_OK);
+    for (const char *text : { "&Archive", "&Extra" }) {
+        auto sub = std::make_unique<Menu>();
+        sub->append(mf::STRING, 0x7001, QStringLiteral("Item"));
+        shared.append(mf::POPUP, 0, QString::fromLatin1(text), std::move(sub));
+    }
+    QObject viewWindow;
+    manager->SetMenu(&shared, &viewWindow, nullptr);
+    ASSERT_EQ(manager->shellMenus().extraButtonCount(), 2);
+    ToolBar *menuBar = manager->barById(59398);
+    ASSERT_NE(menuBar, nullptr);
+    menuBar->setAvailableExtent(0); // every button laid out, none in the chevron
+    menuBar->AdjustLayout();
+    int last = menuBar->GetCount() - 1;
+    if (menuBar->GetButton(last) == menuBar->customizeButton())
+        --last;
+    const QRect first = menuBar->GetButton(0)->m_rect;
+    const QRect extra = menuBar->GetButton(last - 1)->m_rect;
+    const QRect end = menuBar->GetButton(last)->m_rect;
+    struct Row
+    {
+        const char *where;
+        QPoint point;
+        bool taken;
+    };
+    const Row rows[] = {
+        { "before the first menu", QPoint(first.left() + 1, first.center().y()), true },
+        { "between the shell view's menus", QPoint(extra.right() - 1, extra.center().y()), false },
+        { "behind the last of them", QPoint(end.right() - 1, end.center().y()), false },
+    };
+    QMimeData file;
+    file.setUrls({ QUrl::fromLocalFile(QDir::tempPath()) });
+    CQXHToolbarDrop drop;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.where);
+        QDragEnterEvent enter(
+            row.point, Qt::CopyAction | Qt::LinkAction, &file, Qt::LeftButton, Qt::AltModifier);
+        drop.dragEnter(menuBar, &enter);
+        EXPECT_EQ(enter.isAccepted(), row.taken);
+        EXPECT_EQ(menuBar->insertIndex() >= 0, row.taken);
+        drop.dragLeave(menuBar);
+        EXPECT_FALSE(BarKit::instance().isCustomizeMode());
+    }
+    manager->RemoveMenus(&shared);
+}
+
+TEST_F(MainFrameBarsTest, Picture_LibraryDropsOnTheCommandsBar)
+{
+    const QString folder = qEnvironmentVariable("VR_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VR_SHOTS_DIR not set";
+    manager->m_catalog.Build();
+    ToolBar *commands = manager->barById(59455);
+    ASSERT_NE(commands, nullptr);
+    for (unsigned id : { 32818u, 37622u, 34574u })
+        commands->InsertButton(DroppedCommandButton(id, false), 0);
+    commands->AdjustLayout();
+    commands->notifyChanged();
+    QToolBar *c = container(59455);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([c] { return c->isVisible() && c->width() > 0; }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(QStringLiteral("library-drops.png"))));
 }
 
 TEST_F(MainFrameBarsTest, ALongBarDoesNotWidenTheWindowPastItsSize)
@@ -739,3 +914,59 @@ TEST_F(MainFrameBarsTest, LeftAndRightInAMenuOfTheMenuBarOpenItsNeighbours)
         EXPECT_EQ(seen, expected);
     }
 }
+
+namespace {
+
+struct SectionDropCase
+{
+    const char *name;
+    std::function<QMimeData *()> make;
+    bool item;
+    const char *address, *title, *script;
+};
+void PrintTo(const SectionDropCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+class SectionBarDropData : public testing::TestWithParam<SectionDropCase>
+{
+};
+
+QMimeData *textData(const char *text)
+{
+    auto *m = new QMimeData;
+    m->setText(QString::fromLatin1(text));
+    return m;
+}
+
+} // namespace
+
+TEST_P(SectionBarDropData, ReadsWhatTheSectionIsMadeOf)
+{
+    const SectionDropCase &c = GetParam();
+    std::unique_ptr<QMimeData> data(c.make());
+    const SectionBarDrop d = DroppedSectionBarData(data.get(), QStringLiteral("http://page.example/"));
+    EXPECT_EQ(!d.item.isNull(), c.item);
+    EXPECT_EQ(d.address, QString::fromLatin1(c.address));
+    EXPECT_EQ(d.title, QString::fromLatin1(c.title));
+    EXPECT_EQ(d.script, QString::fromLatin1(c.script));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SectionBarDropData,
+    testing::Values(SectionDropCase { "web_text", [] { return textData("http://a.b/c/"); }, false,
+                        "http://a.b/c/", "a.b/c", "" },
+        SectionDropCase { "plain_text", [] { return textData("notes"); }, false, "notes", "notes", "" },
+        SectionDropCase { "shortcut_titled_by_its_file",
+            [] { return pf::dnd::makeLinkMimeData(QStringLiteral("http://x.y/"), QStringLiteral("News")); },
+            false, "http://x.y/", "News", "" },
+        SectionDropCase { "script_shortcut_takes_the_page",
+            [] { return pf::dnd::makeLinkMimeData(QStringLiteral("JavaScript:go()"), QStringLiteral("Go")); },
+            false, "http://page.example/", "Go", "JavaScript:go()" },
+        SectionDropCase { "local_file",
+            [] {
+                auto *m = new QMimeData;
+                m->setUrls({ QUrl::fromLocalFile(QDir::tempPath()) });
+                return m;
+            },
+            true, "", "", "" }),
+    [](const testing::TestParamInfo<SectionDropCase> &i) { return std::string(i.param.name); });
