@@ -8,6 +8,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/Archive.h"
+#include "strings/VrDesktop.h"
 
 #include <QFileInfo>
 
@@ -362,7 +363,7 @@ void CZRO_ExportImportManager::Serialize(pf::Archive &ar)
 void CZRO_ExportImportManager::ClearTemplates(CProgressSink *progress)
 {
     if (progress)
-        progress->SetAction(52570);
+        progress->SetAction(IDS_CLEANING_EXPORT_IMPORT_SETTINGS);
     m_exports.clear();
     m_imports.clear();
     m_exports.select(-1);

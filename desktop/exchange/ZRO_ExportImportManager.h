@@ -95,7 +95,7 @@ public:
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved) override;
 
-    // Drops every export and import template (progress text 52570).
+    // Drops every export and import template (progress text "Cleaning Export/Import Settings").
     void ClearTemplates(CProgressSink *progress);
 
     // ---- the open desktop's stores the templates read (not owned)

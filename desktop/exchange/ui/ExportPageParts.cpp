@@ -3,10 +3,13 @@
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/exchange/ui/ExchangePageBase.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/looks/KindImageLists.h"
 #include "desktop/looks/ZR_Images.h"
 #include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/strings/StringTable.h"
+#include "strings/Exchange.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -261,6 +265,34 @@ bool editsText(const QObject *widget)
     // A key a cell's drop-down list leaves reaches the list's parents: the
     // focus tells where it was pressed.
     return insideTextEditor(widget) || insideTextEditor(QApplication::focusWidget());
+}
+
+QString linkTypeTip(int type)
+{
+    static constexpr int tips[8] = { IDS_TIP_SHOW_INTERNET_LINKS, IDS_TIP_SHOW_FOLDER_LINKS,
+        IDS_TIP_SHOW_FILE_LINKS, IDS_TIP_SHOW_SYSTEM_FOLDER_LINKS, IDS_TIP_SHOW_VARS_FOLDER_LINKS,
+        IDS_TIP_SHOW_BOOKMARK_FOLDER_LINKS, IDS_TIP_SHOW_ARCHIVE_LINKS, IDS_TIP_SHOW_RECORDING_LINKS };
+    return type >= 1 && type <= 8 ? pf::loadString(tips[type - 1]) : QString();
+}
+
+QIcon tabPicture(int index)
+{
+    static const pf::image::ImageList pictures = [] {
+        pf::image::ImageList list(22, 22, pf::image::ImageList::color24 | pf::image::ImageList::mask, 0, 1);
+        list.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::exchangeTabsId), 0x00FF00FF);
+        return list;
+    }();
+    return index >= 0 && index < BuiltInPictures::exchangeTabCount
+        ? QIcon(QPixmap::fromImage(pictures.icon(index)))
+        : QIcon();
+}
+
+void setTabPictures(QTabWidget *tabs, std::initializer_list<int> pictures)
+{
+    tabs->setIconSize(QSize(22, 22));
+    int tab = 0;
+    for (int picture : pictures)
+        tabs->setTabIcon(tab++, tabPicture(picture));
 }
 
 QList<QIcon> statePictures()

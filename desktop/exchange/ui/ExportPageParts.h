@@ -21,6 +21,7 @@ class QCheckBox;
 class QEvent;
 class QObject;
 class QIcon;
+class QTabWidget;
 class QLabel;
 class QRadioButton;
 class QToolBar;
@@ -84,6 +85,17 @@ void addCountRow(QTreeWidget *list, const char *label, int image, int all, int c
 // objects use it), 5 to 8 the four sunken (the desktop has the object), 9
 // and 10 a red check (partly chosen), plain and sunken.
 QList<QIcon> statePictures();
+
+// The tip of the box that shows or hides the Sections of a link type (1-8);
+// empty for another type.
+QString linkTypeTip(int type);
+
+// A picture of the settings tabs' strip, 22 x 22, by index: 0 cabinets, 1
+// skins, 2 filter groups, 3 filters, 4 images, 5 bitmaps, 6 summary, 7
+// drawers, 8 sections, 9 files.
+QIcon tabPicture(int index);
+// Gives the tabs their pictures, in tab order.
+void setTabPictures(QTabWidget *tabs, std::initializer_list<int> pictures);
 
 // Whether Del pressed in the widget edits text (edits, spin boxes, combo
 // boxes and their cell editors) rather than acting on a list.

@@ -6,9 +6,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportLaterPages.h"
 #include "desktop/exchange/ui/ExportPageParts.h"
-#include "desktop/looks/BuiltInPictures.h"
 #include "platform/core/IUserPrompts.h"
-#include "platform/image/ImageList.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Exchange.h"
@@ -91,8 +89,6 @@ QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId, const std
     m_page = page;
     m_tabs = new QTabWidget(page);
     pf::ui::setControlId(m_tabs, tabsId);
-    pf::image::ImageList pictures(22, 22, pf::image::ImageList::color24 | pf::image::ImageList::mask, 0, 1);
-    pictures.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::exchangeTabsId), 0x00FF00FF);
     m_tabs->setIconSize(QSize(22, 22));
     for (const Tab &tab : tabs) {
         auto *holder = new QWidget(m_tabs);
@@ -100,8 +96,7 @@ QTabWidget *CExportSettingsTabs::build(CWP_E_Common *page, int tabsId, const std
         holderLayout->setContentsMargins(0, 4, 0, 2);
         m_panels.push_back(new CExportSettingsPanel(tab.panelId, page->m_pManager, tab.make));
         holderLayout->addWidget(m_panels.back());
-        m_tabs->addTab(
-            holder, QIcon(QPixmap::fromImage(pictures.icon(tab.image))), QString::fromLatin1(tab.text));
+        m_tabs->addTab(holder, exportpage::tabPicture(tab.image), QString::fromLatin1(tab.text));
     }
     QObject::connect(m_tabs, &QTabWidget::currentChanged, page, [this](int tab) { ShowTab(tab); });
     ShowTab(0);

@@ -71,6 +71,8 @@ void CWP_ITP_Rules::OnInitDialog()
         }
         auto *check = new QCheckBox(QString::fromLatin1(b.label), this);
         pf::ui::setControlId(check, b.id);
+        if (b.what > 10)
+            check->setToolTip(exportpage::linkTypeTip(b.what - 10));
         connect(check, &QCheckBox::clicked, this, [this, b](bool on) { OnBoxChanged(b, on); });
         layout->addWidget(check);
         m_boxControls.push_back(check);
@@ -264,6 +266,7 @@ void CWP_ITP_Settings::OnInitDialog()
         m_tabs->addTab(holder, QString::fromLatin1(t.text));
         m_panels.push_back(t.panel);
     }
+    exportpage::setTabPictures(m_tabs, { 0, 7, 8, 1, 3, 4, 5 });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) { ShowTab(tab); });
     ShowTab(0);
     if (m_nTemplateIndex == -2) {

@@ -634,7 +634,9 @@ void CWP_I_09_SelCabinets::OnInitDialog()
     columns->addWidget(m_tree, 3);
     auto *side = new QVBoxLayout;
     side->setSpacing(2);
-    side->addWidget(makeSectionLabel(IDC_SHOW_LABEL, QStringLiteral("Show all Sections with")));
+    // The expert page's tab words its filter and legend texts its own way.
+    side->addWidget(makeSectionLabel(IDC_SHOW_LABEL,
+        m_bPanel ? QStringLiteral("Section Import Filter") : QStringLiteral("Show all Sections with")));
     static const struct
     {
         const char *label;
@@ -645,7 +647,6 @@ void CWP_I_09_SelCabinets::OnInitDialog()
         { "Links to &Velunor Bookmark folders", qRgb(128, 128, 0) },
         { "Links to &Archive Files", qRgb(0, 128, 64) },
         { "Links to &WEB Navigation Recording", qRgb(0, 64, 128) } };
-    static const int tips[8] = { 5362, 5363, 5364, 5365, 5366, 5367, 5371, 5372 };
     for (int i = 0; i < 8; ++i) {
         QString label = QString::fromLatin1(types[i].label);
         if (i == 1 && m_bPanel)
@@ -656,7 +657,7 @@ void CWP_I_09_SelCabinets::OnInitDialog()
         palette.setColor(QPalette::WindowText, QColor(types[i].colour));
         palette.setColor(QPalette::ButtonText, QColor(types[i].colour));
         m_boxes[i]->setPalette(palette);
-        m_boxes[i]->setToolTip(tipTextOf(tips[i]).isEmpty() ? QString() : tipTextOf(tips[i]));
+        m_boxes[i]->setToolTip(linkTypeTip(i + 1));
         connect(m_boxes[i], &QCheckBox::clicked, this, [this] { OnLinkTypeCheck(); });
         side->addWidget(m_boxes[i]);
     }
@@ -668,12 +669,16 @@ void CWP_I_09_SelCabinets::OnInitDialog()
         int ids[3];
         int pictures[3];
         const char *text;
+        const char *panelText;
     } rows[3] = { { { 6054, 6055, 6056 }, { 1, 2, 3 },
+                      "Cabinet, Drawer, Sections not present in the current desktop",
                       "Cabinet, Drawer, Sections not present in the current desktop" },
         { { 6061, 6057, 6058 }, { 7, 8, 9 },
-            "Cabinets, Drawers, Sections present in the current desktop at the same position" },
+            "Cabinets, Drawers, Sections present in the current desktop at the same position",
+            "Cabinets,Drawers,Sections present in the current desktop at the same positions" },
         { { 0, 6059, 6060 }, { 0, 5, 6 },
-            "Drawers, Sections present in the current desktop, but moved to other Cabinet or Drawer" } };
+            "Drawers, Sections present in the current desktop, but moved to other Cabinet or Drawer",
+            "Drawers,Sections present in the current desktop, but moved to other position" } };
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
             if (!rows[r].ids[c])
@@ -683,7 +688,7 @@ void CWP_I_09_SelCabinets::OnInitDialog()
             picture->setPixmap(objectPicture(rows[r].pictures[c]));
             legend->addWidget(picture, r, c);
         }
-        QLabel *note = wrapped(this, QString::fromLatin1(rows[r].text));
+        QLabel *note = wrapped(this, QString::fromLatin1(m_bPanel ? rows[r].panelText : rows[r].text));
         legend->addWidget(note, r, 3);
     }
     legend->setColumnStretch(3, 1);
@@ -1191,8 +1196,11 @@ int CWP_I_10_SelSkins::usedCount(int index) const
 
 void CWP_I_10_SelSkins::buildExtras(QVBoxLayout *body)
 {
+    // The expert page's tab words its two boxes its own way.
     m_associated = optionBox(IDC_ASSOCIATED,
-        QStringLiteral("&Import all skins associated with the selected Cabinets"), [this](bool on) {
+        m_bPanel ? QStringLiteral("&Import all Skins that are associated with the selected Cabinets")
+                 : QStringLiteral("&Import all skins associated with the selected Cabinets"),
+        [this](bool on) {
             if (CImportTemplate *t = itmpl()) {
                 t->SetExportUsedSkins(on);
                 t->RecountImageUses();
@@ -1201,9 +1209,11 @@ void CWP_I_10_SelSkins::buildExtras(QVBoxLayout *body)
             m_noReplace->setEnabled(on);
         });
     m_noReplace = optionBox(IDC_NO_REPLACE,
-        QStringLiteral(
-            "&No replace existing Skins, by automatic import of Skins associated with the selected "
-            "Cabinets"),
+        m_bPanel
+            ? QStringLiteral("No &replace existing Skins, by automatic import of skins associated with the "
+                             "selected Cabinets")
+            : QStringLiteral("&No replace existing Skins, by automatic import of Skins associated with "
+                             "the selected Cabinets"),
         [this](bool on) {
             if (CImportTemplate *t = itmpl()) {
                 t->setRule(CImportTemplate::NoReplaceSkins, on ? 1 : 0);

@@ -703,7 +703,14 @@ void CWP_I_05_SelInstantImport::OnInitDialog()
                        "selections, or select a wizard that will walk you through the selection process "
                        "and allow you to refine your selections."),
         IDC_START, QStringLiteral("&Start import and exit Wizard"), IDC_REFINE,
-        QStringLiteral("&Refine Selection"));
+        QStringLiteral("&Refine Selection"),
+        { { 3980,
+              QStringLiteral("If you choose the Start Import and Exit Wizard option, your current selections "
+                             "will be used to complete the import process.") },
+            { 3981,
+                QStringLiteral(
+                    "If you choose the \"Refine Selection\" option, the wizard will walk you through "
+                    "the selection process and allow you to review and refine your selections") } });
     m_group->button(0)->setToolTip(QStringLiteral("Select this option to complete the import"));
     m_group->button(1)->setToolTip(
         QStringLiteral("Select this option to continue with the selection wizard"));

@@ -8,8 +8,10 @@
 
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/file/ProgressSink.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/strings/StringTable.h"
 
 namespace {
 
@@ -142,6 +144,44 @@ TEST(ManagerRecord, VersionsTwoOneAndZero)
     zero.ClearTemplates(nullptr);
     EXPECT_EQ(zero.exportTemplateCount(), 0);
     EXPECT_EQ(zero.importTemplateCount(), 0);
+}
+
+// The action line as the pane shows it: a resource id read through the
+// string table, an empty text clearing the line.
+class ActionSink : public CProgressSink
+{
+public:
+    void EnableCancel(bool) override { }
+    void SetYield(bool) override { }
+    int GetUpper() const override { return 100; }
+    QString GetLoadCancelText() const override { return {}; }
+    QString GetSaveCancelText() const override { return {}; }
+    bool ConfirmCancel(bool) override { return false; }
+    bool IsCancelled(bool) override { return false; }
+    void Cancel() override { }
+    void Reset() override { }
+    void SetAction(const Text &text) override
+    {
+        actions << (text.isResource() ? pf::loadString(text.resourceId()) : text.text());
+    }
+    void SetInfo(const Text &) override { }
+    void SetStepText(const Text &, int) override { }
+    void SetOperation(const QString &) override { }
+    void SetRange(int, int) override { }
+    bool SetPos(int) override { return true; }
+
+    QStringList actions;
+};
+
+TEST(ManagerRecord, ClearingShowsItsTextAndEmptiesBothLists)
+{
+    CZRO_ExportImportManager m;
+    appendNamed(m, "One");
+    appendNamed(m, "Two");
+    ActionSink sink;
+    m.ClearTemplates(&sink);
+    EXPECT_EQ(m.exportTemplateCount(), 0);
+    EXPECT_EQ(sink.actions, QStringList({ QStringLiteral("Cleaning Export/Import Settings"), QString() }));
 }
 
 TEST(ManagerRecord, ABrokenTemplateFailsTheWholeRecord)

@@ -11,6 +11,7 @@
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/exchange/ui/ExportSettingsPage.h"
+#include "desktop/exchange/ui/ImportRulePages.h"
 #include "desktop/exchange/ui/ImportSelectionPages.h"
 #include "desktop/looks/BuiltInPictures.h"
 #include "desktop/looks/ZRO_Skin.h"
@@ -312,7 +313,15 @@ TEST_F(SelectionPages, ToolbarAndOptionBoxesCarryTheirOwnTips)
         { [] { return std::make_unique<CWP_I_09_SelCabinets>(); },
             { { 51195, "Show New Sections (Ctrl+N)" }, { 51197, "Show moved Sections (Ctrl+V)" },
                 { 51200, "Show Tools Menu (Ctrl+M)" } },
-            {} },
+            { { 6045,
+                  "If checked, Sections with links to the Internet will be visible in tree and can be "
+                  "exported" },
+                { 6048,
+                    "If checked, Sections with links to system folders (My Computer, Control Panel, "
+                    "Printers,...) will be visible in tree and can be exported" },
+                { 6062,
+                    "If checked, Sections with links to recorded Web links will be visible in tree and can "
+                    "be exported" } } },
         { [] { return std::make_unique<CWP_I_10_SelSkins>(); },
             { { 51210, "Show New Skins (Ctrl+N)" }, { 51213, "Deselect all visible Skins (Ctrl+D)" } },
             { { 6164, "If checked all skins associated with Cabinets will be imported automatically" },
@@ -392,5 +401,43 @@ TEST_F(SelectionPages, ExpertPageTabsShowTheirPicturesOfTheTabStrip)
             p.page->grab().save(QString::fromLocal8Bit(dir)
                 + QStringLiteral("/expert-tabs-%1.png").arg(p.page == &exportPage ? "export" : "import"));
         }
+    }
+}
+
+// The import template's rule tabs each show a picture, and the sections tab
+// explains its link-type boxes as the cabinet page does, which still set the
+// template's link types.
+TEST_F(SelectionPages, RuleTabsShowPicturesAndTheLinkTypeBoxesTheirTips)
+{
+    CImportTemplate &t = manager.workingImportTemplate();
+    CWP_ITP_Settings page;
+    page.m_pManager = &manager;
+    page.m_pTemplate = &t;
+    page.OnInitDialog();
+    ASSERT_EQ(page.tabs()->count(), 7);
+    for (int tab = 0; tab < page.tabs()->count(); ++tab)
+        EXPECT_FALSE(page.tabs()->tabIcon(tab).isNull()) << tab;
+    page.tabs()->setCurrentIndex(2);
+    const struct
+    {
+        int id;
+        int type;
+        const char *tip;
+    } boxes[] = {
+        { 6005, 1,
+            "If checked, Sections with links to the Internet will be visible in tree and can be exported" },
+        { 6009, 5,
+            "If checked, Sections with links using percent variables (%PERSONAL%, %FAVORITES%,...) will be "
+            "visible in tree and can be exported" },
+        { 6011, 7,
+            "If checked, Sections with links to archive files or folders in archive files will be visible in "
+            "tree and can be exported" },
+    };
+    for (const auto &b : boxes) {
+        auto *box = page.findChild<QCheckBox *>(QString::number(b.id));
+        ASSERT_TRUE(box) << b.id;
+        EXPECT_EQ(box->toolTip(), QString::fromLatin1(b.tip)) << b.id;
+        box->click();
+        EXPECT_EQ(t.GetLinkTypeOption(b.type), 0) << b.id;
     }
 }
