@@ -678,8 +678,9 @@ TEST(ConvertToOwnButton, KitButtonsBecomeOwnAndOwnOnesStay)
             EXPECT_EQ(button->m_locked, locked);
             break;
         }
-        if (row.becomes == Menu_ && id == 34574)
+        if (row.becomes == Menu_ && id == 34574) {
             EXPECT_EQ(static_cast<CQXHToolbarMenuButton *>(button.get())->commands().size(), 1u);
+        }
     }
 }
 
