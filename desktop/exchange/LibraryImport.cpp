@@ -105,27 +105,29 @@ PageLink readLink(CXmlDocument &doc)
     return link;
 }
 
-// Books, their chapters and the chapters' pages (read from a copy, so the
-// document's own reading position stays).
-int countLibraryObjects(const CXmlDocument &library)
+// Walks a copy of the library's books, their chapters and the chapters'
+// pages (so the document's own reading position stays): `object` hears each,
+// `page` each page with the copy's cursor on it.
+template <typename Object, typename Page>
+void walkLibraryCopy(const CXmlDocument &library, Object &&object, Page &&page)
 {
     CXmlDocument doc;
     doc.SetDoc(library.GetDoc());
     doc.FindElement(QStringLiteral("LIBRARY"));
-    int count = 0;
     while (doc.FindChildElement(QStringLiteral("BOOK"))) {
-        ++count;
+        object();
         doc.IntoElement();
         while (doc.FindChildElement(QStringLiteral("CHAPTER"))) {
-            ++count;
+            object();
             doc.IntoElement();
-            while (doc.FindChildElement(QStringLiteral("PAGE")))
-                ++count;
+            while (doc.FindChildElement(QStringLiteral("PAGE"))) {
+                object();
+                page(doc);
+            }
             doc.OutOfElement();
         }
         doc.OutOfElement();
     }
-    return count;
 }
 
 bool loadDocument(CLibraryFile &codec, const QString &path, CProgressSink *progress, CXmlDocument *doc)
@@ -157,7 +159,9 @@ int CImportTemplate::LoadLibraryFile(CLibraryFile &codec, CProgressSink *progres
                 progress->SetPos(++done);
         };
         if (progress) {
-            const int total = countLibraryObjects(doc);
+            int total = 0;
+            walkLibraryCopy(
+                doc, [&total] { ++total; }, [](CXmlDocument &) {});
             progress->SetRange(0, total);
             progress->SetAction(QStringLiteral("Reading Library Objects"));
             progress->SetStepText(QStringLiteral("Created %d objects from %1").arg(total), 10);
@@ -211,21 +215,8 @@ int CImportTemplate::ImportLibraryFile(pf::IUserPrompts &ui, CLibraryFile &codec
     // A foreign file's scripts would run as the sections' link scripts: the
     // user decides once for all of them.
     int scripted = 0;
-    {
-        CXmlDocument count;
-        count.SetDoc(doc.GetDoc());
-        count.FindElement(QStringLiteral("LIBRARY"));
-        while (count.FindChildElement(QStringLiteral("BOOK"))) {
-            count.IntoElement();
-            while (count.FindChildElement(QStringLiteral("CHAPTER"))) {
-                count.IntoElement();
-                while (count.FindChildElement(QStringLiteral("PAGE")))
-                    scripted += readLink(count).script.isEmpty() ? 0 : 1;
-                count.OutOfElement();
-            }
-            count.OutOfElement();
-        }
-    }
+    walkLibraryCopy(
+        doc, [] {}, [&scripted](CXmlDocument &page) { scripted += readLink(page).script.isEmpty() ? 0 : 1; });
     bool keepScripts = false;
     if (scripted > 0)
         keepScripts = ui.askYesNo(
