@@ -671,8 +671,9 @@ TEST(COXCompressedFile, Write_ManyBlocksAtOnceGiveOneCodersStream)
         QByteArray b;
         for (unsigned part = 0; b.size() < size; ++part) {
             const int len = 1024 * (1 + int((seed + part) % 9)) + int(part % 3) * 333;
-            b += part % 4 == 3 ? randomBytes(len, seed + part) : part % 2 ? runnyBytes(len, seed + part)
-                                                                         : wordyBytes(len, seed + part);
+            b += part % 4 == 3 ? randomBytes(len, seed + part)
+                : part % 2     ? runnyBytes(len, seed + part)
+                               : wordyBytes(len, seed + part);
         }
         b.truncate(size);
         return b;
