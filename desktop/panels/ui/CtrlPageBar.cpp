@@ -149,7 +149,6 @@ void CCtrlPageBar::SetPages(const PageList *pages, int current)
         if (m_windows[std::size_t(i)])
             m_windows[std::size_t(i)]->setVisible(i == current);
     LayoutContents(-1, -1);
-    // The strip's depth may have changed: the frame places the bar again.
     updateGeometry();
 }
 
@@ -316,6 +315,15 @@ QSize CCtrlPageBar::sizeHint() const
 {
     const int t = stripThickness() + 2 + m_nBand;
     return placedSide() == 2 || placedSide() == 4 ? QSize(t, 100) : QSize(100, t);
+}
+
+bool CCtrlPageBar::event(QEvent *event)
+{
+    // The strip's depth changed (a new style, new tabs): the frame places
+    // the bar again.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return CCtrlTabBar::event(event);
 }
 
 void CCtrlPageBar::resizeEvent(QResizeEvent *event)

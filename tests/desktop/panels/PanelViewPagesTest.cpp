@@ -7,13 +7,16 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/looks/ui/SampleTabHost.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -23,6 +26,7 @@
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/menu/MenuUtilities.h"
+#include "platform/ui/tabs/TabStyles.h"
 #include "strings/Commands.h"
 
 #include <QApplication>
@@ -603,15 +607,27 @@ TEST(PreviewFramePageBar, LiesOnTheSideItsStyleNamesAndThePageTakesTheRest)
             pages.back()->title = QStringLiteral("Page");
             pages.back()->pageWnd = window;
         }
-        CtrlSftTabAppearance look;
-        look.style = c.style;
-        look.reserved = c.band;
-        bar->SetTabStyle(look);
         frame.AttachPageBar(bar, c.shown);
         bar->SetPages(&pages, 0);
         frame.Layout();
+        frame.show();
+        // The look comes to a bar that shows its tabs already, as the panel's
+        // looks give it.
+        CCtrlPageBar::SetBarAppearance(TabAppearanceFromSettings);
+        CBackgroundSettings look;
+        look.Style = c.style;
+        look.BandThickness = c.band;
+        bar->setBarLook(look);
 
         const QRect all = frame.rect();
+        if (c.edge != 0) {
+            // Placed for the strip's depth across its tabs in the new style.
+            const bool across = c.edge == 1 || c.edge == 3;
+            EXPECT_TRUE(vrtest::waitUntil([&] {
+                const int depth = qMax(21, bar->strip()->controlInfo().thickness) + 2 + c.band;
+                return (across ? bar->height() : bar->width()) == depth;
+            }));
+        }
         const QRect page = first.geometry();
         const QRect barRect = bar->geometry();
         if (c.edge == 0) {
@@ -643,6 +659,17 @@ TEST(PreviewFramePageBar, LiesOnTheSideItsStyleNamesAndThePageTakesTheRest)
             EXPECT_EQ(barRect.left(), 0);
             EXPECT_EQ(strip.left(), c.band);
             break;
+        }
+        if (pf::ui::IsUprightSideStyle(c.style)) {
+            // A longer title that arrives later widens a side bar whose tabs
+            // stand upright, and the page gives it the room.
+            pages[0]->title = QStringLiteral("A page with a much longer title");
+            bar->maxTextLength = 40;
+            bar->RefreshTabTexts();
+            EXPECT_TRUE(vrtest::waitUntil([&] {
+                return bar->width() > depth && !first.geometry().intersects(bar->geometry())
+                    && first.geometry().united(bar->geometry()) == all;
+            }));
         }
     }
 }

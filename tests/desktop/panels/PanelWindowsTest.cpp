@@ -1261,8 +1261,9 @@ TEST_F(PanelWindows, OpenPath_ARecordedLoginKeepsThePreviewPanesPage)
         SCOPED_TRACE(c.recording ? "recording" : "not recording");
         previewer_ops::Open(own, QString::fromUtf8(server.url("/start")));
         ASSERT_TRUE(shows("start"));
-        if (c.recording)
+        if (c.recording) {
             ASSERT_TRUE(binding->StartRecording(own));
+        }
         ASSERT_EQ(panel->activePane(), CZR_Panel::PreviewPane);
         CZR_PanelView *view = panel->activeView();
         ASSERT_TRUE(view);
