@@ -909,3 +909,33 @@ TEST(EngineUrlHistory, TheHostsChoiceArrivesAsUtf8CutAtAWholeCharacter)
     EXPECT_EQ(engine->ShowUrlHistory(nullptr, buffer, sizeof buffer), pf::E_FAIL);
     engine->setHost(nullptr);
 }
+
+// The program's wait cursor is up while a folder is read and gone after it.
+TEST_F(EngineTest, TheWaitCursorIsUpWhileAFolderIsRead)
+{
+    for (const char *f : { "d/x", "d/y" })
+        mkdir(QLatin1String(f));
+    makeEngine();
+    InstallBrowserPrompts(engine.get());
+    struct Watch : ChangeListener
+    {
+        std::vector<bool> waiting;
+        void FolderState(HTREEITEM, bool, bool) override
+        {
+            const QCursor *c = QGuiApplication::overrideCursor();
+            waiting.push_back(c && c->shape() == Qt::WaitCursor);
+        }
+    } watch;
+    engine->dispatch().AddChangeListener(&watch);
+    const HTREEITEM d = itemOf(root + QStringLiteral("/d"), true, true);
+    ASSERT_NE(d, 0u);
+    // Read afresh: the first child tells the listeners the folder has some.
+    engine->tree()->DeleteChildren(d);
+    engine->refresh().ResetItemExpansion(d, false);
+    engine->tree()->GetItemData(d)->attributes &= ~pf::shell::sfgao::HASSUBFOLDER;
+    engine->tree()->Expand(d);
+    EXPECT_EQ(engine->tree()->children(d).size(), 2u);
+    EXPECT_EQ(watch.waiting, std::vector<bool> { true });
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    engine->dispatch().RemoveChangeListener(&watch);
+}
