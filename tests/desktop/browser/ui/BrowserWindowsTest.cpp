@@ -910,6 +910,44 @@ TEST(EngineUrlHistory, TheHostsChoiceArrivesAsUtf8CutAtAWholeCharacter)
     engine->setHost(nullptr);
 }
 
+// A folder that is gone is reported with "Directory ... does not exist!"
+// when a window asks, but not on a remote mount, which may come back; the
+// answer is false either way.
+TEST_F(EngineTest, AFolderThatIsGoneWarnsUnlessItLiesOnARemoteMount)
+{
+    const struct
+    {
+        const char *name;
+        bool remote;
+        bool window;
+        bool warned;
+    } rows[] = {
+        { "local", false, true, true },
+        { "local-quiet", false, false, false },
+        { "remote", true, true, false },
+        { "remote-quiet", true, false, false },
+    };
+    for (const auto &row : rows)
+        mkdir(QLatin1String(row.name));
+    makeEngine();
+    const QString remoteRoot = root + QStringLiteral("/remote");
+    engine->environment().setRemoteFolderTest([&](const QString &p) { return p.startsWith(remoteRoot); });
+    QWidget window;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = root + QLatin1Char('/') + QLatin1String(row.name);
+        const IdList l = listOf(path);
+        ASSERT_FALSE(l.isNull());
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        host.warnings.clear();
+        EXPECT_FALSE(engine->itemTests().CheckFolderAccess(
+            row.window ? &window : nullptr, l.data(), KindFileSystemFolder));
+        EXPECT_EQ(host.warnings,
+            row.warned ? QStringList { QStringLiteral("Directory \"%1\" does not exist!").arg(path) }
+                       : QStringList());
+    }
+}
+
 // The program's wait cursor is up while a folder is read and gone after it.
 TEST_F(EngineTest, TheWaitCursorIsUpWhileAFolderIsRead)
 {
