@@ -198,10 +198,13 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         }
         m_options.findRootItemByName(admin, QStringLiteral("DeskAdm"), &m_options.m_listAdmin);
     }
-    // The web folder's component is absent here: the web item is the links
-    // root, else the Internet root (no registration, no wait).
-    m_options.m_listWeb
-        = !m_options.m_listLinksRoot.isNull() ? m_options.m_listLinksRoot : m_options.m_listInternet;
+    // The web item: the links root, else a registered "Velunor Web" folder,
+    // else the Internet root. The web folder's component has no library to
+    // register here, so there is no second look after a registration.
+    if (!m_options.m_listLinksRoot.isNull())
+        m_options.m_listWeb = m_options.m_listLinksRoot;
+    else if (!m_options.findRootItemByName(QStringLiteral("Velunor Web"), QString(), &m_options.m_listWeb))
+        m_options.m_listWeb = m_options.m_listInternet;
 
     for (const char *name : { "Shell IDList Array", "Velunor Archive IDList Array" })
         dnd::registerFormat(QString::fromLatin1(name));

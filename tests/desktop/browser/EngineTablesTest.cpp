@@ -394,6 +394,53 @@ TEST_F(EngineTest, IsLocalInstall_FollowsThePortableModeOfTheProgram)
 
 } // namespace
 
+// The web item is the links library's root, else a registered folder named
+// "Velunor Web", else the Internet folder; the Internet number hands it out.
+TEST_F(EngineTest, TheWebItemIsTheLinksRootThenTheWebFolderThenTheInternet)
+{
+    const auto registerPlugin = [&](pf::u32 id, const QString &name) {
+        const Guid plugin(id, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+        RegistryKey key;
+        ASSERT_EQ(
+            registry->createKey(RegistryRoot::CurrentUser,
+                QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                    + plugin.toRegistryString(),
+                &key),
+            0u);
+        ASSERT_EQ(registry->createKey(
+                      RegistryRoot::ClassesRoot, QStringLiteral("CLSID\\") + plugin.toRegistryString(), &key),
+            0u);
+        ASSERT_EQ(key.setString(QString(), name), 0u);
+    };
+    const struct
+    {
+        const char *added; // registered before this row (kept for the next)
+        const char *web; // the web item's name, or null for the Internet folder
+    } rows[] = {
+        { nullptr, nullptr },
+        { "Velunor Web", "Velunor Web" },
+        { "Velunor Bookmark", "Velunor Bookmark" },
+    };
+    pf::u32 id = 0x2345;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.added ? row.added : "nothing registered");
+        if (row.added)
+            registerPlugin(++id, QLatin1String(row.added));
+        makeEngine();
+        const IdList web = engine->options().GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
+        if (!row.web) {
+            EXPECT_EQ(web, specialFolderList(pf::shell::csidl::INTERNET));
+        } else {
+            ASSERT_FALSE(web.isNull());
+            StrRet s;
+            auto desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
+            ASSERT_TRUE(pf::succeeded(desktop->GetDisplayNameOf(web.data(), shgdn::NORMAL, &s)));
+            EXPECT_EQ(strRetToString(s, web.data()), QLatin1String(row.web));
+        }
+        engine.reset();
+    }
+}
+
 // The start folder is the links library's root item: a registered plug-in
 // of the desktop named "Velunor Bookmark"; none without one.
 TEST_F(EngineTest, TheStartFolderIsTheLinksLibrarysRoot)
