@@ -3,7 +3,12 @@
 #include "tests/desktop/browser/EngineFixture.h"
 
 #include "desktop/browser/EngineShared_p.h"
+#include "interfaces/ILinkFolder.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/RefCounted.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ShellTypes.h"
 
 using namespace pf;
@@ -157,6 +162,163 @@ TEST_P(Find, TreeItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Find, testing::ValuesIn(kFindRows), vrtest::RowName());
+
+namespace {
+
+// A links library for one test: its root lists nothing, so a folder in it is
+// made by a direct lookup; every item binds to another such folder.
+class StubLinkFolder final : public IShellFolder, public IPersistFolder, public ILinkFolder, public RefCounted
+{
+public:
+    StubLinkFolder()
+        : RefCounted(0)
+    {
+    }
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(static_cast<IShellFolder *>(this), iid, out,
+            { interfaceEntry<IShellFolder>(IID_IShellFolder, this),
+                interfaceEntry<IPersistFolder>(IID_IPersistFolder, this),
+                interfaceEntry<ILinkFolder>(IID_ILinkFolder, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+
+    HResult ParseDisplayName(QWidget *, const QString &, u32 *, IdList *, u32 *) override
+    {
+        return E_NOTIMPL;
+    }
+    HResult EnumObjects(QWidget *, u32, IEnumIDList **out) override
+    {
+        *out = new Nothing;
+        return S_OK;
+    }
+    HResult BindToObject(const u8 *, const Guid &iid, void **out) override
+    {
+        return createInstanceOf<StubLinkFolder>(iid, out);
+    }
+    HResult BindToStorage(const u8 *, const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult CompareIDs(i64, const u8 *a, const u8 *b) override
+    {
+        return IdList::copyFirst(a, 1) == IdList::copyFirst(b, 1) ? S_OK : HResult(1);
+    }
+    HResult CreateViewObject(QWidget *, const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult GetAttributesOf(u32, const u8 *const *, u32 *inOut) override
+    {
+        *inOut &= sfgao::FOLDER | sfgao::HASSUBFOLDER;
+        return S_OK;
+    }
+    HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult GetDisplayNameOf(const u8 *, u32, StrRet *name) override
+    {
+        *name = StrRet::text(QStringLiteral("Folder"));
+        return S_OK;
+    }
+    HResult SetNameOf(QWidget *, const u8 *, const QString &, u32, IdList *) override { return E_NOTIMPL; }
+
+    HResult GetClassID(Guid *clsid) override
+    {
+        *clsid = kClass;
+        return S_OK;
+    }
+    HResult Initialize(const u8 *) override { return S_OK; }
+
+    u32 GetItemKind() override { return 1; }
+    HResult GetLocationText(char *, u32 *) override { return E_NOTIMPL; }
+    HResult GetTargetIdList(const u8 *, IdList *) override { return E_NOTIMPL; }
+    HResult Reserved4(void *) override { return E_NOTIMPL; }
+    i32 AddItem(u32, const char *, const char *, const char *, QWidget *) override { return 1; }
+    i32 RunImportExportWizard(u32) override { return 1; }
+    HResult Command(u32, void *, void *) override { return E_NOTIMPL; }
+    HResult Reserved8(void *, void *) override { return E_NOTIMPL; }
+    HResult Reserved9(void *, void *) override { return E_NOTIMPL; }
+    HResult Reserved10(void *, void *, void *) override { return E_NOTIMPL; }
+    HResult Reserved11(void *, void *, void *) override { return E_NOTIMPL; }
+    HResult AttachHost(IUnknown *, u32) override { return S_OK; }
+    HResult GetDisplaySettings(u32 *) override { return E_NOTIMPL; }
+    HResult SetDisplaySettings(const u32 *) override { return E_NOTIMPL; }
+
+    static constexpr Guid kClass { 0x3456789A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+
+private:
+    struct Nothing final : IEnumIDList, RefCounted
+    {
+        Nothing()
+            : RefCounted(1)
+        {
+        }
+        HResult QueryInterface(const Guid &iid, void **out) override
+        {
+            return queryInterfaceTable(
+                this, iid, out, { interfaceEntry<IEnumIDList>(IID_IEnumIDList, this) });
+        }
+        u32 AddRef() override { return addRef(); }
+        u32 Release() override { return release(); }
+        HResult Next(IdList *) override { return S_FALSE; }
+        HResult Skip(u32) override { return S_FALSE; }
+        HResult Reset() override { return S_OK; }
+        HResult Clone(IEnumIDList **) override { return E_NOTIMPL; }
+    };
+};
+
+} // namespace
+
+// A folder its parent's listing does not show is made by a direct lookup:
+// an ordinary folder can be opened in the folder trees, a links-library
+// folder stays out of them.
+TEST_F(EngineTest, AFolderMadeByALookupIsAContainerUnlessItIsTheLinksLibrarys)
+{
+    const pf::com::ClassRegistration<StubLinkFolder> links(StubLinkFolder::kClass);
+    ASSERT_TRUE(links.isRegistered());
+    RegistryKey key;
+    ASSERT_EQ(
+        registry->createKey(RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                + StubLinkFolder::kClass.toRegistryString(),
+            &key),
+        0u);
+    ASSERT_EQ(registry->createKey(RegistryRoot::ClassesRoot,
+                  QStringLiteral("CLSID\\") + StubLinkFolder::kClass.toRegistryString(), &key),
+        0u);
+    ASSERT_EQ(key.setString(QString(), QStringLiteral("Velunor Bookmark")), 0u);
+    mkdir(QStringLiteral(".hidden"));
+    makeEngine();
+    const IdList linksRoot = engine->options().StartFolderPidl();
+    ASSERT_FALSE(linksRoot.isNull());
+    static const u8 folderBytes[] = { 8, 0, 'L', 'N', 'K', 'x', 'y', 'z', 0, 0 };
+    const struct
+    {
+        const char *name;
+        IdList list;
+        u32 flags;
+    } rows[] = {
+        { "a hidden folder", listOf(root + QStringLiteral("/.hidden")),
+            itemflag::LookedUpFolder | itemflag::Container },
+        { "a links-library folder", linksRoot.concat(IdList::copyFirst(folderBytes, 1)),
+            itemflag::LookedUpFolder },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.list.isNull());
+        const HTREEITEM h = engine->FindTreeItem(row.list.data(), true, true, false);
+        ASSERT_NE(h, 0u);
+        EXPECT_EQ(engine->tree()->GetItemData(h)->flags, row.flags);
+        const HTREEITEM parent = engine->tree()->GetParentItem(h);
+        EXPECT_EQ(engine->GetFirstChild(parent, 0) == h, bool(row.flags & itemflag::Container));
+    }
+}
 
 TEST_F(EngineTest, FoundItemsAreTheSameItemsAndComparePidlsTakesPrefixes)
 {
