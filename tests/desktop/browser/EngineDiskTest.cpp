@@ -218,10 +218,10 @@ TEST_F(Refresh, TheWaitCursorCoversEachReadOfAFolder)
                 EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
             },
             4, 5 },
-        { "a refresh of the whole tree",
+        { "a re-read of the item (archive reloads, options)",
             [&] {
                 mkdir(QStringLiteral("d/u"));
-                engine->refresh().RefreshTreeItem(0, false);
+                engine->refresh().RefreshTreeItem(d, false);
             },
             5, 6 },
         { "the first fill after a reset",
