@@ -282,17 +282,7 @@ TEST_F(EngineTest, AFolderMadeByALookupIsAContainerUnlessItIsTheLinksLibrarys)
 {
     const pf::com::ClassRegistration<StubLinkFolder> links(StubLinkFolder::kClass);
     ASSERT_TRUE(links.isRegistered());
-    RegistryKey key;
-    ASSERT_EQ(
-        registry->createKey(RegistryRoot::CurrentUser,
-            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
-                + StubLinkFolder::kClass.toRegistryString(),
-            &key),
-        0u);
-    ASSERT_EQ(registry->createKey(RegistryRoot::ClassesRoot,
-                  QStringLiteral("CLSID\\") + StubLinkFolder::kClass.toRegistryString(), &key),
-        0u);
-    ASSERT_EQ(key.setString(QString(), QStringLiteral("Velunor Bookmark")), 0u);
+    registerRootItem(StubLinkFolder::kClass, QStringLiteral("Velunor Bookmark"));
     mkdir(QStringLiteral(".hidden"));
     makeEngine();
     const IdList linksRoot = engine->options().StartFolderPidl();
@@ -560,20 +550,6 @@ TEST_F(EngineTest, IsLocalInstall_FollowsThePortableModeOfTheProgram)
 // "Velunor Web", else the Internet folder; the Internet number hands it out.
 TEST_F(EngineTest, TheWebItemIsTheLinksRootThenTheWebFolderThenTheInternet)
 {
-    const auto registerPlugin = [&](pf::u32 id, const QString &name) {
-        const Guid plugin(id, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
-        RegistryKey key;
-        ASSERT_EQ(
-            registry->createKey(RegistryRoot::CurrentUser,
-                QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
-                    + plugin.toRegistryString(),
-                &key),
-            0u);
-        ASSERT_EQ(registry->createKey(
-                      RegistryRoot::ClassesRoot, QStringLiteral("CLSID\\") + plugin.toRegistryString(), &key),
-            0u);
-        ASSERT_EQ(key.setString(QString(), name), 0u);
-    };
     const struct
     {
         const char *added; // registered before this row (kept for the next)
@@ -587,7 +563,7 @@ TEST_F(EngineTest, TheWebItemIsTheLinksRootThenTheWebFolderThenTheInternet)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.added ? row.added : "nothing registered");
         if (row.added)
-            registerPlugin(++id, QLatin1String(row.added));
+            registerRootItem(Guid(++id, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10), QLatin1String(row.added));
         makeEngine();
         const IdList web = engine->options().GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
         if (!row.web) {
@@ -609,20 +585,9 @@ TEST_F(EngineTest, TheStartFolderIsTheLinksLibrarysRoot)
 {
     for (const bool registered : { false, true }) {
         SCOPED_TRACE(registered ? "registered" : "not registered");
-        if (registered) {
-            const Guid plugin(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
-            RegistryKey key;
-            ASSERT_EQ(registry->createKey(RegistryRoot::CurrentUser,
-                          QStringLiteral(
-                              "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
-                              + plugin.toRegistryString(),
-                          &key),
-                0u);
-            ASSERT_EQ(registry->createKey(RegistryRoot::ClassesRoot,
-                          QStringLiteral("CLSID\\") + plugin.toRegistryString(), &key),
-                0u);
-            ASSERT_EQ(key.setString(QString(), QStringLiteral("Velunor Bookmark")), 0u);
-        }
+        if (registered)
+            registerRootItem(
+                Guid(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10), QStringLiteral("Velunor Bookmark"));
         makeEngine();
         const IdList start = engine->options().StartFolderPidl();
         EXPECT_EQ(start.isNull(), !registered);
