@@ -198,13 +198,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         }
         m_options.findRootItemByName(admin, QStringLiteral("DeskAdm"), &m_options.m_listAdmin);
     }
-    // The web item: the links root, else a registered "Velunor Web" folder,
-    // else the Internet root. The web folder's component has no library to
-    // register here, so there is no second look after a registration.
-    if (!m_options.m_listLinksRoot.isNull())
-        m_options.m_listWeb = m_options.m_listLinksRoot;
-    else if (!m_options.findRootItemByName(QStringLiteral("Velunor Web"), QString(), &m_options.m_listWeb))
-        m_options.m_listWeb = m_options.m_listInternet;
+    m_options.FindWebItem();
 
     for (const char *name : { "Shell IDList Array", "Velunor Archive IDList Array" })
         dnd::registerFormat(QString::fromLatin1(name));

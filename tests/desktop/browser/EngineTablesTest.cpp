@@ -579,6 +579,30 @@ TEST_F(EngineTest, TheWebItemIsTheLinksRootThenTheWebFolderThenTheInternet)
     }
 }
 
+// Asked with a check, a web folder that cannot be opened now is looked for
+// again (here it is gone: the Internet folder takes its place); unchecked,
+// the kept one is answered.
+TEST_F(EngineTest, ACheckedWebItemIsLookedForAgainWhenItCannotBeOpened)
+{
+    const Guid web(0x4567, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    registerRootItem(web, QStringLiteral("Velunor Web")); // no class: it never opens
+    makeEngine();
+    const IdList found = engine->views().GetWebItemPidl(false);
+    ASSERT_TRUE(rootItemClass(found.data()));
+    EXPECT_EQ(*rootItemClass(found.data()), web);
+    ASSERT_EQ(
+        registry->deleteTree(RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                + web.toRegistryString()),
+        0u);
+    EXPECT_EQ(engine->views().GetWebItemPidl(false), found);
+    const IdList internet = specialFolderList(csidl::INTERNET);
+    EXPECT_EQ(engine->views().GetWebItemPidl(true), internet);
+    EXPECT_EQ(engine->options().GetSpecialFolderPidl(csidl::INTERNET), internet);
+    // The Internet folder opens: it stays.
+    EXPECT_EQ(engine->views().GetWebItemPidl(true), internet);
+}
+
 // The start folder is the links library's root item: a registered plug-in
 // of the desktop named "Velunor Bookmark"; none without one.
 TEST_F(EngineTest, TheStartFolderIsTheLinksLibrarysRoot)
