@@ -11,6 +11,8 @@
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ShellTypes.h"
 
+#include <cstring>
+
 using namespace pf;
 using namespace pf::shell;
 using namespace enginetest;
@@ -601,6 +603,34 @@ TEST_F(EngineTest, ACheckedWebItemIsLookedForAgainWhenItCannotBeOpened)
     EXPECT_EQ(engine->options().GetSpecialFolderPidl(csidl::INTERNET), internet);
     // The Internet folder opens: it stays.
     EXPECT_EQ(engine->views().GetWebItemPidl(true), internet);
+}
+
+// The location text: its length without a buffer, else as much as the
+// buffer holds in whole characters, zero-filled.
+TEST_F(EngineTest, TheLocationTextIsCutAtAWholeCharacter)
+{
+    struct LocationHost : FakeHost
+    {
+        QString WebViewLocationText() const override { return QStringLiteral("http://\u00e4"); }
+    } located;
+    makeEngine();
+    engine->setHost(&located);
+    EXPECT_EQ(engine->hostBrowser().GetLocationText(nullptr, 0), HResult(9));
+    const struct
+    {
+        u32 size;
+        const char *text;
+    } rows[] = { { 1, "" }, { 8, "http://" }, { 9, "http://" }, { 10, "http://\xc3\xa4" } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.size);
+        char buffer[12];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(engine->hostBrowser().GetLocationText(buffer, row.size), HResult(0));
+        EXPECT_STREQ(buffer, row.text);
+        EXPECT_EQ(buffer[row.size - 1], 0) << "zero-filled to the end";
+        EXPECT_EQ(buffer[row.size], 'x') << "nothing written beyond the buffer";
+    }
+    engine->setHost(&host);
 }
 
 // The start folder is the links library's root item: a registered plug-in
