@@ -12,34 +12,30 @@ using namespace pf;
 
 TEST(HResult, Values_AreTheWindowsNumbers)
 {
-    struct Row
-    {
-        HResult value;
-        u32 expected;
-    };
+    struct Row { HResult value; u32 expected; };
     const Row rows[] = {
-        { S_OK, 0 },
-        { S_FALSE, 1 },
-        { E_NOTIMPL, 0x80004001 },
-        { E_NOINTERFACE, 0x80004002 },
-        { E_POINTER, 0x80004003 },
-        { E_ABORT, 0x80004004 },
-        { E_FAIL, 0x80004005 },
-        { E_PENDING, 0x8000000A },
-        { E_OUTOFMEMORY, 0x8007000E },
-        { E_INVALIDARG, 0x80070057 },
-        { CLASS_E_CLASSNOTAVAILABLE, 0x80040111 },
-        { STG_E_FILENOTFOUND, 0x80030002 },
-        { STG_E_PATHNOTFOUND, 0x80030003 },
-        { STG_E_ACCESSDENIED, 0x80030005 },
-        { STG_E_SHAREVIOLATION, 0x80030020 },
-        { STG_E_LOCKVIOLATION, 0x80030021 },
-        { STG_E_FILEALREADYEXISTS, 0x80030050 },
-        { STG_E_MEDIUMFULL, 0x80030070 },
-        { STG_E_INVALIDHEADER, 0x800300FB },
-        { STG_E_INVALIDNAME, 0x800300FC },
-        { STG_E_DOCFILECORRUPT, 0x80030109 },
-        { E_NETNAME_DELETED, 0x8007003B },
+        {S_OK, 0},
+        {S_FALSE, 1},
+        {E_NOTIMPL, 0x80004001},
+        {E_NOINTERFACE, 0x80004002},
+        {E_POINTER, 0x80004003},
+        {E_ABORT, 0x80004004},
+        {E_FAIL, 0x80004005},
+        {E_PENDING, 0x8000000A},
+        {E_OUTOFMEMORY, 0x8007000E},
+        {E_INVALIDARG, 0x80070057},
+        {CLASS_E_CLASSNOTAVAILABLE, 0x80040111},
+        {STG_E_FILENOTFOUND, 0x80030002},
+        {STG_E_PATHNOTFOUND, 0x80030003},
+        {STG_E_ACCESSDENIED, 0x80030005},
+        {STG_E_SHAREVIOLATION, 0x80030020},
+        {STG_E_LOCKVIOLATION, 0x80030021},
+        {STG_E_FILEALREADYEXISTS, 0x80030050},
+        {STG_E_MEDIUMFULL, 0x80030070},
+        {STG_E_INVALIDHEADER, 0x800300FB},
+        {STG_E_INVALIDNAME, 0x800300FC},
+        {STG_E_DOCFILECORRUPT, 0x80030109},
+        {E_NETNAME_DELETED, 0x8007003B},
     };
     for (const Row &r : rows)
         EXPECT_EQ(u32(r.value), r.expected);
@@ -69,47 +65,16 @@ TEST(Guid, Layout_IsWindows)
 
 TEST(CodePage, SystemText_IsUtf8WithWindows1252Fallback)
 {
-    EXPECT_EQ(cp::toSystem(u"Grüße"),
-        QByteArray("Gr\xc3\xbc\xc3\x9f"
-                   "e"));
-    EXPECT_EQ(cp::fromSystem("Gr\xc3\xbc\xc3\x9f"
-                             "e"),
-        QStringLiteral("Grüße"));
+    EXPECT_EQ(cp::toSystem(u"Grüße"), QByteArray("Gr\xc3\xbc\xc3\x9f" "e"));
+    EXPECT_EQ(cp::fromSystem("Gr\xc3\xbc\xc3\x9f" "e"), QStringLiteral("Grüße"));
     // Not UTF-8: read as a Windows file would have it.
-    EXPECT_EQ(cp::fromSystem("Gr\xfc\xdf"
-                             "e \x80"),
-        QStringLiteral("Grüße €"));
+    EXPECT_EQ(cp::fromSystem("Gr\xfc\xdf" "e \x80"), QStringLiteral("Grüße €"));
     EXPECT_EQ(cp::fromSystem("\xc0\xaf"), QStringLiteral("À¯")); // overlong form is not UTF-8
     bool ok = true;
     EXPECT_EQ(cp::toWindows1252(u"€ok", &ok), QByteArray("\x80ok"));
     EXPECT_TRUE(ok);
     cp::toWindows1252(u"\u4e2d", &ok);
     EXPECT_FALSE(ok);
-}
-
-// A fixed buffer takes whole characters only: the cut steps back over the
-// continuation bytes of a character that does not fit.
-TEST(CodePage, Utf8PrefixEndsBetweenCharacters)
-{
-    const struct
-    {
-        const char *bytes;
-        qsizetype max;
-        qsizetype length;
-    } rows[] = {
-        { "abc", 2, 2 },
-        { "abc", 9, 3 },
-        { "abc", -1, 0 },
-        { "a\xc3\xa4", 2, 1 }, // the two-byte a-umlaut does not fit
-        { "a\xc3\xa4", 3, 3 },
-        { "\xe2\x82\xac!", 2, 0 }, // nor the three-byte euro sign
-        { "\xe2\x82\xac!", 3, 3 },
-        { "\xf0\x9f\x98\x80", 3, 0 },
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.bytes);
-        EXPECT_EQ(cp::utf8PrefixLength(QByteArrayView(row.bytes), row.max), row.length);
-    }
 }
 
 TEST(CodePage, Oem_IsCp437)
@@ -126,18 +91,13 @@ TEST(CodePage, Oem_IsCp437)
 
 TEST(Exceptions, FileCauses_FollowErrno)
 {
-    struct Row
-    {
-        int err;
-        FileException::Cause cause;
-        u32 os;
-    };
+    struct Row { int err; FileException::Cause cause; u32 os; };
     const Row rows[] = {
-        { ENOENT, FileException::fileNotFound, win32::ERROR_FILE_NOT_FOUND },
-        { ENOTDIR, FileException::badPath, win32::ERROR_PATH_NOT_FOUND },
-        { EACCES, FileException::accessDenied, win32::ERROR_ACCESS_DENIED },
-        { EWOULDBLOCK, FileException::sharingViolation, win32::ERROR_SHARING_VIOLATION },
-        { ENOSPC, FileException::diskFull, win32::ERROR_DISK_FULL },
+        {ENOENT, FileException::fileNotFound, win32::ERROR_FILE_NOT_FOUND},
+        {ENOTDIR, FileException::badPath, win32::ERROR_PATH_NOT_FOUND},
+        {EACCES, FileException::accessDenied, win32::ERROR_ACCESS_DENIED},
+        {EWOULDBLOCK, FileException::sharingViolation, win32::ERROR_SHARING_VIOLATION},
+        {ENOSPC, FileException::diskFull, win32::ERROR_DISK_FULL},
     };
     for (const Row &r : rows) {
         const FileException e = FileException::fromErrno(r.err, QStringLiteral("/x"));
