@@ -599,6 +599,33 @@ TEST_F(StatesOnTheDesktop, AnActivePanelStateFillsTheFocusedSecondPanel)
     EXPECT_EQ(bridge.viewSlots(), flipped);
 }
 
+// A captured filter expression is tidied the way the filter bar tidies it,
+// and one the bar would refuse is not kept at all.
+TEST_F(StatesOnTheDesktop, ACapturedFilterExpressionIsTidiedOrDropped)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *kept;
+    };
+    const Case cases[] = {
+        { "*.txt;*.doc", "*.txt;*.doc" },
+        { " *.txt ; ;*.doc ;", "*.txt;*.doc" },
+        { "docs/*.txt", "" },
+        { "a:b", "" },
+        { "", "" },
+    };
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    CDesktopStateBridge bridge(dm);
+    for (const Case &c : cases) {
+        panel->settings().quickFilterText = QString::fromUtf8(c.typed);
+        PanelStateRecord record;
+        bridge.capturePanel(0, record);
+        EXPECT_EQ(record.filterExpression, QString::fromUtf8(c.kept)) << c.typed;
+    }
+}
+
 // The state's shortcut is kept in the desktop file; pressed after a reopen
 // it applies the state, once.
 TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
