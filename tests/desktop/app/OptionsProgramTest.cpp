@@ -1274,9 +1274,9 @@ TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
     EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
 }
 
-// Every control of the four browser pages and of the page-tab settings and
-// new-tab pages explains itself in a tooltip of its own (no two controls
-// share a text).
+// Every control of the four browser pages, the page-tab settings and
+// new-tab pages, and the other option pages listed explains itself in a
+// tooltip of its own (no two controls share a text).
 TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
 {
     constexpr int internet = ObjectType::InternetOptions;
@@ -1294,6 +1294,8 @@ TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
         { ObjectType::HistoryOptions, 0, 0, { 4846, 4842 } },
         { ObjectType::ViewerOptions, 2, 0, { 4710, 4705, 4706, 4701, 4702, 4703, 4704, 4712 } },
         { internet, 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
+        { ObjectType::SplitterOptions, 0, 0, { 4381, 4382, 4383, 4384, 4385, 4401, 4402, 4403 } },
+        { ObjectType::DragDropOptions, 0, 0, { 4421, 4422, 4423, 4424, 4425, 4429, 4430 } },
     };
     ASSERT_NE(openOptionsPage(), nullptr);
     QSet<QString> seen;
