@@ -1341,6 +1341,44 @@ TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)
     EXPECT_EQ(dm->states().optionsOwners()->programSwitch(2), 1);
 }
 
+// Every group row of the options tree shows its group's picture: groups
+// that share a bitmap share the picture, others differ.
+TEST_F(OptionsProgram, TheOptionGroupsShowTheirPictures)
+{
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    auto *tree = page->findChild<QTreeWidget *>(QStringLiteral("4441"));
+    ASSERT_NE(tree, nullptr);
+    std::map<QString, QImage> pictures;
+    int groups = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, CDP_Options_Desktop::idRole).toUInt() != 0)
+            continue;
+        ++groups;
+        const QImage picture = (*it)->icon(0).pixmap(16, 16).toImage();
+        EXPECT_FALSE(picture.isNull()) << (*it)->text(0).toStdString();
+        pictures.emplace((*it)->text(0), picture);
+    }
+    ASSERT_GT(groups, 0);
+    const struct
+    {
+        const char *first, *second;
+        bool same;
+    } pairs[] = {
+        { " Panel #1 ", " Panel #2 ", true },
+        { "Dialogs", "Desktop Options", false },
+        { "Folder Search Order", "Miscellaneous", false },
+        { "Confirmation Dialogs", "Warning Dialogs", false },
+    };
+    for (const auto &pair : pairs) {
+        const auto a = pictures.find(QString::fromUtf8(pair.first));
+        const auto b = pictures.find(QString::fromUtf8(pair.second));
+        ASSERT_NE(a, pictures.end()) << pair.first;
+        ASSERT_NE(b, pictures.end()) << pair.second;
+        EXPECT_EQ(a->second == b->second, pair.same) << pair.first << " / " << pair.second;
+    }
+}
+
 TEST_F(OptionsProgram, RestoreDefaultsAsksAndARadioItemCannotBeUnchecked)
 {
     // "Switch immediately to new Drawer" off, as its default has it.
