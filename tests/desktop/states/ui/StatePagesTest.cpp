@@ -893,6 +893,34 @@ TEST(StatePages, TheCurrentDesktopsWindowPageFollowsTheRealWindow)
     EXPECT_EQ(f.current.snapshot().windowRect, QRect(70, 80, 500, 400));
 }
 
+// The current desktop's bar list shows and hides the live bars at once;
+// Cancel puts the bars back where and as they were, a saved state's list
+// never touches them.
+TEST(StatePages, CancelPutsTheCurrentDesktopsBarsBack)
+{
+    for (const bool currentDesktop : { true, false }) {
+        SCOPED_TRACE(currentDesktop ? "current desktop" : "saved state");
+        Pages f(currentDesktop);
+        CZRO_DesktopState *edited = currentDesktop ? &f.current : f.state;
+        edited->options().main[stateoption::toolbarVisibility] = 1;
+        edited->snapshot().toolbars = f.world.desktop.bars;
+        edited->BeginEdit();
+        f.pages()->load();
+        const std::vector<ToolbarVisibilityEntry> bars = f.world.desktop.bars;
+        auto *list = f.on<CQXHCheckListBox>(f.pages()->windowPage(), 4767);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->GetCheck(0));
+        list->item(0)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(f.world.desktop.bars[1].visible, currentDesktop ? 0 : 1);
+        // The user dragged a bar meanwhile.
+        f.world.desktop.layout = QByteArray("dock-2");
+        f.undo();
+        EXPECT_EQ(f.world.desktop.bars, bars);
+        EXPECT_EQ(f.world.desktop.layout, currentDesktop ? QByteArray("dock-1") : QByteArray("dock-2"));
+        EXPECT_TRUE(f.world.desktop.painting);
+    }
+}
+
 TEST(StatePanelPages, AChosenCabinetStartsOnTheLivePanelsDrawerOnlyForTheCurrentDesktop)
 {
     struct Case
