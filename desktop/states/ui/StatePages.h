@@ -163,6 +163,8 @@ private:
     QLabel *m_assignedTo = nullptr;
     std::array<QToolButton *, 4> m_keyButtons {};
     QToolButton *m_newSet = nullptr;
+    QPushButton *m_apply = nullptr;
+    QToolButton *m_snapshot = nullptr;
     std::unique_ptr<StateOptions> m_copy;
     int m_type0 = 0;
     bool m_optionsChanged = false;

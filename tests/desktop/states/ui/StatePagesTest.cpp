@@ -93,6 +93,56 @@ TEST(StatePages, TheOptionTreeWritesTheStateAndFollowsTheOptionSets)
     EXPECT_EQ(f.state->options().panel[0][paneloption::folder], 0x10000);
 }
 
+// Applying, the snapshot and the option sets are offered where the state
+// can take them: a state whose window is not stored minimized; the state
+// template, holding only its options, has none of them.
+TEST(StatePages, TheOptionsPageOffersApplyAndSnapshotOnlyWhereTheyFit)
+{
+    struct Case
+    {
+        const char *name;
+        bool isTemplate;
+        int showState;
+        bool apply, snapshot, sets;
+    };
+    const Case cases[] = {
+        { "a normal window", false, 1, true, true, true },
+        { "a minimized window", false, 2, true, false, true },
+        { "the state template", true, 1, false, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pages f;
+        CZRO_DesktopState templ(nullptr, CZRO_DesktopState::templateKind);
+        templ.Attach(nullptr, &f.world.context);
+        CCtrlTab2DDlg own;
+        CZRO_DesktopState *edited = c.isTemplate ? &templ : f.state;
+        edited->snapshot().showState = c.showState;
+        CDP_State_Options *page = nullptr;
+        if (c.isTemplate) {
+            templ.CreatePropertyPages(&own, nullptr);
+            own.show();
+            ASSERT_TRUE(templ.pages());
+            page = static_cast<CStatePages *>(templ.pages())->optionsPage();
+            own.container()->SelectTab(0, 0);
+            ASSERT_EQ(own.GetActivePage(), page);
+        } else {
+            f.rebase();
+            page = f.pages()->optionsPage();
+            ASSERT_TRUE(f.on<QWidget>(page, 4741));
+        }
+        page->OnKickIdle();
+        EXPECT_EQ(findControl<QPushButton>(page, 4751)->isEnabled(), c.apply);
+        EXPECT_EQ(findControl<QToolButton>(page, 4750)->isEnabled(), c.snapshot);
+        EXPECT_EQ(findControl<QComboBox>(page, 4749)->isEnabled(), c.sets);
+        EXPECT_EQ(findControl<QToolButton>(page, 50124)->isEnabled(), c.sets);
+        if (c.isTemplate) {
+            own.hide();
+            templ.ReleasePropertyPages(&own, false);
+        }
+    }
+}
+
 TEST(StatePages, SelectAllLeavesTheToolbarVisibilityOff)
 {
     Pages f;
