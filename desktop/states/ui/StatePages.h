@@ -41,6 +41,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QAction;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
@@ -348,6 +349,8 @@ private:
     QComboBox *m_skin = nullptr;
     QComboBox *m_usage = nullptr;
     QLineEdit *m_active = nullptr;
+    // The active skin's icon inside the field.
+    QAction *m_activeIcon = nullptr;
     QToolButton *m_selectionSnap = nullptr;
     QToolButton *m_skinSnap = nullptr;
     CGuid m_cabinetId, m_drawerId, m_sectionId, m_skinId;

@@ -832,6 +832,19 @@ TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry
     ASSERT_TRUE(layout);
     pf::ui::findControl<QToolButton>(layout, 50020)->click();
     EXPECT_EQ(state->snapshot().paneFlags, 1);
+    // The panel's General page lists the cabinets and skins with their icons.
+    auto *general = showPage<CDP_State_PanelGeneral>(dialog);
+    ASSERT_TRUE(general);
+    for (const int list : { 4341, 4348 }) {
+        auto *box = pf::ui::findControl<QComboBox>(general, list);
+        ASSERT_TRUE(box);
+        ASSERT_GT(box->count(), 0) << list;
+        for (int i = 0; i < box->count(); ++i) {
+            if (!box->itemData(i).toString().isEmpty()) {
+                EXPECT_FALSE(box->itemIcon(i).isNull()) << list << " " << box->itemText(i).toStdString();
+            }
+        }
+    }
     window->Close();
     // "Customize Current Desktop...": the live desktop's pages; a change
     // applied and the window closed make one history entry.

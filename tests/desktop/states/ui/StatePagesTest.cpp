@@ -22,6 +22,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -731,7 +732,10 @@ public:
     {
         return panel == livePanel && c == id(1) ? liveDrawerId : CGuid();
     }
-    std::vector<Item> skins() const override { return { { id(50), "Blue" }, { id(51), "Green" } }; }
+    std::vector<Item> skins() const override
+    {
+        return { { id(50), "Blue", pictures() }, { id(51), "Green" } };
+    }
     CGuid cabinetSkin(const CGuid &c) const override { return c == id(1) ? id(51) : CGuid(); }
     std::vector<Item> filters() const override
     {
@@ -840,12 +844,23 @@ TEST(StatePanelPages, TheActiveSkinFollowsTheUsage)
     f.rebase();
     auto *active = f.on<QLineEdit>(f.pages()->generalPage(0), 4350);
     ASSERT_TRUE(active);
+    // The field shows the skin's icon beside its name, when it has one.
+    const auto shownIcon = [active]() -> const QAction * {
+        for (const QAction *a : active->actions())
+            if (a->isVisible())
+                return a;
+        return nullptr;
+    };
     EXPECT_EQ(active->text(), QStringLiteral("Blue"))
         << "a cabinet without a skin of its own shows the default";
+    ASSERT_TRUE(shownIcon());
+    EXPECT_EQ(shownIcon()->icon().pixmap(16, 16).toImage(), TableSource::pictures().pixmap(16, 16).toImage());
     f.choose(findControl<QComboBox>(f.pages()->generalPage(0), 4341), 0);
     EXPECT_EQ(active->text(), QStringLiteral("Green")) << "the cabinet's own skin";
+    EXPECT_FALSE(shownIcon()) << "Green has no icon";
     f.choose(findControl<QComboBox>(f.pages()->generalPage(0), 4349), 0);
     EXPECT_EQ(active->text(), QStringLiteral("Blue"));
+    EXPECT_TRUE(shownIcon());
     EXPECT_EQ(r.useCabinetSkin, 0);
 }
 
