@@ -20,6 +20,8 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/DP_Object_Children.h"
+#include "desktop/content/ui/DP_Object_General.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2D.h"
@@ -1022,6 +1024,40 @@ TEST_F(OptionsProgram, TheGraphicsManagerShowsBothStoresAndKeepsTheRowShown)
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QStringLiteral("/graphics-manager.png"));
     }
+}
+
+// "* Desktop Settings" shows one row, "General", listing the ten option
+// nodes (no name to edit), with both strips hidden while it shows.
+TEST_F(OptionsProgram, TheDesktopSettingsNodeListsItsTenOptionNodes)
+{
+    frame->OnCommand(32796, 0);
+    window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+    dialog = window ? window->dialog() : nullptr;
+    ASSERT_TRUE(dialog && QTest::qWaitForWindowExposed(dialog));
+    window->SelectObject(dm->managers().desktopSettings(), false);
+    CDP_Object_ChildList *list = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            list = dialog->findChild<CDP_Object_ChildList *>();
+            return list && list->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    EXPECT_EQ(dialog->rowCount(), 1);
+    EXPECT_EQ(dialog->pageCount(0), 1);
+    EXPECT_EQ(dialog->GetActivePage(), list);
+    EXPECT_EQ(dialog->findChild<CDP_Object_General *>(), nullptr) << "no generic page with a name";
+    QStringList names;
+    for (int i = 0; i < list->list()->topLevelItemCount(); ++i)
+        names << list->list()->topLevelItem(i)->text(0);
+    EXPECT_EQ(names,
+        QStringList({ "Advanced", "Drag&Drop", "History", "Internet", "Load&Save", "Options", "Password",
+            "Splitter", "Startup", "Viewer" }));
+    EXPECT_FALSE(dialog->container()->isRowStripShown());
+    EXPECT_FALSE(dialog->container()->isTabStripShown());
+    // An option node of several rows shows the strips again.
+    ASSERT_TRUE(showPage(ObjectType::InternetOptions, 1, 0));
+    EXPECT_TRUE(dialog->container()->isRowStripShown());
+    EXPECT_TRUE(dialog->container()->isTabStripShown());
 }
 
 // Each page shows its owner's value without marking the dialog, and one
