@@ -30,6 +30,8 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/DP_Images_Bitmaps.h"
 #include "desktop/looks/ui/DP_Images_Images.h"
 #include "desktop/manager/IDesktopSplitter.h"
@@ -62,6 +64,7 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "interfaces/PreviewerInterfaces.h"
+#include "platform/image/Dib.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MenuPopup.h"
@@ -1058,6 +1061,47 @@ TEST_F(OptionsProgram, TheDesktopSettingsNodeListsItsTenOptionNodes)
     ASSERT_TRUE(showPage(ObjectType::InternetOptions, 1, 0));
     EXPECT_TRUE(dialog->container()->isRowStripShown());
     EXPECT_TRUE(dialog->container()->isTabStripShown());
+}
+
+// The Graphics Manager answers for the stores: a desktop just opened is
+// unchanged, an edit of either store makes it changed (closing asks to
+// save it), a save makes it unchanged again; the use counts that move with
+// the bars and lists showing images change nothing.
+TEST_F(OptionsProgram, TheStoresUnsavedChangesAreTheDesktopsToSave)
+{
+    const QString file = m_dir.file(QStringLiteral("Stores.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    CZR_Images *icons = dm->iconStore();
+    CZR_BMPManager *bitmaps = dm->managers().bitmapManager();
+    ASSERT_TRUE(icons && bitmaps);
+    const struct
+    {
+        const char *name;
+        std::function<bool()> edit;
+    } edits[] = {
+        { "an image group added",
+            [&] { return icons->AddGroup(CGuid(1), QStringLiteral("Mine"), nullptr); } },
+        { "a bitmap added",
+            [&] {
+                QImage picture(8, 8, QImage::Format_RGB32);
+                picture.fill(Qt::red);
+                return bitmaps->AddBitmap(CGuid(1), pf::image::Dib::fromImage(picture, 24), nullptr);
+            } },
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(app->OpenDesktopFile(file, false, false, true, false));
+        EXPECT_FALSE(dm->IsDesktopModified());
+        const CGuid used = icons->GetGroupImage(nullptr, 0);
+        ASSERT_NE(used, CGuid());
+        ASSERT_GE(icons->AddIconRef(used), 0);
+        icons->ReleaseIconRef(used);
+        EXPECT_FALSE(dm->IsDesktopModified()) << "use counts";
+        ASSERT_TRUE(e.edit());
+        EXPECT_TRUE(dm->IsDesktopModified());
+        ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+        EXPECT_FALSE(dm->IsDesktopModified());
+    }
 }
 
 // Each page shows its owner's value without marking the dialog, and one
