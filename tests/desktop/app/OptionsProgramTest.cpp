@@ -1522,6 +1522,17 @@ TEST_F(OptionsProgram, Shots)
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     }
+    // The options tree's root: its list of the ten nodes.
+    window->SelectObject(dm->managers().desktopSettings(), false);
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            auto *list = dialog->findChild<CDP_Object_ChildList *>();
+            return list && list->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    QTest::qWait(400); // painted for the shot
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromLocal8Bit(shots) + QStringLiteral("/options-desktop-settings.png"));
 }
 
 namespace {

@@ -983,8 +983,14 @@ TEST_F(StatesProgram, PageShots)
         ASSERT_TRUE(vrtest::waitUntil([&] { return *released; }, 5000));
         EXPECT_TRUE(vrtest::waitUntil([&] { return state->snapshot().viewSlots[3] == 0x10002u; }, 3000));
     }
-    ASSERT_TRUE(showPage<CDP_State_PanelGeneral>(dialog));
+    auto *general = showPage<CDP_State_PanelGeneral>(dialog);
+    ASSERT_TRUE(general);
     shoot("state-panel-general.png");
+    auto *cabinets = pf::ui::findControl<QComboBox>(general, 4341);
+    ASSERT_TRUE(cabinets);
+    cabinets->showPopup();
+    shoot("state-panel-general-cabinets.png");
+    cabinets->hidePopup();
     ASSERT_TRUE(showPage<CDP_State_PanelSelection>(dialog));
     shoot("state-panel-selected.png");
     ASSERT_TRUE(showPage<CDP_State_PanelFilters>(dialog));
