@@ -556,6 +556,15 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             IDS_ERROR_CREATING_GRAPHICS_OBJECTS_PROGRAM);
         m_managers.m_graphicsManager->setStores(
             [this] { return std::pair(m_managers.m_iconStore, m_managers.m_bitmapManager); });
+        m_managers.m_graphicsManager->setUnsavedChanges([this] {
+            unsigned changed = 0;
+            if (m_managers.m_iconStore && m_managers.m_iconStore->HasUnsavedEdits())
+                changed |= CZRO_GraphicsManager::iconsChanged;
+            if (m_managers.m_bitmapManager && m_managers.m_bitmapManager->HasUnsavedEdits())
+                changed |= CZRO_GraphicsManager::bitmapsChanged;
+            return changed;
+        });
+        m_managers.m_graphicsManager->setRedraw([this] { RedrawImages(); });
         m_managers.m_desktopSettings = new CZRO_DesktopSettings(m_services);
         check(m_managers.m_desktopSettings->BuildOptionsTree(this, m_states.m_optionsBridge.get()),
             IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
@@ -1041,6 +1050,7 @@ bool CZRO_DesktopManager::LoadBuiltInIcons()
             return false;
         }
     }
+    m_managers.m_iconStore->SetUnsavedEdits(false);
     SetModified();
     return true;
 }
@@ -1052,11 +1062,16 @@ bool CZRO_DesktopManager::EnsureReservedIcons()
     if (m_managers.m_iconStore->GetImageIndex(CDesktopManagerSet::reservedIconId(-448)) >= 0)
         return true;
     CGuid ids[std::size(reservedStripCodes)];
+    // The reserved pictures are the program's, no edit of the user's.
+    const bool edited = m_managers.m_iconStore->HasUnsavedEdits();
     for (size_t i = 0; i < std::size(reservedStripCodes); ++i) {
         ids[i] = CDesktopManagerSet::reservedIconId(reservedStripCodes[i]);
         m_managers.m_iconStore->RemoveImage(ids[i]);
     }
-    return m_managers.m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
+    const bool added
+        = m_managers.m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
+    m_managers.m_iconStore->SetUnsavedEdits(edited);
+    return added;
 }
 
 bool CZRO_DesktopManager::ResetBitmaps()

@@ -275,6 +275,9 @@ public:
     void ShowTipOfTheDay(bool forced);
     bool ShowControlBar(bool show);
     void RefreshToolbars();
+    // The bars take their images again and the window with both panels is
+    // drawn anew (after the icon store changed).
+    void RedrawImages();
 
     // The one operation the Desktop Manager adds: the view that has the
     // selection in the active panel (none yet).

@@ -599,6 +599,33 @@ TEST_F(StatesOnTheDesktop, AnActivePanelStateFillsTheFocusedSecondPanel)
     EXPECT_EQ(bridge.viewSlots(), flipped);
 }
 
+// A captured filter expression is tidied the way the filter bar tidies it,
+// and one the bar would refuse is not kept at all.
+TEST_F(StatesOnTheDesktop, ACapturedFilterExpressionIsTidiedOrDropped)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *kept;
+    };
+    const Case cases[] = {
+        { "*.txt;*.doc", "*.txt;*.doc" },
+        { " *.txt ; ;*.doc ;", "*.txt;*.doc" },
+        { "docs/*.txt", "" },
+        { "a:b", "" },
+        { "", "" },
+    };
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    CDesktopStateBridge bridge(dm);
+    for (const Case &c : cases) {
+        panel->settings().quickFilterText = QString::fromUtf8(c.typed);
+        PanelStateRecord record;
+        bridge.capturePanel(0, record);
+        EXPECT_EQ(record.filterExpression, QString::fromUtf8(c.kept)) << c.typed;
+    }
+}
+
 // The state's shortcut is kept in the desktop file; pressed after a reopen
 // it applies the state, once.
 TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
@@ -805,6 +832,19 @@ TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry
     ASSERT_TRUE(layout);
     pf::ui::findControl<QToolButton>(layout, 50020)->click();
     EXPECT_EQ(state->snapshot().paneFlags, 1);
+    // The panel's General page lists the cabinets and skins with their icons.
+    auto *general = showPage<CDP_State_PanelGeneral>(dialog);
+    ASSERT_TRUE(general);
+    for (const int list : { 4341, 4348 }) {
+        auto *box = pf::ui::findControl<QComboBox>(general, list);
+        ASSERT_TRUE(box);
+        ASSERT_GT(box->count(), 0) << list;
+        for (int i = 0; i < box->count(); ++i) {
+            if (!box->itemData(i).toString().isEmpty()) {
+                EXPECT_FALSE(box->itemIcon(i).isNull()) << list << " " << box->itemText(i).toStdString();
+            }
+        }
+    }
     window->Close();
     // "Customize Current Desktop...": the live desktop's pages; a change
     // applied and the window closed make one history entry.
@@ -943,8 +983,14 @@ TEST_F(StatesProgram, PageShots)
         ASSERT_TRUE(vrtest::waitUntil([&] { return *released; }, 5000));
         EXPECT_TRUE(vrtest::waitUntil([&] { return state->snapshot().viewSlots[3] == 0x10002u; }, 3000));
     }
-    ASSERT_TRUE(showPage<CDP_State_PanelGeneral>(dialog));
+    auto *general = showPage<CDP_State_PanelGeneral>(dialog);
+    ASSERT_TRUE(general);
     shoot("state-panel-general.png");
+    auto *cabinets = pf::ui::findControl<QComboBox>(general, 4341);
+    ASSERT_TRUE(cabinets);
+    cabinets->showPopup();
+    shoot("state-panel-general-cabinets.png");
+    cabinets->hidePopup();
     ASSERT_TRUE(showPage<CDP_State_PanelSelection>(dialog));
     shoot("state-panel-selected.png");
     ASSERT_TRUE(showPage<CDP_State_PanelFilters>(dialog));

@@ -388,8 +388,18 @@ TEST(DesktopManager, IsDesktopModified_AsksEachManager)
     dm->cabinet(0)->SetModified();
     EXPECT_TRUE(dm->IsDesktopModified()) << "recursive for the Duzeved Oruzoza";
     dm->ClearModified(true);
+    ASSERT_FALSE(dm->IsDesktopModified()) << "the built-in pictures are nobody's edit";
+    // The stores' changes are the Graphics Manager's; their use counts are not.
+    const CGuid used = dm->iconStore()->GetGroupImage(nullptr, 0);
+    ASSERT_GE(dm->iconStore()->AddIconRef(used), 0);
+    EXPECT_FALSE(dm->IsDesktopModified()) << "a use count";
     dm->iconStore()->SetModified(true);
-    EXPECT_FALSE(dm->IsDesktopModified()) << "the icon store is not part of the test";
+    EXPECT_TRUE(dm->IsDesktopModified()) << "the icon store";
+    dm->iconStore()->SetModified(false);
+    dm->managers().bitmapManager()->SetModified(true);
+    EXPECT_TRUE(dm->IsDesktopModified()) << "the bitmap store";
+    dm->managers().bitmapManager()->SetModified(false);
+    ASSERT_FALSE(dm->IsDesktopModified());
     dm->managers().rssManager()->SetModified();
     EXPECT_TRUE(dm->IsDesktopModified());
 }
