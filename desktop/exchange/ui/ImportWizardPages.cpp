@@ -1,5 +1,6 @@
 #include "desktop/exchange/ui/ImportWizardPages.h"
 
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExportFileInfo.h"
@@ -9,6 +10,7 @@
 #include "desktop/file/ProgressSink.h"
 #include "platform/core/ByteSize.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/shell/gui/ShellIconHelpers.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -41,6 +43,12 @@ constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
 constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
 constexpr unsigned kDisabledFinish = CWP_PropertySheetEx::PSWIZB_DISABLEDFINISH;
+// The folder edit's combo arrow, and the folder tree it drops: its height
+// and the engine's kinds of folders (file-system folders and their
+// ancestors).
+constexpr int kFolderButtonWidth = 18;
+constexpr int kFolderTreeHeight = 270;
+constexpr pf::u32 kFolderTreeKinds = 3;
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kFolderRole = Qt::UserRole + 1;
 
@@ -142,10 +150,15 @@ void CWP_I_02_ImportFile::OnInitDialog()
                 "Import Source\nSelect a file to import from the list below.  The drop down button "
                 "bellow, lets you select the source folder.")));
     auto *row = new QHBoxLayout;
-    m_folder = new QLineEdit(m_strFolder, this);
+    // The folder with its icon and a combo arrow that drops the folder tree.
+    m_folder = new CCtrlXPDropEditWithIcon(this);
     pf::ui::setControlId(m_folder, IDC_FOLDER);
+    m_folder->SetButtonKind(CCtrlDropEditBase::ComboArrow);
+    m_folder->SetButtonWidth(kFolderButtonWidth);
+    showFolder();
     m_folder->installEventFilter(this);
     connect(m_folder, &QLineEdit::returnPressed, this, [this] { ChangeFolder(m_folder->text()); });
+    connect(m_folder, &CCtrlXPDropEditWithIcon::buttonCommand, this, [this] { DropFolderTree(); });
     row->addWidget(m_folder, 1);
     auto *bar = new QToolBar(this);
     bar->setIconSize(QSize(16, 15));
@@ -203,7 +216,9 @@ void CWP_I_02_ImportFile::fill(const QString &select)
             continue;
         auto *item = new QTreeWidgetItem(m_files);
         item->setText(0, entry.fileName());
-        item->setIcon(0, style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+        const QIcon icon = GetFileIcon(entry.absoluteFilePath(), true);
+        item->setIcon(0,
+            !icon.isNull() ? icon : style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
         item->setData(0, kPathRole, entry.absoluteFilePath());
         item->setData(0, kFolderRole, folder);
         if (!folder) {
@@ -231,9 +246,25 @@ void CWP_I_02_ImportFile::ChangeFolder(const QString &folder)
     m_strFolder = QDir::cleanPath(info.absoluteFilePath());
     if (m_pManager)
         m_pManager->SetLastImportDirectory(m_strFolder);
+    showFolder();
+    fill(QString());
+}
+
+void CWP_I_02_ImportFile::showFolder()
+{
     m_folder->setText(m_strFolder);
     m_folder->selectAll();
-    fill(QString());
+    m_folder->SetIcon(GetFileIcon(m_strFolder, true));
+}
+
+void CWP_I_02_ImportFile::DropFolderTree()
+{
+    if (!m_pManager || !m_pManager->desktop().folderDropDown)
+        return;
+    const QString chosen
+        = m_pManager->desktop().folderDropDown(m_folder, m_strFolder, kFolderTreeHeight, kFolderTreeKinds);
+    if (!chosen.isEmpty())
+        ChangeFolder(chosen);
 }
 
 void CWP_I_02_ImportFile::UpOneLevel()
@@ -324,6 +355,10 @@ bool CWP_I_02_ImportFile::eventFilter(QObject *watched, QEvent *event)
         const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         if (plain && key->key() == Qt::Key_Backspace && (watched == m_files || m_folder->text().isEmpty())) {
             UpOneLevel();
+            return true;
+        }
+        if (plain && watched == m_folder && key->key() == Qt::Key_Space) {
+            DropFolderTree();
             return true;
         }
         if (plain && watched == m_files && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {

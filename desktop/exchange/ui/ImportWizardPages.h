@@ -10,6 +10,7 @@
 
 #include "desktop/exchange/ui/ExportLaterPages.h"
 
+class CCtrlXPDropEditWithIcon;
 class CImportTemplate;
 class QLineEdit;
 class QPlainTextEdit;
@@ -70,8 +71,12 @@ public:
     // Opens the folder (the current one stays when it cannot be read).
     void ChangeFolder(const QString &folder);
     void UpOneLevel();
+    // The folder tree under the folder edit (its drop button, Space); a
+    // chosen folder becomes the current one.
+    void DropFolderTree();
     // The row's file or folder chosen, as a click on it does.
     void ShowRow(int row);
+    CCtrlXPDropEditWithIcon *folderEdit() const { return m_folder; }
 
     QString m_strFile;
 
@@ -82,7 +87,8 @@ private:
     void fill(const QString &select);
     void openRow(int row);
     QString m_strFolder;
-    QLineEdit *m_folder = nullptr;
+    void showFolder();
+    CCtrlXPDropEditWithIcon *m_folder = nullptr;
     QTreeWidget *m_files = nullptr;
     QPlainTextEdit *m_description = nullptr;
     QTreeWidget *m_contents = nullptr;

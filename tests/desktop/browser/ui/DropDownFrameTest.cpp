@@ -8,9 +8,11 @@
 #include "desktop/browser/ui/CtrlBrowserTree.h"
 #include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/browser/ui/ZR_TreeView.h"
+#include "desktop/controls/CtrlDropEditBase.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -92,7 +94,53 @@ TEST(DropDownFrameLoop, EndsOnEnterEscapeAClickOutsideOrItsContentsWord)
     EXPECT_FALSE(frame.Create(nullptr, QRect(0, 0, 10, 10), nullptr));
 }
 
+// The cursor over a draggable edge or corner shows the way it drags: the two
+// diagonals at their corners; an edge that may not be dragged shows none.
+TEST(DropDownFrameEdges, TheCursorFollowsTheEdgeOrCornerUnderThePointer)
+{
+    QWidget home;
+    const struct
+    {
+        const char *what;
+        DropDownEdges edges;
+        QPoint at;
+        Qt::CursorShape want;
+    } cases[] = {
+        { "top-left", { true, true, true, true }, { 1, 1 }, Qt::SizeFDiagCursor },
+        { "bottom-right", { true, true, true, true }, { 198, 198 }, Qt::SizeFDiagCursor },
+        { "top-right", { true, true, true, true }, { 198, 1 }, Qt::SizeBDiagCursor },
+        { "bottom-left", { true, true, true, true }, { 1, 198 }, Qt::SizeBDiagCursor },
+        { "left edge", { true, true, true, true }, { 1, 100 }, Qt::SizeHorCursor },
+        { "bottom edge", { true, true, true, true }, { 100, 198 }, Qt::SizeVerCursor },
+        { "inside", { true, true, true, true }, { 100, 100 }, Qt::ArrowCursor },
+        { "bottom-left with the left fixed", { false, true, false, true }, { 1, 198 }, Qt::SizeVerCursor },
+        { "top-left with both fixed", { false, true, false, true }, { 1, 1 }, Qt::ArrowCursor },
+    };
+    for (const auto &c : cases) {
+        auto *child = new QWidget(&home);
+        CWnd_DropDownFrame frame;
+        ASSERT_TRUE(frame.Create(child, QRect(50, 50, 200, 200), &home, c.edges));
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.at), frame.mapToGlobal(QPointF(c.at)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &move);
+        EXPECT_EQ(frame.cursor().shape(), c.want) << c.what;
+    }
+}
+
 namespace {
+
+// An anchor that counts the drop-down's closing notices.
+class NoticedAnchor : public QWidget
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == dropDownClosedEvent)
+            ++closings;
+        return QWidget::event(event);
+    }
+    int closings = 0;
+};
 
 class FolderDropDown : public EngineTest
 {
@@ -107,7 +155,7 @@ protected:
         anchor.move(100, 100);
         anchor.show();
     }
-    QWidget anchor;
+    NoticedAnchor anchor;
 };
 
 } // namespace
@@ -192,4 +240,39 @@ TEST_F(FolderDropDown, AClickOnAFolderPicksItAtOnce)
                   engine.get(), &anchor, root, root + QStringLiteral("/a/inner"), &width, &height),
         root + QStringLiteral("/b"));
     EXPECT_TRUE(clicked);
+}
+
+// Both forms tell their anchor when they close, picked or not, so that it
+// redraws its drop-down button.
+TEST_F(FolderDropDown, TheAnchorHearsOfEveryClosing)
+{
+    InstallFolderDropDown(engine.get());
+    const IdList start = listOf(root);
+    const struct
+    {
+        const char *what;
+        pf::u32 flags; // 4: the tree form
+        Qt::Key key;
+    } cases[] = {
+        { "folder view, picked", 0, Qt::Key_Return },
+        { "folder view, cancelled", 0, Qt::Key_Escape },
+        { "tree, picked", 4, Qt::Key_Return },
+        { "tree, cancelled", 4, Qt::Key_Escape },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        anchor.closings = 0;
+        int closingsWhileOpen = -1;
+        QTimer::singleShot(0, [&] {
+            auto *frame = qobject_cast<CWnd_DropDownFrame *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(frame);
+            closingsWhileOpen = anchor.closings;
+            QTest::keyClick(frame->child(), c.key);
+        });
+        IdList out;
+        engine->hostBrowser().ShowFolderDropDown(
+            start.data(), nullptr, &anchor, QRectLike { 100, 100, 300, 120 }, 250, c.flags, &out);
+        EXPECT_EQ(closingsWhileOpen, 0);
+        EXPECT_EQ(anchor.closings, 1);
+    }
 }

@@ -19,6 +19,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExportRun.h"
@@ -744,6 +745,84 @@ TEST_F(ImportRoads, TheFilePageListsExportAndLibraryFilesWithWhatTheyHold)
             if (QLatin1String(c.name) == QLatin1String("links.tmx"))
                 shot(sheet, "import-file-both.png");
         }
+    });
+}
+
+// The folder edit shows the folder's icon beside a combo arrow; the arrow and
+// a plain Space drop the engine's folder tree under it at the current folder,
+// and a chosen folder is listed.
+TEST_F(ImportRoads, TheFolderEditsArrowAndSpaceDropTheFolderTree)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("other")));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QFile(dir.filePath(QStringLiteral("work.zrx"))).copy(other + QStringLiteral("/moved.zrx"));
+    struct Asked
+    {
+        QWidget *anchor;
+        QString current;
+        int height;
+        pf::u32 flags;
+    };
+    std::vector<Asked> asked;
+    QString answer;
+    ExchangeDesktop desktop = target.exchange();
+    desktop.folderDropDown = [&](QWidget *anchor, const QString &current, int height, pf::u32 flags) {
+        asked.push_back({ anchor, current, height, flags });
+        return answer;
+    };
+    manager.setDesktop(desktop);
+    runWizard([&](Sheet &sheet) {
+        next(sheet);
+        auto *file = page<CWP_I_02_ImportFile>(sheet);
+        ASSERT_TRUE(file);
+        CCtrlXPDropEditWithIcon *edit = file->folderEdit();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->buttonKind(), int(CCtrlDropEditBase::ComboArrow));
+        EXPECT_EQ(edit->buttonWidth(), 18);
+        EXPECT_FALSE(edit->icon().isNull()) << "the folder's icon";
+        const struct
+        {
+            const char *what;
+            std::function<void()> act;
+            QString answer;
+            bool drops;
+            QString folder; // after
+        } cases[] = {
+            { "Space, cancelled", [&] { QTest::keyClick(edit, Qt::Key_Space); }, QString(), true,
+                dir.path() },
+            { "Shift+Space types", [&] { QTest::keyClick(edit, Qt::Key_Space, Qt::ShiftModifier); }, other,
+                false, dir.path() },
+            { "Space, a folder chosen", [&] { QTest::keyClick(edit, Qt::Key_Space); }, other, true, other },
+            { "the arrow, back up", [&] { emit edit->buttonCommand(CWP_I_02_ImportFile::IDC_FOLDER); },
+                dir.path(), true, dir.path() },
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            asked.clear();
+            answer = c.answer;
+            const QString before = file->folder();
+            edit->setFocus();
+            c.act();
+            ASSERT_EQ(asked.size(), c.drops ? 1u : 0u);
+            if (c.drops) {
+                EXPECT_EQ(asked[0].anchor, edit);
+                EXPECT_EQ(asked[0].current, before);
+                EXPECT_EQ(asked[0].height, 270);
+                EXPECT_EQ(asked[0].flags, 3u);
+            }
+            EXPECT_EQ(file->folder(), c.folder);
+            if (c.drops) {
+                EXPECT_EQ(edit->text(), c.folder);
+            } else {
+                edit->setText(file->folder());
+            }
+        }
+        // The chosen folder's files were listed on the way.
+        answer = other;
+        emit edit->buttonCommand(CWP_I_02_ImportFile::IDC_FOLDER);
+        ASSERT_EQ(file->files()->topLevelItemCount(), 1);
+        EXPECT_EQ(file->files()->topLevelItem(0)->text(0), QStringLiteral("moved.zrx"));
+        shot(sheet, "import-file-folder-edit.png");
     });
 }
 
