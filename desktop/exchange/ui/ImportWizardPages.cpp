@@ -635,24 +635,33 @@ CWP_I_15_ImportTotal::CWP_I_15_ImportTotal()
 
 void CWP_I_15_ImportTotal::OnInitDialog()
 {
-    QVBoxLayout *body = headedBody(this,
-        makeHeader(IDC_HEADER_BAND,
-            QStringLiteral(
-                "Import Summary\nA summary of all the objects to be imported is outlined below.  Please "
-                "review and make sure you have selected the appropriate template and actions before "
-                "proceeding to the next screen.")));
-    body->addWidget(makeSectionLabel(IDC_LABEL, QStringLiteral("Summary of Imported Objects")));
+    QVBoxLayout *body;
+    if (m_bPanel) {
+        body = new QVBoxLayout(this);
+        body->setContentsMargins(10, 4, 10, 5);
+    } else {
+        body = headedBody(this,
+            makeHeader(IDC_HEADER_BAND,
+                QStringLiteral(
+                    "Import Summary\nA summary of all the objects to be imported is outlined below.  Please "
+                    "review and make sure you have selected the appropriate template and actions before "
+                    "proceeding to the next screen.")));
+    }
+    body->addWidget(makeSectionLabel(
+        m_bPanel ? IDC_PANEL_LABEL : IDC_LABEL, QStringLiteral("Summary of Imported Objects")));
     m_list = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_list, IDC_LIST);
+    pf::ui::setControlId(m_list, m_bPanel ? IDC_PANEL_LIST : IDC_LIST);
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(3);
     m_list->setHeaderLabels(
         { QStringLiteral("Object Name"), QStringLiteral("In Import File"), QStringLiteral("To Import") });
     m_list->setColumnWidth(0, 260);
     body->addWidget(m_list, 1);
-    for (auto [label, id, text] :
-        { std::tuple { &m_nothing, int(IDC_NOTHING), "No objects for import selected!" },
-            std::tuple { &m_goBack, int(IDC_GO_BACK), "Go back and select some objects for import" } }) {
+    for (auto [label, id, text] : { std::tuple { &m_nothing, int(m_bPanel ? IDC_PANEL_NOTHING : IDC_NOTHING),
+                                        "No objects for import selected!" },
+             std::tuple { &m_goBack, int(IDC_GO_BACK), "Go back and select some objects for import" } }) {
+        if (m_bPanel && label == &m_goBack)
+            continue;
         *label = new QLabel(QString::fromLatin1(text), this);
         pf::ui::setControlId(*label, id);
         (*label)->setAlignment(Qt::AlignCenter);
@@ -688,19 +697,22 @@ void CWP_I_15_ImportTotal::FillSummary()
     }
     m_list->setCurrentItem(m_list->topLevelItem(0));
     m_nothing->setVisible(m_total == 0);
-    m_goBack->setVisible(m_total == 0 && m_nNextPage == 0);
+    if (m_goBack)
+        m_goBack->setVisible(m_total == 0 && m_nNextPage == 0);
 }
 
 bool CWP_I_15_ImportTotal::OnSetActive()
 {
     FillSummary();
-    if (m_total == 0 && m_nNextPage == 0)
+    if (!m_bPanel && m_total == 0 && m_nNextPage == 0)
         setButtons(kBack);
     return true;
 }
 
 bool CWP_I_15_ImportTotal::OnKillActive()
 {
+    if (m_bPanel)
+        return true;
     m_nNextPage = 0;
     m_nBackPage = 0;
     setButtons(kBack | kNext);

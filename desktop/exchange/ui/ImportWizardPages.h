@@ -156,7 +156,11 @@ public:
         IDC_LABEL = 5882,
         IDC_LIST = 5883,
         IDC_NOTHING = 5884,
-        IDC_GO_BACK = 5885
+        IDC_GO_BACK = 5885,
+        // The same on the expert page's tab (no header, no going back).
+        IDC_PANEL_LABEL = 6251,
+        IDC_PANEL_LIST = 6252,
+        IDC_PANEL_NOTHING = 6253
     };
     CWP_I_15_ImportTotal();
     void OnInitDialog() override;
@@ -170,6 +174,8 @@ public:
     // Set by the template and instant-import pages before they jump here.
     int m_nNextPage = 0;
     int m_nBackPage = 0;
+    // Hosted on the expert page's tab: no header, its own ids, no buttons.
+    bool m_bPanel = false;
 
 private:
     CCtrlOXTreeEx *m_list = nullptr;

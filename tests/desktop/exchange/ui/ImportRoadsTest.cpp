@@ -38,7 +38,9 @@
 #include "platform/serial/MemFile.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +51,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -949,6 +953,70 @@ TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
         EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(cabinets, QStringLiteral("Site 1"))), 3);
         sheet.SetActivePage(sheet.IndexOfPageId(ImportPage::SelFilterGroups));
         EXPECT_EQ(groups->stateOf(0), 3);
+    });
+}
+
+// The images, "Graphic" and "Summary" tabs are dialogs of their own: their
+// controls carry the tab's ids (none of the novice pages'), with the tab's
+// labels, and the tab's option boxes the tips of the boxes they stand for.
+TEST_F(ImportRoads, TheLastExpertTabsCarryTheirOwnIdsAndLabels)
+{
+    runWizard([&](Sheet &sheet) {
+        toCabinetPage(sheet);
+        for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ImportPage::AskShowExpert);
+        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_EXPERT);
+        next(sheet);
+        auto *expert = page<CWP_I_16_Expert>(sheet);
+        ASSERT_TRUE(expert);
+        const struct
+        {
+            int tab;
+            int id;
+            const char *text; // a label's or box's text; null: any
+            int tipOf; // the string whose text is the tip (0: not looked at)
+        } controls[] = {
+            { 4, 6201, "Image Groups", 0 },
+            { 4, 6202, "Images for Import", 0 },
+            { 4, 6203, nullptr, 0 },
+            { 4, 6204, nullptr, 0 },
+            { 4, 6205, nullptr, 6147 },
+            { 4, 6206, nullptr, 6146 },
+            { 5, 6171, "Bitmaps", 0 },
+            { 5, 6172, nullptr, 0 },
+            { 5, 6173, nullptr, 6084 },
+            { 6, 6251, "Summary of Imported Objects", 0 },
+            { 6, 6252, nullptr, 0 },
+            { 6, 6253, "No objects for import selected!", 0 },
+        };
+        const std::map<int, std::vector<int>> noviceIds { { 4, { 6142, 6143, 6144, 6145, 6146, 6147 } },
+            { 5, { 6082, 6083, 6084 } }, { 6, { 5881, 5882, 5883, 5884, 5885 } } };
+        for (const auto &[tab, ids] : noviceIds) {
+            expert->tabs()->setCurrentIndex(tab);
+            QWidget *panel = expert->panel(tab)->page();
+            ASSERT_TRUE(panel) << tab;
+            for (int id : ids)
+                EXPECT_FALSE(panel->findChild<QWidget *>(QString::number(id)))
+                    << "tab " << tab << ", id " << id;
+        }
+        for (const auto &c : controls) {
+            SCOPED_TRACE(c.id);
+            QWidget *control = expert->panel(c.tab)->page()->findChild<QWidget *>(QString::number(c.id));
+            ASSERT_TRUE(control);
+            if (c.text) {
+                const auto *label = qobject_cast<QLabel *>(control);
+                const auto *button = qobject_cast<QAbstractButton *>(control);
+                ASSERT_TRUE(label || button);
+                EXPECT_EQ(label ? label->text() : button->text(), QString::fromLatin1(c.text));
+            }
+            if (c.tipOf) {
+                ASSERT_TRUE(pf::StringTable::contains(c.tipOf));
+                EXPECT_EQ(control->toolTip(), pf::StringTable::text(c.tipOf));
+            }
+        }
+        expert->tabs()->setCurrentIndex(6);
+        shot(sheet, "import-expert-summary-tab.png");
     });
 }
 
