@@ -40,6 +40,8 @@ public:
     QRect GetButtonRect() const;
     bool HitButton(QPoint pos) const { return !GetButtonRect().isEmpty() && GetButtonRect().contains(pos); }
     bool isPressed() const { return m_pressed; }
+    // Drawn as under the pointer.
+    bool isHot() const { return m_hot; }
     // Pushed: pressed with the pointer over the button.
     bool looksPushed() const { return m_pressed && m_hot; }
     // Ends a press without a click.

@@ -175,8 +175,9 @@ public:
     int GetBrowserWindowCount() override { return 0; }
     int QueryCloseBrowserWindows() override { return 0; }
     bool CloseAllBrowserWindows() override { return true; }
-    int OpenBrowserRequest(QWidget *, int, std::uint32_t, int *, pf::IUnknown **target) override
+    int OpenBrowserRequest(QWidget *, int, std::uint32_t route, int *, pf::IUnknown **target) override
     {
+        lastRoute = route;
         made.AddRef();
         *target = &made;
         return answer;
@@ -196,6 +197,7 @@ public:
     }
     QString searchPage;
     int answer = 1;
+    std::uint32_t lastRoute = 0;
     vrtest::CountedUnknown made;
     int content = 0;
     struct Asked
@@ -632,6 +634,38 @@ TEST_F(PanelPages, NewWindow_TheMadeWindowsReferenceGoesToTheAskerOrBack)
         EXPECT_EQ(out, row.held ? &windows.made : nullptr);
         if (out)
             out->Release();
+    }
+}
+
+// A search page's new-window request is a user's command: it takes that
+// route; the window comes with S_OK, a refusal is another success code.
+TEST_F(PanelPages, NewWindow_ASearchPagesRequestTakesTheUsersRoute)
+{
+    FakeBrowserWindows windows;
+    setBrowserWindows(&windows);
+    const auto forget = qScopeGuard([] { setBrowserWindows(nullptr); });
+    const struct
+    {
+        const char *name;
+        int answer;
+        pf::HResult result;
+        bool window;
+    } rows[] = {
+        { "a browser window", 1, pf::S_OK, true },
+        { "refused", 0, pf::S_FALSE, false },
+        { "a previewer instead", 2, pf::S_FALSE, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.answer = row.answer;
+        windows.lastRoute = 0;
+        pf::IUnknown *out = nullptr;
+        EXPECT_EQ(panel->OpenBrowserWindow(&out), row.result);
+        EXPECT_EQ(windows.lastRoute, 0x10000008u) << "the user's route";
+        EXPECT_EQ(out, row.window ? &windows.made : nullptr);
+        if (out)
+            out->Release();
+        EXPECT_EQ(windows.made.refs(), 0);
     }
 }
 

@@ -576,6 +576,7 @@ TEST(SearchResults, RowsShowTheObjectsAndFoldersIcons)
     };
     for (const Cell &c : cells)
         EXPECT_EQ(colourAt(c.row, c.column), c.want) << c.row << "/" << c.column;
+    f.shoot("search-object-icons.png");
 
     vrtest::TempDir dir;
     f.host.types.clear();

@@ -294,8 +294,8 @@ TEST(LoadSavePage, ThePathShowsItsFolderIconAndIsTakenOnLeaving)
     EXPECT_EQ(edit->text(), folder);
     EXPECT_FALSE(edit->icon().isNull());
     if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
-        host.resize(460, 320);
-        page->resize(460, 320);
+        host.resize(600, 300);
+        page->resize(600, 300);
         host.grab().save(shots + QStringLiteral("/load-save-page.png"));
     }
 }
