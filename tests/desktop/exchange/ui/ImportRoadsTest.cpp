@@ -306,6 +306,18 @@ protected:
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::SelCabinets);
     }
+    // From a selection page on through the question to the expert page;
+    // null when it is not reached.
+    static CWP_I_16_Expert *onToExpertPage(Sheet &sheet)
+    {
+        for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
+            next(sheet);
+        if (at(sheet) != ImportPage::AskShowExpert)
+            return nullptr;
+        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_EXPERT);
+        next(sheet);
+        return page<CWP_I_16_Expert>(sheet);
+    }
     // Finish on the finish page, the run awaited, then Close.
     static void finishImport(Sheet &sheet)
     {
@@ -928,12 +940,7 @@ TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
         ASSERT_TRUE(groups);
         groups->ToggleRow(0);
         EXPECT_EQ(groups->stateOf(0), 2);
-        for (int i = 0; i < 6 && at(sheet) != ImportPage::AskShowExpert; ++i)
-            next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::AskShowExpert);
-        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_EXPERT);
-        next(sheet);
-        auto *expert = page<CWP_I_16_Expert>(sheet);
+        auto *expert = onToExpertPage(sheet);
         ASSERT_TRUE(expert);
         auto *tabTree = dynamic_cast<CWP_I_09_SelCabinets *>(expert->panel(0)->page());
         ASSERT_TRUE(tabTree);
@@ -963,12 +970,7 @@ TEST_F(ImportRoads, TheLastExpertTabsCarryTheirOwnIdsAndLabels)
 {
     runWizard([&](Sheet &sheet) {
         toCabinetPage(sheet);
-        for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
-            next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::AskShowExpert);
-        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_EXPERT);
-        next(sheet);
-        auto *expert = page<CWP_I_16_Expert>(sheet);
+        auto *expert = onToExpertPage(sheet);
         ASSERT_TRUE(expert);
         const struct
         {
