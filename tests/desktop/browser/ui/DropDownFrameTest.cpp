@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -274,5 +275,47 @@ TEST_F(FolderDropDown, TheAnchorHearsOfEveryClosing)
             start.data(), nullptr, &anchor, QRectLike { 100, 100, 300, 120 }, 250, c.flags, &out);
         EXPECT_EQ(closingsWhileOpen, 0);
         EXPECT_EQ(anchor.closings, 1);
+    }
+}
+
+// The engine's own drop-down by paths, hanging under the anchor widget at
+// the height asked: the chosen folder's path, empty when cancelled.
+TEST_F(FolderDropDown, TheEnginesDropDownByPathsHangsUnderTheAnchor)
+{
+    InstallFolderDropDown(engine.get());
+    QLineEdit edit(&anchor);
+    edit.setGeometry(20, 20, 300, 24);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor));
+    const QString shotDir = qEnvironmentVariable("VR_SHOT_DIR");
+    const struct
+    {
+        const char *what;
+        Qt::Key key;
+        QString chosen;
+    } cases[] = {
+        { "picked", Qt::Key_Return, root + QStringLiteral("/b") },
+        { "cancelled", Qt::Key_Escape, QString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect shown;
+        int editBottom = -1;
+        QTimer::singleShot(0, [&] {
+            auto *frame = qobject_cast<CWnd_DropDownFrame *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(frame);
+            shown = frame->geometry();
+            editBottom = edit.mapToGlobal(QPoint(0, edit.height())).y();
+            if (!shotDir.isEmpty()) {
+                QApplication::processEvents();
+                frame->grab().save(shotDir + QStringLiteral("/engine-folder-drop-down.png"));
+            }
+            QTest::keyClick(frame->child(), c.key);
+        });
+        EXPECT_EQ(
+            ShowEngineFolderDropDown(engine.get(), &edit, root + QStringLiteral("/b"), 270, 3), c.chosen);
+        EXPECT_EQ(shown.top(), editBottom) << "under the edit";
+        EXPECT_EQ(shown.height(), 270);
+        EXPECT_EQ(shown.width(), edit.width()) << "as wide as the edit";
     }
 }
