@@ -695,6 +695,12 @@ QString CDesktopCommandUi::folderDropDown(
     return ShowFolderPathDropDown(engine(), anchor, root, current, width, height);
 }
 
+QString CDesktopCommandUi::folderTreeDropDown(
+    QWidget *anchor, const QString &current, int height, unsigned flags)
+{
+    return ShowEngineFolderDropDown(engine(), anchor, current, height, flags);
+}
+
 CDesktopKeyFilter *InstallDesktopCommandUi(
     CDesktopCommandUi &ui, CZRO_DesktopManager *manager, CZR_MainFrame *frame)
 {

@@ -827,6 +827,9 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             },
             [this](const pf::u8 *list, pf::u32 *kind, QString *target) {
                 return m_wiring.LinkFolderOf(list, kind, target);
+            },
+            [this](QWidget *anchor, const QString &current, int height, pf::u32 flags) {
+                return m_wiring.dialogs().folderTreeDropDown(anchor, current, height, flags);
             } });
         m_managers.m_aliasManager = new CZRO_AliasManager(m_services);
         m_managers.m_aliasManager->setContentServices(&m_content);
