@@ -70,6 +70,7 @@ inline DesktopAppEnvironment quietEnvironment()
     env.systemIntegration = false;
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
     env.defaultBrowserQuestion = [](bool *) { return 2; };
+    env.firstStartWizardRunner = [](IDesktopDocument &) {};
     return env;
 }
 
