@@ -305,6 +305,10 @@ TEST(DesktopManager, IsDesktopModified_AsksEachManager)
     EXPECT_FALSE(dm->IsDesktopModified()) << "the icon store is not part of the test";
     dm->managers().rssManager()->SetModified();
     EXPECT_TRUE(dm->IsDesktopModified());
+    dm->ClearModified(true);
+    ASSERT_FALSE(dm->IsDesktopModified());
+    dm->managers().toolbarManager()->SetUserToolsModified(true);
+    EXPECT_TRUE(dm->IsDesktopModified()) << "a user tool changed on its page";
 }
 
 TEST(DesktopManager, ReservedIcons_AreLeftAloneOnceTheLastOneExists)
