@@ -983,6 +983,9 @@ bool CZRO_DesktopManager::IsDesktopModified() const
         return true;
     if (m_managers.m_searchManager && m_managers.m_searchManager->IsModified(false))
         return true;
+    // The user tools ("ZR UserTools") keep their own changed flag.
+    if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->IsUserToolsModified())
+        return true;
     if (m_managers.m_internetCleanup && m_managers.m_internetCleanup->IsChanged())
         return true;
     // Last the namespace engine's: the links library's tree.

@@ -222,6 +222,9 @@ public:
     // true when it was handled.
     bool OnSplitterNotify(int code, int value1, int value2, int cell);
     void SwapPanels();
+    // The desktop wizard for the cabinet the active panel shows (else the
+    // first cabinet).
+    void RunDesktopWizard();
     void ApplyPaneLayout();
     bool FocusActivePane();
     void SyncPreviewerFocus(bool flag);

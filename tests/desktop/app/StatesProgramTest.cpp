@@ -43,6 +43,7 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
+#include "desktop/toolbars/ui/ShortcutKeyCtrl.h"
 #include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
@@ -71,6 +72,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -940,7 +942,9 @@ TEST_F(StatesProgram, PageShots)
         for (int option : { paneloption::folder, paneloption::listItem, paneloption::itemAction })
             state->options().panel[0][option] |= 1;
     }
-    dm->managers().stateManager()->NewState(INSERT_LAST, nullptr)->SetName(QStringLiteral("Morning"), true);
+    CZRO_DesktopState *morning = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    morning->SetName(QStringLiteral("Morning"), true);
+    ASSERT_TRUE(morning->AssignShortcut(0x0D, 'K')); // Ctrl+Shift+K
     OptionSet set;
     set.name = QStringLiteral("Window only");
     dm->managers().stateManager()->optionSets().push_back(set);
@@ -953,8 +957,23 @@ TEST_F(StatesProgram, PageShots)
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QLatin1Char('/') + QString::fromLatin1(name));
     };
-    ASSERT_TRUE(showPage<CDP_State_Options>(dialog));
+    auto *options = showPage<CDP_State_Options>(dialog);
+    ASSERT_TRUE(options);
     shoot("state-options.png");
+    {
+        // A key another state holds: the page says which state.
+        auto *key = pf::ui::findControl<CShortcutKeyCtrl>(options, 4744);
+        ASSERT_NE(key, nullptr);
+        QApplication::setActiveWindow(dialog);
+        key->setFocus();
+        QTest::keyClick(key, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *assignedTo = pf::ui::findControl<QLabel>(options, 4746);
+        ASSERT_NE(assignedTo, nullptr);
+        EXPECT_TRUE(vrtest::waitUntil(
+            [&] { return assignedTo->text() == QStringLiteral("State \"Morning\""); }, 3000))
+            << assignedTo->text().toStdString();
+        shoot("state-options-assigned.png");
+    }
     ASSERT_TRUE(showPage<CDP_State_MainWindow>(dialog));
     shoot("state-main-window.png");
     auto *layout = showPage<CDP_State_Layout>(dialog);
