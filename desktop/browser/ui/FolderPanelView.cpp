@@ -643,6 +643,12 @@ CWndBrowserFrame *CFolderPanelView::listFrame() const
     return m_listFrame;
 }
 
+pf::u32 CFolderPanelView::ShownLinkKind()
+{
+    CZR_Link *link = section() ? section()->link() : nullptr;
+    return link ? link->resolvedKind() : 0;
+}
+
 bool CFolderPanelView::ShowsFolder(CZRO_Section *section)
 {
     CZR_Link *link = section ? section->link() : nullptr;
@@ -1442,7 +1448,9 @@ void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
 
 void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 firstId, u32 lastId)
 {
-    if (!menu || !m_tree || lastId - firstId <= 2 || m_treeKind == browsertree::Cabinets)
+    // A feed's, feed container's or news query's tree offers the links library's items only.
+    if (!menu || !m_tree || lastId - firstId <= 2 || m_treeKind == browsertree::Cabinets
+        || (ShownLinkKind() & LinkKind::LinkLibraryMask))
         return;
     // The command's node, or from the list's menu the node of the folder the list shows.
     quintptr node = 0;

@@ -70,6 +70,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMimeData>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -555,6 +556,24 @@ TEST(BrowserStatusBar, FitsPartsToTheMirrorAndReportsPartOneOnce)
     bar.setText(1, QStringLiteral("12 KB"));
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(bar.text(1), QStringLiteral("12 KB (more)"));
+
+    // A reset takes the parts' icons off the mirror as well.
+    struct IconMirror final : IBrowserStatusBar
+    {
+        void setText(int, const QString &) override { }
+        void setParts(const QList<int> &) override { }
+        void setSimple(bool) override { }
+        void setIcon(int part, const QIcon &icon) override { icons[part] = !icon.isNull(); }
+        QMap<int, bool> icons;
+    } mirror;
+    QPixmap dot(4, 4);
+    dot.fill(Qt::red);
+    bar.setMirror(&mirror, 400);
+    bar.setIcon(0, QIcon(dot));
+    bar.setIcon(1, QIcon(dot));
+    ASSERT_EQ(mirror.icons, (QMap<int, bool> { { 0, true }, { 1, true } }));
+    bar.reset();
+    EXPECT_EQ(mirror.icons, (QMap<int, bool> { { 0, false }, { 1, false } }));
 }
 
 // The right-button drop menu: its items as last shown, and the given answer.
@@ -1486,6 +1505,32 @@ TEST_F(FolderPanel, ASharedTreesItemMenuActsOnItsNode)
     EXPECT_TRUE(desktopTree->IsExpanded(farNode));
     EXPECT_EQ(desktopTree->GetCaret(), desktopTree->GetRootItem());
     EXPECT_EQ(paneItem(), pathOf(engine->GetItemPidl(desktopTree->GetItemData(desktopTree->GetRootItem()))));
+}
+
+// The tree's own items (Refresh, Expand or Collapse) are offered for a
+// folder's node, but not in the tree of a feed, feed container or news query.
+TEST_F(FolderPanel, TheTreesOwnMenuItemsStayOutOfALinksLibraryObjectsTree)
+{
+    mkdir(QStringLiteral("inner"));
+    open();
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const HTREEITEM rootItem = tree->GetItemData(tree->GetRootItem());
+    struct Case
+    {
+        u32 kind;
+        bool offered;
+    };
+    for (const Case &c : { Case { LinkKind::Folder, true }, Case { LinkKind::RssFeed, false },
+             Case { LinkKind::RssContainer, false }, Case { LinkKind::NewsQuery, false } }) {
+        SCOPED_TRACE(c.kind);
+        section->link()->SetKind(c.kind);
+        ui::Menu menu;
+        view->AddOwnMenuItems(rootItem, &menu, 100, 200);
+        QStringList texts;
+        for (int i = 0; i < menu.count(); ++i)
+            texts << menu.itemAt(i)->text;
+        EXPECT_EQ(texts.contains(loadString(IDS_TREE_REFRESH)), c.offered) << texts.join(',').toStdString();
+    }
 }
 
 // A folder shown from the desktop tree behind the section tree that is
