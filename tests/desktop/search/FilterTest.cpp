@@ -223,6 +223,30 @@ TEST_F(FilterTest, Users_AreHeldOnceAndGroupsPassThemOn)
     EXPECT_FALSE(g->ReleaseUser(&user));
 }
 
+// An Apply on the open pages tells the filter's users that it changed;
+// opening the pages and Cancel tell nobody.
+TEST_F(FilterTest, ApplyingTheEditedFilterTellsItsUsers)
+{
+    CZRO_Filter *f = manager.AddFilter(QStringLiteral("F"));
+    ASSERT_TRUE(f);
+    RecordingUser user;
+    ASSERT_TRUE(f->AddUser(&user));
+    EXPECT_TRUE(f->SaveEditState(0)); // the pages open
+    EXPECT_TRUE(user.events.empty());
+    f->ParseMaskList(QStringLiteral("*.txt"), false, true);
+    EXPECT_TRUE(f->SaveEditState(0)); // Apply
+    ASSERT_EQ(user.events.size(), 1u);
+    EXPECT_EQ(user.events[0].first, f);
+    EXPECT_EQ(user.events[0].second, IFilterUser::FilterChanged);
+    f->ParseMaskList(QStringLiteral("*.doc"), false, true);
+    f->RestoreEditState(nullptr); // Cancel
+    QString masks;
+    f->GetMaskText(masks, false, false);
+    EXPECT_EQ(masks, QStringLiteral("*.txt"));
+    EXPECT_EQ(user.events.size(), 1u);
+    f->ReleaseUser(&user);
+}
+
 TEST_F(FilterTest, Lists_HaveTheirLimits)
 {
     for (int i = 1; i < CZRO_FilterList::maxFilters; ++i)
