@@ -65,6 +65,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,9 +74,12 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -1505,6 +1509,38 @@ TEST_F(FolderPanel, ASharedTreesItemMenuActsOnItsNode)
     EXPECT_TRUE(desktopTree->IsExpanded(farNode));
     EXPECT_EQ(desktopTree->GetCaret(), desktopTree->GetRootItem());
     EXPECT_EQ(paneItem(), pathOf(engine->GetItemPidl(desktopTree->GetItemData(desktopTree->GetRootItem()))));
+}
+
+// The tree pane's pages carry their kinds' pictures (the screen has more
+// than 16 bits a pixel here): in the page list and on the page button.
+TEST_F(FolderPanel, TheTreePanesPagesShowTheirKindsPictures)
+{
+    open();
+    ASSERT_GT(QGuiApplication::primaryScreen()->depth(), 16);
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree(CPanelTrees::DesktopTree | CPanelTrees::HistoryTree));
+    CWnd_PageCtrl *pane = view->treePane();
+    ASSERT_EQ(pane->GetPageCount(), 3);
+    QSet<QRgb> middles;
+    for (int i = 0; i < pane->GetPageCount(); ++i) {
+        const QImage picture
+            = pane->GetPageIcon(i).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull()) << i;
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "clear around the picture";
+        middles.insert(picture.pixel(8, 8));
+    }
+    EXPECT_EQ(middles.size(), 3) << "one picture per kind";
+    QToolButton *button = nullptr;
+    for (QToolButton *b : pane->toolbar()->findChildren<QToolButton *>())
+        if (b->menu())
+            button = b; // the page button lists the pages
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), loadString(IDS_DESKTOP_TREE));
+    EXPECT_EQ(button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32).pixel(8, 8),
+        pane->GetPageIcon(pane->GetCurrentPage())
+            .pixmap(16, 16)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32)
+            .pixel(8, 8));
 }
 
 // The tree's own items (Refresh, Expand or Collapse) are offered for a
