@@ -103,11 +103,11 @@ CDP_FilterOptions::CDP_FilterOptions(bool folders, QWidget *parent)
     AddToolTip(m_check, folders ? IDC_SHOW_FOLDERS : IDC_SHORTCUT_TARGETS);
     grid->addWidget(m_check, 0, 0, 1, 2);
     m_include = new CFilterMaskList(this);
-    m_include->SetCaption(folders ? QStringLiteral(" Include folders") : QStringLiteral(" Include files"));
+    m_include->SetCaption(folders ? QStringLiteral(" &Include folders") : QStringLiteral(" &Include files"));
     pf::ui::setControlId(m_include, folders ? IDC_FOLDER_INCLUDE : IDC_FILE_INCLUDE);
     AddToolTip(m_include, folders ? IDC_FOLDER_INCLUDE : IDC_FILE_INCLUDE);
     m_exclude = new CFilterMaskList(this);
-    m_exclude->SetCaption(folders ? QStringLiteral(" Exclude folders") : QStringLiteral(" Exclude files"));
+    m_exclude->SetCaption(folders ? QStringLiteral(" &Exclude folders") : QStringLiteral(" &Exclude files"));
     pf::ui::setControlId(m_exclude, folders ? IDC_FOLDER_EXCLUDE : IDC_FILE_EXCLUDE);
     AddToolTip(m_exclude, folders ? IDC_FOLDER_EXCLUDE : IDC_FILE_EXCLUDE);
     grid->addWidget(m_include, 1, 0);

@@ -11,12 +11,14 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,47 @@ TEST_F(FilterPages, TheFolderListsFollowShowFolders)
     EXPECT_TRUE(folders->includeList()->isEnabled());
     pages.files()->checkBox()->click();
     EXPECT_TRUE(texts->filterShortcutTargets());
+}
+
+// The lists' captions carry their mnemonics: Alt+I and Alt+E reach the
+// include and the exclude list of the page shown.
+TEST_F(FilterPages, TheListCaptionsMnemonicsFocusTheirLists)
+{
+    CFilterPages pages(texts, nullptr);
+    struct Case
+    {
+        CDP_FilterOptions *page;
+        Qt::Key key;
+        CFilterMaskList *list;
+    };
+    for (const Case &c : { Case { pages.files(), Qt::Key_E, pages.files()->excludeList() },
+             Case { pages.files(), Qt::Key_I, pages.files()->includeList() },
+             Case { pages.folders(), Qt::Key_E, pages.folders()->excludeList() },
+             Case { pages.folders(), Qt::Key_I, pages.folders()->includeList() } }) {
+        SCOPED_TRACE(c.key);
+        if (!c.page->isVisible()) {
+            c.page->resize(400, 300);
+            c.page->show();
+            c.page->activateWindow();
+            ASSERT_TRUE(vrtest::waitUntil([&] { return QApplication::activeWindow() == c.page; }));
+        }
+        c.page->checkBox()->setFocus();
+        QTest::keyClick(c.page->checkBox(), c.key, Qt::AltModifier);
+        EXPECT_TRUE(vrtest::waitUntil([&] { return c.list->GetListWindow()->hasFocus(); }));
+    }
+}
+
+// A picture of the File Options page: VR_FILTER_PAGES_SHOT=<png>.
+TEST_F(FilterPages, Picture_FileOptions)
+{
+    const QString shot = qEnvironmentVariable("VR_FILTER_PAGES_SHOT");
+    if (shot.isEmpty())
+        GTEST_SKIP() << "VR_FILTER_PAGES_SHOT not set";
+    CFilterPages pages(texts, nullptr);
+    pages.files()->resize(460, 260);
+    pages.files()->show();
+    QApplication::processEvents();
+    pages.files()->grab().save(shot);
 }
 
 TEST_F(FilterPages, TheReferencesListTheGroupsAndTheTemplateHasNone)
