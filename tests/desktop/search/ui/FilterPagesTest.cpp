@@ -9,6 +9,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
 #include "tests/support/WaitFor.h"
@@ -181,6 +182,58 @@ TEST_F(FilterPages, TheReferencesListTheGroupsAndTheTemplateHasNone)
     EXPECT_FALSE(templatePages.references());
 }
 
+// Both lists of a group's Filters page show the filters' icons of the
+// icon store, and their tooltips.
+TEST_F(FilterPages, TheGroupPagesRowsCarryTheFiltersIconsAndTooltips)
+{
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const CGuid icon(pf::Guid::fromWords(0x4321, 0x44, 0x55, 0x66));
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    large.fill(Qt::blue);
+    ASSERT_TRUE(store.AddIcon(icon, small, large, nullptr, false));
+    CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
+    texts->SetIconGuid(icon);
+    texts->SetTooltip(QStringLiteral("Text files"));
+    CZRO_Filter *plain = manager.AddFilter(QStringLiteral("Plain"));
+    CZRO_FilterGroup *group = manager.AddGroup(QStringLiteral("G"));
+    group->AddFilter(texts->objectGuid());
+    CFilterGroupPages pages(group, nullptr);
+    CZRO_BaseObject::SetIconStoreAccessor({});
+    if (const QString dir = qEnvironmentVariable("VR_SHOT_DIR"); !dir.isEmpty()) {
+        pages.filters()->resize(460, 280);
+        pages.filters()->show();
+        QApplication::processEvents();
+        pages.filters()->grab().save(dir + QStringLiteral("/filter-group-icons.png"));
+        pages.filters()->hide();
+    }
+    const auto rowOf = [](QListWidget *list, const QString &name) -> QListWidgetItem * {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == name)
+                return list->item(i);
+        return nullptr;
+    };
+    struct Case
+    {
+        QListWidget *list;
+        QString name;
+        bool icon;
+    };
+    for (const Case &c : { Case { pages.filters()->assigned(), QStringLiteral("Texts"), true },
+             Case { pages.filters()->available(), plain->GetName(), false } }) {
+        SCOPED_TRACE(c.name.toStdString());
+        QListWidgetItem *row = rowOf(c.list, c.name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(!row->icon().isNull(), c.icon);
+        if (c.icon) {
+            EXPECT_EQ(row->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+        }
+    }
+    EXPECT_EQ(
+        rowOf(pages.filters()->assigned(), QStringLiteral("Texts"))->toolTip(), QStringLiteral("Text files"));
+}
+
 TEST_F(FilterPages, ThePagesPassFromOneFilterToTheNextInTheDialog)
 {
     CCtrlTab2DDlg dialog;
@@ -260,10 +313,14 @@ TEST_F(FilterPages, AGroupsFiltersMoveAcrossAndInOrderAndCancelPutsThemBack)
         page->hide();
     }
 
-    // The first one cannot move up; the last moves up one place.
+    // The first one cannot move up (the information beep); the last moves up one place.
+    std::vector<unsigned> beeps;
+    pf::ui::setBeepHook([&](unsigned type) { beeps.push_back(type); });
     page->assigned()->clearSelection();
     page->assigned()->item(0)->setSelected(true);
     EXPECT_FALSE(page->OnMove(-1));
+    pf::ui::setBeepHook({});
+    EXPECT_EQ(beeps, std::vector<unsigned> { pf::ui::MB_ICONASTERISK });
     page->assigned()->clearSelection();
     page->assigned()->item(3)->setSelected(true);
     EXPECT_TRUE(page->OnMove(-1));
