@@ -12,6 +12,7 @@
 #include "desktop/browser/ui/ZR_DialogPanel.h"
 #include "desktop/browser/ui/ZR_TreeView.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ui/PlaceLists.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -105,11 +106,12 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
     auto *app = dynamic_cast<CZR_PanelApp *>(page->host());
     IPanelCommandHost *host = app && app->owner() ? app->owner()->commandHost() : nullptr;
     frame->pane()->setCabinets([host] {
-        std::vector<std::pair<pf::Guid, QString>> list;
+        std::vector<CSearchTasksPane::CabinetEntry> list;
         if (CZRO_CabinetManager *cabinets = host ? host->cabinets() : nullptr)
             for (CZRO_BaseObject *cabinet : cabinets->children())
                 if (cabinet->GetTypeCode() == ObjectType::Cabinet)
-                    list.emplace_back(cabinet->objectGuid().toGuid(), cabinet->GetDisplayName());
+                    list.push_back({ cabinet->objectGuid().toGuid(), cabinet->GetDisplayName(),
+                        placelist::objectIcon(cabinet) });
         return list;
     });
     CShellBrowserEngine *engine = app ? app->engine() : nullptr;

@@ -4,12 +4,14 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
 #include "strings/VrDesktop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFormLayout>
@@ -17,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -391,9 +394,9 @@ void CSearchTasksPane::setCabinets(CabinetList cabinets)
         m_cabinetCombo->removeItem(1);
     if (!m_cabinets)
         return;
-    for (const auto &[guid, caption] : m_cabinets())
-        m_cabinetCombo->addItem(caption.left(259),
-            QVariant::fromValue(QByteArray(reinterpret_cast<const char *>(guid.data()), 16)));
+    for (const CabinetEntry &cabinet : m_cabinets())
+        m_cabinetCombo->addItem(cabinet.icon, cabinet.caption.left(259),
+            QVariant::fromValue(QByteArray(reinterpret_cast<const char *>(cabinet.guid.data()), 16)));
 }
 
 void CSearchTasksPane::setRootFolder(const pf::shell::IdList &root, const QString &name)
@@ -569,6 +572,28 @@ void CSearchTasksPane::runSearch()
     SearchCriteria criteria;
     if (FillCriteria(shownKind(), &criteria))
         m_page->Search(criteria);
+}
+
+void CSearchTasksPane::showPaneMenu(const QPoint &global)
+{
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, searchcmd::StartSearch, pf::loadString(IDS_SEARCH_MENU_START));
+    menu.append(pf::ui::mf::STRING, searchcmd::ClosePage, pf::loadString(IDS_SEARCH_MENU_CLOSE));
+    const QPointer<CSearchTasksPane> self(this);
+    const pf::u32 chosen = pf::ui::trackPopupMenu(
+        menu, pf::ui::tpm::RETURNCMD | pf::ui::tpm::RIGHTBUTTON, global.x(), global.y(), this);
+    if (!self)
+        return;
+    if (chosen == searchcmd::StartSearch)
+        runSearch();
+    else if (chosen == searchcmd::ClosePage && m_page)
+        m_page->RemoveFromHost();
+}
+
+void CSearchTasksPane::contextMenuEvent(QContextMenuEvent *event)
+{
+    showPaneMenu(event->globalPos());
+    event->accept();
 }
 
 void CSearchTasksPane::setMinimized(bool minimized)

@@ -13,6 +13,8 @@
 #include "desktop/search/SearchCriteria.h"
 #include "platform/ui/bars/ui/TaskPane.h"
 
+#include <QIcon>
+
 #include <functional>
 #include <vector>
 
@@ -26,8 +28,14 @@ class CSearchTasksPane : public pf::ui::bars::TaskPane
 {
     Q_OBJECT
 public:
-    // The cabinets the "Search In Cabinet" combo lists: GUID and caption.
-    using CabinetList = std::function<std::vector<std::pair<pf::Guid, QString>>()>;
+    // A cabinet the "Search In Cabinet" combo lists, with its icon.
+    struct CabinetEntry
+    {
+        pf::Guid guid;
+        QString caption;
+        QIcon icon;
+    };
+    using CabinetList = std::function<std::vector<CabinetEntry>()>;
     // The folder chooser under a "Start Search In" field (kind 2 or 3): the
     // chosen folder and its display name, or false after a cancel.
     using FolderChooser
@@ -58,6 +66,8 @@ public:
 
     // Runs the shown page's search.
     void runSearch();
+    // The pane's menu at a screen point: "&Start Search" and "&Close".
+    void showPaneMenu(const QPoint &global);
     bool isMinimized() const { return m_keptWidth >= 0; }
     void setMinimized(bool minimized);
 
@@ -77,6 +87,7 @@ private:
     // A criteria dialog by its template id.
     QWidget *dialogById(int id) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     CSearchPage *m_page;
     CabinetList m_cabinets;

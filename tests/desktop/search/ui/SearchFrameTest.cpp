@@ -27,6 +27,7 @@
 #include "platform/dnd/ForeignData.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 #include "strings/Search.h"
 #include "tests/support/FakeMailProgram.h"
 #include "tests/support/TestFiles.h"
@@ -35,12 +36,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -69,6 +72,7 @@ public:
     std::vector<QByteArray> headlines;
     QStringList opened;
     int removed = 0;
+    int searches = 0;
 
     QStringList shownLocations; // "location | summary"
     QStringList added; // "folder|section: url | title"
@@ -100,6 +104,7 @@ public:
 
     SearchJob PrepareSearch(const SearchCriteria &criteria) override
     {
+        ++searches;
         const int kind = criteria.kind;
         return [this, kind](const std::atomic<int> &cancel, SearchResultBlock &out) {
             while (!gate.load() && !cancel.load())
@@ -303,6 +308,72 @@ TEST(SearchPane, EnterInAFieldsGroupSearchesAndCloseRemovesThePage)
     EXPECT_EQ(f.frame->resultList()->topLevelItemCount(), 1);
     f.control<QPushButton>(2470)->click();
     EXPECT_EQ(f.host.removed, 1);
+}
+
+// The cabinet combo keeps "All Cabinets" first and lists each cabinet with
+// its icon; choosing one names it in the criteria.
+TEST(SearchPane, TheCabinetComboListsTheCabinetsWithTheirIcons)
+{
+    Fixture f;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const pf::Guid home = pf::Guid::createNew();
+    f.pane()->setCabinets([&] {
+        return std::vector<CSearchTasksPane::CabinetEntry> { { home, QStringLiteral("Home"), QIcon(red) },
+            { pf::Guid::createNew(), QStringLiteral("Work"), QIcon() } };
+    });
+    auto *combo = f.control<QComboBox>(2304);
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("All Cabinets"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Home"));
+    ASSERT_FALSE(combo->itemIcon(1).isNull());
+    EXPECT_EQ(combo->itemIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_TRUE(combo->itemIcon(2).isNull());
+    combo->setCurrentIndex(1);
+    f.shoot("search-pane-cabinets.png");
+    SearchCriteria criteria;
+    ASSERT_TRUE(f.pane()->FillCriteria(1, &criteria));
+    EXPECT_EQ(criteria.cabinet, home);
+}
+
+// The pane's own menu, asked for on a group's empty space: "&Start Search"
+// runs the shown page's search, "&Close" removes the page.
+TEST(SearchPane, ItsMenuStartsTheSearchOrClosesThePage)
+{
+    Fixture f;
+    f.host.types = { ObjectType::Section };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    QStringList shown;
+    pf::u32 answer = 0;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+        shown.clear();
+        for (int i = 0; i < menu.count(); ++i)
+            shown << menu.itemAt(i)->text;
+        return answer;
+    });
+    QWidget *group = f.control<QCheckBox>(2478)->parentWidget();
+    const auto rightClick = [&] {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), group->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(group, &menu);
+    };
+    struct Case
+    {
+        pf::u32 answer;
+        bool searched;
+        int removed;
+    };
+    for (const Case &c : { Case { 0, false, 0 }, Case { searchcmd::StartSearch, true, 0 },
+             Case { searchcmd::ClosePage, false, 1 } }) {
+        SCOPED_TRACE(c.answer);
+        answer = c.answer;
+        const int before = f.host.searches;
+        rightClick();
+        EXPECT_EQ(shown, QStringList({ QStringLiteral("&Start Search"), QStringLiteral("&Close") }));
+        EXPECT_EQ(f.host.searches - before, c.searched ? 1 : 0);
+        EXPECT_EQ(f.host.removed, c.removed);
+    }
+    pf::ui::setPopupTracker({});
 }
 
 // The frame keeps one reference on its page while it lives and gives that
