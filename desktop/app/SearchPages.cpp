@@ -28,6 +28,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -97,6 +99,18 @@ private:
     CShellBrowserEngine *m_engine;
 };
 
+// A folder's small system icon; none for no folder.
+QIcon smallIconOf(const pf::shell::IdList &folder)
+{
+    pf::shell::FileInfo info;
+    auto &icons = pf::shell::FileIcons::instance();
+    if (folder.isNull()
+        || !icons.fileInfo(folder.data(), pf::shell::shgfi::SYSICONINDEX | pf::shell::shgfi::SMALLICON, &info)
+        || info.iconIndex < 0)
+        return {};
+    return icons.icon(info.iconIndex);
+}
+
 // A search page's window: the frame with its pane, the panel's cabinets in
 // its combo and the engine's folder chooser under its folder fields.
 CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, int kind, const QString &text)
@@ -120,9 +134,9 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
         QString name;
         if (!root.isNull())
             name = GetPidlName(root.data(), 0);
-        frame->pane()->setRootFolder(root, name);
+        frame->pane()->setRootFolder(root, name, smallIconOf(root));
         frame->pane()->setFolderChooser(
-            [engine](QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName) {
+            [engine](QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName, QIcon *icon) {
                 const QRect r(field->mapToGlobal(QPoint(0, 0)), field->size());
                 const QRectLike rect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
                 const pf::shell::IdList &root = engine->options().StartFolderPidl();
@@ -133,6 +147,7 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
                     return false;
                 *folder = chosen;
                 *displayName = GetPidlName(chosen.data(), 0);
+                *icon = smallIconOf(chosen);
                 return true;
             });
     }

@@ -165,9 +165,11 @@ QWidget *CSearchTasksPane::folderField(QWidget *dialog, int id, int kind)
     connect(field, &QToolButton::clicked, this, [this, field, kind] {
         pf::shell::IdList chosen;
         QString name;
-        if (m_chooser && m_chooser(field, kind, &chosen, &name)) {
+        QIcon icon;
+        if (m_chooser && m_chooser(field, kind, &chosen, &name, &icon)) {
             m_folders[kind - 2] = chosen;
             field->setText(name);
+            field->setIcon(icon);
         }
     });
     dialog->layout()->addWidget(new QLabel(QStringLiteral("Start Search In:"), dialog));
@@ -399,14 +401,16 @@ void CSearchTasksPane::setCabinets(CabinetList cabinets)
             QVariant::fromValue(QByteArray(reinterpret_cast<const char *>(cabinet.guid.data()), 16)));
 }
 
-void CSearchTasksPane::setRootFolder(const pf::shell::IdList &root, const QString &name)
+void CSearchTasksPane::setRootFolder(const pf::shell::IdList &root, const QString &name, const QIcon &icon)
 {
     const int fields[2] = { 2444, 7112 };
     for (int i = 0; i < 2; ++i) {
         if (m_folders[i].isNull())
             m_folders[i] = root;
-        if (auto *field = findControl<QToolButton>(this, fields[i]))
+        if (auto *field = findControl<QToolButton>(this, fields[i])) {
             field->setText(name);
+            field->setIcon(icon);
+        }
     }
 }
 

@@ -37,16 +37,16 @@ public:
     };
     using CabinetList = std::function<std::vector<CabinetEntry>()>;
     // The folder chooser under a "Start Search In" field (kind 2 or 3): the
-    // chosen folder and its display name, or false after a cancel.
-    using FolderChooser
-        = std::function<bool(QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName)>;
+    // chosen folder, its display name and small icon, or false after a cancel.
+    using FolderChooser = std::function<bool(
+        QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName, QIcon *icon)>;
 
     CSearchTasksPane(CSearchPage *page, QWidget *parent = nullptr);
 
     void setCabinets(CabinetList cabinets);
     void setFolderChooser(FolderChooser chooser) { m_chooser = std::move(chooser); }
-    // The start folders' first value (the links library's root) and its name.
-    void setRootFolder(const pf::shell::IdList &root, const QString &name);
+    // The start folders' first value (the links library's root), its name and icon.
+    void setRootFolder(const pf::shell::IdList &root, const QString &name, const QIcon &icon);
 
     // Fills the record (cleared by the caller) from the dialogs of the kind;
     // `now` is the clock the "Item Age" condition counts back from.

@@ -337,6 +337,42 @@ TEST(SearchPane, TheCabinetComboListsTheCabinetsWithTheirIcons)
     EXPECT_EQ(criteria.cabinet, home);
 }
 
+// The "Start Search In" fields show the root's name and icon at first and
+// the chosen folder's after a choice; a cancelled choice changes nothing.
+TEST(SearchPane, TheStartFoldersShowTheirNamesAndIcons)
+{
+    Fixture f;
+    QPixmap blue(16, 16), green(16, 16);
+    blue.fill(Qt::blue);
+    green.fill(Qt::green);
+    f.pane()->setRootFolder(pf::shell::IdList::empty(), QStringLiteral("Bookmarks"), QIcon(blue));
+    bool choose = false;
+    f.pane()->setFolderChooser([&](QWidget *, int, pf::shell::IdList *folder, QString *name, QIcon *icon) {
+        if (!choose)
+            return false;
+        *folder = pf::shell::IdList::empty();
+        *name = QStringLiteral("Chosen");
+        *icon = QIcon(green);
+        return true;
+    });
+    const auto middle
+        = [](const QToolButton *b) { return b->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+    for (const int id : { 2444, 7112 }) {
+        SCOPED_TRACE(id);
+        auto *field = f.control<QToolButton>(id);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), QStringLiteral("Bookmarks"));
+        EXPECT_EQ(middle(field), QColor(Qt::blue));
+        choose = false;
+        field->click();
+        EXPECT_EQ(field->text(), QStringLiteral("Bookmarks")) << "cancelled";
+        choose = true;
+        field->click();
+        EXPECT_EQ(field->text(), QStringLiteral("Chosen"));
+        EXPECT_EQ(middle(field), QColor(Qt::green));
+    }
+}
+
 // The pane's own menu, asked for on a group's empty space: "&Start Search"
 // runs the shown page's search, "&Close" removes the page.
 TEST(SearchPane, ItsMenuStartsTheSearchOrClosesThePage)
