@@ -4,7 +4,12 @@
 #include "platform/serial/DiskFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using pf::FileException;
 using pf::u16;
@@ -19,6 +24,14 @@ constexpr u16 kCoded = 0x8000;
 constexpr u16 kFinal = 0x4000;
 constexpr u16 kCountMask = 0x3FFF;
 
+// Blocks buffered before they are coded; a coded form's slot has room for
+// its header before it and for the byte the coder may write past the size.
+constexpr int kBatch = 32;
+constexpr int kSlot = 4 + kBlock + 4;
+// Fewer full blocks than this are coded on the caller's thread alone.
+constexpr int kFewestShared = 8;
+constexpr int kMostHelpers = 3;
+
 void putWord(u8 *p, u16 v)
 {
     p[0] = u8(v);
@@ -27,8 +40,122 @@ void putWord(u8 *p, u16 v)
 
 } // namespace
 
+// One batch's blocks, taken one at a time by whichever thread is free.
+struct COXCompressedFile::Batch
+{
+    static constexpr int kUnknown = -2;
+    const u8 *data = nullptr;
+    int blocks = 0;
+    // The block before the first (null at the stream's start).
+    const u8 *before = nullptr;
+    bool beforeDidNotFit = false;
+    u8 *coded = nullptr;
+    // Each block's coded length (-1: stored raw), once it is known.
+    std::atomic<int> lengths[kBatch];
+    std::atomic<int> next { 0 };
+    std::atomic<int> done { 0 };
+    std::mutex lock;
+    std::condition_variable finished;
+
+    Batch()
+    {
+        for (std::atomic<int> &l : lengths)
+            l.store(kUnknown, std::memory_order_relaxed);
+    }
+
+    // Codes blocks until none is left; coder is the thread's own.
+    void codeShare(COXCompressor &coder)
+    {
+        int last = -2;
+        for (;;) {
+            const int i = next.fetch_add(1, std::memory_order_acq_rel);
+            if (i >= blocks)
+                return;
+            // A block right after the one this coder did needs no restart;
+            // otherwise the block before tells whether the cheap test is
+            // worth running, once it is known.
+            if (i != last + 1) {
+                const int before = i ? lengths[i - 1].load(std::memory_order_relaxed) : kUnknown;
+                coder.Restart(i ? data + (i - 1) * kBlock : this->before,
+                    before == kUnknown ? beforeDidNotFit : before < 0);
+            }
+            lengths[i].store(coder.Compress(data + i * kBlock, kBlock, coded + i * kSlot + 4, kBlock),
+                std::memory_order_relaxed);
+            last = i;
+            if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
+                std::lock_guard<std::mutex> hold(lock);
+                finished.notify_all();
+            }
+        }
+    }
+    void waitForAll()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        finished.wait(hold, [&] { return done.load(std::memory_order_acquire) == blocks; });
+    }
+};
+
+// The threads that code beside the caller, each with a coder of its own;
+// they wait for the next batch and end with the object.
+struct COXCompressedFile::Helpers
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::shared_ptr<Batch> batch;
+    unsigned generation = 0;
+    bool stop = false;
+    std::vector<std::thread> threads;
+
+    Helpers()
+    {
+        const int count = std::min<int>(kMostHelpers, int(std::thread::hardware_concurrency()) - 1);
+        try {
+            for (int i = 0; i < count; ++i)
+                threads.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            // Fewer helpers, or none: the caller codes what is left.
+        }
+    }
+    ~Helpers()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        wake.notify_all();
+        for (std::thread &t : threads)
+            t.join();
+    }
+    void work()
+    {
+        COXCompressor coder;
+        unsigned seen = 0;
+        for (;;) {
+            std::shared_ptr<Batch> mine;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                wake.wait(hold, [&] { return stop || generation != seen; });
+                if (stop)
+                    return;
+                seen = generation;
+                mine = batch;
+            }
+            mine->codeShare(coder);
+        }
+    }
+    void hand(const std::shared_ptr<Batch> &next)
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            batch = next;
+            ++generation;
+        }
+        wake.notify_all();
+    }
+};
+
 COXCompressedFile::COXCompressedFile()
-    : m_block(new u8[kBlock])
+    : m_block(new u8[kBatch * kBlock])
 {
 }
 
@@ -89,31 +216,69 @@ void COXCompressedFile::Write(const void *buffer, u32 count)
     requireMode(true);
     const u8 *data = static_cast<const u8 *>(buffer);
     while (count > 0) {
-        const u32 room = u32(kBlock - m_index);
+        const u32 room = u32(kBatch * kBlock - m_index);
         const u32 take = std::min(room, count);
         std::memcpy(m_block.get() + m_index, data, take);
         m_index += int(take);
         m_position += take;
         data += take;
         count -= take;
-        if (m_index == kBlock) {
-            WriteBlock(false);
+        if (m_index == kBatch * kBlock) {
+            WriteBatch(kBatch);
             m_index = 0;
         }
     }
 }
 
-void COXCompressedFile::WriteBlock(bool final)
+void COXCompressedFile::WriteBatch(int count)
 {
-    const int count = m_index;
+    if (count <= 0)
+        return;
+    if (!m_coded)
+        m_coded.reset(new u8[kBatch * kSlot]);
+    if (!m_previous)
+        m_previous.reset(new u8[kBlock]);
+    auto batch = std::make_shared<Batch>();
+    batch->data = m_block.get();
+    batch->blocks = count;
+    batch->before = m_hasPrevious ? m_previous.get() : nullptr;
+    batch->beforeDidNotFit = m_previousDidNotFit;
+    batch->coded = m_coded.get();
+    // Published by this store: a helper that takes a block sees the batch.
+    batch->next.store(0, std::memory_order_release);
+    if (count >= kFewestShared) {
+        if (!m_helpers)
+            m_helpers = std::make_unique<Helpers>();
+        if (!m_helpers->threads.empty())
+            m_helpers->hand(batch);
+    }
+    batch->codeShare(m_coder);
+    batch->waitForAll();
+    for (int i = 0; i < count; ++i) {
+        WriteCoded(m_block.get() + i * kBlock, kBlock, m_coded.get() + i * kSlot + 4,
+            batch->lengths[i].load(std::memory_order_relaxed), false);
+    }
+    std::memcpy(m_previous.get(), m_block.get() + (count - 1) * kBlock, kBlock);
+    m_hasPrevious = true;
+    m_previousDidNotFit = batch->lengths[count - 1].load(std::memory_order_relaxed) < 0;
+}
+
+void COXCompressedFile::WriteFinal(const u8 *data, int count)
+{
     // The coder may store one byte beyond the size it is given.
     u8 scratch[2 + 2 + kBlock + 4];
     u8 *const coded = scratch + 4;
-    const int length = m_coder.Compress(m_block.get(), count, coded, kBlock);
+    m_coder.Restart(m_hasPrevious ? m_previous.get() : nullptr, m_previousDidNotFit);
+    WriteCoded(data, count, coded, m_coder.Compress(data, count, coded, kBlock), true);
+}
+
+void COXCompressedFile::WriteCoded(const u8 *data, int count, u8 *coded, int length, bool final)
+{
     if (length < 0 || length >= count) {
+        u8 scratch[2];
         putWord(scratch, u16(count));
         m_file->Write(scratch, 2);
-        m_file->Write(m_block.get(), u32(count));
+        m_file->Write(data, u32(count));
         return;
     }
     // Header and length word go right before the coded bytes: one write.
@@ -232,16 +397,18 @@ void COXCompressedFile::Close()
     m_write = false;
     std::unique_ptr<pf::DiskFile> own = std::move(m_ownFile);
     try {
-        if (pending)
-            WriteBlock(true);
+        if (pending) {
+            const int full = m_index / kBlock;
+            WriteBatch(full);
+            if (const int rest = m_index % kBlock)
+                WriteFinal(m_block.get() + full * kBlock, rest);
+        }
     } catch (...) {
-        m_index = 0;
-        m_file = nullptr;
+        forgetWriting();
         throw;
     }
-    m_index = 0;
+    forgetWriting();
     m_count = 0;
-    m_file = nullptr;
     if (own)
         own->Close();
 }
@@ -251,11 +418,20 @@ void COXCompressedFile::Abort()
     if (m_file)
         m_file->Abort();
     m_ownFile.reset();
-    m_file = nullptr;
     m_open = false;
     m_write = false;
-    m_index = 0;
+    forgetWriting();
     m_count = 0;
+}
+
+void COXCompressedFile::forgetWriting()
+{
+    m_index = 0;
+    m_file = nullptr;
+    m_hasPrevious = false;
+    m_previousDidNotFit = false;
+    m_helpers.reset();
+    m_coder.Restart(nullptr, false);
 }
 
 QString COXCompressedFile::filePath() const
