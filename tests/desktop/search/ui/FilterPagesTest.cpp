@@ -42,6 +42,18 @@ protected:
     CZRO_Filter *texts = nullptr;
 };
 
+// A store of one icon in one colour; its id, the null id when the store failed.
+CGuid addStoreIcon(CZR_Images &store, const QColor &colour)
+{
+    const CGuid icon(pf::Guid::fromWords(0x1234, 0x44, 0x55, 0x66));
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(colour);
+    large.fill(colour);
+    if (!store.Create(16, 16, 32, 32, 33, 0, 10) || !store.AddIcon(icon, small, large, nullptr, false))
+        return CGuid();
+    return icon;
+}
+
 } // namespace
 
 TEST_F(FilterPages, TheAllFiltersOptionsAreReadOnly)
@@ -158,12 +170,8 @@ TEST_F(FilterPages, TheReferencesListTheGroupsAndTheTemplateHasNone)
     docs->AddFilter(texts->objectGuid());
     // The rows carry the groups' icons from the icon store.
     CZR_Images store;
-    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
-    const CGuid icon(pf::Guid::fromWords(0x1234, 0x44, 0x55, 0x66));
-    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
-    small.fill(Qt::red);
-    large.fill(Qt::red);
-    ASSERT_TRUE(store.AddIcon(icon, small, large, nullptr, false));
+    const CGuid icon = addStoreIcon(store, Qt::red);
+    ASSERT_FALSE(icon == CGuid());
     CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
     docs->SetIconGuid(icon);
     CFilterPages pages(texts, nullptr);
@@ -187,12 +195,8 @@ TEST_F(FilterPages, TheReferencesListTheGroupsAndTheTemplateHasNone)
 TEST_F(FilterPages, TheGroupPagesRowsCarryTheFiltersIconsAndTooltips)
 {
     CZR_Images store;
-    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
-    const CGuid icon(pf::Guid::fromWords(0x4321, 0x44, 0x55, 0x66));
-    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
-    small.fill(Qt::blue);
-    large.fill(Qt::blue);
-    ASSERT_TRUE(store.AddIcon(icon, small, large, nullptr, false));
+    const CGuid icon = addStoreIcon(store, Qt::blue);
+    ASSERT_FALSE(icon == CGuid());
     CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
     texts->SetIconGuid(icon);
     texts->SetTooltip(QStringLiteral("Text files"));
