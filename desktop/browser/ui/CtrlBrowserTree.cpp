@@ -113,7 +113,9 @@ quintptr CCtrlBrowserTree::InsertItemText(const QString &text, int image, int se
     node->item.selectedImage = selectedImage;
     node->item.data = data;
     node->item.children = children;
-    if (after != tvi::FIRST && after != tvi::LAST && after != 0 && nodeOf(after)->parent != p)
+    if (after == tvi::SORT)
+        after = p->FindSortedInsertPoint(text, true);
+    else if (after != tvi::FIRST && after != tvi::LAST && after != 0 && nodeOf(after)->parent != p)
         after = tvi::LAST;
     // Two nodes for one item mean a filler went wrong; both stay, the user is told.
     bool duplicated = false;

@@ -753,6 +753,21 @@ TEST(BrowserTreeNodes, ADuplicatedItemIsToldAndBothNodesStay)
     EXPECT_EQ(kept, 2);
 }
 
+// A sorted insertion goes after the greatest text that sorts before it,
+// first when none does, last for an empty text.
+TEST(BrowserTreeNodes, ASortedInsertionFindsItsPlaceByText)
+{
+    CCtrlBrowserTree tree(nullptr, nullptr, browsertree::Cabinets, 0);
+    const quintptr top = tree.InsertItemText(QStringLiteral("top"), 0, 0, 1, 1, tvi::ROOT, tvi::LAST);
+    quintptr data = 10;
+    for (const char *text : { "m", "c", "x", "a", "n", "" })
+        tree.InsertItemText(QString::fromLatin1(text), 0, 0, ++data, 0, top, tvi::SORT);
+    QStringList order;
+    for (quintptr c = tree.GetChildItem(top); c; c = tree.GetNextSiblingItem(c))
+        order << tree.GetItemText(c);
+    EXPECT_EQ(order, QStringList({ "a", "c", "m", "n", "x", "" }));
+}
+
 // The menu key opens the caret node's menu at the middle of its row, not the
 // menu of the row under the top corner.
 TEST_F(BrowserTree, TheMenuKeyOpensTheSelectedNodesMenuAtItsRow)
