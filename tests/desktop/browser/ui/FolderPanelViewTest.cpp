@@ -1511,6 +1511,31 @@ TEST_F(FolderPanel, ASharedTreesItemMenuActsOnItsNode)
     EXPECT_EQ(paneItem(), pathOf(engine->GetItemPidl(desktopTree->GetItemData(desktopTree->GetRootItem()))));
 }
 
+// A rename of the section's own folder leaves its row alone for a folder
+// section; a feed's, feed container's or news query's row shows the name again.
+TEST_F(FolderPanel, ARenamedRootShowsItsNameOnlyForALinksLibraryObject)
+{
+    open();
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const quintptr top = tree->GetRootItem();
+    QTreeWidgetItem *row = tree->windowItemOf(top);
+    ASSERT_NE(row, nullptr);
+    const QString name = row->text(0);
+    struct Case
+    {
+        u32 kind;
+        bool shownAgain;
+    };
+    for (const Case &c : { Case { LinkKind::Folder, false }, Case { LinkKind::RssFeed, true },
+             Case { LinkKind::RssContainer, true }, Case { LinkKind::NewsQuery, true } }) {
+        SCOPED_TRACE(c.kind);
+        section->link()->SetKind(c.kind);
+        row->setText(0, QStringLiteral("stale"));
+        view->ItemRenamed(tree->GetItemData(top), nullptr, nullptr);
+        EXPECT_EQ(row->text(0), c.shownAgain ? name : QStringLiteral("stale"));
+    }
+}
+
 // The tree pane's pages carry their kinds' pictures (the screen has more
 // than 16 bits a pixel here): in the page list and on the page button.
 TEST_F(FolderPanel, TheTreePanesPagesShowTheirKindsPictures)
