@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -40,17 +41,22 @@ void putWord(u8 *p, u16 v)
 
 } // namespace
 
-// One batch's blocks, taken one at a time by whichever thread is free.
+// One batch's blocks, taken one at a time by whichever thread is free. The
+// batch holds its own copies of the bytes, so a helper the system held back
+// works on them after the caller, tired of waiting, has coded its block
+// itself and moved on; that late result is not used.
 struct COXCompressedFile::Batch
 {
     static constexpr int kUnknown = -2;
-    const u8 *data = nullptr;
-    int blocks = 0;
-    // The block before the first (null at the stream's start).
-    const u8 *before = nullptr;
+    u8 data[kBatch * kBlock];
+    // The block before the first, when there is one.
+    u8 before[kBlock];
+    bool hasBefore = false;
     bool beforeDidNotFit = false;
-    u8 *coded = nullptr;
-    // Each block's coded length (-1: stored raw), once it is known.
+    int blocks = 0;
+    // The helpers' coded forms, and each block's coded length (-1: stored
+    // raw) once a helper has it.
+    u8 coded[kBatch * kSlot];
     std::atomic<int> lengths[kBatch];
     std::atomic<int> next { 0 };
     std::atomic<int> done { 0 };
@@ -63,35 +69,41 @@ struct COXCompressedFile::Batch
             l.store(kUnknown, std::memory_order_relaxed);
     }
 
-    // Codes blocks until none is left; coder is the thread's own.
-    void codeShare(COXCompressor &coder)
+    const u8 *blockBefore(int i) const { return i ? data + (i - 1) * kBlock : hasBefore ? before : nullptr; }
+    // Whether the block before was stored raw, as far as it is known: it
+    // only chooses whether the cheap test runs.
+    bool guessBefore(int i) const
     {
-        int last = -2;
-        for (;;) {
+        const int l = i ? lengths[i - 1].load(std::memory_order_relaxed) : kUnknown;
+        return l == kUnknown ? beforeDidNotFit : l < 0;
+    }
+    // Codes the block into out (a slot's coded area) with coder; last is
+    // the block the coder did just before (a restart is needed otherwise).
+    int code(int i, int last, COXCompressor &coder, u8 *out) const
+    {
+        if (i != last + 1)
+            coder.Restart(blockBefore(i), guessBefore(i));
+        return coder.Compress(data + i * kBlock, kBlock, out, kBlock);
+    }
+    void countDone()
+    {
+        if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
+            std::lock_guard<std::mutex> hold(lock);
+            finished.notify_all();
+        }
+    }
+
+    // A helper: codes blocks until none is left to take.
+    void help(COXCompressor &coder)
+    {
+        for (int last = -2;;) {
             const int i = next.fetch_add(1, std::memory_order_acq_rel);
             if (i >= blocks)
                 return;
-            // A block right after the one this coder did needs no restart;
-            // otherwise the block before tells whether the cheap test is
-            // worth running, once it is known.
-            if (i != last + 1) {
-                const int before = i ? lengths[i - 1].load(std::memory_order_relaxed) : kUnknown;
-                coder.Restart(i ? data + (i - 1) * kBlock : this->before,
-                    before == kUnknown ? beforeDidNotFit : before < 0);
-            }
-            lengths[i].store(coder.Compress(data + i * kBlock, kBlock, coded + i * kSlot + 4, kBlock),
-                std::memory_order_relaxed);
+            lengths[i].store(code(i, last, coder, coded + i * kSlot + 4), std::memory_order_release);
             last = i;
-            if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
-                std::lock_guard<std::mutex> hold(lock);
-                finished.notify_all();
-            }
+            countDone();
         }
-    }
-    void waitForAll()
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        finished.wait(hold, [&] { return done.load(std::memory_order_acquire) == blocks; });
     }
 };
 
@@ -140,7 +152,7 @@ struct COXCompressedFile::Helpers
                 seen = generation;
                 mine = batch;
             }
-            mine->codeShare(coder);
+            mine->help(coder);
         }
     }
     void hand(const std::shared_ptr<Batch> &next)
@@ -238,29 +250,78 @@ void COXCompressedFile::WriteBatch(int count)
         m_coded.reset(new u8[kBatch * kSlot]);
     if (!m_previous)
         m_previous.reset(new u8[kBlock]);
-    auto batch = std::make_shared<Batch>();
-    batch->data = m_block.get();
-    batch->blocks = count;
-    batch->before = m_hasPrevious ? m_previous.get() : nullptr;
-    batch->beforeDidNotFit = m_previousDidNotFit;
-    batch->coded = m_coded.get();
-    // Published by this store: a helper that takes a block sees the batch.
-    batch->next.store(0, std::memory_order_release);
-    if (count >= kFewestShared) {
+    const u8 *const data = m_block.get();
+    const auto before = [&](int i) -> const u8 * {
+        return i ? data + (i - 1) * kBlock : m_hasPrevious ? m_previous.get() : nullptr;
+    };
+    int lengths[kBatch];
+    // Where each block's coded form is: the caller's slots, or a helper's.
+    u8 *coded[kBatch];
+    const auto codeHere = [&](int i) {
+        coded[i] = m_coded.get() + i * kSlot + 4;
+        lengths[i] = m_coder.Compress(data + i * kBlock, kBlock, coded[i], kBlock);
+    };
+    m_coder.Restart(before(0), m_previousDidNotFit);
+    // Held until the blocks are written: the helpers' coded forms are in it.
+    std::shared_ptr<Batch> batch;
+    if (count < kFewestShared) {
+        for (int i = 0; i < count; ++i)
+            codeHere(i);
+    } else {
         if (!m_helpers)
             m_helpers = std::make_unique<Helpers>();
+        batch = std::make_shared<Batch>();
+        std::memcpy(batch->data, data, size_t(count) * kBlock);
+        batch->hasBefore = m_hasPrevious;
+        if (m_hasPrevious)
+            std::memcpy(batch->before, m_previous.get(), kBlock);
+        batch->beforeDidNotFit = m_previousDidNotFit;
+        batch->blocks = count;
+        // Published by this store: a helper that takes a block sees the batch.
+        batch->next.store(0, std::memory_order_release);
         if (!m_helpers->threads.empty())
             m_helpers->hand(batch);
+        bool mine[kBatch] = {};
+        for (int last = -1;;) {
+            const int i = batch->next.fetch_add(1, std::memory_order_acq_rel);
+            if (i >= count)
+                break;
+            if (i != last + 1)
+                m_coder.Restart(before(i), batch->guessBefore(i));
+            codeHere(i);
+            mine[i] = true;
+            last = i;
+            batch->countDone();
+        }
+        // A helper's block takes about as long as one of the caller's: one
+        // still out after a while belongs to a helper the system holds back,
+        // and the caller codes it itself.
+        {
+            std::unique_lock<std::mutex> hold(batch->lock);
+            batch->finished.wait_for(hold, std::chrono::microseconds(300),
+                [&] { return batch->done.load(std::memory_order_acquire) == count; });
+        }
+        for (int i = 0, last = -2; i < count; ++i) {
+            if (mine[i])
+                continue;
+            // A block a helper has coded is its alone: no other thread
+            // touches its slot any more.
+            if (const int l = batch->lengths[i].load(std::memory_order_acquire); l != Batch::kUnknown) {
+                lengths[i] = l;
+                coded[i] = batch->coded + i * kSlot + 4;
+                continue;
+            }
+            if (i != last + 1)
+                m_coder.Restart(before(i), batch->guessBefore(i));
+            codeHere(i);
+            last = i;
+        }
     }
-    batch->codeShare(m_coder);
-    batch->waitForAll();
-    for (int i = 0; i < count; ++i) {
-        WriteCoded(m_block.get() + i * kBlock, kBlock, m_coded.get() + i * kSlot + 4,
-            batch->lengths[i].load(std::memory_order_relaxed), false);
-    }
-    std::memcpy(m_previous.get(), m_block.get() + (count - 1) * kBlock, kBlock);
+    for (int i = 0; i < count; ++i)
+        WriteCoded(data + i * kBlock, kBlock, coded[i], lengths[i], false);
+    std::memcpy(m_previous.get(), data + (count - 1) * kBlock, kBlock);
     m_hasPrevious = true;
-    m_previousDidNotFit = batch->lengths[count - 1].load(std::memory_order_relaxed) < 0;
+    m_previousDidNotFit = lengths[count - 1] < 0;
 }
 
 void COXCompressedFile::WriteFinal(const u8 *data, int count)
