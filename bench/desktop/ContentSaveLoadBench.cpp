@@ -18,6 +18,7 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/SpecialFolders.h"
 #include "tests/support/TestCommandUi.h"
+#include "bench/support/BenchServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +38,7 @@ class Desktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     Desktop()
-        : CZRO_DesktopManager(nullptr, nullptr, nullptr, commandUi.hooks())
+        : CZRO_DesktopManager(nullptr, nullptr, bench::printingServices(), commandUi.hooks())
     {
         CreateManagers(nullptr, nullptr, 2);
         ClearManagers(ClearCabinets, nullptr);

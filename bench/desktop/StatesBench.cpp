@@ -24,6 +24,7 @@
 #include "platform/serial/MemFile.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "tests/support/HookedCommandUi.h"
+#include "bench/support/BenchServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -137,7 +138,7 @@ int main(int argc, char **argv)
         std::max(3, repeats / 5));
     const double load = bench::medianMs(
         [&] {
-            CZRO_StateManager back;
+            CZRO_StateManager back { bench::printingServices() };
             pf::MemFile f;
             f.Attach(stored);
             pf::Archive ar(&f, pf::Archive::load);

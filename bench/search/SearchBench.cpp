@@ -19,6 +19,7 @@
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchHeadlineView.h"
 #include "platform/ui/MessageBoxPrompts.h"
+#include "bench/support/BenchServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
         const QString location = QStringLiteral("\\Feeds\\Bench");
         host.blocks.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
     }
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { bench::printingServices() };
     manager.ApplyOptions({ 1, 4, 2000, 0, 1 });
     pf::ui::MessageBoxPrompts prompts;
     std::vector<double> rows, rowsCpu;

@@ -81,7 +81,7 @@ constexpr unsigned clearAll = D::ClearFilters | D::ClearCabinets | D::ClearTempl
 
 CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame)
     : CDesktopManagerDocument(app, frame, [app, frame](const DesktopCommandHooks &hooks) {
-        return std::make_unique<CZRO_DesktopManager>(app, frame, app, hooks);
+        return std::make_unique<CZRO_DesktopManager>(app, frame, *app, hooks);
     })
 {
 }
@@ -118,7 +118,7 @@ public:
     bool IsPortableInstall() const override
     {
         CZRO_DesktopManager *manager = m_document.m_manager.get();
-        return manager && manager->services()->isPortableMode();
+        return manager && manager->services().isPortableMode();
     }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
@@ -504,7 +504,7 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
     // The application's progress window, when one is up, shows the stream's
     // progress and takes the user's Cancel.
     const int result
-        = m_manager->streams().Stream(bit, file, loading, verify, m_manager->services()->progressSink());
+        = m_manager->streams().Stream(bit, file, loading, verify, m_manager->services().progressSink());
     if (loading && bit == streammask::Icons && result == 1) {
         // A store read without images gets the built-in ones; one with
         // images keeps them (a fill would empty it first) and gets the

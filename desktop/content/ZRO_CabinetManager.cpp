@@ -41,7 +41,7 @@ void renameLikeImport(CZRO_BaseObject *target, const QString &oldName, const QSt
 
 } // namespace
 
-CZRO_CabinetManager::CZRO_CabinetManager(const DesktopServices *services)
+CZRO_CabinetManager::CZRO_CabinetManager(const DesktopServices &services)
     : CManagerObject(ObjectType::CabinetManager, services)
 {
 }

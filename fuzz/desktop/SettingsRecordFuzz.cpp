@@ -13,6 +13,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "tests/support/TestCommandUi.h"
+#include "fuzz/desktop/FuzzServices.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -38,7 +39,7 @@ CZRO_DesktopManager &manager()
         QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
         // No windows: the hooks answer as a program without them.
         static TestCommandUi windows;
-        auto *m = new CZRO_DesktopManager(nullptr, nullptr, nullptr, windows.hooks());
+        auto *m = new CZRO_DesktopManager(nullptr, nullptr, fuzz::decliningServices(), windows.hooks());
         m->CreateManagers(nullptr, nullptr, 2);
         return m;
     }();

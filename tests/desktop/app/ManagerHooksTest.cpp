@@ -362,7 +362,7 @@ TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
 
 TEST_F(ManagerHooks, CabinetManager_AnswersWhereSectionsAre)
 {
-    CZRO_CabinetManager manager;
+    CZRO_CabinetManager manager { vrtest::unpromptedServices() };
     for (int c = 0; c < 2; ++c) {
         auto *cabinet = new CZRO_Cabinet;
         manager.AddChild(cabinet, INSERT_LAST);
@@ -465,7 +465,7 @@ TEST_F(ManagerHooks, PortableOrRemovableRun_IsNoLocalInstall)
         services.portable = start.isPortableMode();
         TestCommandUi commandUi;
         CDesktopManagerDocument doc(
-            std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services, commandUi.hooks()), nullptr);
+            std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, services, commandUi.hooks()), nullptr);
         ASSERT_NE(doc.engine(), nullptr) << row.name;
         EXPECT_EQ(doc.engine()->hostBrowser().IsLocalInstall(), row.localInstall) << row.name;
         CZRO_RSSManager *feeds = doc.manager()->managers().rssManager();

@@ -59,7 +59,7 @@ class DesktopAddressBar : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<AddressDesktop>(&services);
+        dm = std::make_unique<AddressDesktop>(services);
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         dm->panelSide().ShowPanels();
         view = std::make_unique<LocationView>(dm->panel(0));

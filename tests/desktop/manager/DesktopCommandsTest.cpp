@@ -90,7 +90,7 @@ class DesktopCommands : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<CommandsDesktop>(&services);
+        dm = std::make_unique<CommandsDesktop>(services);
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         dm->panelSide().ShowPanels();
         dm->OnActivatePanel(dm->panel());

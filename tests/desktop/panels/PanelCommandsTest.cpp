@@ -19,6 +19,7 @@
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/menu/Menu.h"
 #include "strings/VrToolbars.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -267,7 +268,7 @@ protected:
         other = addCabinet(QStringLiteral("Other"), { { "O1", "O2" } });
         // The fixture's tree is the base owner's; this owner answers for it.
         owner.cabinets = PanelTest::owner.cabinets;
-        manager = std::make_unique<CZRO_CabinetManager>();
+        manager = std::make_unique<CZRO_CabinetManager>(vrtest::unpromptedServices());
         for (CZRO_Cabinet *c : owner.cabinets)
             manager->AddChild(c, INSERT_LAST);
         host.manager = manager.get();

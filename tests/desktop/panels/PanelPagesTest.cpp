@@ -32,6 +32,7 @@
 #include "strings/Search.h"
 #include "tests/support/CountedUnknown.h"
 #include "tests/support/FakePreviewer.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1006,7 +1007,7 @@ TEST_F(PanelPages, PageTabsOffAndBulkClosing_AskAsTheOptionsSay)
 
 TEST_F(PanelPages, QueryService_GivesTheLinksHostOnlyToOurOwnLibrariesViews)
 {
-    CZRO_CabinetManager cabinets;
+    CZRO_CabinetManager cabinets { vrtest::unpromptedServices() };
     host.cabinetManager = &cabinets;
     QTemporaryDir dir;
     pf::IStorage *raw = nullptr;
@@ -1273,7 +1274,7 @@ TEST_F(PanelPages, FindPageByWindow_AndASearchPageTurnsThePageTabsOn)
 // end, or after page 0 when new pages open first); off, they stay.
 TEST_F(PanelPages, SearchPages_MoveWithTheSelectionWhenTheManagerSaysSo)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     host.search = &manager;
     // The panel outlives this test body (the fixture ends it): it must not meet the manager then.
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
@@ -1681,7 +1682,7 @@ TEST_F(PanelPages, PageTabs_TheListCaptionFollowsThePageShown)
 // pages shown least recently.
 TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     host.search = &manager;
     // The panel outlives this test body (the fixture ends it): it must not meet the manager then.
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
@@ -1741,7 +1742,7 @@ TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras
 // makes no window or throws leaves the page with the test's alone.
 TEST_F(PanelPages, SearchPages_TheOpeningReferenceGoesOnEveryWayOut)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     host.search = &manager;
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
     const auto forgetMaker = qScopeGuard([] { CPanelPageTabs::setSearchPageMaker({}); });

@@ -11,6 +11,7 @@
 #include "desktop/search/SearchCriteria.h"
 #include "desktop/text/Guid.h"
 #include "interfaces/ILinkItemAccess.h"
+#include "tests/support/TestDesktopServices.h"
 
 using namespace paneltest;
 
@@ -40,7 +41,7 @@ protected:
         PanelTest::SetUp();
         work = addCabinet(QStringLiteral("Work Report"), { { "Annual", "Budget!" }, { "Report 2004" } });
         home = addCabinet(QStringLiteral("Home"), { { "Holiday report" } });
-        manager = std::make_unique<CZRO_CabinetManager>();
+        manager = std::make_unique<CZRO_CabinetManager>(vrtest::unpromptedServices());
         for (CZRO_Cabinet *c : PanelTest::owner.cabinets)
             manager->AddChild(c, INSERT_LAST);
         host.manager = manager.get();

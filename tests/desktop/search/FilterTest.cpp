@@ -12,6 +12,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/menu/Menu.h"
 #include "strings/Filters.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <functional>
 #include <vector>
@@ -52,7 +53,7 @@ class FilterTest : public ::testing::Test
 {
 protected:
     void SetUp() override { manager.CreateDefaultFilter(); }
-    CZRO_FilterManager manager;
+    CZRO_FilterManager manager { vrtest::unpromptedServices() };
 };
 
 struct RecordingUser : IFilterUser
@@ -290,7 +291,7 @@ TEST_F(FilterTest, Stream_KeepsTheFiltersOrderAndTheGroupsAndLeavesOutWhatIsNotS
         pf::Archive ar(&in, pf::Archive::load);
         into.Serialize(ar);
     };
-    CZRO_FilterManager back;
+    CZRO_FilterManager back { vrtest::unpromptedServices() };
     back.CreateDefaultFilter();
     load(bytes, back);
     ASSERT_EQ(back.filterCount(), 3) << "All, Texts, Pictures; Scratch was not saved";
@@ -305,7 +306,7 @@ TEST_F(FilterTest, Stream_KeepsTheFiltersOrderAndTheGroupsAndLeavesOutWhatIsNotS
     EXPECT_EQ(back.filterList()->GetName(), manager.filterList()->GetName());
 
     // A stream naming one filter twice is refused as a whole.
-    CZRO_FilterManager twice;
+    CZRO_FilterManager twice { vrtest::unpromptedServices() };
     pictures->setObjectGuid(texts->objectGuid());
     pf::MemFile again;
     {

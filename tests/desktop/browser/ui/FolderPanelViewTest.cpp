@@ -59,6 +59,7 @@
 #include "strings/Browser.h"
 #include "tests/support/PreviewerLibrary.h"
 #include "tests/support/ShowingPreviewer.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1564,7 +1565,7 @@ TEST_F(FolderPanel, TheListShowsWhatThePanelsFilterLetsThrough)
     mkdir(QStringLiteral("docs"));
     write(QStringLiteral("a.txt"));
     write(QStringLiteral("b.doc"));
-    CZRO_FilterManager filters;
+    CZRO_FilterManager filters { vrtest::unpromptedServices() };
     filters.CreateDefaultFilter();
     CZRO_Filter *texts = filters.AddFilter(QStringLiteral("Texts"));
     texts->ParseMaskList(QStringLiteral("*.txt"), false, true);

@@ -11,6 +11,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +36,7 @@ protected:
         RegisterFilterPages();
     }
     void TearDown() override { CZRO_Filter::setPagesFactory({}); }
-    CZRO_FilterManager manager;
+    CZRO_FilterManager manager { vrtest::unpromptedServices() };
     CZRO_Filter *texts = nullptr;
 };
 

@@ -105,7 +105,7 @@ protected:
 
     LocalHttpServer server;
     TestDesktopServices services;
-    CZRO_SearchManager manager { &services };
+    CZRO_SearchManager manager { services };
     LinkHost host;
     CSearchPage *page = new CSearchPage(&host, &manager, services.recorder);
     CWnd_SearchFrame *frame = new CWnd_SearchFrame(page);

@@ -21,6 +21,7 @@
 #include "tests/desktop/states/ui/StatePagesFixture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -377,7 +378,7 @@ namespace {
 struct ManagerPages
 {
     vrtest::StateWorld world;
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     CZRO_DesktopState current { nullptr, CZRO_DesktopState::currentDesktopKind };
     CCtrlTab2DDlg dialog;
     CStateManagerPages *pages = nullptr;
