@@ -9,6 +9,7 @@
 //   VR_BENCH_KEEP=FOLDER keeps the desktops made, as Content<eighths>.zrd.
 
 #include "bench/support/BenchDesktopFile.h"
+#include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -18,7 +19,6 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/SpecialFolders.h"
 #include "tests/support/TestCommandUi.h"
-#include "bench/support/BenchServices.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,6 +12,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "bench/support/BenchServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
     std::vector<double> show, open;
     for (int r = 0; r < repeats; ++r) {
         CZR_MainFrame frame(nullptr);
-        CDesktopManagerDocument doc(nullptr, &frame);
+        CDesktopManagerDocument doc(nullptr, &frame, bench::printingServices());
         CZRO_DesktopManager *dm = doc.manager();
         CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
         cabinets->Clear(nullptr);

@@ -7,6 +7,7 @@
 // Prints medians in milliseconds against their targets.
 
 #include "bench/support/BenchSections.h"
+#include "bench/support/BenchServices.h"
 #include "bench/support/BenchTiming.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -24,7 +25,6 @@
 #include "platform/serial/MemFile.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "tests/support/HookedCommandUi.h"
-#include "bench/support/BenchServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     const int repeats = argc > 1 ? std::max(3, std::atoi(argv[1])) : 51;
 
     CZR_MainFrame frame(nullptr);
-    CDesktopManagerDocument doc(nullptr, &frame);
+    CDesktopManagerDocument doc(nullptr, &frame, bench::printingServices());
     CZRO_DesktopManager *dm = doc.manager();
     CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
     cabinets->Clear(nullptr);

@@ -4,6 +4,7 @@
 //   bin/toolbars_bench [repeats]
 // Each figure is the best of the runs (default 5).
 
+#include "bench/support/BenchServices.h"
 #include "bench/support/BenchTiming.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -11,7 +12,6 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/bars/ToolBar.h"
-#include "bench/support/BenchServices.h"
 
 #include <QGuiApplication>
 

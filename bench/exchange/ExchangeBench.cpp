@@ -6,6 +6,7 @@
 //   bin/exchange_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -19,7 +20,6 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/search/ZRO_FilterManager.h"
-#include "bench/support/BenchServices.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,6 +5,7 @@
 //   bin/import_ui_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -20,7 +21,6 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterManager.h"
-#include "bench/support/BenchServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,6 +10,7 @@
 #include "bench/support/BenchSections.h"
 #include "bench/support/ProcStatus.h"
 
+#include "bench/support/BenchServices.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -19,7 +20,6 @@
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchHeadlineView.h"
 #include "platform/ui/MessageBoxPrompts.h"
-#include "bench/support/BenchServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     CZR_MainFrame frame(nullptr);
-    CDesktopManagerDocument doc(nullptr, &frame);
+    CDesktopManagerDocument doc(nullptr, &frame, bench::printingServices());
     CZRO_DesktopManager *dm = doc.manager();
     CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
     cabinets->Clear(nullptr);

@@ -3,8 +3,8 @@
 // of 10,000 kills (the log keeps 100). Prints each figure with its target.
 #include "desktop/web/ZRO_PopupManager.h"
 
-#include "bench/support/ProcStatus.h"
 #include "bench/support/BenchServices.h"
+#include "bench/support/ProcStatus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

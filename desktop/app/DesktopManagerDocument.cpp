@@ -79,9 +79,10 @@ constexpr unsigned clearAll = D::ClearFilters | D::ClearCabinets | D::ClearTempl
     | D::ClearSkins | D::ClearStates | D::ClearToolbars | D::ClearShortcuts;
 } // namespace
 
-CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame)
-    : CDesktopManagerDocument(app, frame, [app, frame](const DesktopCommandHooks &hooks) {
-        return std::make_unique<CZRO_DesktopManager>(app, frame, *app, hooks);
+CDesktopManagerDocument::CDesktopManagerDocument(
+    CDesktopApp *app, QWidget *frame, const DesktopServices &services)
+    : CDesktopManagerDocument(app, frame, [app, frame, &services](const DesktopCommandHooks &hooks) {
+        return std::make_unique<CZRO_DesktopManager>(app, frame, services, hooks);
     })
 {
 }
@@ -486,7 +487,7 @@ std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame 
 CDesktopManagerDocument::programFactory()
 {
     return [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
-        return std::make_unique<CDesktopManagerDocument>(app, frame);
+        return std::make_unique<CDesktopManagerDocument>(app, frame, *app);
     };
 }
 

@@ -109,7 +109,8 @@ CZRO_CabinetManager *CImportTemplate::newImportCabinets(const DesktopServices &s
         m_importContent->shell = m_importShell.get();
         m_importContent->linkLibrary = m_importLibrary.get();
         // The desktop's menus and dialogs, should a read object need one.
-        if (const ContentServices *desktop = m_desktop.cabinets ? findContentServices(m_desktop.cabinets) : nullptr)
+        if (const ContentServices *desktop
+            = m_desktop.cabinets ? findContentServices(m_desktop.cabinets) : nullptr)
             m_importContent->ui = desktop->ui;
     }
     m_importContent->prompts = &services.prompts();
@@ -155,7 +156,8 @@ int CImportTemplate::readStream(CExportFile &file, const char *stream, QStringLi
     return result;
 }
 
-int CImportTemplate::ReadSkinsStream(const DesktopServices &services, CExportFile &file, CProgressSink *progress)
+int CImportTemplate::ReadSkinsStream(
+    const DesktopServices &services, CExportFile &file, CProgressSink *progress)
 {
     if (CountObjects(ExchangeKind::Skins, true) == 0)
         return ExchangeResult::NothingChosen;
@@ -166,7 +168,8 @@ int CImportTemplate::ReadSkinsStream(const DesktopServices &services, CExportFil
         [this](pf::Archive &ar) { m_skinManager->Serialize(ar); });
 }
 
-int CImportTemplate::ReadCabinetsStream(const DesktopServices &services, CExportFile &file, CProgressSink *progress)
+int CImportTemplate::ReadCabinetsStream(
+    const DesktopServices &services, CExportFile &file, CProgressSink *progress)
 {
     if (!m_root || m_root->CountNodes(CExpImpNode::Section, true) == 0)
         return ExchangeResult::NothingChosen;
@@ -178,7 +181,8 @@ int CImportTemplate::ReadCabinetsStream(const DesktopServices &services, CExport
         [this](pf::Archive &ar) { m_cabinets->ReadExportRecord(ar); });
 }
 
-int CImportTemplate::ReadFiltersStream(const DesktopServices &services, CExportFile &file, CProgressSink *progress)
+int CImportTemplate::ReadFiltersStream(
+    const DesktopServices &services, CExportFile &file, CProgressSink *progress)
 {
     if (CountObjects(ExchangeKind::FilterGroups, true) + CountObjects(ExchangeKind::Filters, true) == 0)
         return ExchangeResult::NothingChosen;
@@ -202,7 +206,8 @@ int CImportTemplate::ReadImagesStream(CExportFile &file, CProgressSink *progress
         QStringLiteral("Importing Images..."), progress, [this](pf::Archive &ar) { m_icons->Serialize(ar); });
 }
 
-int CImportTemplate::ReadBitmapsStream(const DesktopServices &services, CExportFile &file, CProgressSink *progress)
+int CImportTemplate::ReadBitmapsStream(
+    const DesktopServices &services, CExportFile &file, CProgressSink *progress)
 {
     if (bitmaps.empty())
         return ExchangeResult::Done;

@@ -199,7 +199,8 @@ int CImportTemplate::LoadLibraryFile(CLibraryFile &codec, CProgressSink *progres
     return ExchangeResult::Done;
 }
 
-int CImportTemplate::ImportLibraryFile(const DesktopServices &services, CLibraryFile &codec, CProgressSink *progress)
+int CImportTemplate::ImportLibraryFile(
+    const DesktopServices &services, CLibraryFile &codec, CProgressSink *progress)
 {
     pf::IUserPrompts &ui = services.prompts();
     if (!m_root || m_root->CountNodes(CExpImpNode::Section, true) == 0)

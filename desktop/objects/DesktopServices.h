@@ -36,4 +36,3 @@ public:
 protected:
     ~DesktopServices() = default;
 };
-

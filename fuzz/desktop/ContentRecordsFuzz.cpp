@@ -19,11 +19,11 @@
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "platform/core/Exception.h"
 #include "platform/fs/VolumeSerials.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "fuzz/desktop/FuzzServices.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 // Built with clang's -fsanitize=fuzzer,address,undefined.
 
 #include "desktop/search/ZRO_SearchManager.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "fuzz/desktop/FuzzServices.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,11 +9,11 @@
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
 
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "tests/support/TestCommandUi.h"
-#include "fuzz/desktop/FuzzServices.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>

@@ -8,10 +8,10 @@
 
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
-#include "fuzz/desktop/FuzzServices.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 // The check macro comes last: Qt's headers use the name.
-#include "fuzz/looks/LooksStreamsFuzz.h"
 #include "fuzz/desktop/FuzzServices.h"
+#include "fuzz/looks/LooksStreamsFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

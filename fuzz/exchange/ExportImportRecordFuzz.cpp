@@ -4,8 +4,8 @@
 
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 // The check macro comes last: Qt's headers use the name.
-#include "fuzz/exchange/ExchangeFuzz.h"
 #include "fuzz/desktop/FuzzServices.h"
+#include "fuzz/exchange/ExchangeFuzz.h"
 
 namespace {
 

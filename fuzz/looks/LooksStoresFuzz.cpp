@@ -7,8 +7,8 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
-#include "fuzz/looks/LooksStreamsFuzz.h"
 #include "fuzz/desktop/FuzzServices.h"
+#include "fuzz/looks/LooksStreamsFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -6,8 +6,8 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 // The check macro comes last: Qt's headers use the name.
-#include "fuzz/looks/LooksStreamsFuzz.h"
 #include "fuzz/desktop/FuzzServices.h"
+#include "fuzz/looks/LooksStreamsFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

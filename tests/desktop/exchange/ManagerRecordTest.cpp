@@ -285,7 +285,8 @@ TEST(ManagerChecks, CancelQuestionOnlyInsideAWizard)
     CZRO_ExportImportManager::setSheets({});
     EXPECT_TRUE(answered);
     EXPECT_FALSE(m.exportWizardRunning());
-    EXPECT_FALSE(CZRO_ExportImportManager(vrtest::unpromptedServices()).confirmCancelWizard()) << "the choice stays set";
+    EXPECT_FALSE(CZRO_ExportImportManager(vrtest::unpromptedServices()).confirmCancelWizard())
+        << "the choice stays set";
     m.SetConfirmCancelWizard(true);
     EXPECT_TRUE(CZRO_ExportImportManager(vrtest::unpromptedServices()).confirmCancelWizard());
     // The RSS run left the stored type alone.

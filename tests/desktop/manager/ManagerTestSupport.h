@@ -135,7 +135,8 @@ inline std::unique_ptr<TestDesktopManager> makeDesktop(
 
 // A desktop ready to load a file: its cabinets emptied first, as the load
 // sequence does.
-inline std::unique_ptr<TestDesktopManager> makeLoadingDesktop(const DesktopServices &services = vrtest::unpromptedServices())
+inline std::unique_ptr<TestDesktopManager> makeLoadingDesktop(
+    const DesktopServices &services = vrtest::unpromptedServices())
 {
     auto dm = makeDesktop(2, services);
     dm->ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);

@@ -295,8 +295,12 @@ TEST(OptionsTree, RootRecordsEndAtVersionZeroAndKeepTheirNamesFromTheTable)
         const char *name;
     };
     const Row rows[] = {
-        { "desktop settings", [] { return std::make_unique<CZRO_DesktopSettings>(vrtest::unpromptedServices()); }, "* Desktop Settings" },
-        { "graphics manager", [] { return std::make_unique<CZRO_GraphicsManager>(vrtest::unpromptedServices()); }, "Graphics Manager" },
+        { "desktop settings",
+            [] { return std::make_unique<CZRO_DesktopSettings>(vrtest::unpromptedServices()); },
+            "* Desktop Settings" },
+        { "graphics manager",
+            [] { return std::make_unique<CZRO_GraphicsManager>(vrtest::unpromptedServices()); },
+            "Graphics Manager" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);

@@ -7,6 +7,7 @@
 
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/desktop/browser/FakeLinksFolder.h"
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/ByteStream.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/StubShellBrowser.h"
@@ -149,6 +150,7 @@ protected:
         makeEngine();
         InstallFolderPanelViews();
         section = std::make_unique<CZRO_Section>();
+        content.adopt(section.get());
         section->SetName(QStringLiteral("Tree"), true);
         const IdList list = desktop ? IdList::empty() : listOf(root);
         ASSERT_TRUE(section->SetLinkFromPidl(list.data(), false));
@@ -274,6 +276,7 @@ protected:
         return view->SelectPathInTree(list.data(), CFolderPanelView::InAnyTree, view->listKind(), true);
     }
 
+    contenttest::LooseContent content;
     std::unique_ptr<CZRO_Section> section;
     CFolderPanelView *view = nullptr;
     QWidget host;
@@ -513,6 +516,7 @@ TEST_F(FolderPanel, TheTreesRootRowShowsTheRootsName)
     };
     for (const Case &c : cases) {
         CZRO_Section home;
+        content.adopt(&home);
         home.SetName(QStringLiteral("Home"), true);
         ASSERT_TRUE(home.SetLinkFromPidl(c.list.data(), false)) << c.what;
         ASSERT_TRUE(CFolderPanelView::ShowsFolder(&home)) << c.what;

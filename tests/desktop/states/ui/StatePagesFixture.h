@@ -12,8 +12,8 @@
 #include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
 #include "tests/desktop/states/StatesTestSupport.h"
-#include "tests/support/TestFiles.h"
 #include "tests/support/TestDesktopServices.h"
+#include "tests/support/TestFiles.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -19,9 +19,9 @@
 #include "tests/desktop/objects/ObjectTestSupport.h"
 #include "tests/desktop/states/StatesTestSupport.h"
 #include "tests/desktop/states/ui/StatePagesFixture.h"
+#include "tests/support/TestDesktopServices.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
-#include "tests/support/TestDesktopServices.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
