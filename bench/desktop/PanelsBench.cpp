@@ -4,6 +4,7 @@
 //   bin/panels_bench [repeats]
 // Prints the median and the worst time of each in milliseconds.
 
+#include "bench/support/BenchServices.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -12,7 +13,6 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
-#include "bench/support/BenchServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

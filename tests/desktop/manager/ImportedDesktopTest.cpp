@@ -10,6 +10,7 @@
 
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExportRun.h"
@@ -148,6 +149,16 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
     CZRO_CabinetManager *cabinets = target.GetCabinetManager();
     const int at = cabinets->FindCabinet(workUid);
     ASSERT_GE(at, 0) << "the cabinet came in";
+    // What came in shares its links with the rest of the desktop.
+    int linked = 0;
+    for (const CZRO_BaseObject *d : cabinets->cabinetAt(at)->children())
+        for (const CZRO_BaseObject *s : d->children())
+            if (const auto *section = dynamic_cast<const CZRO_Section *>(s); section && section->link()) {
+                ++linked;
+                EXPECT_EQ(section->link()->owner(), target.managers().linkManager())
+                    << section->GetName().toStdString();
+            }
+    EXPECT_GT(linked, 0);
     EXPECT_EQ(target.managers().filterManager()->groupCount(), groupsBefore + 1);
     EXPECT_TRUE(target.managers().bitmapManager()->HasBitmap(bitmapUid));
 
