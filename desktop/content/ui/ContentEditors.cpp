@@ -935,8 +935,9 @@ public:
     }
     bool SaveEditState() override
     {
-        if (m_link && !m_link->Commit())
-            return false;
+        // Invalid link settings bring the previous link back; the rest applies.
+        if (m_link)
+            m_link->Commit();
         const bool linkChanged = m_link && m_link->LinkChangedSinceOpening();
         if (m_link)
             m_link->SaveOpeningLink();

@@ -6,6 +6,7 @@
 #include "tests/desktop/app/TestDocument.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
@@ -1044,6 +1045,27 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(windows.cbegin(), windows.cend(),
         [](QWidget *w) { return qobject_cast<CDlgProgress *>(w) && w->isVisible(); }));
+
+    // The frame is out of sight and not drawn while the desktop is emptied,
+    // and shows itself again later as it was.
+    CZR_MainFrame *frame = app->mainFrame();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return frame->isVisible(); }, 10000));
+    for (const bool maximised : { false, true }) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        name = maximised ? QStringLiteral("Wide") : QStringLiteral("Plain");
+        if (maximised)
+            frame->showMaximized();
+        else
+            frame->showNormal();
+        bool hiddenWhileEmptied = false;
+        doc->onEmpty = [&] { hiddenWhileEmptied = !frame->isVisible() && !frame->updatesEnabled(); };
+        ASSERT_TRUE(app->NewDesktop(false));
+        EXPECT_TRUE(hiddenWhileEmptied);
+        EXPECT_TRUE(frame->updatesEnabled());
+        EXPECT_TRUE(vrtest::waitUntil([&] { return frame->isVisible(); }, 10000));
+        EXPECT_EQ(frame->isMaximized(), maximised);
+    }
     doc->onEmpty = {};
     app->CloseDesktop(true);
 }

@@ -4,6 +4,7 @@
 // panels and the reset of the desktop settings.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/FakePreviewer.h"
 #include "tests/support/HookedCommandUi.h"
 #include "tests/support/TestCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
@@ -26,6 +27,7 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -37,12 +39,15 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "interfaces/PreviewerInterfaces.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/IClassFactory.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/strings/StringTable.h"
 
 #include <QtEndian>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace mgrtest;
@@ -103,6 +108,88 @@ TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
     EXPECT_EQ(dm.managers().stateHistory(), nullptr);
     EXPECT_EQ(dm.firstPanel(), nullptr);
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
+}
+
+// The previewer library's factory: a previewer is refused while `refuse`
+// says so; registered for one test.
+class RefusingPreviewerFactory final : public pf::IClassFactory
+{
+public:
+    explicit RefusingPreviewerFactory(std::function<bool()> refuse)
+        : m_refuse(std::move(refuse))
+    {
+        pf::com::ClassRegistry::instance().registerClass(CLSID_PreviewerObject, this);
+    }
+    ~RefusingPreviewerFactory()
+    {
+        pf::com::ClassRegistry::instance().unregisterClass(CLSID_PreviewerObject, this);
+    }
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        if (iid != pf::IID_IUnknown && iid != pf::IID_IClassFactory) {
+            *out = nullptr;
+            return pf::E_NOINTERFACE;
+        }
+        *out = static_cast<pf::IClassFactory *>(this);
+        return pf::S_OK;
+    }
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult CreateInstance(pf::IUnknown *, const pf::Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (m_refuse && m_refuse())
+            return pf::E_OUTOFMEMORY;
+        auto *previewer = new vrtest::FakePreviewerBase;
+        previewer->AddRef();
+        const pf::HResult r = previewer->QueryInterface(iid, out);
+        previewer->Release();
+        return r;
+    }
+    pf::HResult LockServer(bool) override { return pf::S_OK; }
+
+private:
+    std::function<bool()> m_refuse;
+};
+
+// A panel whose previewer cannot be made fails the creation with that
+// panel's message; a library that makes both lets the desktop be made.
+TEST(DesktopManager, FailedCreation_APanelsPreviewerThatCannotBeMade)
+{
+    struct Case
+    {
+        const char *name;
+        // Refused from the moment the panel exists (the managers before it
+        // ask the class for their own services).
+        CZR_PanelApp *(CZRO_DesktopManager::*panel)() const;
+        QStringList told;
+    };
+    const Case cases[] = {
+        { "first", &CZRO_DesktopManager::firstPanel,
+            { QStringLiteral("Error by creating First Panel!\nProgram will be terminated!") } },
+        { "second", &CZRO_DesktopManager::secondPanel,
+            { QStringLiteral("Error by creating Second Panel!\nProgram will be terminated!") } },
+        { "none", nullptr, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDesktopServices services;
+        TestCommandUi windows;
+        CZRO_DesktopManager dm(nullptr, nullptr, &services, windows.hooks());
+        RefusingPreviewerFactory factory([&] { return c.panel && (dm.*c.panel)() != nullptr; });
+        EXPECT_EQ(dm.CreateManagers(nullptr, nullptr, 2), c.told.isEmpty());
+        EXPECT_EQ(services.recorder.texts(), c.told);
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(services.recorder.last().style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+            EXPECT_EQ(dm.firstPanel(), nullptr);
+            EXPECT_EQ(dm.secondPanel(), nullptr);
+        } else {
+            ASSERT_NE(dm.secondPanel(), nullptr);
+            EXPECT_NE(dm.firstPanel()->ownPreviewer(), nullptr);
+            EXPECT_NE(dm.secondPanel()->ownPreviewer(), nullptr);
+        }
+        dm.DestroyManagers();
+    }
 }
 
 TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
