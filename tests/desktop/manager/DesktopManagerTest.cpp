@@ -175,7 +175,7 @@ TEST(DesktopManager, FailedCreation_APanelsPreviewerThatCannotBeMade)
         SCOPED_TRACE(c.name);
         TestDesktopServices services;
         TestCommandUi windows;
-        CZRO_DesktopManager dm(nullptr, nullptr, &services, windows.hooks());
+        CZRO_DesktopManager dm(nullptr, nullptr, services, windows.hooks());
         RefusingPreviewerFactory factory([&] { return c.panel && (dm.*c.panel)() != nullptr; });
         EXPECT_EQ(dm.CreateManagers(nullptr, nullptr, 2), c.told.isEmpty());
         EXPECT_EQ(services.recorder.texts(), c.told);
