@@ -106,6 +106,7 @@ CZRO_CabinetManager *CImportTemplate::newImportCabinets(const DesktopServices &s
         m_importLinks = new CZRO_LinkManager(services);
         m_importLinks->setContentServices(m_importContent.get());
         m_importContent->linkManager = m_importLinks;
+        m_importShell->setUi(&m_importContent->ui);
         m_importContent->shell = m_importShell.get();
         m_importContent->linkLibrary = m_importLibrary.get();
         // The desktop's menus and dialogs, should a read object need one.

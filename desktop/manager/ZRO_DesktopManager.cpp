@@ -1404,7 +1404,7 @@ void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManage
 
 CZR_PanelApp *CZRO_DesktopManager::NewPanel(CShellBrowserEngine *engine)
 {
-    return new CZR_PanelApp(&m_panelSide, engine, m_services);
+    return new CZR_PanelApp(&m_panelSide, engine, *m_services);
 }
 
 CPreviewerManager &CDesktopPanelSide::previewerManager()

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         CZR_BMPManager::setCurrentStore(nullptr);
     } else if (pick == 3) {
-        CZR_PanelApp panel(nullptr, nullptr);
+        CZR_PanelApp panel(nullptr, nullptr, fuzz::decliningServices());
         if (loadBytes(data, size, [&](pf::Archive &ar) { panel.Serialize(ar); }))
             (void)storeBytes([&](pf::Archive &ar) { panel.Serialize(ar); });
     } else {

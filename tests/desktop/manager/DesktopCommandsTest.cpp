@@ -81,7 +81,7 @@ public:
 protected:
     CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
     {
-        return new RecordingPanel(&panelSide(), engine);
+        return new RecordingPanel(&panelSide(), engine, services());
     }
 };
 

@@ -208,7 +208,7 @@ TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
     EXPECT_EQ(&made.prompts(), own);
     EXPECT_EQ(&made.managers().filterManager()->services(), static_cast<const DesktopServices *>(&services));
     EXPECT_EQ(&made.managers().popupManager()->prompts(), own);
-    EXPECT_EQ(made.firstPanel()->services(), static_cast<const DesktopServices *>(&services));
+    EXPECT_EQ(&made.firstPanel()->services(), static_cast<const DesktopServices *>(&services));
     EXPECT_EQ(&made.GetCabinetManager()->prompts(), own);
     EXPECT_EQ(&made.managers().templateManager()->prompts(), own);
     EXPECT_EQ(&made.managers().linkManager()->prompts(), own);
@@ -266,7 +266,7 @@ class EndingPanel : public CZR_PanelApp
 {
 public:
     EndingPanel(IPanelOwner *owner, const CZRO_DesktopManager *dm, std::vector<PanelEnd> *ends)
-        : CZR_PanelApp(owner, nullptr)
+        : CZR_PanelApp(owner, nullptr, dm->services())
         , m_dm(dm)
         , m_ends(ends)
     {

@@ -272,7 +272,7 @@ protected:
         for (CZRO_Cabinet *c : owner.cabinets)
             manager->AddChild(c, INSERT_LAST);
         host.manager = manager.get();
-        panel = std::make_unique<FolderPanel>(&owner, nullptr);
+        panel = std::make_unique<FolderPanel>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
         panel->setStartupPending(false);
         panel->OnLoaded();
@@ -869,7 +869,7 @@ TEST_F(PanelCommands, ViewMode_TheSectionShownOnLoadOrSwitchTakesThePanelsMode)
         SCOPED_TRACE(c.name);
         if (!c.switchCabinet) {
             // A panel just made, as at start-up: no cabinet shown yet.
-            panel = std::make_unique<FolderPanel>(&owner, nullptr);
+            panel = std::make_unique<FolderPanel>(&owner, nullptr, vrtest::unpromptedServices());
             owner.first = panel.get();
             panel->setStartupPending(false);
         }

@@ -206,7 +206,7 @@ protected:
         group->AddFilter(texts->objectGuid());
         group->AddFilter(pictures->objectGuid());
         group->RemoveFilter(CGuid(-1));
-        panel = std::make_unique<FilterPanel>(&owner, nullptr);
+        panel = std::make_unique<FilterPanel>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
         panel->setFilterBar(&bar);
         bar.onSelect = [this](int index) { panel->OnFilterBarEvent(3, index, 0); };

@@ -437,7 +437,7 @@ protected:
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
-        panel = std::make_unique<SelectingPanel>(&owner, nullptr);
+        panel = std::make_unique<SelectingPanel>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
         panel->setStartupPending(false);
         panel->pageTabs().AttachPageWindows(&listBar, &previewBar, &frame);

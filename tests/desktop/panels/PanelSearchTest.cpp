@@ -47,7 +47,7 @@ protected:
         host.manager = manager.get();
         hosted.host = &host;
         hosted.cabinets = PanelTest::owner.cabinets;
-        searcher = std::make_unique<CZR_PanelApp>(&hosted, nullptr);
+        searcher = std::make_unique<CZR_PanelApp>(&hosted, nullptr, vrtest::unpromptedServices());
     }
     void TearDown() override
     {

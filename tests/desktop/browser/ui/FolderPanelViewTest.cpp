@@ -1578,7 +1578,7 @@ TEST_F(FolderPanel, TheListShowsWhatThePanelsFilterLetsThrough)
     FiltersOwner owner;
     owner.host = &host;
     {
-        CZR_PanelApp panel(&owner, nullptr);
+        CZR_PanelApp panel(&owner, nullptr, vrtest::unpromptedServices());
         panel.SelectFilter(filters.indexOfFilter(texts->objectGuid()), false);
         panel.settings().filtersEnabled = 1;
         open(&panel);
