@@ -3,9 +3,9 @@
 // may be reported, and a question is declined (Cancel, No, OK; never
 // replace); nothing is shown and no progress window is made.
 
+#include "tests/support/RecordingPrompts.h"
+
 #include "desktop/objects/DesktopServices.h"
-#include "platform/core/IUserPrompts.h"
-#include "platform/core/MessageBoxStyle.h"
 
 namespace fuzz {
 
@@ -14,16 +14,7 @@ class DecliningPrompts final : public pf::IUserPrompts
 public:
     int messageBox(const pf::UserPrompt &prompt) override
     {
-        switch (prompt.style & pf::ui::MB_TYPEMASK) {
-        case pf::ui::MB_OK:
-            return pf::ui::IDOK;
-        case pf::ui::MB_YESNO:
-            return pf::ui::IDNO;
-        case pf::ui::MB_ABORTRETRYIGNORE:
-            return pf::ui::IDABORT;
-        default:
-            return pf::ui::IDCANCEL;
-        }
+        return RecordingPrompts::safeAnswer(prompt.style);
     }
     int askDontShow(const pf::UserPrompt &prompt, bool *) override { return messageBox(prompt); }
     pf::ReplaceAnswer askReplace(const pf::UserPrompt &) override { return pf::ReplaceAnswer::No; }
