@@ -209,6 +209,32 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     EXPECT_FALSE(app->mainFrame()->isVisible());
 }
 
+// A first start offers the first-start wizards once the desktop shows; the
+// next start in the same settings does not.
+TEST_F(DesktopApp, FirstStart_OffersItsWizardsOnceAndTheNextStartDoesNot)
+{
+    Answers answers;
+    answers.policy = [](const ModalRequest &r) { return r.text == pf::loadString(52311) ? IDNO : 0; };
+    int offered = 0;
+    const IDesktopDocument *offeredTo = nullptr;
+    DesktopAppEnvironment env = quietEnvironment();
+    env.firstStartWizardRunner = [&](IDesktopDocument &document) {
+        ++offered;
+        offeredTo = &document;
+    };
+    for (const int start : { 1, 2 }) {
+        SCOPED_TRACE(start);
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc, env);
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(offered, 1);
+        if (start == 1) {
+            EXPECT_EQ(offeredTo, doc);
+        }
+        app->CloseDesktop(true);
+    }
+}
+
 // Work the shell engine still has queued keeps the desktop open at an
 // unforced close; the program's exit closes it anyway.
 TEST_F(DesktopApp, CloseDesktop_WaitsForTheEnginesQueuedWorkUnlessForced)

@@ -388,10 +388,24 @@ TEST(DesktopManager, IsDesktopModified_AsksEachManager)
     dm->cabinet(0)->SetModified();
     EXPECT_TRUE(dm->IsDesktopModified()) << "recursive for the Duzeved Oruzoza";
     dm->ClearModified(true);
+    ASSERT_FALSE(dm->IsDesktopModified()) << "the built-in pictures are nobody's edit";
+    // The stores' changes are the Graphics Manager's; their use counts are not.
+    const CGuid used = dm->iconStore()->GetGroupImage(nullptr, 0);
+    ASSERT_GE(dm->iconStore()->AddIconRef(used), 0);
+    EXPECT_FALSE(dm->IsDesktopModified()) << "a use count";
     dm->iconStore()->SetModified(true);
-    EXPECT_FALSE(dm->IsDesktopModified()) << "the icon store is not part of the test";
+    EXPECT_TRUE(dm->IsDesktopModified()) << "the icon store";
+    dm->iconStore()->SetModified(false);
+    dm->managers().bitmapManager()->SetModified(true);
+    EXPECT_TRUE(dm->IsDesktopModified()) << "the bitmap store";
+    dm->managers().bitmapManager()->SetModified(false);
+    ASSERT_FALSE(dm->IsDesktopModified());
     dm->managers().rssManager()->SetModified();
     EXPECT_TRUE(dm->IsDesktopModified());
+    dm->ClearModified(true);
+    ASSERT_FALSE(dm->IsDesktopModified());
+    dm->managers().toolbarManager()->SetUserToolsModified(true);
+    EXPECT_TRUE(dm->IsDesktopModified()) << "a user tool changed on its page";
 }
 
 TEST(DesktopManager, ReservedIcons_AreLeftAloneOnceTheLastOneExists)
@@ -793,6 +807,35 @@ TEST(DesktopManager, ClearStates_TellsTheSinkAndClearsTheLineAfterwards)
     EXPECT_EQ(states->stateCount(), 0);
     EXPECT_EQ(sink.actions, (QStringList { QStringLiteral("52356"), QStringLiteral("<cleared>") }));
     EXPECT_EQ(pf::loadString(52356), QStringLiteral("Clearing States..."));
+}
+
+// What a state's command is called where a key is assigned to it: the
+// state's name, and with the prefix State "name"; other ids are no state's.
+TEST(DesktopManager, StateCommandText_NamesTheStateWithOrWithoutThePrefix)
+{
+    auto dm = makeDesktop();
+    CZRO_StateManager *states = dm->managers().stateManager();
+    ASSERT_NE(states, nullptr);
+    CZRO_DesktopState *state = states->NewState(INSERT_LAST, nullptr);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->SetName(QStringLiteral("Small"), true));
+    const unsigned command = state->GetCommandId();
+    const struct
+    {
+        unsigned id;
+        bool prefix;
+        bool known;
+        QString text;
+    } cases[] = {
+        { command, true, true, QStringLiteral("State \"Small\"") },
+        { command, false, true, QStringLiteral("Small") },
+        { 33123, true, false, QString() },
+    };
+    for (const auto &c : cases) {
+        QString text = QStringLiteral("left over");
+        EXPECT_EQ(dm->commandSupport().GetStateCommandText(c.id, c.prefix, &text), c.known) << c.id;
+        EXPECT_EQ(text, c.text) << c.id << c.prefix;
+    }
 }
 
 TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)

@@ -13,6 +13,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
@@ -25,8 +26,11 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/gui/ShellIconHelpers.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 #include "strings/Search.h"
 #include "tests/support/FakeMailProgram.h"
 #include "tests/support/TestFiles.h"
@@ -35,13 +39,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QSpinBox>
@@ -63,12 +70,15 @@ class TableHost : public ISearchHost
 public:
     std::vector<int> types;
     std::vector<QStringList> cells;
+    std::vector<std::vector<CGuid>> icons;
+    std::vector<pf::shell::IdList> folders;
     std::atomic<bool> gate { true };
     pf::HResult answer = pf::S_OK;
     std::vector<std::pair<unsigned, int>> commands;
     std::vector<QByteArray> headlines;
     QStringList opened;
     int removed = 0;
+    int searches = 0;
 
     QStringList shownLocations; // "location | summary"
     QStringList added; // "folder|section: url | title"
@@ -100,6 +110,7 @@ public:
 
     SearchJob PrepareSearch(const SearchCriteria &criteria) override
     {
+        ++searches;
         const int kind = criteria.kind;
         return [this, kind](const std::atomic<int> &cancel, SearchResultBlock &out) {
             while (!gate.load() && !cancel.load())
@@ -107,6 +118,7 @@ public:
             out.kind = kind;
             for (int type : types)
                 out.objects.push_back({ pf::Guid::createNew(), type });
+            out.folders = folders;
             out.headlines = headlines;
             return answer;
         };
@@ -122,6 +134,8 @@ public:
         info.exists = true;
         info.type = types[std::size_t(index)];
         info.cells = index < int(cells.size()) ? cells[std::size_t(index)] : QStringList {};
+        if (index < int(icons.size()))
+            info.icons = icons[std::size_t(index)];
         return info;
     }
     bool RunResultCommand(unsigned command, const SearchResultBlock &, int index) override
@@ -305,6 +319,108 @@ TEST(SearchPane, EnterInAFieldsGroupSearchesAndCloseRemovesThePage)
     EXPECT_EQ(f.host.removed, 1);
 }
 
+// The cabinet combo keeps "All Cabinets" first and lists each cabinet with
+// its icon; choosing one names it in the criteria.
+TEST(SearchPane, TheCabinetComboListsTheCabinetsWithTheirIcons)
+{
+    Fixture f;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const pf::Guid home = pf::Guid::createNew();
+    f.pane()->setCabinets([&] {
+        return std::vector<CSearchTasksPane::CabinetEntry> { { home, QStringLiteral("Home"), QIcon(red) },
+            { pf::Guid::createNew(), QStringLiteral("Work"), QIcon() } };
+    });
+    auto *combo = f.control<QComboBox>(2304);
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("All Cabinets"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Home"));
+    ASSERT_FALSE(combo->itemIcon(1).isNull());
+    EXPECT_EQ(combo->itemIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_TRUE(combo->itemIcon(2).isNull());
+    combo->setCurrentIndex(1);
+    f.shoot("search-pane-cabinets.png");
+    SearchCriteria criteria;
+    ASSERT_TRUE(f.pane()->FillCriteria(1, &criteria));
+    EXPECT_EQ(criteria.cabinet, home);
+}
+
+// The "Start Search In" fields show the root's name and icon at first and
+// the chosen folder's after a choice; a cancelled choice changes nothing.
+TEST(SearchPane, TheStartFoldersShowTheirNamesAndIcons)
+{
+    Fixture f;
+    QPixmap blue(16, 16), green(16, 16);
+    blue.fill(Qt::blue);
+    green.fill(Qt::green);
+    f.pane()->setRootFolder(pf::shell::IdList::empty(), QStringLiteral("Bookmarks"), QIcon(blue));
+    bool choose = false;
+    f.pane()->setFolderChooser([&](QWidget *, int, pf::shell::IdList *folder, QString *name, QIcon *icon) {
+        if (!choose)
+            return false;
+        *folder = pf::shell::IdList::empty();
+        *name = QStringLiteral("Chosen");
+        *icon = QIcon(green);
+        return true;
+    });
+    const auto middle
+        = [](const QToolButton *b) { return b->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+    for (const int id : { 2444, 7112 }) {
+        SCOPED_TRACE(id);
+        auto *field = f.control<QToolButton>(id);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), QStringLiteral("Bookmarks"));
+        EXPECT_EQ(middle(field), QColor(Qt::blue));
+        choose = false;
+        field->click();
+        EXPECT_EQ(field->text(), QStringLiteral("Bookmarks")) << "cancelled";
+        choose = true;
+        field->click();
+        EXPECT_EQ(field->text(), QStringLiteral("Chosen"));
+        EXPECT_EQ(middle(field), QColor(Qt::green));
+    }
+}
+
+// The pane's own menu, asked for on a group's empty space: "&Start Search"
+// runs the shown page's search, "&Close" removes the page.
+TEST(SearchPane, ItsMenuStartsTheSearchOrClosesThePage)
+{
+    Fixture f;
+    f.host.types = { ObjectType::Section };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    QStringList shown;
+    pf::u32 answer = 0;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+        shown.clear();
+        for (int i = 0; i < menu.count(); ++i)
+            shown << menu.itemAt(i)->text;
+        return answer;
+    });
+    QWidget *group = f.control<QCheckBox>(2478)->parentWidget();
+    const auto rightClick = [&] {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), group->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(group, &menu);
+    };
+    struct Case
+    {
+        pf::u32 answer;
+        bool searched;
+        int removed;
+    };
+    for (const Case &c : { Case { 0, false, 0 }, Case { searchcmd::StartSearch, true, 0 },
+             Case { searchcmd::ClosePage, false, 1 } }) {
+        SCOPED_TRACE(c.answer);
+        answer = c.answer;
+        const int before = f.host.searches;
+        rightClick();
+        EXPECT_EQ(shown, QStringList({ QStringLiteral("&Start Search"), QStringLiteral("&Close") }));
+        EXPECT_EQ(f.host.searches - before, c.searched ? 1 : 0);
+        EXPECT_EQ(f.host.removed, c.removed);
+    }
+    pf::ui::setPopupTracker({});
+}
+
 // The frame keeps one reference on its page while it lives and gives that
 // one back when it goes.
 TEST(SearchFrame, KeepsItsPageWhileItLivesAndGivesItBack)
@@ -418,10 +534,17 @@ TEST(SearchResults, SortingAndDoubleClicks)
                 return list->topLevelItem(i);
         return static_cast<QTreeWidgetItem *>(nullptr);
     };
-    emit list->itemDoubleClicked(itemOf(2), 0);
-    ASSERT_EQ(f.host.commands.size(), 1u);
+    // A double click takes the selected row, once its own handling is over.
+    auto doubleClick = [&](int result) {
+        itemOf(result)->setSelected(true);
+        emit list->itemDoubleClicked(itemOf(result), 0);
+    };
+    doubleClick(2);
+    EXPECT_TRUE(f.host.commands.empty()) << "posted, not run inside the click";
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !f.host.commands.empty(); }));
     EXPECT_EQ(f.host.commands[0], std::make_pair(searchcmd::OpenObjectLink, 2));
-    emit list->itemDoubleClicked(itemOf(1), 0);
+    doubleClick(1);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !f.services.recorder.asked.isEmpty(); }));
     EXPECT_EQ(f.host.commands.size(), 1u);
     ASSERT_EQ(f.services.recorder.asked.size(), 1);
     EXPECT_EQ(f.services.recorder.asked[0].prompt.textId, IDS_SEARCH_NOT_AS_PAGE_TAB);
@@ -435,6 +558,149 @@ TEST(SearchResults, SortingAndDoubleClicks)
             searchcmd::OpenObjectLink, searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
     EXPECT_EQ(f.page->ResultMenu(3),
         (std::vector<unsigned> { searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
+}
+
+// The menu and a double click act on the selected row, wherever the pointer
+// is; without a selected row the menu does not come up.
+TEST(SearchResults, MenuAndDoubleClickTakeTheSelectedRowNotThePointers)
+{
+    Fixture f;
+    f.host.types = { ObjectType::Section, ObjectType::Cabinet };
+    f.host.cells = { { QStringLiteral("Home"), QStringLiteral("Work"), QStringLiteral("Notes"), QString() },
+        { QStringLiteral("Play"), QString(), QString(), QString() } };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QPoint onRow0 = list->visualItemRect(list->topLevelItem(0)).center();
+    const QPoint onRow1 = list->visualItemRect(list->topLevelItem(1)).center();
+    const QPoint below(onRow1.x(), list->viewport()->height() - 4);
+    ASSERT_FALSE(list->itemAt(below));
+    const QStringList sectionMenu { "&Open Link", "&Select", "&Properties..." };
+    const QStringList cabinetMenu { "&Select", "&Properties..." };
+    const struct
+    {
+        const char *what;
+        int selected; // -1: none
+        QPoint at;
+        QStringList offered; // empty: no menu
+    } cases[] = {
+        { "on the selected row", 0, onRow0, sectionMenu },
+        { "on empty space beside the selection", 1, below, cabinetMenu },
+        { "on another row than the selected one", 0, onRow1, sectionMenu },
+        { "with nothing selected", -1, onRow0, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        list->clearSelection();
+        if (c.selected >= 0)
+            list->topLevelItem(c.selected)->setSelected(true);
+        f.host.commands.clear();
+        QStringList offered;
+        // The menu runs its own loop: a timer reads it and picks its last item.
+        QTimer picker;
+        QObject::connect(&picker, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            picker.stop();
+            QAction *last = nullptr;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator()) {
+                    offered << a->text();
+                    last = a;
+                }
+            menu->setActiveAction(last);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        picker.start(20);
+        emit list->customContextMenuRequested(c.at);
+        EXPECT_EQ(offered, c.offered);
+        if (c.offered.isEmpty()) {
+            EXPECT_TRUE(f.host.commands.empty());
+            continue;
+        }
+        ASSERT_EQ(f.host.commands.size(), 1u);
+        EXPECT_EQ(f.host.commands[0], std::make_pair(searchcmd::ObjectProperties, c.selected));
+    }
+    // A double click with no row selected hands the page nothing.
+    list->clearSelection();
+    f.host.commands.clear();
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    list->topLevelItem(1)->setSelected(true);
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !f.services.recorder.asked.isEmpty(); }));
+    EXPECT_TRUE(f.host.commands.empty());
+    EXPECT_EQ(f.services.recorder.asked.size(), 1) << "only the second, on the selected cabinet, warns";
+}
+
+// Object rows show each cell's object icon from the icon store; folder rows
+// show the folder's system icon.
+TEST(SearchResults, RowsShowTheObjectsAndFoldersIcons)
+{
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const CGuid red(pf::Guid::fromWords(0x1234, 0x44, 0x55, 0x66));
+    const CGuid blue(pf::Guid::fromWords(0x1235, 0x44, 0x55, 0x66));
+    const CGuid absent(pf::Guid::fromWords(0x1236, 0x44, 0x55, 0x66));
+    for (const auto &[id, colour] :
+        { std::pair { red, QColor(Qt::red) }, std::pair { blue, QColor(Qt::blue) } }) {
+        QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+        small.fill(colour);
+        large.fill(colour);
+        ASSERT_TRUE(store.AddIcon(id, small, large, nullptr, false));
+    }
+    CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
+    const auto restore = qScopeGuard([] { CZRO_BaseObject::SetIconStoreAccessor({}); });
+
+    Fixture f;
+    f.host.types = { ObjectType::Section, ObjectType::Cabinet };
+    f.host.cells
+        = { { QStringLiteral("Home"), QStringLiteral("Work"), QStringLiteral("Notes"), QStringLiteral("/x") },
+              { QStringLiteral("Play"), QString(), QString(), QString() } };
+    f.host.icons = { { red, blue, red, CGuid() }, { absent, CGuid(), CGuid(), CGuid() } };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    auto colourAt = [&](int row, int column) {
+        const QIcon icon = list->topLevelItem(row)->icon(column);
+        return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    struct Cell
+    {
+        int row, column;
+        QColor want; // invalid: no icon
+    } cells[] = {
+        { 0, 0, Qt::red },
+        { 0, 1, Qt::blue },
+        { 0, 2, Qt::red },
+        { 0, 3, QColor() },
+        { 1, 0, QColor() }, // an icon the store lacks
+        { 1, 1, QColor() },
+    };
+    for (const Cell &c : cells)
+        EXPECT_EQ(colourAt(c.row, c.column), c.want) << c.row << "/" << c.column;
+    f.shoot("search-object-icons.png");
+
+    vrtest::TempDir dir;
+    f.host.types.clear();
+    f.host.folders = { pf::shell::listFromPath(QFile::encodeName(dir.path())) };
+    f.pane()->showKind(2);
+    f.pane()->searchEdit(2)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    list = f.frame->resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    int normal = -1, open = -1;
+    pf::shell::FileIcons *icons = GetPidlSysIconIndexes(f.host.folders[0].data(), &normal, &open, false);
+    ASSERT_TRUE(icons && normal >= 0);
+    const QIcon shown = list->topLevelItem(0)->icon(0);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixmap(16, 16).toImage(), icons->icon(normal).pixmap(16, 16).toImage());
+    f.shoot("search-icons.png");
 }
 
 // A headline result: rows with summaries, bold while unread; marks, the
