@@ -4,6 +4,7 @@
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "platform/ui/ControlId.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -294,7 +295,7 @@ QByteArray tilePng(QImage *out)
 
 struct StoreScope
 {
-    CZR_BMPManager store;
+    CZR_BMPManager store { vrtest::unpromptedServices() };
     QImage tile;
     StoreScope()
     {
