@@ -403,7 +403,6 @@ TEST_F(ExportRun, FiltersAndGroupsComeInUnderTheNoReplaceRule)
     imp.AttachToManager(nullptr);
     imp.exportPath = tmpl.exportPath;
     TestDesktopServices desktopServices;
-    RecordingPrompts &ui = desktopServices.recorder;
     ASSERT_EQ(imp.LoadImportFile(desktopServices, nullptr), 1);
     // Only what the export wrote: Docs chosen, Pics and Gone used by Mine.
     ASSERT_EQ(imp.filters.size(), 3u);
@@ -777,7 +776,6 @@ TEST(LibraryImportProgress, TheBarRunsOverEveryBookChapterAndPage)
     imp.AttachToManager(nullptr);
     imp.exportPath = path;
     TestDesktopServices desktopServices;
-    RecordingPrompts &ui = desktopServices.recorder;
     ASSERT_EQ(imp.LoadImportFile(desktopServices, &sink), 1);
     ASSERT_TRUE(imp.root());
     EXPECT_EQ(imp.root()->CountNodes(CExpImpNode::Section, false), 12);
