@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto serializeCopy = [&copy](pf::Archive &ar) { copy.Serialize(ar); };
     check(
         loadBytes(reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
-    check(copy.storeState() == m.storeState());
+    check(storeBytes(serializeCopy) == again);
     return 0;
 }
