@@ -6,6 +6,7 @@
 //   bin/exchange_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchContent.h"
 #include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -73,6 +74,7 @@ struct Desktop
 {
     Desktop()
     {
+        cabinets->setContentServices(&content.services);
         images.Create(16, 16, 32, 32, 33, 0, 10);
         filters->CreateDefaultFilter();
     }
@@ -91,6 +93,7 @@ struct Desktop
             {}, {}, {} };
     }
 
+    bench::BenchContent content;
     CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(bench::printingServices());
     CZRO_SkinManager *skins = new CZRO_SkinManager(bench::printingServices());
     CZRO_FilterManager *filters = new CZRO_FilterManager(bench::printingServices());
@@ -219,8 +222,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    auto *links = new CZRO_LinkManager(bench::printingServices());
-    contentServices().linkManager = links;
     const double baseMb = residentMb();
 
     const Figures small = measure(1000, repeats, baseMb);
@@ -244,7 +245,5 @@ int main(int argc, char **argv)
         std::printf("a run failed: %s\n", qPrintable(small.ok ? large.failed : small.failed));
     else
         std::printf("%s\n", met ? "all targets met" : "a target missed");
-    contentServices().linkManager = nullptr;
-    CZRO_BaseObject::deleteOwned(links);
     return met ? 0 : 1;
 }

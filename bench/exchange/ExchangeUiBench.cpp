@@ -6,6 +6,7 @@
 //   bin/exchange_ui_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchContent.h"
 #include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -61,9 +62,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    auto *links = new CZRO_LinkManager(bench::printingServices());
-    contentServices().linkManager = links;
+    bench::BenchContent content;
     auto *cabinets = new CZRO_CabinetManager(bench::printingServices());
+    cabinets->setContentServices(&content.services);
     auto *skins = new CZRO_SkinManager(bench::printingServices());
     auto *filters = new CZRO_FilterManager(bench::printingServices());
     CZR_Images images;
@@ -148,8 +149,6 @@ int main(int argc, char **argv)
             CZRO_BaseObject::deleteOwned(cabinets);
             CZRO_BaseObject::deleteOwned(skins);
             CZRO_BaseObject::deleteOwned(filters);
-            contentServices().linkManager = nullptr;
-            CZRO_BaseObject::deleteOwned(links);
             return met ? 0 : 1;
         }
     }

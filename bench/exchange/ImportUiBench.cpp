@@ -5,6 +5,7 @@
 //   bin/import_ui_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchContent.h"
 #include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -57,7 +58,11 @@ CGuid newGuid()
 
 struct Stores
 {
-    Stores() { images.Create(16, 16, 32, 32, 33, 0, 10); }
+    Stores()
+    {
+        cabinets->setContentServices(&content.services);
+        images.Create(16, 16, 32, 32, 33, 0, 10);
+    }
     ~Stores()
     {
         CZRO_BaseObject::deleteOwned(cabinets);
@@ -69,6 +74,7 @@ struct Stores
         return { cabinets, skins, filters, &images, &bitmaps,
             [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} };
     }
+    bench::BenchContent content;
     CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(bench::printingServices());
     CZRO_SkinManager *skins = new CZRO_SkinManager(bench::printingServices());
     CZRO_FilterManager *filters = new CZRO_FilterManager(bench::printingServices());
@@ -83,8 +89,6 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    auto *links = new CZRO_LinkManager(bench::printingServices());
-    contentServices().linkManager = links;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.zrx"));
     {
@@ -159,7 +163,5 @@ int main(int argc, char **argv)
     std::printf("  a cabinet of 1,000 sections toggled %8.1f  (target < 100)\n", toggle);
     const bool met = load < 2000 && fill < 500 && toggle < 100;
     std::printf("%s\n", met ? "all targets met" : "a target missed");
-    contentServices().linkManager = nullptr;
-    CZRO_BaseObject::deleteOwned(links);
     return met ? 0 : 1;
 }

@@ -203,7 +203,9 @@ bool CContentShell::InvokeVerb(QWidget *window, const pf::u8 *list, const QByteA
 
 const ContentUiHooks &CContentShell::ui() const
 {
-    return m_ui ? *m_ui : contentServices().ui;
+    // A shell nobody gave hooks to does the plain thing for each.
+    static const ContentUiHooks none;
+    return m_ui ? *m_ui : none;
 }
 
 bool CContentShell::TrackItemContextMenu(QWidget *window, const pf::u8 *list, int x, int y)
@@ -298,18 +300,6 @@ int CContentLinkLibrary::CopyContainer(const CGuid &from, const CGuid &to)
 
 // ---- the services
 
-ContentServices &contentServices()
-{
-    static CContentShell defaultShell;
-    static CContentLinkLibrary defaultLibrary;
-    static ContentServices services;
-    if (!services.shell)
-        services.shell = &defaultShell;
-    if (!services.linkLibrary)
-        services.linkLibrary = &defaultLibrary;
-    return services;
-}
-
 ContentServices *findContentServices(const CZRO_BaseObject *object)
 {
     const auto *memory = dynamic_cast<const ContentServicesMemory *>(object);
@@ -327,14 +317,20 @@ ContentServices *findContentServices(const CZRO_BaseObject *object)
         if (const auto *m = remembered ? nullptr : dynamic_cast<const ContentServicesMemory *>(o))
             remembered = m->rememberedContentServices();
     }
-    if (remembered)
-        return remembered;
-    return &contentServices();
+    // Taken out later, the object still knows the tree it was seen in.
+    if (memory)
+        memory->rememberContentServices(remembered);
+    return remembered;
 }
 
 ContentServices &contentOf(const CZRO_BaseObject *object)
 {
-    return *findContentServices(object);
+    // Every tree's root hands in its services: an object outside all of
+    // them is a wiring fault, not one to answer with borrowed ones.
+    ContentServices *services = findContentServices(object);
+    if (!services)
+        qFatal("a content object outside every tree has no services");
+    return *services;
 }
 
 pf::IUserPrompts &ContentServices::userPrompts() const

@@ -291,7 +291,12 @@ private:
 class ContentServicesMemory
 {
 public:
-    void rememberContentServices(ContentServices *services) const { m_remembered = services; }
+    // None (a tree without services) keeps what it knew.
+    void rememberContentServices(ContentServices *services) const
+    {
+        if (services)
+            m_remembered = services;
+    }
     ContentServices *rememberedContentServices() const { return m_remembered; }
 
 protected:
@@ -302,10 +307,7 @@ private:
 };
 
 // The services of the tree the object belongs to: the nearest owner's at or
-// above it.
+// above it, else the ones it remembers; null for an object no tree ever
+// held. contentOf stops the program for such an object (a wiring fault).
 ContentServices *findContentServices(const CZRO_BaseObject *object);
 ContentServices &contentOf(const CZRO_BaseObject *object);
-
-// Deferred: the services of the objects no owner wires yet (the tests'
-// content trees, objects made out of every tree); goes once each is wired.
-ContentServices &contentServices();

@@ -86,8 +86,8 @@ CZRO_AliasManager::~CZRO_AliasManager()
 {
     *m_alive = false;
     m_watch.reset();
-    if (contentOf(this).aliases == this)
-        contentOf(this).aliases = nullptr;
+    if (ContentServices *s = findContentServices(this); s && s->aliases == this)
+        s->aliases = nullptr;
     DeleteAllChildren();
 }
 

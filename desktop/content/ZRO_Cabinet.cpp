@@ -59,9 +59,10 @@ CZRO_Cabinet::CZRO_Cabinet(CZRO_BaseObject *parent, bool isTemplate)
 CZRO_Cabinet::~CZRO_Cabinet()
 {
     DeleteAllChildren();
-    ContentServices &s = contentOf(this);
-    if (!isNull(m_skin) && s.removeSkinUser)
-        s.removeSkinUser(m_skin, this);
+    // A cabinet no tree ever held was no skin's user.
+    ContentServices *s = findContentServices(this);
+    if (s && !isNull(m_skin) && s->removeSkinUser)
+        s->removeSkinUser(m_skin, this);
     for (CGuid *icon : { &m_treeIcon, &m_listIcon, &m_previewIcon })
         *icon = moveIconRef(*icon, CGuid());
 }

@@ -48,8 +48,8 @@ CZRO_CabinetManager::CZRO_CabinetManager(const DesktopServices &services)
 
 CZRO_CabinetManager::~CZRO_CabinetManager()
 {
-    if (contentOf(this).cabinets == this)
-        contentOf(this).cabinets = nullptr;
+    if (ContentServices *s = findContentServices(this); s && s->cabinets == this)
+        s->cabinets = nullptr;
     m_notifyEnabled = false;
     while (HasChildren())
         deleteOwned(children().front());
@@ -176,6 +176,8 @@ bool CZRO_CabinetManager::AttachToParent(CZRO_BaseObject *parent)
 CZRO_Cabinet *CZRO_CabinetManager::fallbackDefaultCabinet()
 {
     CZRO_Cabinet *cabinet = NewCabinet();
+    // It works for this tree before it hangs in it.
+    cabinet->rememberContentServices(findContentServices(this));
     CGuid guid;
     guid.Init(1);
     cabinet->setObjectGuid(guid);

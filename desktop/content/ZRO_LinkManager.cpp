@@ -41,8 +41,8 @@ CZRO_LinkManager::CZRO_LinkManager(const DesktopServices &services)
 CZRO_LinkManager::~CZRO_LinkManager()
 {
     setLoginStore(nullptr);
-    if (contentOf(this).linkManager == this)
-        contentOf(this).linkManager = nullptr;
+    if (ContentServices *s = findContentServices(this); s && s->linkManager == this)
+        s->linkManager = nullptr;
     // The links belong to their holders; those still pooled lose their
     // owner so they do not reach back into a dead pool.
     for (auto &[serial, link] : m_pool)

@@ -13,6 +13,8 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
+#include <initializer_list>
+
 namespace {
 
 // The state kind has no template flag of its own yet; its template is the
@@ -94,8 +96,8 @@ CZRO_TemplateManager::CZRO_TemplateManager(const DesktopServices &services)
 
 CZRO_TemplateManager::~CZRO_TemplateManager()
 {
-    if (contentOf(this).templates == this)
-        contentOf(this).templates = nullptr;
+    if (ContentServices *s = findContentServices(this); s && s->templates == this)
+        s->templates = nullptr;
     for (CZRO_BaseObject *t : std::initializer_list<CZRO_BaseObject *> {
              m_filterGroup, m_filter, m_state, m_homeSection, m_section, m_drawer, m_cabinet, m_skin })
         deleteOwned(t);
@@ -114,6 +116,11 @@ bool CZRO_TemplateManager::Init(CZRO_BaseObject *parent, CZRO_BaseObject *shellO
     m_shellOwner = shellOwner;
     if (parent && parentObject() != parent)
         parent->AddChild(this, INSERT_LAST);
+    // The templates work for this tree before they hang in it.
+    ContentServices *services = findContentServices(this);
+    for (const ContentServicesMemory *part : std::initializer_list<const ContentServicesMemory *> {
+             m_cabinet, m_drawer, m_section, m_homeSection })
+        part->rememberContentServices(services);
     if (!m_cabinet->EnsureSkinAndContent())
         return false;
     const IdList desktop = contentOf(this).shell->SpecialFolder(0);

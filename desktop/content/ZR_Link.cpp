@@ -40,10 +40,19 @@ bool isLibraryKind(pf::u32 k)
     return k == LinkKind::RssFeed || k == LinkKind::RssContainer || k == LinkKind::NewsQuery;
 }
 
-// The shell calls of the link's tree: its Link Manager's.
+// The services of the link's tree: its Link Manager's; none for a link no
+// manager holds (a section's private link, a kind told from a list alone).
+ContentServices *servicesOf(const CZRO_LinkManager *owner)
+{
+    return owner ? findContentServices(owner) : nullptr;
+}
+
+// The shell calls of the link's tree, the plain shell's without one.
 CContentShell *shellOf(const CZRO_LinkManager *owner)
 {
-    return contentOf(owner).shell;
+    static CContentShell plain;
+    ContentServices *s = servicesOf(owner);
+    return s && s->shell ? s->shell : &plain;
 }
 
 bool existsOnDisk(const QString &path, bool folderOnly = false, bool fileOnly = false)
@@ -582,7 +591,10 @@ QString CZR_Link::GetDisplayName() const
         || m_kind == LinkKind::NewsQuery) {
         const QString t = m_address.isEmpty() ? m_text : m_address;
         if (!t.isEmpty()) {
-            name = contentOf(m_owner).linkLibrary->GetAddressTitle(t);
+            // The feed titles live in the links library of the link's tree.
+            const ContentServices *services = servicesOf(m_owner);
+            if (services && services->linkLibrary)
+                name = services->linkLibrary->GetAddressTitle(t);
             if (name.isEmpty())
                 name = hostPart(t);
         }

@@ -186,9 +186,16 @@ int CZR_PathResolver::IsPlainPath(const QString &text)
     return GetPlaceholderPrefix(text).isEmpty() ? 1 : 0;
 }
 
-ContentServices &CZR_PathResolver::content() const
+CZRO_AliasManager *CZR_PathResolver::aliases() const
 {
-    return m_content ? *m_content : *findContentServices(nullptr);
+    return m_content ? m_content->aliases : nullptr;
+}
+
+CContentShell &CZR_PathResolver::shell() const
+{
+    // With no desktop open the folders still parse, over the plain shell.
+    static CContentShell plain;
+    return m_content && m_content->shell ? *m_content->shell : plain;
 }
 
 QString CZR_PathResolver::ResolvePlaceholder(const QString &name) const
@@ -198,7 +205,7 @@ QString CZR_PathResolver::ResolvePlaceholder(const QString &name) const
         return {};
     if (const Entry *e = findEntry(upper))
         return folderOfCode(e->code);
-    CZRO_AliasManager *aliases = content().aliases;
+    CZRO_AliasManager *aliases = this->aliases();
     return aliases ? aliases->GetAliasValue(upper) : QString();
 }
 
@@ -213,7 +220,7 @@ pf::HResult CZR_PathResolver::GetPlaceholderName(int index, QString *name, bool 
         *name = QLatin1String(e->name);
         return pf::S_OK;
     }
-    CZRO_AliasManager *aliases = content().aliases;
+    CZRO_AliasManager *aliases = this->aliases();
     if (index < 0 || !aliases)
         return pf::E_FAIL;
     const QString alias = aliases->GetAliasNameAt(index - count);
@@ -225,7 +232,7 @@ pf::HResult CZR_PathResolver::GetPlaceholderName(int index, QString *name, bool 
 
 int CZR_PathResolver::GetPlaceholderCount(bool contraction)
 {
-    CZRO_AliasManager *aliases = content().aliases;
+    CZRO_AliasManager *aliases = this->aliases();
     return (contraction ? contractionCount : expansionCount) + (aliases ? aliases->aliasCount() : 0);
 }
 
@@ -247,8 +254,8 @@ pf::HResult CZR_PathResolver::ExpandPath(const QString &text, QString *out, int 
     }
     if (!IsAbsolutePath(text))
         return pf::E_INVALIDARG;
-    ContentServices &services = content();
-    if (!services.desktopLoading || services.desktopLoading())
+    // Paths are contracted only while a desktop is open and not being read.
+    if (!m_content || !m_content->desktopLoading || m_content->desktopLoading())
         return pf::S_FALSE;
     // A name holding "\" would read back as a path with another component.
     if (text.contains(QLatin1Char('\\')))
@@ -263,9 +270,9 @@ pf::HResult CZR_PathResolver::ExpandPath(const QString &text, QString *out, int 
             }
         }
     }
-    if (services.aliases) {
+    if (CZRO_AliasManager *aliases = this->aliases()) {
         QStringList aliasNames, aliasValues;
-        services.aliases->CollectContractions(text, aliasNames, aliasValues);
+        aliases->CollectContractions(text, aliasNames, aliasValues);
         for (int i = 0; i < aliasNames.size(); ++i) {
             // The alias list takes prefixes; only whole components may
             // stand for the path here.
@@ -306,7 +313,7 @@ pf::HResult CZR_PathResolver::ParsePath(const QString &text, pf::shell::IdList *
     QString rest = placeholderRest(text);
     if (rest == QLatin1String("/"))
         rest.clear();
-    CContentShell *shell = content().shell;
+    CContentShell *shell = &this->shell();
     if (const Entry *e = findEntry(name)) {
         if (e->code >= codeProgramRoot) {
             const QString folder = folderOfCode(e->code);
@@ -326,7 +333,7 @@ pf::HResult CZR_PathResolver::ParsePath(const QString &text, pf::shell::IdList *
             else
                 *list = own;
         }
-    } else if (CZRO_AliasManager *aliases = content().aliases) {
+    } else if (CZRO_AliasManager *aliases = this->aliases()) {
         *list = aliases->ExpandAliasPath(text);
     }
     return list->isNull() ? pf::E_FAIL : pf::S_OK;

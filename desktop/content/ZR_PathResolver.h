@@ -28,7 +28,9 @@
 #include <QString>
 #include <QStringList>
 
-class ContentServices;
+class CContentShell;
+class CZRO_AliasManager;
+struct ContentServices;
 
 class CZR_PathResolver : public IPathResolver
 {
@@ -67,7 +69,9 @@ public:
     ContentServices *contentServicesInUse() const { return m_content; }
 
 private:
-    ContentServices &content() const;
+    // The open desktop's aliases (none without one) and shell.
+    CZRO_AliasManager *aliases() const;
+    CContentShell &shell() const;
 
     ContentServices *m_content = nullptr;
     QString m_contraction[contractionCount];

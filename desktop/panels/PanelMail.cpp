@@ -25,15 +25,14 @@ enum class Mail { Cabinet, Drawer };
 // feed or news query, placeholders expanded and an Internet shortcut read;
 // link kind 2 (a link) or 3 (the others) for an address that is no disk
 // path, else 0.
-void drawerAddressOf(const CZR_Link *link, QString *address, int *linkKind)
+void drawerAddressOf(const CZR_Link *link, CContentShell &shell, QString *address, int *linkKind)
 {
     constexpr int linkNode = 4, feedNode = 10, queryNode = 12;
     const int node = link->QueryFolderValue() & 0xFFFF;
     *linkKind = 0;
     if (node != linkNode && node != feedNode && node != queryNode)
         return;
-    *address = CZR_Link::ReadablePath(
-        contentOf(link->owner()).shell->LinkFolderLocation(link->itemIdList().data()).left(2048));
+    *address = CZR_Link::ReadablePath(shell.LinkFolderLocation(link->itemIdList().data()).left(2048));
     if (address->endsWith(QLatin1String(".url"), Qt::CaseInsensitive) && QFileInfo(*address).isFile()) {
         const QString url = ReadInternetShortcutUrl(*address);
         if (!url.isEmpty())
@@ -44,14 +43,16 @@ void drawerAddressOf(const CZR_Link *link, QString *address, int *linkKind)
 }
 
 // The address and link kind a section's link gives a drawer or cabinet
-// mail; false for a link without one.
-bool addressOf(const CZR_Link *link, Mail mail, QString *address, int *linkKind)
+// mail; false for a link without one. The section's tree reads the
+// library's folders (its link may be its own, held by no Link Manager).
+bool addressOf(const CZRO_Section *section, Mail mail, QString *address, int *linkKind)
 {
+    const CZR_Link *link = section->link();
     if (!link)
         return false;
     if (link->kind() == LinkKind::VirtualFolder && link->IsLinkLibraryTarget()) {
         if (mail == Mail::Drawer) {
-            drawerAddressOf(link, address, linkKind);
+            drawerAddressOf(link, *contentOf(section).shell, address, linkKind);
         } else {
             *address = link->GetLibraryAddress();
             *linkKind = 2;
@@ -93,7 +94,7 @@ std::unique_ptr<MailLinkNode> linkRecordFor(const CZRO_Section *section, Mail ma
 {
     QString address;
     int linkKind = 0;
-    if (!section || !addressOf(section->link(), mail, &address, &linkKind))
+    if (!section || !addressOf(section, mail, &address, &linkKind))
         return nullptr;
     auto record = sectionObjectRecord(section);
     record->address = address;

@@ -14,6 +14,7 @@
 #include "desktop/app/DesktopAppEnvironment.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -83,7 +84,16 @@ int main(int argc, char **argv)
     });
     if (aliases) {
         const AliasFileServices services;
+        // Its content services, as a Desktop Manager hands them in.
+        CContentShell shell;
+        CContentLinkLibrary library;
+        ContentServices content;
+        content.shell = &shell;
+        content.linkLibrary = &library;
+        content.prompts = &services.prompts();
         auto *manager = new CZRO_AliasManager(services);
+        manager->setContentServices(&content);
+        content.aliases = manager;
         manager->Init(nullptr);
         manager->SetFilePath(target);
         manager->SetModified();

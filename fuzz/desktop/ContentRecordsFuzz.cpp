@@ -54,17 +54,37 @@ public:
     QList<pf::fs::VolumeWithSerial> volumes() override { return {}; }
 };
 
+// The root of the fuzzer's content tree hands its services in.
+class Root final : public CZRO_BaseObject, public IContentServicesOwner
+{
+public:
+    explicit Root(ContentServices *services)
+        : m_services(services)
+    {
+    }
+    ContentServices *ownContentServices() const override { return m_services; }
+
+private:
+    ContentServices *m_services;
+};
+
 struct World
 {
     World()
     {
-        top = new CZRO_BaseObject;
+        services.shell = &shell;
+        services.linkLibrary = &library;
+        top = new Root(&services);
         links = new CZRO_LinkManager(fuzz::decliningServices());
-        contentServices().linkManager = links;
+        links->setContentServices(&services);
+        services.linkManager = links;
         templates = new CZRO_TemplateManager(fuzz::decliningServices());
-        contentServices().templates = templates;
+        services.templates = templates;
         templates->Init(top, top);
     }
+    CContentShell shell;
+    CContentLinkLibrary library;
+    ContentServices services;
     CZRO_BaseObject *top;
     CZRO_LinkManager *links;
     CZRO_TemplateManager *templates;
@@ -103,8 +123,14 @@ bool load(const QByteArray &bytes, const std::function<void(pf::Archive &)> &bod
 
 // Loads into a fresh object; one that loads writes, and that reads back to
 // the same bytes.
-template <typename T> void roundTrip(const QByteArray &bytes, const std::function<T *()> &make)
+template <typename T> void roundTrip(const QByteArray &bytes, const std::function<T *()> &construct)
 {
+    // Out of the tree, each works with the tree's services.
+    auto make = [&construct] {
+        T *made = construct();
+        made->rememberContentServices(&world().services);
+        return made;
+    };
     T *first = make();
     if (load(bytes, [&](pf::Archive &ar) { first->Serialize(ar); })) {
         const QByteArray written = store([&](pf::Archive &ar) { first->Serialize(ar); });
@@ -137,11 +163,13 @@ void fuzzAliasRecord(const QByteArray &bytes)
 {
     NoVolumes none;
     CZRO_AliasManager first { fuzz::decliningServices() };
+    first.setContentServices(&world().services);
     first.SetVolumeProvider(&none);
     if (!load(bytes, [&](pf::Archive &ar) { first.Serialize(ar); }))
         return;
     const QByteArray written = store([&](pf::Archive &ar) { first.Serialize(ar); });
     CZRO_AliasManager second { fuzz::decliningServices() };
+    second.setContentServices(&world().services);
     second.SetVolumeProvider(&none);
     check(load(written, [&](pf::Archive &ar) { second.Serialize(ar); }));
     check(store([&](pf::Archive &ar) { second.Serialize(ar); }) == written);
@@ -161,6 +189,7 @@ void fuzzAliasFile(const QByteArray &bytes)
     f.close();
     NoVolumes none;
     CZRO_AliasManager manager { fuzz::decliningServices() };
+    manager.setContentServices(&world().services);
     manager.SetVolumeProvider(&none);
     manager.SetFilePath(path);
     const int result = manager.LoadSaveFile(true);
@@ -172,10 +201,12 @@ void fuzzAliasFile(const QByteArray &bytes)
 void fuzzExport(const QByteArray &bytes)
 {
     CZRO_CabinetManager first { fuzz::decliningServices() };
+    first.setContentServices(&world().services);
     if (!load(bytes, [&](pf::Archive &ar) { first.ReadExportRecord(ar); }))
         return;
     const QByteArray written = store([&](pf::Archive &ar) { first.WriteExportRecord(ar); });
     CZRO_CabinetManager second { fuzz::decliningServices() };
+    second.setContentServices(&world().services);
     check(load(written, [&](pf::Archive &ar) { second.ReadExportRecord(ar); }));
 }
 
@@ -207,6 +238,7 @@ void makeSeeds(const QString &folder)
 
     NoVolumes none;
     CZRO_AliasManager aliases { fuzz::decliningServices() };
+    aliases.setContentServices(&world().services);
     aliases.SetVolumeProvider(&none);
     aliases.Init(nullptr);
     aliases.AddUserAlias(nullptr, QStringLiteral("%UA_1%"), QStringLiteral("/srv/data"), QStringLiteral("c"));
@@ -254,13 +286,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 4: {
         CZRO_BaseObject top;
         CZRO_TemplateManager *t = new CZRO_TemplateManager(fuzz::decliningServices());
-        CZRO_TemplateManager *saved = contentServices().templates;
-        contentServices().templates = t;
+        // A tree of its own, the world's services with these templates.
+        ContentServices own = world().services;
+        own.templates = t;
+        t->setContentServices(&own);
         t->Init(&top, &top);
         load(bytes, [&](pf::Archive &ar) { t->Serialize(ar); });
         store([&](pf::Archive &ar) { t->Serialize(ar); });
         CZRO_BaseObject::deleteOwned(t);
-        contentServices().templates = saved;
         break;
     }
     case 5:

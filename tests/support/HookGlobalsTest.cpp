@@ -13,7 +13,7 @@ namespace {
 const QRegularExpression &retiredAccessor()
 {
     static const QRegularExpression re(QStringLiteral(
-        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|linkClipboard|archiveUiHooks|feedSeams|viewerPrompts|unwiredDesktopServices)\s*\()"));
+        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|linkClipboard|archiveUiHooks|feedSeams|viewerPrompts|unwiredDesktopServices|contentServices)\s*\()"));
     return re;
 }
 
@@ -65,12 +65,16 @@ TEST(HookGlobals, ACallOrDefinitionIsFoundAndOtherNamesAreNot)
         { "    SetTreeProgressFactory(&dialogs);", true },
         { "    LinkClipboard &clipboard = linkClipboard();", true },
         { "    : m_services(services ? services : &unwiredDesktopServices())", true },
+        { "    contentServices().linkManager = links;", true },
+        { "ContentServices &contentServices()", true },
         { "    linkLibrary().feedServices->update.Stop();", false },
         { "    LinkFeedChoices().addHeadline(title, link);", false },
         { "    library.feedChoices.onAddHeadline = {};", false },
         { "    m_nodeSheetHooks(owner);", false },
         { "    object.feedSeams(x);", false },
         { "    CZRO_LinkManager links(vrtest::unpromptedServices());", false },
+        { "    manager->setContentServices(&content);", false },
+        { "    return m->ownContentServices();", false },
         { "    // feedChoiceSeams() is gone", false },
     };
     vrtest::TempDir dir;

@@ -13,9 +13,8 @@ struct MenuCatcher
 {
     QStringList last;
     QString choice;
-    // The hooks of the content the menus are shown for (the unwired
-    // objects' ones by default).
-    explicit MenuCatcher(ContentUiHooks &hooks = findContentServices(nullptr)->ui)
+    // The hooks of the content the menus are shown for.
+    explicit MenuCatcher(ContentUiHooks &hooks)
         : ui(hooks)
     {
         ui.popupMenu = [this](QWidget *, const pf::ui::Menu &menu, int, int) {

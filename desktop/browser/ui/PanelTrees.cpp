@@ -560,7 +560,7 @@ void InstallPanelTrees()
 {
     CZR_PanelApp::setTreesMaker(
         [](CZR_PanelApp *panel, CShellBrowserEngine *engine) -> std::unique_ptr<IPanelTrees> {
-            return std::make_unique<CPanelTreesSet>(panel, engine,
-                (panel && panel->owner() ? &panel->content() : findContentServices(nullptr))->cabinets);
+            return std::make_unique<CPanelTreesSet>(
+                panel, engine, panel && panel->owner() ? panel->content().cabinets : nullptr);
         });
 }

@@ -189,7 +189,6 @@ void fillInstalledContentUi(ContentUiHooks &ui)
 void installContentUi()
 {
     s_installed = true;
-    fillContentUi(contentServices().ui);
     CZRO_BaseObject::SetDeleteWarningHandler([](const QString &label, const QString &item) {
         // A question: Yes deletes, No (the default) keeps.
         CZRO_BaseObject::DeleteWarningAnswer answer;

@@ -117,13 +117,13 @@ protected:
     {
         ContentTest::SetUp();
         GetPathResolver()->InitFolderTable();
-        contentServices().desktopLoading = [] { return false; };
+        content().desktopLoading = [] { return false; };
         InstallAliasManagerUi();
         CZRO_AliasManager::s_askRemoveMedia = CZRO_AliasManager::s_askRemoveUser = true;
         CZRO_AliasManager::s_askConvert = true;
         CZRO_AliasManager::s_activeRow = CZRO_AliasManager::s_activeTab = 0;
         aliases = makeManager();
-        contentServices().aliases = aliases;
+        content().aliases = aliases;
         QDir().mkpath(folder());
     }
     void TearDown() override
@@ -143,6 +143,7 @@ protected:
     CZRO_AliasManager *makeManager()
     {
         auto *m = new CZRO_AliasManager(vrtest::unpromptedServices());
+        m->setContentServices(&content());
         m->SetVolumeProvider(&volumes);
         m->SetClock([this] { return now; });
         m->SetFilePath(dir.file(QStringLiteral("Aliases.zra")));
@@ -393,7 +394,7 @@ TEST_F(AliasPages, Delete_AsksWithCountAndItsDontShowAnswerSurvivesARestart)
     CZRO_AliasManager::s_askRemoveUser = true;
     CZRO_BaseObject::deleteOwned(aliases);
     aliases = makeManager();
-    contentServices().aliases = aliases;
+    content().aliases = aliases;
     ASSERT_EQ(aliases->LoadSaveFile(true), CZRO_AliasManager::FileOk);
     EXPECT_FALSE(CZRO_AliasManager::s_askRemoveUser);
     Responder answers;

@@ -55,9 +55,10 @@ protected:
         docs = pf::shell::specialFolderPath(5, true);
         QDir().mkpath(docs);
         GetPathResolver()->InitFolderTable();
-        contentServices().desktopLoading = [] { return false; };
+        content().desktopLoading = [] { return false; };
         volumes.set({});
         aliases = new CZRO_AliasManager(vrtest::unpromptedServices());
+        aliases->setContentServices(&content());
         aliases->SetVolumeProvider(&volumes);
         aliases->SetClock([this] { return now; });
         aliases->SetFilePath(dir.file(QStringLiteral("Aliases.zra")));
@@ -66,7 +67,7 @@ protected:
             refreshed << QStringLiteral("%1 %2").arg(
                 name, mounted ? QStringLiteral("on") : QStringLiteral("off"));
         };
-        contentServices().aliases = aliases;
+        content().aliases = aliases;
     }
     void TearDown() override
     {
@@ -107,10 +108,10 @@ TEST_F(Aliases, Resolver_ExpandsAndContractsOnTheLinuxFolders)
         EXPECT_EQ(expand(contracted), beside) << "a placeholder form reads back as the same path";
     }
 
-    contentServices().desktopLoading = [] { return true; };
+    content().desktopLoading = [] { return true; };
     EXPECT_EQ(expand(docs + QStringLiteral("/a")), QStringLiteral("hr 1"))
         << "nothing while the file is read";
-    contentServices().desktopLoading = [] { return false; };
+    content().desktopLoading = [] { return false; };
 
     // An alias on the same folder wins over the table's entry.
     ASSERT_TRUE(aliases->AddUserAlias(nullptr, QStringLiteral("%UA_1%"), docs, QString()));
@@ -226,6 +227,7 @@ TEST_F(Aliases, Records_GoldenBytesOfTheAliasesAndTheirPool)
     EXPECT_EQ(bytes.toHex().toStdString(), expected.b.toHex().toStdString());
 
     CZRO_AliasManager read { vrtest::unpromptedServices() };
+    read.setContentServices(&content());
     load(bytes, [&](pf::Archive &ar) { read.Serialize(ar); });
     EXPECT_EQ(store([&](pf::Archive &ar) { read.Serialize(ar); }).toHex(), bytes.toHex());
     ASSERT_EQ(read.media().size(), 1u);
@@ -259,6 +261,7 @@ TEST_F(Aliases, File_RoundTripBadSumBadHeaderAndAKillBeforeTheRename)
     EXPECT_EQ(aliases->LoadSaveFile(false), CZRO_AliasManager::FileOk) << "nothing changed, nothing written";
 
     CZRO_AliasManager reread { vrtest::unpromptedServices() };
+    reread.setContentServices(&content());
     reread.SetVolumeProvider(&volumes);
     reread.SetFilePath(path);
     EXPECT_EQ(reread.LoadSaveFile(true), CZRO_AliasManager::FileOk);
@@ -275,6 +278,7 @@ TEST_F(Aliases, File_RoundTripBadSumBadHeaderAndAKillBeforeTheRename)
     };
     write(badSum);
     CZRO_AliasManager summed { vrtest::unpromptedServices() };
+    summed.setContentServices(&content());
     summed.SetVolumeProvider(&volumes);
     summed.SetFilePath(path);
     EXPECT_EQ(summed.LoadSaveFile(true), CZRO_AliasManager::FileBadSum);
@@ -300,13 +304,14 @@ TEST_F(Aliases, File_RoundTripBadSumBadHeaderAndAKillBeforeTheRename)
     wrong.append(reinterpret_cast<const char *>(&s2), 4);
     write(wrong);
     CZRO_AliasManager versioned { vrtest::unpromptedServices() };
+    versioned.setContentServices(&content());
     versioned.SetVolumeProvider(&volumes);
     versioned.SetFilePath(path);
     RecordingPrompts shown;
-    pf::IUserPrompts *savedPrompts = std::exchange(contentServices().prompts, &shown);
+    pf::IUserPrompts *savedPrompts = std::exchange(content().prompts, &shown);
     EXPECT_EQ(versioned.LoadSaveFile(true, nullptr, reinterpret_cast<QWidget *>(this)),
         CZRO_AliasManager::FileWrongVersion);
-    contentServices().prompts = savedPrompts;
+    content().prompts = savedPrompts;
     EXPECT_EQ(shown.texts().value(0),
         QStringLiteral("Wrong version of Alias data file. All Aliases will be removed!"));
     EXPECT_EQ(shown.last().captionId, IDS_VELUNOR_DESKTOP_ERROR);

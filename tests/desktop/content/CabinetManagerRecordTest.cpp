@@ -8,6 +8,7 @@
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <functional>
@@ -57,9 +58,12 @@ QStringList namesOf(const CZRO_CabinetManager &manager)
 
 TEST(CabinetManagerRecord, StoresVersionTwoWithTheGuidsAndReadsThemBack)
 {
+    contenttest::LooseContent content;
     CZRO_CabinetManager source { vrtest::unpromptedServices() };
+    source.setContentServices(&content.services);
     for (pf::u8 i = 0; i < 3; ++i) {
         auto *cabinet = new CZRO_Cabinet;
+        content.adopt(cabinet);
         cabinet->setObjectGuid(guidOf(pf::u8(16 * i)));
         cabinet->SetName(QStringLiteral("Named %1").arg(i), true);
         source.AddChild(cabinet, INSERT_LAST);
@@ -69,6 +73,7 @@ TEST(CabinetManagerRecord, StoresVersionTwoWithTheGuidsAndReadsThemBack)
     EXPECT_EQ(bytes.right(16), QByteArray(reinterpret_cast<const char *>(guidOf(32).toGuid().data()), 16));
 
     CZRO_CabinetManager loaded { vrtest::unpromptedServices() };
+    loaded.setContentServices(&content.services);
     read(loaded, bytes);
     EXPECT_EQ(namesOf(loaded), (QStringList { "Cabinet0", "Cabinet1", "Cabinet2" }));
     EXPECT_EQ(loaded.GetChildAt(2)->objectGuid(), guidOf(32));
@@ -78,18 +83,21 @@ TEST(CabinetManagerRecord, StoresVersionTwoWithTheGuidsAndReadsThemBack)
 
 TEST(CabinetManagerRecord, VersionOneHoldsWholeCabinets)
 {
-    const QByteArray bytes = write([](pf::Archive &ar) {
+    contenttest::LooseContent content;
+    const QByteArray bytes = write([&](pf::Archive &ar) {
         ar << pf::u8(1);
         baseRecord(ar);
         ar << pf::i32(2);
         for (pf::u8 i = 0; i < 2; ++i) {
             CZRO_Cabinet cabinet;
+            content.adopt(&cabinet);
             cabinet.setObjectGuid(guidOf(pf::u8(100 + i)));
             cabinet.SetName(i ? QStringLiteral("Second") : QStringLiteral("First"), true);
             cabinet.Serialize(ar);
         }
     });
     CZRO_CabinetManager loaded { vrtest::unpromptedServices() };
+    loaded.setContentServices(&content.services);
     read(loaded, bytes);
     EXPECT_EQ(namesOf(loaded), (QStringList { "First", "Second" }));
     EXPECT_EQ(loaded.GetChildAt(1)->objectGuid(), guidOf(101));
@@ -97,7 +105,9 @@ TEST(CabinetManagerRecord, VersionOneHoldsWholeCabinets)
 
 TEST(CabinetManagerRecord, VersionZeroLoadsNoCabinet)
 {
+    contenttest::LooseContent content;
     CZRO_CabinetManager loaded { vrtest::unpromptedServices() };
+    loaded.setContentServices(&content.services);
     read(loaded, QByteArray(1, '\0'));
     EXPECT_TRUE(loaded.children().empty());
     EXPECT_TRUE(loaded.CreateDefaultCabinet());

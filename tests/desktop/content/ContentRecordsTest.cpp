@@ -152,6 +152,7 @@ TEST_F(ContentRecords, LinkVersionFive_WithAndWithoutListAndWithARecording)
 TEST_F(ContentRecords, SectionDrawerCabinet_WriteTheGoldenBytesAndReadThemBack)
 {
     auto *cabinet = new CZRO_Cabinet;
+    adopt(cabinet);
     cabinet->setObjectGuid(guidOf(3));
     cabinet->SetName(QStringLiteral("Cab"), true);
     cabinet->setPaneIcon(CZRO_Cabinet::TreePane, guidOf(0x50));
@@ -162,9 +163,11 @@ TEST_F(ContentRecords, SectionDrawerCabinet_WriteTheGoldenBytesAndReadThemBack)
     cabinet->setPaneCaption(CZRO_Cabinet::ListPane, QStringLiteral("List"));
     cabinet->setPaneCaption(CZRO_Cabinet::PreviewPane, QStringLiteral("Preview"));
     auto *drawer = new CZRO_Drawer(cabinet);
+    adopt(drawer);
     drawer->setObjectGuid(guidOf(2));
     drawer->SetName(QStringLiteral("Dr"), true);
     auto *section = new CZRO_Section(drawer);
+    adopt(section);
     section->setObjectGuid(guidOf(1));
     section->SetName(QStringLiteral("Web"), true);
     section->SetWebLink(QLatin1String(webAddress), QString(), QString(), CGuid(), true);
@@ -175,6 +178,7 @@ TEST_F(ContentRecords, SectionDrawerCabinet_WriteTheGoldenBytesAndReadThemBack)
     CZRO_BaseObject::deleteOwned(cabinet);
 
     CZRO_Cabinet read;
+    adopt(&read);
     EXPECT_EQ(again(cabinetBytes(), read).toHex(), cabinetBytes().toHex());
     ASSERT_NE(read.GetSectionAt(0, 0), nullptr);
     EXPECT_EQ(read.GetSectionAt(0, 0)->link()->address(), QLatin1String(webAddress));
@@ -314,6 +318,7 @@ TEST_F(ContentRecords, OlderSectionsDrawersAndCabinets)
                               .guid(guidOf(7))
                               .b;
     CZRO_Section one;
+    adopt(&one);
     load(v1 + QByteArray("tail"), [&](pf::Archive &ar) {
         one.Serialize(ar);
         pf::u8 t = 0;
@@ -346,6 +351,7 @@ TEST_F(ContentRecords, OlderSectionsDrawersAndCabinets)
     EXPECT_TRUE(three.isHome());
 
     CZRO_Drawer empty;
+    adopt(&empty);
     empty.SetName(QStringLiteral("kept"), true);
     load(QByteArray(1, '\0'), [&](pf::Archive &ar) { empty.Serialize(ar); });
     EXPECT_EQ(empty.GetName(), QStringLiteral("kept"));
@@ -355,6 +361,7 @@ TEST_F(ContentRecords, OlderSectionsDrawersAndCabinets)
     QByteArray v2 = cabinetBytes();
     v2[0] = char(2);
     CZRO_Cabinet older;
+    adopt(&older);
     load(v2, [&](pf::Archive &ar) { older.Serialize(ar); });
     ASSERT_NE(older.drawerAt(0), nullptr);
     EXPECT_TRUE(older.drawerAt(0)->sectionAt(0)->isHome());
@@ -378,6 +385,7 @@ TEST_F(ContentRecords, OlderSectionsDrawersAndCabinets)
     display.i32(4).raw("Tree").i32(0).i32(7).raw("Preview");
     const QByteArray oldest = Bytes().u8(1).base(guidOf(3), "Old").raw(display.b).i32(99).i32(0).b;
     CZRO_Cabinet first;
+    adopt(&first);
     load(oldest, [&](pf::Archive &ar) { first.Serialize(ar); });
     EXPECT_EQ(first.paneIcon(CZRO_Cabinet::ListPane), guidOf(0x60));
     EXPECT_EQ(first.paneCaption(CZRO_Cabinet::TreePane), QStringLiteral("Tree"));
@@ -432,12 +440,14 @@ TEST_F(ContentRecords, DamagedRecords_GiveAnArchiveErrorOrDropOnlyTheDamage)
     const QByteArray twice
         = Bytes().u8(1).base(guidOf(2), "Dr", "Dr", "Dr").i32(2).raw(sectionBytes()).raw(sectionBytes()).b;
     CZRO_Drawer drawer;
+    adopt(&drawer);
     load(twice, [&](pf::Archive &ar) { drawer.Serialize(ar); });
     ASSERT_EQ(drawer.children().size(), 2u);
     EXPECT_NE(drawer.GetChildAt(0)->objectGuid(), drawer.GetChildAt(1)->objectGuid());
     EXPECT_NE(drawer.GetChildAt(0)->GetName(), drawer.GetChildAt(1)->GetName());
 
     CZRO_Drawer negative;
+    adopt(&negative);
     EXPECT_THROW(load(Bytes().u8(1).base(guidOf(2), "Dr", "Dr", "Dr").i32(-1).b,
                      [&](pf::Archive &ar) { negative.Serialize(ar); }),
         pf::ArchiveException);
@@ -446,11 +456,14 @@ TEST_F(ContentRecords, DamagedRecords_GiveAnArchiveErrorOrDropOnlyTheDamage)
 TEST_F(ContentRecords, ExportRecord_CarriesTheCabinetsTakenIntoTheExport)
 {
     CZRO_CabinetManager manager { vrtest::unpromptedServices() };
+    manager.setContentServices(&content());
     auto *taken = new CZRO_Cabinet;
+    adopt(taken);
     taken->setObjectGuid(guidOf(3));
     taken->SetName(QStringLiteral("Cab"), true);
     manager.AddChild(taken, INSERT_LAST);
     auto *left = new CZRO_Cabinet;
+    adopt(left);
     left->setObjectGuid(guidOf(4));
     left->SetName(QStringLiteral("Left"), true);
     left->SetIncluded(false, true);
@@ -474,6 +487,7 @@ TEST_F(ContentRecords, ExportRecord_CarriesTheCabinetsTakenIntoTheExport)
         store([&](pf::Archive &ar) { written = manager.WriteExportRecord(ar); }).toHex(), golden.toHex());
     EXPECT_EQ(written, 1);
     CZRO_CabinetManager read { vrtest::unpromptedServices() };
+    read.setContentServices(&content());
     int count = 0;
     load(golden, [&](pf::Archive &ar) { count = read.ReadExportRecord(ar); });
     EXPECT_EQ(count, 1);
@@ -483,6 +497,7 @@ TEST_F(ContentRecords, ExportRecord_CarriesTheCabinetsTakenIntoTheExport)
     EXPECT_EQ(count, 0);
 
     CZRO_Cabinet nothing;
+    adopt(&nothing);
     nothing.SetName(QStringLiteral("kept"), true);
     load(QByteArray(1, '\0'), [&](pf::Archive &ar) { nothing.Serialize(ar); });
     EXPECT_EQ(nothing.GetName(), QStringLiteral("kept")) << "a version-0 cabinet holds nothing";
@@ -561,15 +576,19 @@ TEST_F(ContentRecords, DamagedValuesThatLoad_StoreBackToTheSameBytes)
     };
     for (const Row &r : rows) {
         CZRO_Drawer first;
+        adopt(&first);
         const QByteArray once = again(r.drawer, first);
         CZRO_Drawer second;
+        adopt(&second);
         EXPECT_EQ(again(once, second).toHex(), once.toHex()) << r.name;
     }
     CZRO_Cabinet first;
+    adopt(&first);
     const QByteArray once = again(ffCabinet, first);
     EXPECT_EQ(first.GetName(), QString(40, QChar(0xFF)));
     EXPECT_EQ(first.paneCaption(CZRO_Cabinet::TreePane), QString(40, QChar(0xFF)));
     CZRO_Cabinet second;
+    adopt(&second);
     EXPECT_EQ(again(once, second).toHex(), once.toHex()) << "cabinet names of U+00FF";
 }
 
@@ -582,7 +601,7 @@ TEST_F(ContentRecords, ALinkIntoTheMovedLinksLibraryReadsItsNewList)
         IdList RebaseLinkLibraryPidl(const IdList &) override { return moved; }
         IdList moved = IdList::copyOf(reinterpret_cast<const pf::u8 *>("\x06\x00wxyz\x00\x00"));
     } shell;
-    contentServices().shell = &shell;
+    content().shell = &shell;
     CZR_Link stored(nullptr);
     stored.SetFromItemIdList(
         reinterpret_cast<const pf::u8 *>(someList.constData()), 2, QStringLiteral("/data/x"));

@@ -10,10 +10,12 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_TemplateManager.h"
+#include "desktop/content/ZR_PathResolver.h"
 #include "desktop/objects/IObjectIconStore.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <functional>
@@ -131,27 +133,31 @@ class ContentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved = contentServices();
-        links = new CZRO_LinkManager(vrtest::unpromptedServices());
-        ContentServices &s = contentServices();
-        s.linkManager = links;
-        s.templates = nullptr;
-        s.aliases = nullptr;
-        s.cabinets = nullptr;
+        ContentServices &s = loose.services;
         s.panels[0] = &panel;
-        s.panels[1] = nullptr;
         s.prompts = &prompts;
+        // The folder placeholders read the aliases and the loading state of
+        // the open desktop: the test's.
+        GetPathResolver()->setContentServices(&s);
         CZRO_BaseObject::SetIconStoreAccessor([this] { return &icons; });
     }
     void TearDown() override
     {
         CZRO_BaseObject::SetIconStoreAccessor({});
-        contentServices() = saved;
-        CZRO_BaseObject::deleteOwned(links);
+        GetPathResolver()->setContentServices(nullptr);
     }
 
-    ContentServices saved;
-    CZRO_LinkManager *links = nullptr;
+    // The services of the test's content: its loose objects are adopted,
+    // its trees' managers are handed them.
+    ContentServices &content() { return loose.services; }
+    template <typename T> T *adopt(T *object)
+    {
+        loose.adopt(object);
+        return object;
+    }
+
+    LooseContent loose;
+    CZRO_LinkManager *const links = loose.links;
     KnowingIconStore icons;
     RecordingPanel panel;
     // The warnings shown (each an OK box with the exclamation icon).
@@ -174,10 +180,12 @@ protected:
         ContentTest::SetUp();
         top = new CZRO_BaseObject;
         templates = new CZRO_TemplateManager(vrtest::unpromptedServices());
-        contentServices().templates = templates;
+        templates->setContentServices(&content());
+        content().templates = templates;
         ASSERT_TRUE(templates->Init(top, top));
         manager = new CZRO_CabinetManager(vrtest::unpromptedServices());
-        contentServices().cabinets = manager;
+        manager->setContentServices(&content());
+        content().cabinets = manager;
         manager->AttachToParent(top);
     }
     void TearDown() override

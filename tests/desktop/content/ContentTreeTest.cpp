@@ -293,7 +293,7 @@ TEST_F(ContentTree, HomeHints_ShowUntilTheirBoxIsConfirmedTicked)
     c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
     ASSERT_TRUE(c->MoveDrawer(c->drawerAt(0), other, INSERT_LAST, window));
     EXPECT_TRUE(prompts.asked.isEmpty()) << "the hints are off";
-    contentServices().homeHints = true;
+    content().homeHints = true;
 }
 
 // Deleting the drawer that holds the Home section tells the user with the
@@ -306,12 +306,12 @@ TEST_F(ContentTree, DeletingTheHomeDrawer_NoticeIsTheStringTablesText)
     system->SetConfirmDelete(false);
     c->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
     // The owner the notice is shown over; never shown here.
-    QWidget *const before = contentServices().mainWindow;
-    contentServices().mainWindow = reinterpret_cast<QWidget *>(this);
+    QWidget *const before = content().mainWindow;
+    content().mainWindow = reinterpret_cast<QWidget *>(this);
     prompts.clearAnswers().answer(QString(), pf::ui::IDOK, false);
     prompts.asked.clear();
     const bool deleted = c->DeleteChild(system);
-    contentServices().mainWindow = before;
+    content().mainWindow = before;
     system->SetConfirmDelete(true);
     ASSERT_TRUE(deleted);
     ASSERT_EQ(prompts.asked.size(), 1);
@@ -398,14 +398,17 @@ TEST_F(ContentTree, Merge_ImportedCabinetsAreTakenOnceAndCounted)
 {
     CZRO_CabinetManager source { vrtest::unpromptedServices() };
     auto *x = new CZRO_Cabinet;
+    adopt(x);
     x->setObjectGuid(guidOf(0x10));
     x->SetName(QStringLiteral("Imported"), true);
     source.AddChild(x, INSERT_LAST);
     auto *d = new CZRO_Drawer(x);
+    adopt(d);
     d->setObjectGuid(guidOf(0x20));
     d->SetName(QStringLiteral("D"), true);
     for (int i = 0; i < 2; ++i) {
         auto *s = new CZRO_Section(d);
+        adopt(s);
         s->setObjectGuid(guidOf(0x30 + 16 * i));
         s->SetName(QStringLiteral("S%1").arg(i), true);
         s->SetWebLink(QStringLiteral("http://x/%1").arg(i), QString(), QString(), CGuid(), true);
@@ -421,6 +424,7 @@ TEST_F(ContentTree, Merge_ImportedCabinetsAreTakenOnceAndCounted)
     // one code 6.
     panel.notices.clear();
     auto *extra = new CZRO_Section(d);
+    adopt(extra);
     extra->setObjectGuid(guidOf(0x70));
     extra->SetName(QStringLiteral("New one"), true);
     extra->SetWebLink(QStringLiteral("http://x/new"), QString(), QString(), CGuid(), true);
@@ -504,7 +508,8 @@ TEST_F(ContentTree, Templates_RecordRoundTripsAndVersionThreeKeepsTheState)
     EXPECT_EQ(pf::u8(bytes[0]), 4);
     CZRO_BaseObject other;
     CZRO_TemplateManager copy { vrtest::unpromptedServices() };
-    contentServices().templates = &copy;
+    copy.setContentServices(&content());
+    content().templates = &copy;
     ASSERT_TRUE(copy.Init(&other, &other));
     load(bytes, [&](pf::Archive &ar) { copy.Serialize(ar); });
     EXPECT_EQ(store([&](pf::Archive &ar) { copy.Serialize(ar); }).toHex(), bytes.toHex());
@@ -519,7 +524,31 @@ TEST_F(ContentTree, Templates_RecordRoundTripsAndVersionThreeKeepsTheState)
     load(v3, [&](pf::Archive &ar) { copy.Serialize(ar); });
     EXPECT_EQ(copy.stateTemplate()->comment(), QStringLiteral("Kept"));
     EXPECT_EQ(copy.GetFilterTemplate()->objectGuid(), reservedGuid(-2));
-    contentServices().templates = templates;
+    content().templates = templates;
+}
+
+// Each object works with the services of its tree: inside it, taken out of
+// it, or adopted out of every tree. One that no tree ever held has none,
+// and asking for them is a wiring fault that stops the program.
+TEST_F(ContentTree, AnObjectWorksWithItsTreesServices_OneNoTreeHeldStops)
+{
+    CZRO_Drawer *drawer = cabinet(0)->InsertDrawer(INSERT_LAST, nullptr, nullptr, 0);
+    CZRO_Section *section = addSection(drawer, QStringLiteral("Kept"));
+    EXPECT_EQ(findContentServices(section), &content());
+    ASSERT_TRUE(cabinet(0)->RemoveChild(drawer, false));
+    EXPECT_EQ(drawer->parentObject(), nullptr);
+    EXPECT_EQ(findContentServices(section), &content()) << "out of the tree";
+    EXPECT_EQ(findContentServices(drawer), &content()) << "its drawer too";
+    CZRO_BaseObject::deleteOwned(drawer);
+
+    CZRO_Section adopted;
+    loose.adopt(&adopted);
+    EXPECT_EQ(&contentOf(&adopted), &content());
+
+    CZRO_Section stray;
+    EXPECT_EQ(findContentServices(&stray), nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(contentOf(&stray), "outside every tree");
 }
 
 } // namespace

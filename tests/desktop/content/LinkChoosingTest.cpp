@@ -28,7 +28,7 @@ protected:
         ContentTest::SetUp();
         QDir().mkpath(dir.file(QStringLiteral("A")));
         QDir().mkpath(dir.file(QStringLiteral("B")));
-        contentServices().ui = {};
+        content().ui = {};
     }
     void TearDown() override
     {
@@ -59,7 +59,7 @@ TEST_F(LinkChoosing, IconsByKind_OwnListForFeedsAndQueries)
 {
     QStringList askedNames;
     int listAsks = 0;
-    contentServices().ui.iconIndex = [&](const pf::u8 *list, const QString &name) {
+    content().ui.iconIndex = [&](const pf::u8 *list, const QString &name) {
         if (list) {
             ++listAsks;
             return 7;
@@ -101,7 +101,7 @@ TEST_F(LinkChoosing, ModifyLink_OkKeepsTheDialogsLink_CancelGoesBack)
     CZR_Link *a = folderLink(QStringLiteral("A"), u);
     ASSERT_TRUE(a);
     bool ok = true;
-    contentServices().ui.modifyLink
+    content().ui.modifyLink
         = [&](CZRO_LinkManager *m, CZR_Link *current, ILinkUser *user, CZR_Link **result) {
               const IdList b = listOf(QStringLiteral("B"));
               *result = m->ShareLinkFromPidl(b.data(), current, user);
@@ -131,7 +131,7 @@ TEST_F(LinkChoosing, BrowseLink_ChoosersByKind)
     f.close();
     QList<bool> asked;
     IdList answer;
-    contentServices().ui.chooseItem = [&](QWidget *, const pf::u8 *start, bool files) {
+    content().ui.chooseItem = [&](QWidget *, const pf::u8 *start, bool files) {
         asked << files;
         EXPECT_TRUE(start);
         return answer;
@@ -167,7 +167,7 @@ TEST_F(LinkChoosing, ShellMenuAndPropertiesVerbOfAFolder)
 
     QStringList texts;
     int shown = 0;
-    contentServices().ui.popupMenu = [&](QWidget *, const pf::ui::Menu &menu, int, int) {
+    content().ui.popupMenu = [&](QWidget *, const pf::ui::Menu &menu, int, int) {
         ++shown;
         for (int i = 0; i < menu.count(); ++i)
             texts << menu.itemAt(i)->text;

@@ -18,6 +18,9 @@ struct LooseContent
         services.linkManager = links;
         services.shell = &shell;
         services.linkLibrary = &library;
+        // The shell's menus and icons go through these services' hooks, as
+        // the desktop's shell goes through the desktop's.
+        shell.setUi(&services.ui);
         links->setContentServices(&services);
     }
     ~LooseContent() { CZRO_BaseObject::deleteOwned(links); }
@@ -35,6 +38,26 @@ struct LooseContent
     CContentLinkLibrary library;
     CZRO_LinkManager *links = new CZRO_LinkManager(vrtest::unpromptedServices());
     ContentServices services;
+};
+
+// The root a test hangs objects under that no content tree holds (a skin
+// or filter manager shown alone): they find these services here.
+class ServicesRoot final : public CZRO_BaseObject, public IContentServicesOwner
+{
+public:
+    ServicesRoot() = default;
+    // A second root of the same content (one object per root and GUID).
+    explicit ServicesRoot(ServicesRoot &same)
+        : m_same(&same.content.services)
+    {
+    }
+    ContentServices *ownContentServices() const override { return m_same ? m_same : &content.services; }
+    ContentUiHooks &ui() { return ownContentServices()->ui; }
+
+    mutable LooseContent content;
+
+private:
+    ContentServices *m_same = nullptr;
 };
 
 } // namespace contenttest

@@ -69,11 +69,13 @@ TEST_F(SectionKinds, FlagsAndDefaultIconsByTarget)
     };
     for (const KindRow &r : rows) {
         CZRO_Section section;
+        adopt(&section);
         r.link(section, dir.path());
         EXPECT_EQ(section.GetKindFlags(), r.flags) << r.name;
         EXPECT_EQ(section.GetDefaultIconGuid(), reservedGuid(r.icon)) << r.name;
     }
     CZRO_Section home(nullptr, false, true);
+    adopt(&home);
     home.SetWebLink(QStringLiteral("http://a.example/"), {}, {}, {}, true);
     EXPECT_EQ(home.GetDefaultIconGuid(), reservedGuid(-508));
     EXPECT_EQ(home.GetTitle(), QStringLiteral("Home Section: ") + home.GetName());
@@ -84,9 +86,12 @@ TEST_F(SectionKinds, AutoRename_FollowsTheLinkAndStaysUniqueInTheDrawer)
     QDir().mkpath(dir.file(QStringLiteral("Reports.d")));
     const IdList list = PidlFromPath(dir.file(QStringLiteral("Reports.d")));
     CZRO_Drawer drawer;
+    adopt(&drawer);
     auto *first = new CZRO_Section(&drawer);
+    adopt(first);
     first->SetName(QStringLiteral("One"), true);
     auto *second = new CZRO_Section(&drawer);
+    adopt(second);
     second->SetName(QStringLiteral("Two"), true);
     first->SetLinkFromPidl(list.data(), true);
     second->SetLinkFromPidl(list.data(), true);
@@ -103,6 +108,7 @@ TEST_F(SectionKinds, AutoRename_FollowsTheLinkAndStaysUniqueInTheDrawer)
 
     // A Home section keeps its own texts unless forced.
     auto *home = new CZRO_Section(&drawer, false, true);
+    adopt(home);
     home->SetName(QStringLiteral("Home"), true);
     home->SetLinkFromPidl(list.data(), true);
     EXPECT_FALSE(home->AutoRenameName(false));
@@ -114,6 +120,7 @@ TEST_F(SectionKinds, AutoRename_FollowsTheLinkAndStaysUniqueInTheDrawer)
 TEST_F(SectionKinds, ARootItemsSectionIsNamedByTheItemsName)
 {
     CZRO_Drawer drawer;
+    adopt(&drawer);
     const struct
     {
         pf::Guid clsid;
@@ -124,6 +131,7 @@ TEST_F(SectionKinds, ARootItemsSectionIsNamedByTheItemsName)
         const IdList list = pf::shell::makeRootItem(r.clsid);
         ASSERT_FALSE(list.isNull());
         auto *section = new CZRO_Section(&drawer, false, true);
+        adopt(section);
         ASSERT_TRUE(section->SetLinkFromPidl(list.data(), true));
         ASSERT_TRUE(section->link());
         EXPECT_EQ(section->link()->GetDisplayName(), QString::fromLatin1(r.name));
@@ -138,7 +146,7 @@ TEST_F(SectionKinds, ARootItemsSectionIsNamedByTheItemsName)
 // folder) shows the real path in the section's tooltip, not the placeholder.
 TEST_F(SectionKinds, APlaceholderLinkShowsTheRealPathInTheTooltip)
 {
-    contentServices().desktopLoading = [] { return false; };
+    content().desktopLoading = [] { return false; };
     QDir().mkpath(dir.file(QStringLiteral("Reports.d")));
     QFile text(dir.file(QStringLiteral("notes.txt")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -152,7 +160,9 @@ TEST_F(SectionKinds, APlaceholderLinkShowsTheRealPathInTheTooltip)
         SCOPED_TRACE(r.file);
         const QString path = dir.file(QString::fromLatin1(r.file));
         CZRO_Drawer drawer;
+        adopt(&drawer);
         auto *section = new CZRO_Section(&drawer);
+        adopt(section);
         ASSERT_TRUE(section->SetLinkFromPidl(PidlFromPath(path).data(), false));
         ASSERT_TRUE(section->link());
         ASSERT_TRUE(section->link()->targetText().startsWith(QLatin1Char('%')))
@@ -171,9 +181,11 @@ TEST_F(SectionKinds, APlaceholderLinkShowsTheRealPathInTheTooltip)
 // in its tooltip.
 TEST_F(SectionKinds, ANamespaceFolderSectionShowsItsNameInTheTooltip)
 {
-    contentServices().desktopLoading = [] { return false; };
+    content().desktopLoading = [] { return false; };
     CZRO_Drawer drawer;
+    adopt(&drawer);
     auto *section = new CZRO_Section(&drawer);
+    adopt(section);
     const IdList trash = PidlFromPath(QStringLiteral("::{645FF040-5081-101B-9F08-00AA002F954E}"));
     ASSERT_FALSE(trash.isNull());
     ASSERT_TRUE(section->SetLinkFromPidl(trash.data(), false));
@@ -196,6 +208,7 @@ TEST_F(SectionKinds, TheDescriptionShowsAPlaceholderTooltipAsTheRealPath)
     for (const auto &r : rows) {
         SCOPED_TRACE(r.tooltip);
         CZRO_Section section;
+        adopt(&section);
         section.SetName(QStringLiteral("Data"), true);
         section.SetTooltip(QString::fromLatin1(r.tooltip));
         EXPECT_EQ(section.GetDescription(), QString::fromLatin1(r.description));
@@ -213,15 +226,17 @@ TEST_F(SectionKinds, AutoRename_KeepsTheDotsOfAPagesOrFeedsTitle)
             return QStringLiteral("Velunor test feed (RSS 2.0)");
         }
     } library;
-    CContentLinkLibrary *before = contentServices().linkLibrary;
-    contentServices().linkLibrary = &library;
+    CContentLinkLibrary *before = content().linkLibrary;
+    content().linkLibrary = &library;
     CZRO_Drawer drawer;
+    adopt(&drawer);
     auto *page = new CZRO_Section(&drawer);
+    adopt(page);
     page->SetName(QStringLiteral("New"), true);
     page->SetWebLink(QStringLiteral("http://127.0.0.1/feed.xml"), {}, {}, {}, true);
     EXPECT_TRUE(page->AutoRenameName(true));
     EXPECT_EQ(page->GetName(), QStringLiteral("Velunor test feed (RSS 2.0)"));
     page->AutoRenameCaption(true);
     EXPECT_EQ(page->caption(), QStringLiteral("Velunor test feed (RSS 2.0)"));
-    contentServices().linkLibrary = before;
+    content().linkLibrary = before;
 }

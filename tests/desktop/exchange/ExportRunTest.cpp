@@ -91,6 +91,7 @@ protected:
     {
         ContentTest::SetUp();
         cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+        cabinets->setContentServices(&content());
         skins = new CZRO_SkinManager(vrtest::unpromptedServices());
         filters = new CZRO_FilterManager(vrtest::unpromptedServices());
         auto *cab = new CZRO_Cabinet(cabinets);
@@ -298,6 +299,7 @@ TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
     ASSERT_EQ(run.Export(nullptr), 1);
 
     auto *freshCabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    freshCabinets->setContentServices(&content());
     auto *freshSkins = new CZRO_SkinManager(vrtest::unpromptedServices());
     auto *freshFilters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images freshImages;
@@ -372,6 +374,7 @@ TEST_F(ExportRun, FiltersAndGroupsComeInUnderTheNoReplaceRule)
     ASSERT_EQ(CExportRun(tmpl, host).Export(nullptr), 1);
 
     auto *freshCabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    freshCabinets->setContentServices(&content());
     auto *freshSkins = new CZRO_SkinManager(vrtest::unpromptedServices());
     auto *freshFilters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images freshImages;

@@ -38,6 +38,7 @@ protected:
     {
         ContentTest::SetUp();
         cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+        cabinets->setContentServices(&content());
         auto *cab = new CZRO_Cabinet(cabinets);
         cab->SetName(QStringLiteral("Work"), true);
         auto *dr = new CZRO_Drawer(cab);
@@ -180,6 +181,7 @@ TEST_F(FeedExport, LibraryFileImportsIntoAFreshDesktop)
     } rows[] = { { pf::ui::IDNO, false }, { pf::ui::IDYES, true } };
     for (const Row &r : rows) {
         auto *fresh = new CZRO_CabinetManager(vrtest::unpromptedServices());
+        fresh->setContentServices(&content());
         CImportTemplate imp;
         imp.setDesktop({ fresh, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {} });
         imp.AttachToManager(nullptr);

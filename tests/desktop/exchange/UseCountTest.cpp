@@ -67,6 +67,7 @@ protected:
             g->AddFilter(filters->filterAt(i + 1)->objectGuid());
         }
         cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+        cabinets->setContentServices(&content());
         for (int c = 0; c < 3; ++c) {
             auto *cab = new CZRO_Cabinet(cabinets);
             cab->SetName(QStringLiteral("C%1").arg(c), true);

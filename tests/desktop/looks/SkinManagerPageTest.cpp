@@ -1,6 +1,7 @@
 // The Skin Manager's "Skins" page (toolbar, keys, list menu) and the tree
 // menus of the manager and of a skin: what each offers, greys and does.
 
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/MenuCatcher.h"
 
@@ -30,6 +31,7 @@ using Cmd = CDP_Object_Children::Command;
 
 struct ManagerFixture
 {
+    contenttest::ServicesRoot root;
     CZRO_SkinManager manager { vrtest::unpromptedServices() };
     CCtrlTab2DDlg dialog;
     CSkinManagerEditor editor { nullptr, &manager };
@@ -39,6 +41,7 @@ struct ManagerFixture
 
     ManagerFixture()
     {
+        manager.AttachToParent(&root);
         CZRO_BaseObject::SetDeleteWarningHandler([this](const QString &, const QString &item) {
             asked << item;
             return CZRO_BaseObject::DeleteWarningAnswer { true, false };
@@ -186,7 +189,7 @@ TEST(SkinManagerPage, DeleteSelectsTheNeighbour)
 TEST(SkinManagerMenus, TheListMenuTheManagerMenuAndASkinsMenu)
 {
     ManagerFixture f;
-    MenuCatcher menus;
+    MenuCatcher menus(f.root.ui());
     // The list's menu opens over a row only.
     f.editor.ShowChildListMenu(nullptr, {});
     EXPECT_TRUE(menus.last.isEmpty());
@@ -211,7 +214,9 @@ TEST(SkinManagerMenus, TheListMenuTheManagerMenuAndASkinsMenu)
 
     // A skin's menu: Delete greyed with one skin, the moves at the ends.
     {
+        contenttest::ServicesRoot sameContent(f.root);
         CZRO_SkinManager single { vrtest::unpromptedServices() };
+        ASSERT_TRUE(single.AttachToParent(&sameContent));
         ASSERT_TRUE(single.AddDefaultSkin(nullptr));
         CSkinEditor only(nullptr, static_cast<CZRO_Skin *>(single.GetChildAt(0)));
         menus.choice.clear();

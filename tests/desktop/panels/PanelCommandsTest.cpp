@@ -268,6 +268,7 @@ protected:
         other = addCabinet(QStringLiteral("Other"), { { "O1", "O2" } });
         // The fixture's tree is the base owner's; this owner answers for it.
         owner.cabinets = PanelTest::owner.cabinets;
+        owner.content = &content();
         manager = std::make_unique<CZRO_CabinetManager>(vrtest::unpromptedServices());
         for (CZRO_Cabinet *c : owner.cabinets)
             manager->AddChild(c, INSERT_LAST);
@@ -572,8 +573,8 @@ TEST_F(PanelCommands, ShowLinkProperties_RunsThePropertiesVerbOnTheContextSectio
         }
         QStringList invoked;
     } shell;
-    CContentShell *saved = contentServices().shell;
-    contentServices().shell = &shell;
+    CContentShell *saved = content().shell;
+    content().shell = &shell;
     link(cabinet, 1, 1, "data/docs");
     link(cabinet, 1, 2, "data/pics");
     showAgain();
@@ -598,7 +599,7 @@ TEST_F(PanelCommands, ShowLinkProperties_RunsThePropertiesVerbOnTheContextSectio
     panel->menuContext().sectionIndex = 1;
     EXPECT_TRUE(panel->OnCommand(34600, 0));
     panel->OnMenuClosed();
-    contentServices().shell = saved;
+    content().shell = saved;
     EXPECT_EQ(shell.invoked, QStringList { path("data/docs") + QStringLiteral(" properties") })
         << "the section under the menu, not the current one";
 }

@@ -192,6 +192,7 @@ protected:
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
+        owner.content = &content();
         cabinets = std::make_unique<CZRO_CabinetManager>(vrtest::unpromptedServices());
         for (CZRO_Cabinet *c : owner.cabinets)
             cabinets->AddChild(c, INSERT_LAST);

@@ -40,9 +40,11 @@ public:
     void panelCaptionsChanged(CZR_Panel *) override { ++captionChanges; }
     void panelMenusChanged(CZR_Panel *) override { ++menuRebuilds; }
     int menuRebuilds = 0;
-    ContentServices &panelContent() const override { return *findContentServices(nullptr); }
+    ContentServices &panelContent() const override { return *content; }
     int maxOpenViews() const override { return maxViews; }
 
+    // The services of the test's content (not owned).
+    ContentServices *content = nullptr;
     std::vector<CZRO_Cabinet *> cabinets;
     CZR_Panel *first = nullptr;
     std::vector<CZR_Panel *> activated;
@@ -57,6 +59,7 @@ public:
 class PanelTest : public contenttest::ContentTest
 {
 protected:
+    PanelTest() { owner.content = &content(); }
     void TearDown() override
     {
         panel.reset();
@@ -67,7 +70,7 @@ protected:
 
     CZRO_Cabinet *addCabinet(const QString &name, const std::vector<std::vector<QString>> &drawers)
     {
-        auto *cabinet = new CZRO_Cabinet;
+        auto *cabinet = adopt(new CZRO_Cabinet);
         cabinet->setObjectGuid(contenttest::guidOf(++m_ids));
         cabinet->SetName(name, true);
         for (std::size_t d = 0; d < drawers.size(); ++d)

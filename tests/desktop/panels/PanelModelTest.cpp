@@ -316,7 +316,7 @@ TEST_F(PanelModel, UnavailableSection_TheUsersAnswerDecides)
     enum Answer { GiveUp, Mend, Remove };
     Answer answer = GiveUp;
     QList<CZRO_Section *> asked;
-    auto &ask = contentServices().ui.checkLinkAvailability;
+    auto &ask = content().ui.checkLinkAvailability;
     const auto saved = ask;
     ask = [&](CZRO_Section *section, QWidget *) {
         asked << section;

@@ -439,6 +439,7 @@ protected:
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
+        owner.content = &content();
         panel = std::make_unique<SelectingPanel>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
         panel->setStartupPending(false);
@@ -1042,6 +1043,7 @@ TEST_F(PanelPages, PageTabsOffAndBulkClosing_AskAsTheOptionsSay)
 TEST_F(PanelPages, QueryService_GivesTheLinksHostOnlyToOurOwnLibrariesViews)
 {
     CZRO_CabinetManager cabinets { vrtest::unpromptedServices() };
+    cabinets.setContentServices(&content());
     host.cabinetManager = &cabinets;
     QTemporaryDir dir;
     pf::IStorage *raw = nullptr;
@@ -1664,7 +1666,7 @@ TEST_F(PanelPages, Skins_PaneBordersFollowTheShownSkin)
 TEST_F(PanelPages, APlaceholderLinkShowsTheRealPathInTheListCaption)
 {
     panel->settings().captionItemList = 1;
-    contentServices().desktopLoading = [] { return false; };
+    content().desktopLoading = [] { return false; };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("notes.txt"));

@@ -47,6 +47,7 @@ protected:
         host.manager = manager.get();
         hosted.host = &host;
         hosted.cabinets = PanelTest::owner.cabinets;
+        hosted.content = &content();
         searcher = std::make_unique<CZR_PanelApp>(&hosted, nullptr, vrtest::unpromptedServices());
     }
     void TearDown() override

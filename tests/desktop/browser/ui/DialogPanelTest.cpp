@@ -22,6 +22,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/panels/PanelOwner.h"
 #include "platform/ui/menu/Menu.h"
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
@@ -41,7 +42,8 @@ struct Owner : IPanelOwner
     bool isActivePanel(const CZR_Panel *) const override { return false; }
     void panelStatus(CZR_Panel *, int, const QString &) override { }
     void panelCaptionsChanged(CZR_Panel *) override { }
-    ContentServices &panelContent() const override { return *findContentServices(nullptr); }
+    ContentServices &panelContent() const override { return looseContent.services; }
+    mutable contenttest::LooseContent looseContent;
     int maxOpenViews() const override { return 0; }
     pf::HResult openPanelStream(CZR_Panel *, const QString &, pf::u32, pf::IStream **out) override
     {

@@ -120,7 +120,8 @@ public:
         statuses.emplace_back(code, text);
     }
     void panelCaptionsChanged(CZR_Panel *) override { }
-    ContentServices &panelContent() const override { return *findContentServices(nullptr); }
+    ContentServices &panelContent() const override { return looseContent.services; }
+    mutable contenttest::LooseContent looseContent;
     int maxOpenViews() const override { return 0; }
     HResult openPanelStream(CZR_Panel *, const QString &key, u32 mode, pf::IStream **out) override
     {
@@ -660,7 +661,8 @@ TEST_F(FolderPanel, TheMirroredPartsFollowTheMainStatusBarsWidth)
         bool isActivePanel(const CZR_Panel *) const override { return true; }
         void panelStatus(CZR_Panel *, int, const QString &) override { }
         void panelCaptionsChanged(CZR_Panel *) override { }
-        ContentServices &panelContent() const override { return *findContentServices(nullptr); }
+        ContentServices &panelContent() const override { return looseContent.services; }
+        mutable contenttest::LooseContent looseContent;
         int maxOpenViews() const override { return 0; }
         HResult openPanelStream(CZR_Panel *, const QString &, u32, pf::IStream **out) override
         {
@@ -1662,7 +1664,8 @@ public:
     bool isActivePanel(const CZR_Panel *) const override { return true; }
     void panelStatus(CZR_Panel *, int, const QString &) override { }
     void panelCaptionsChanged(CZR_Panel *) override { }
-    ContentServices &panelContent() const override { return *findContentServices(nullptr); }
+    ContentServices &panelContent() const override { return looseContent.services; }
+    mutable contenttest::LooseContent looseContent;
     int maxOpenViews() const override { return 0; }
     IPanelCommandHost *commandHost() const override { return host; }
     IPanelCommandHost *host = nullptr;

@@ -111,6 +111,7 @@ protected:
     void SetUp() override
     {
         ContentTest::SetUp();
+        cabinets->setContentServices(&content());
         auto *cab = new CZRO_Cabinet(cabinets);
         cab->SetName(QStringLiteral("Work"), true);
         auto *dr = new CZRO_Drawer(cab);
@@ -1051,6 +1052,7 @@ TEST_F(ExportRoads, ADesktopExportedByOneWizardComesIntoAFreshOneByTheOther)
     ASSERT_TRUE(QFileInfo::exists(path));
 
     auto *freshCabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    freshCabinets->setContentServices(&content());
     auto *freshSkins = new CZRO_SkinManager(vrtest::unpromptedServices());
     auto *freshFilters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images freshImages;
@@ -1145,6 +1147,7 @@ struct FreshDesktop
 {
     FreshDesktop()
     {
+        cabinets->setContentServices(&content.services);
         images.Create(16, 16, 32, 32, 33, 0, 10);
         manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps,
             [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} });
@@ -1156,6 +1159,8 @@ struct FreshDesktop
         CZRO_BaseObject::deleteOwned(skins);
         CZRO_BaseObject::deleteOwned(filters);
     }
+    // The desktop's content services, as its Desktop Manager holds them.
+    contenttest::LooseContent content;
     CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
     CZRO_SkinManager *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
     CZRO_FilterManager *filters = new CZRO_FilterManager(vrtest::unpromptedServices());

@@ -62,7 +62,11 @@ constexpr unsigned N = Sheet::PSWIZB_NEXT, B = Sheet::PSWIZB_BACK, BN = B | N, B
 // A desktop's stores, owned.
 struct Desktop
 {
-    Desktop() { images.Create(16, 16, 32, 32, 33, 0, 10); }
+    Desktop()
+    {
+        cabinets->setContentServices(&content.services);
+        images.Create(16, 16, 32, 32, 33, 0, 10);
+    }
     ~Desktop()
     {
         CZRO_BaseObject::deleteOwned(cabinets);
@@ -74,6 +78,8 @@ struct Desktop
         return { cabinets, skins, filters, &images, &bitmaps,
             [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} };
     }
+    // The desktop's content services, as its Desktop Manager holds them.
+    contenttest::LooseContent content;
     CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
     CZRO_SkinManager *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
     CZRO_FilterManager *filters = new CZRO_FilterManager(vrtest::unpromptedServices());

@@ -4,6 +4,7 @@
 // delete question of a filter in use, Restore, the limits, and the lists'
 // Children pages.
 
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/MenuCatcher.h"
 #include "tests/support/TestDesktopServices.h"
@@ -68,6 +69,7 @@ class FilterCommands : public ::testing::Test
 protected:
     void SetUp() override
     {
+        manager.AttachToParent(&root);
         manager.CreateDefaultFilter();
         for (const char *name : { "A", "B", "C" })
             manager.AddFilter(QString::fromLatin1(name));
@@ -92,9 +94,10 @@ protected:
 
     DeleteAnsweredYes deletes;
     TestDesktopServices services;
+    contenttest::ServicesRoot root;
     CZRO_FilterManager manager { services };
     CZRO_FilterGroup *g1 = nullptr;
-    MenuCatcher menus;
+    MenuCatcher menus { root.ui() };
 };
 
 const QStringList filterItems = { "Rename", "Delete", "Move Up", "Move Down", "Create Copy", "Insert Filter",
@@ -121,7 +124,7 @@ TEST_F(FilterCommands, AFiltersMenuGreysWhatItsPlaceForbids)
     };
     for (const auto &row : rows)
         EXPECT_EQ(treeMenu(manager.filterAt(row.index)), greyed(filterItems, row.grey)) << row.index;
-    CZRO_Filter templ(nullptr, true);
+    CZRO_Filter templ(&root, true);
     EXPECT_EQ(treeMenu(&templ), QStringList({ "Undo Changes (grey)" }));
 }
 
@@ -131,7 +134,7 @@ TEST_F(FilterCommands, AGroupsMenuGreysTheEnds)
         "Insert Filter Group", "Add Filter Group", "Undo Changes (grey)" };
     EXPECT_EQ(treeMenu(manager.groupAt(0)), greyed(items, { "Move Up" }));
     EXPECT_EQ(treeMenu(manager.groupAt(1)), greyed(items, { "Move Down" }));
-    CZRO_FilterGroup templ(nullptr, true);
+    CZRO_FilterGroup templ(&root, true);
     EXPECT_EQ(treeMenu(&templ), QStringList({ "Undo Changes (grey)" }));
 }
 
@@ -446,10 +449,13 @@ namespace {
 TEST(FilterListsInTheTree, TheItemHeldForUndoGoesWhenTheListLeavesTheTree)
 {
     // The top of a small desktop whose tree the window shows.
-    struct Top : CZRO_BaseObject
+    struct Top : CZRO_BaseObject, IContentServicesOwner
     {
         CZR_ObjectManager *window = nullptr;
         CZR_ObjectManager *GetObjectManager() const override { return window; }
+        // The window works with the services of the tree it shows.
+        ContentServices *ownContentServices() const override { return &content.services; }
+        mutable contenttest::LooseContent content;
     };
     enum class Step { CloseWindow, ShowOtherBranch, DeleteOtherRow };
     const struct

@@ -5,6 +5,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/desktop/toolbars/pages/BarsFrameFixture.h"
 
 #include "desktop/content/ui/ObjectEditor.h"
@@ -87,7 +88,10 @@ TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
     CMainFrameBars host(&frame);
     Services services;
     Content content;
+    // The Desktop Management window works with the services of its tree.
+    contenttest::ServicesRoot root;
     auto manager = std::make_unique<CZRO_ToolbarManager>(services);
+    ASSERT_TRUE(manager->AttachToParent(&root));
     manager->setContent(&content);
     manager->CreateBars();
     frame.show();
@@ -176,7 +180,10 @@ TEST(CustomizeUnderDialog, Pictures_WhenAsked)
     CMainFrameBars host(&frame);
     Services services;
     Content content;
+    // The Desktop Management window works with the services of its tree.
+    contenttest::ServicesRoot root;
     auto manager = std::make_unique<CZRO_ToolbarManager>(services);
+    ASSERT_TRUE(manager->AttachToParent(&root));
     manager->setContent(&content);
     manager->CreateBars();
     manager->CreateUserToolBar(QStringLiteral("My tools"));

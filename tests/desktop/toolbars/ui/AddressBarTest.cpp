@@ -5,6 +5,7 @@
 // drops; the Go button comes and goes at position 2, and in stretch mode
 // the box takes the bar's spare width.
 
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestDesktopServices.h"
 
@@ -92,6 +93,7 @@ protected:
         host = std::make_unique<CMainFrameBars>(frame.get());
         host->frameCommand = [this](unsigned id) { frameCommands.push_back(id); };
         manager = std::make_unique<CZRO_ToolbarManager>(services);
+        manager->AttachToParent(&root);
         manager->setContent(&content);
         manager->CreateBars();
         frame->show();
@@ -124,6 +126,7 @@ protected:
     CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     Services services;
     Content content;
+    contenttest::ServicesRoot root;
     std::unique_ptr<QMainWindow> frame;
     std::unique_ptr<CMainFrameBars> host;
     std::unique_ptr<CZRO_ToolbarManager> manager;
@@ -448,8 +451,8 @@ TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
             return ran;
         }
     } shell;
-    CContentShell *saved = contentServices().shell;
-    contentServices().shell = &shell;
+    CContentShell *saved = root.content.services.shell;
+    root.content.services.shell = &shell;
     QTemporaryDir dir;
     auto *tool = dynamic_cast<CQXHUserTool *>(BarKit::instance().userTools()->createNewTool());
     ASSERT_NE(tool, nullptr);
@@ -484,7 +487,7 @@ TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
         EXPECT_EQ(shell.owner, frame.get());
         EXPECT_EQ(content.openedFolders, c.shown);
     }
-    contentServices().shell = saved;
+    root.content.services.shell = saved;
     BarKit::instance().userTools()->removeAll();
 }
 
@@ -501,8 +504,8 @@ TEST_F(AddressBarTest, RightClickInAnOpenFolderListShowsTheEntrysShellMenu)
             return true;
         }
     } shell;
-    CContentShell *saved = contentServices().shell;
-    contentServices().shell = &shell;
+    CContentShell *saved = root.content.services.shell;
+    root.content.services.shell = &shell;
     QTemporaryDir dir;
     const QString note = dir.filePath(QStringLiteral("note.txt"));
     {
@@ -552,6 +555,6 @@ TEST_F(AddressBarTest, RightClickInAnOpenFolderListShowsTheEntrysShellMenu)
     EXPECT_EQ(shell.tracked, QStringList { note });
     EXPECT_FALSE(shell.menuOpen) << "the list stops before the shell menu shows";
     EXPECT_TRUE(closed);
-    contentServices().shell = saved;
+    root.content.services.shell = saved;
     BarKit::instance().userTools()->removeAll();
 }

@@ -4,6 +4,7 @@
 // a new row left unnamed goes away without a tool, New, Delete and the
 // moves change the tools, and Clear Command Line frees the command.
 
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestDesktopServices.h"
 
@@ -30,6 +31,7 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -282,8 +284,11 @@ TEST_F(UserCommandsPageTest, ClearCommandLineFreesTheCommand)
 
 TEST_F(UserCommandsPageTest, LeavingTheCommandLineShowsThePlaceholderFormTheToolKeeps)
 {
-    const ContentServices saved = contentServices();
-    contentServices().desktopLoading = [] { return false; };
+    // Paths contract on an open desktop that is not being read.
+    contenttest::LooseContent desktop;
+    desktop.services.desktopLoading = [] { return false; };
+    GetPathResolver()->setContentServices(&desktop.services);
+    const auto unset = qScopeGuard([] { GetPathResolver()->setContentServices(nullptr); });
     const QString docs = pf::shell::specialFolderPath(5, true);
     ASSERT_FALSE(docs.isEmpty());
     QDir().mkpath(docs);
@@ -303,7 +308,6 @@ TEST_F(UserCommandsPageTest, LeavingTheCommandLineShowsThePlaceholderFormTheTool
     QApplication::sendEvent(commandLine, &out);
     EXPECT_EQ(fileTool->GetCommand(), contracted);
     EXPECT_EQ(commandLine->text(), contracted);
-    contentServices() = saved;
 }
 
 // Select File offers the programs the tool manager's filter names, and the

@@ -121,7 +121,7 @@ protected:
             s->SetName(QString::fromLatin1(name), true);
         }
         // The panel shows the Work drawer.
-        contentServices().currentPlace = [this](CZRO_Cabinet *&c, int &d, int &s) {
+        content().currentPlace = [this](CZRO_Cabinet *&c, int &d, int &s) {
             c = cabinet;
             d = cabinet->IndexOfChild(work);
             s = 0;
