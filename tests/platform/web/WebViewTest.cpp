@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <csignal>
 #include <memory>
@@ -307,6 +308,32 @@ TEST_F(WebViewTest, PrintToPdf_HoldsThePageText)
     QByteArray text;
     ASSERT_EQ(vrtest::runTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }, &text), 0);
     EXPECT_TRUE(text.contains("Fixture page")) << text.constData();
+}
+
+// A window readied for pages keeps its native window (and so its place and
+// state with the window manager) when the first page's view comes into it:
+// it is composed as the view needs from its first show. (Where the platform
+// composes pages on the GPU, as on X11, a window not readied is made anew.)
+TEST_F(WebViewTest, AReadiedWindowKeepsItsNativeWindowWhenAPageComes)
+{
+    QWidget window;
+    prepareWindowForPages(&window);
+    prepareWindowForPages(&window);
+    window.resize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const WId before = window.winId();
+    const QSurface::SurfaceType surface = window.windowHandle()->surfaceType();
+    std::unique_ptr<WebView> page(createWebView(&window));
+    page->resize(600, 400);
+    page->show();
+    QSignalSpy finished(page.get(), &WebView::loadFinished);
+    page->navigate(QUrl(QString::fromLatin1(server.url("/inner.html"))));
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(window.winId(), before);
+    EXPECT_EQ(window.windowHandle()->surfaceType(), surface);
+    EXPECT_EQ(window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 2)
+        << "readied once: the page and one hidden helper";
 }
 
 // A site answering 401 gets the sign-in dialog: each answer in turn (an empty
