@@ -31,6 +31,8 @@
 
 QT_BEGIN_NAMESPACE
 class QJsonObject;
+class QPageLayout;
+class QPageRanges;
 class QPrinter;
 QT_END_NAMESPACE
 
@@ -135,7 +137,11 @@ public:
     virtual void setCssZoom(const QString &zoom, std::function<void(bool)> done) = 0;
 
     virtual void print(QPrinter *printer, std::function<void(bool)> done) = 0;
-    virtual void printToPdf(const QString &path, std::function<void(bool)> done) = 0;
+    // The page as a PDF of text on the layout's paper, margins and
+    // orientation (empty ranges: every page).
+    virtual void printToPdf(const QString &path, const QPageLayout &layout, const QPageRanges &ranges,
+        std::function<void(bool)> done)
+        = 0;
     // The document as the DOM now holds it.
     virtual void toHtml(std::function<void(const QString &)> done) = 0;
 

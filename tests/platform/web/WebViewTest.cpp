@@ -16,7 +16,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -293,21 +296,44 @@ TEST_F(WebViewTest, Refused_NavigationStaysOnThePage)
     EXPECT_EQ(view->title(), QStringLiteral("Thanks"));
 }
 
-TEST_F(WebViewTest, PrintToPdf_HoldsThePageText)
+// The PDF holds the page's text, on the paper and in the orientation asked.
+TEST_F(WebViewTest, PrintToPdf_HoldsThePageTextOnThePaperAsked)
 {
     ASSERT_TRUE(load("/"));
+    struct Case
+    {
+        const char *name;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        QSizeF points; // the page, within a point (the engine rounds to its own units)
+    };
+    const Case cases[] = {
+        { "A5", QPageSize::A5, QPageLayout::Portrait, QSizeF(419.5, 595.3) },
+        { "Letter across", QPageSize::Letter, QPageLayout::Landscape, QSizeF(792, 612) },
+    };
     vrtest::TempDir dir;
-    const QString pdf = dir.file(QStringLiteral("page.pdf"));
-    bool done = false, ok = false;
-    view->printToPdf(pdf, [&](bool success) {
-        done = true;
-        ok = success;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return done; }, 20000));
-    ASSERT_TRUE(ok);
-    QByteArray text;
-    ASSERT_EQ(vrtest::runTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }, &text), 0);
-    EXPECT_TRUE(text.contains("Fixture page")) << text.constData();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = dir.file(QStringLiteral("%1.pdf").arg(QLatin1String(c.name)));
+        bool done = false, ok = false;
+        view->printToPdf(pdf, QPageLayout(QPageSize(c.paper), c.orientation, QMarginsF(10, 10, 10, 10)),
+            QPageRanges(), [&](bool success) {
+                done = true;
+                ok = success;
+            });
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return done; }, 20000));
+        ASSERT_TRUE(ok);
+        QByteArray text;
+        ASSERT_EQ(vrtest::runTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }, &text), 0);
+        EXPECT_TRUE(text.contains("Fixture page")) << text.constData();
+        QByteArray info;
+        ASSERT_EQ(vrtest::runTool(QStringLiteral("pdfinfo"), { pdf }, &info), 0);
+        static const QRegularExpression sizeLine(QStringLiteral("Page size: *([0-9.]+) x ([0-9.]+) pts"));
+        const QRegularExpressionMatch m = sizeLine.match(QString::fromLatin1(info));
+        ASSERT_TRUE(m.hasMatch()) << info.constData();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.points.width(), 1.0);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.points.height(), 1.0);
+    }
 }
 
 // A window readied for pages keeps its native window (and so its place and
