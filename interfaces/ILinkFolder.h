@@ -50,6 +50,8 @@ inline constexpr pf::u32 commandSave = 14; // argument: the ILinkLibraryHost to 
 // The question before headlines are deleted: S_OK while it is asked, S_FALSE
 // not; an argument (a pf::i32, 0 or 1) sets it first.
 inline constexpr pf::u32 commandHeadlineDeleteQuestion = 15;
+// RunImportExportWizard's flag: the wizard starts at its first-start page.
+inline constexpr pf::u32 wizardFirstStart = 0x01;
 // AttachHost's flag bits.
 inline constexpr pf::u32 hostReadOnly = 0x01;
 inline constexpr pf::u32 hostPortable = 0x02;

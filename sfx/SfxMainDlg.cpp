@@ -24,8 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
 
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -237,17 +237,17 @@ int CSfxMainDlg::extractOne(ALEntryList &runList)
     int result = 0;
     QEventLoop wait;
     m_workerRunning = true;
-    QThread *worker = QThread::create([&] {
+    // A joined thread: its end is seen by every checker, not only Qt's own
+    // hand-over inside a QThread.
+    std::thread worker([&] {
         result = m_archive->Extract(runList);
         m_workerRunning = false;
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    connect(worker, &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
-    // The dialog keeps handling events (Cancel) until the worker has ended.
-    if (m_workerRunning || !worker->isFinished())
-        wait.exec();
-    worker->wait();
-    delete worker;
+    // The dialog keeps handling events (Cancel) until the worker has ended;
+    // a quit posted before the loop runs ends it at once.
+    wait.exec();
+    worker.join();
     return result;
 }
 

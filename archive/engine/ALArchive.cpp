@@ -127,6 +127,16 @@ int ALArchive::AddSelfExtractingCode(ALStorage *target)
         module.Close();
         return m_status.SetError(-1101, "The self-extractor program is missing from %s", info.dli_fname);
     }
+    // The module's tail must be the program: a module that links the engine
+    // but carries no stub would hand out its own last bytes as one.
+    module.Seek(module.GetSize() - AL_SELF_EXTRACTING_CODE_SIZE);
+    unsigned char magic[4] = {};
+    const bool isProgram = module.ReadBuffer(magic, 4) == 4 && magic[0] == 0x7F && magic[1] == 'E'
+        && magic[2] == 'L' && magic[3] == 'F';
+    if (!isProgram) {
+        module.Close();
+        return m_status.SetError(-1101, "The self-extractor program is missing from %s", info.dli_fname);
+    }
     module.Seek(module.GetSize() - AL_SELF_EXTRACTING_CODE_SIZE);
     const long copied = copyBytes(module, *target, AL_SELF_EXTRACTING_CODE_SIZE);
     target->FlushBuffer();

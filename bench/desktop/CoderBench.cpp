@@ -6,9 +6,10 @@
 // step runs a few times, the two coders' rounds in turn, and the best time
 // counts. Prints MB/s of data (the uncompressed bytes) and the ratios; the
 // exit status is 1 when a round trip does not give the same bytes back.
-// Times are the thread's processor time, so that other work on the machine
-// (builds, tests) does not shift the comparison; the wall time of the whole
-// run is printed at the end.
+// Times are the processor time of all the process's threads (a long stream's
+// blocks are coded on several), so that other work on the machine (builds,
+// tests) does not shift the comparison; the wall time of the whole run is
+// printed at the end.
 //   coder_bench [megabytes] [repeats]
 
 #include "desktop/file/OXCompressedFile.h"
@@ -34,7 +35,7 @@ namespace {
 double cpuSeconds()
 {
     timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 

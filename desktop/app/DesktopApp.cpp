@@ -890,15 +890,6 @@ void CDesktopApp::FinishStartup()
     if (auto *desktop = dynamic_cast<CDesktopManagerDocument *>(m_document.get());
         desktop && desktop->manager())
         desktop->manager()->RestartHistory();
-    if (m_bTipPending) {
-        m_bTipPending = false;
-        // The tip of the day, not forced, when the program has its tips.
-        auto *desktop = dynamic_cast<CDesktopManagerDocument *>(m_document.get());
-        if (desktop && desktop->manager()
-            && QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VDTips.tip")))
-                   .isFile())
-            desktop->manager()->ShowTipOfTheDay(false);
-    }
     updateTitle();
     // What the command line named besides the start desktop.
     const QString rest = m_commandLine.GetFileArgument();
@@ -913,6 +904,25 @@ void CDesktopApp::FinishStartup()
         } else {
             m_instanceRequests->processCommandText(text, 1);
         }
+    }
+    // A first start, or a portable environment made just now, offers the
+    // links library's import and the desktop wizard once.
+    if (!m_bFirstStartWizardsOffered
+        && ((!m_bPortable && IsFirstStart()) || m_portable.freshPortableSettings())) {
+        m_bFirstStartWizardsOffered = true;
+        if (m_env.firstStartWizardRunner)
+            m_env.firstStartWizardRunner(*m_document);
+        else
+            m_document->RunFirstStartWizards();
+    }
+    if (m_bTipPending) {
+        m_bTipPending = false;
+        // The tip of the day, not forced, when the program has its tips.
+        auto *desktop = dynamic_cast<CDesktopManagerDocument *>(m_document.get());
+        if (desktop && desktop->manager()
+            && QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VDTips.tip")))
+                   .isFile())
+            desktop->manager()->ShowTipOfTheDay(false);
     }
     emit desktopShown();
 }

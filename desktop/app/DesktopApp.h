@@ -248,6 +248,7 @@ private:
     int m_nFirstStart = -1;
     bool m_bIdleCheckPending = false;
     bool m_bTipPending = true;
+    bool m_bFirstStartWizardsOffered = false;
 
     // From the command line or the portable .ini file.
     bool m_bPortable = false;

@@ -43,6 +43,9 @@ struct DesktopAppEnvironment
     // Answers the default-browser question (1 Yes, 7 No, else closed) in
     // place of the dialog; *alwaysCheck is its check box.
     std::function<int(bool *alwaysCheck)> defaultBrowserQuestion;
+    // Runs the wizards a first start offers in place of the document's own
+    // (IDesktopDocument::RunFirstStartWizards).
+    std::function<void(IDesktopDocument &document)> firstStartWizardRunner;
     // Whether the start registers the file types in the user's XDG folders
     // (tests that are not about it leave them alone).
     bool systemIntegration = true;

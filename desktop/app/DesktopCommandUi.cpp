@@ -107,12 +107,9 @@ void StartAddressDrag(CZRO_DesktopManager *manager, QWidget *source)
         data = pf::ComPtr<pf::dnd::IDataObject>::adopt(GetPidlDataObject(item.data()));
         break;
     }
-    case 3: {
-        const CZR_PanelView *view = panel->activeView();
-        data = pf::ComPtr<pf::dnd::IDataObject>(
-            MakeAddressShortcutData(location, view ? view->sectionName() : QString()));
+    case 3:
+        data = pf::ComPtr<pf::dnd::IDataObject>(MakeAddressShortcutData(location, panel->GetLocationTitle()));
         break;
-    }
     default:
         return;
     }
@@ -693,6 +690,12 @@ QString CDesktopCommandUi::folderDropDown(
     QWidget *anchor, const QString &root, const QString &current, int *width, int *height)
 {
     return ShowFolderPathDropDown(engine(), anchor, root, current, width, height);
+}
+
+QString CDesktopCommandUi::folderTreeDropDown(
+    QWidget *anchor, const QString &current, int height, unsigned flags)
+{
+    return ShowEngineFolderDropDown(engine(), anchor, current, height, flags);
 }
 
 CDesktopKeyFilter *InstallDesktopCommandUi(

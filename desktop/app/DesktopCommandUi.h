@@ -127,6 +127,7 @@ public:
     bool dialUpConnect(DialUpChoice &choice, const std::function<bool(const QString &)> &settings) override;
     QString folderDropDown(
         QWidget *anchor, const QString &root, const QString &current, int *width, int *height) override;
+    QString folderTreeDropDown(QWidget *anchor, const QString &current, int height, unsigned flags) override;
 
 private:
     CCtrlXPAddressBarEdit *edit() const;

@@ -583,6 +583,15 @@ bool CDesktopManagerDocument::HasLinksLibrary() const
     return m_engine && !m_engine->options().StartFolderPidl().isNull();
 }
 
+void CDesktopManagerDocument::RunFirstStartWizards()
+{
+    if (HasLinksLibrary()) {
+        if (const pf::ComPtr<ILinkFolder> root = m_engine->links().LinksRootFolder())
+            root->RunImportExportWizard(linkfolder::wizardFirstStart);
+    }
+    m_manager->RunDesktopWizard();
+}
+
 pf::HResult CDesktopManagerDocument::SaveLinksData(pf::IStorage *root, bool force)
 {
     return m_engine ? m_engine->links().SaveLinksData(root, force) : pf::HResult(1);

@@ -68,6 +68,7 @@ public:
     void OnDesktopSaved() override;
     pf::HResult SaveLinksData(pf::IStorage *root, bool force) override;
     bool HasLinksLibrary() const override;
+    void RunFirstStartWizards() override;
     // Managers made fresh for a desktop start marked changed.
     void OnDesktopLoaded() override { OnDesktopSaved(); }
     void CommitPendingEdits() override { }

@@ -504,13 +504,32 @@ bool CDesktopSession::NewDesktop(bool atStartup)
         m_password.password.clear();
         if (m_progress.hasMonitor())
             m_progress.setOperation(pf::loadString(IDS_WAIT));
+        // Emptied out of sight; the frame comes back later as it was.
+        CZR_MainFrame *frame = atStartup ? nullptr : m_host.mainFrame();
+        const bool maximised = frame && frame->isMaximized();
+        const bool fullScreen = frame && frame->isFullScreenMode();
+        if (frame) {
+            frame->hide();
+            frame->setUpdatesEnabled(false);
+        }
         m_host.sessionDocument().ResetDesktop();
         if (atStartup)
             m_placement.SetDefaultWindowRect();
-        if (!ResetToEmptyDesktop())
+        const bool emptied = ResetToEmptyDesktop();
+        if (frame)
+            frame->setUpdatesEnabled(true);
+        if (!emptied) {
+            // The frame is not left hidden over a failure.
+            if (frame)
+                frame->show();
             return end(false);
-        if (!atStartup)
+        }
+        if (!atStartup) {
             m_host.sessionDocument().OnDesktopReady(m_host.mainFrame());
+            m_host.sessionDocument().FocusActivePane();
+        }
+        if (frame)
+            frame->ShowLater(maximised, fullScreen);
     }
     closeWorkingCopy();
     setCurrentFile({});

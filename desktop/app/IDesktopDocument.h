@@ -66,6 +66,10 @@ public:
     // The links library runs inside this desktop (its root is in the
     // namespace), so the desktop file holds its tree.
     virtual bool HasLinksLibrary() const { return false; }
+    // A first start: the links library's import and export wizard from its
+    // first-start page (when the library holds the namespace's root), then
+    // the desktop wizard for the cabinet the current panel shows.
+    virtual void RunFirstStartWizards() { }
 
     virtual bool IsDesktopModified() const = 0;
     // What the desktop's settings streams keep of its view (the panels'

@@ -21,15 +21,21 @@ namespace {
 
 using Items = std::vector<IStatePageSource::Item>;
 
-// An entry of a filter or filter group: its display name and small icon.
-IStatePageSource::Item filterItem(const CZRO_BaseObject *object)
+// An entry of an object with its small icon.
+IStatePageSource::Item objectItem(const CZRO_BaseObject *object, const QString &name)
 {
     const CZR_Images *store = GetDesktopIconStore();
     QIcon icon;
     if (store)
         if (const QImage image = store->GetIcon(object->GetIconGuid(), true); !image.isNull())
             icon = QIcon(QPixmap::fromImage(image));
-    return { object->objectGuid(), object->GetDisplayName(), icon };
+    return { object->objectGuid(), name, icon };
+}
+
+// A filter or filter group shows its display name.
+IStatePageSource::Item filterItem(const CZRO_BaseObject *object)
+{
+    return objectItem(object, object->GetDisplayName());
 }
 
 template <class Kind> Items childrenOf(const CZRO_BaseObject *parent)
@@ -38,7 +44,7 @@ template <class Kind> Items childrenOf(const CZRO_BaseObject *parent)
     if (parent)
         for (const CZRO_BaseObject *child : parent->children())
             if (dynamic_cast<const Kind *>(child))
-                items.push_back({ child->objectGuid(), child->GetName() });
+                items.push_back(objectItem(child, child->GetName()));
     return items;
 }
 

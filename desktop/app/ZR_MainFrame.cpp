@@ -116,12 +116,17 @@ void CZR_MainFrame::timerEvent(QTimerEvent *event)
         killTimer(m_showTimer);
         m_showTimer = 0;
         CSplashWindow::CloseSplash();
-        if (m_bShowMaximised)
-            showMaximized();
-        else
-            showNormal();
-        if (m_bShowFullScreen)
-            SetFullScreen(true);
+        if (m_bShowFullScreen && m_bFullScreen) {
+            // Hidden while full screen: it comes back so.
+            showFullScreen();
+        } else {
+            if (m_bShowMaximised)
+                showMaximized();
+            else
+                showNormal();
+            if (m_bShowFullScreen)
+                SetFullScreen(true);
+        }
         if (m_app)
             m_app->FinishStartup();
         return;

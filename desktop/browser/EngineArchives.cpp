@@ -207,14 +207,12 @@ void CEngineArchives::archiveCallback(u32 event, const u8 *list1, const u8 *list
 
 IdList CEngineArchives::PidlFromArchivePath(const QString &text)
 {
-    const int slash = int(text.indexOf(QLatin1Char('/'), 1));
     // Our paths start with "/": the archive file is the longest leading part
     // that names an existing file.
     if (!text.startsWith(QLatin1Char('/')))
         return {};
     if (QFileInfo::exists(text))
         return listFromPath(QFile::encodeName(text));
-    (void)slash;
     for (int cut = int(text.lastIndexOf(QLatin1Char('/'))); cut > 0;
          cut = int(text.lastIndexOf(QLatin1Char('/'), cut - 1))) {
         const QString file = text.left(cut);
@@ -328,6 +326,7 @@ void CEngineArchives::ProcessCopyHookRecords()
         m_copyHookRetry = true;
         return;
     }
+    const CEngineUiHooks::WaitCursor wait(m_engine.uiHooks());
     while (!m_copyHooks.empty()) {
         std::unique_ptr<ArchiveCopyHookRecord> rec = std::move(m_copyHooks.front());
         IdList list = std::move(m_copyHookLists.front());
@@ -408,8 +407,6 @@ bool CEngineArchives::PasteIntoFolder(HTREEITEM target, QObject *window)
     clip->close();
     return true;
 }
-
-// namespace
 
 HResult CEngineArchives::DropOnFolderChild(QWidget *owner, IShellFolder *parent, const u8 *relative,
     dnd::IDataObject *data, u32 keys, int x, int y, u32 *effectInOut)

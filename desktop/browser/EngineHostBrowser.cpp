@@ -4,6 +4,7 @@
 
 #include "desktop/browser/ShellEngineHost.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "platform/core/CodePage.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
 
@@ -115,8 +116,9 @@ HResult CEngineHostBrowser::GetLocationText(char *buffer, u32 size)
         return HResult(text.size());
     if (size)
         std::memset(buffer, 0, size);
+    // Cut at a whole character so the buffer holds valid UTF-8.
     if (size > 1)
-        std::memcpy(buffer, text.constData(), std::min<size_t>(size - 1, size_t(text.size())));
+        std::memcpy(buffer, text.constData(), size_t(pf::cp::utf8PrefixLength(text, qsizetype(size) - 1)));
     return 0;
 }
 

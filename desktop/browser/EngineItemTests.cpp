@@ -47,7 +47,8 @@ bool CEngineItemTests::CheckDirectoryReadable(QWidget *window, const QString &pa
     const QFileInfo fi(path);
     const QString title = QStringLiteral("Velunor Desktop Warning!");
     if (!fi.exists() || !fi.isDir()) {
-        if (window && m_engine.m_host)
+        // A folder of a remote mount may be back once the mount is: no warning.
+        if (window && m_engine.m_host && !m_engine.m_watch.isRemotePath(QFile::encodeName(path)))
             m_engine.m_host->ShowWarning(QStringLiteral("Directory \"%1\" does not exist!").arg(path), title);
         return false;
     }
@@ -140,10 +141,14 @@ bool CEngineItemTests::CheckFolderAccess(QWidget *window, const u8 *list, int ki
             } else {
                 u32 attrs = sfgao::FILESYSTEM;
                 const u8 *lp = last.data();
-                if (failed(parent->GetAttributesOf(1, &lp, &attrs)) || !(attrs & sfgao::FILESYSTEM))
+                if (failed(parent->GetAttributesOf(1, &lp, &attrs)) || !(attrs & sfgao::FILESYSTEM)) {
                     result = CanOpenItem(window, parent.get(), last.data(), kind);
-                else
+                } else {
                     result = CheckDirectoryReadable(window, path);
+                    // On a remote mount the folder object may still answer.
+                    if (!result && m_engine.m_watch.isRemotePath(QFile::encodeName(path)))
+                        result = CanOpenItem(window, parent.get(), last.data(), kind);
+                }
             }
         }
     }

@@ -98,7 +98,12 @@ HTREEITEM CShellBrowserEngine::descend(
             switch (kind) {
             case KindVirtualFolder:
             case KindFileSystemFolder:
-                flags = itemflag::LookedUpFolder | itemflag::Container;
+                // A links-library folder its own listing did not show stays
+                // out of the folder trees: no container bit.
+                flags = m_itemTests.IsUnderLinksRoot(target)
+                        && m_links.IsLinksFolder(folder.get(), rel.data(), 0xFFFF)
+                    ? itemflag::LookedUpFolder
+                    : itemflag::LookedUpFolder | itemflag::Container;
                 break;
             case KindArchiveSubfolder:
                 flags = itemflag::Container;

@@ -200,6 +200,17 @@ void CEngineOptions::FreePidlArray(u8 **array, int count)
     }
 }
 
+bool CEngineOptions::FindWebItem()
+{
+    // The web folder's component has no library to register here, so there
+    // is no second look after a registration.
+    if (!m_listLinksRoot.isNull())
+        m_listWeb = m_listLinksRoot;
+    else if (!findRootItemByName(QStringLiteral("Velunor Web"), QString(), &m_listWeb))
+        m_listWeb = m_listInternet;
+    return !m_listWeb.isNull();
+}
+
 bool CEngineOptions::findRootItemByName(const QString &name, const QString &altUnderComputer, IdList *out)
 {
     *out = IdList();

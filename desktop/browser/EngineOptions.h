@@ -35,6 +35,9 @@ public:
     // The start folder is the links library's root folder (none when the
     // library is not there).
     const pf::shell::IdList &StartFolderPidl() const { return m_listLinksRoot; }
+    // Sets the web item: the links root, else a registered "Velunor Web"
+    // folder, else the Internet folder; false when none of them is there.
+    bool FindWebItem();
 
     // --- Browser options ---
     int ResetBrowserOptions();

@@ -433,6 +433,7 @@ int CEngineRefresh::FillChildren(HTREEITEM item, ShellItemData *data)
 {
     if (!m_engine.m_tree || !data)
         return 0;
+    const CEngineUiHooks::WaitCursor wait(m_engine.uiHooks());
     int count = 0;
     m_engine.m_watch.watchFolderOf(item, data);
     ComPtr<IShellFolder> folder = ComPtr<IShellFolder>::adopt(m_engine.BindItemFolder(data));
@@ -761,6 +762,7 @@ bool CEngineRefresh::RefreshItem(HTREEITEM item, QWidget *window)
 {
     if (m_engine.m_watch.isBusy())
         return false;
+    const CEngineUiHooks::WaitCursor wait(m_engine.uiHooks());
     const bool go = true;
     RefreshItemChildren(item, true, &go, 2, window);
     return true;
@@ -779,7 +781,10 @@ void CEngineRefresh::RefreshTreeItem(HTREEITEM item, bool notify)
         m_engine.m_archives.ReloadArchive(
             m_engine.m_tree->GetItemData(m_engine.m_tree->GetParentItem(item)), nullptr);
     const bool go = true;
-    RefreshItemChildren(item, true, &go, 3, nullptr);
+    {
+        const CEngineUiHooks::WaitCursor wait(m_engine.uiHooks());
+        RefreshItemChildren(item, true, &go, 3, nullptr);
+    }
     if (notify)
         NotifyListenersRefresh(i64(item), 1, 0);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the widget layer gives the engine: the Create New Folder and rename
 // dialogs, the refusal beep, the folder drop-down, the icon store's answer,
-// the system image lists' icon indexes and the Desktop Manager's previewers.
+// the system image lists' icon indexes, the Desktop Manager's previewers and
+// the wait cursor.
 
 #include "interfaces/IHostBrowser.h"
 #include "platform/com/IUnknown.h"
@@ -66,6 +67,31 @@ public:
     using OpenItem
         = std::function<pf::HResult(const pf::u8 *absolute, pf::IUnknown **view, pf::IUnknown **folder)>;
     void setOpenItem(OpenItem open) { m_openItem = std::move(open); }
+    // The widget layer's wait cursor (on, then off; calls may nest) while
+    // the engine reads folders on the user-interface thread.
+    void setWaitCursor(std::function<void(bool on)> cursor) { m_waitCursor = std::move(cursor); }
+
+    // Shows the wait cursor for its lifetime.
+    class WaitCursor
+    {
+    public:
+        explicit WaitCursor(const CEngineUiHooks &hooks)
+            : m_cursor(hooks.m_waitCursor)
+        {
+            if (m_cursor)
+                m_cursor(true);
+        }
+        ~WaitCursor()
+        {
+            if (m_cursor)
+                m_cursor(false);
+        }
+        WaitCursor(const WaitCursor &) = delete;
+        WaitCursor &operator=(const WaitCursor &) = delete;
+
+    private:
+        std::function<void(bool)> m_cursor;
+    };
 
 private:
     friend class CShellBrowserEngine;
@@ -82,4 +108,5 @@ private:
     StoreIcon m_storeIcon;
     PreviewerHooks m_previewerHooks;
     OpenItem m_openItem;
+    std::function<void(bool)> m_waitCursor;
 };

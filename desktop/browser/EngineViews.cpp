@@ -216,6 +216,15 @@ IdList CEngineViews::FindDesktopItemByName(const QString &name)
     return m_engine.options().m_listComputer.isNull() ? IdList() : findIn(m_engine.options().m_listComputer);
 }
 
+IdList CEngineViews::GetWebItemPidl(bool check)
+{
+    CEngineOptions &options = m_engine.options();
+    if (check && !options.m_listWeb.isNull()
+        && !m_engine.m_itemTests.CheckFolderAccess(nullptr, options.m_listWeb.data(), KindUnknown))
+        options.FindWebItem();
+    return options.m_listWeb;
+}
+
 void CEngineViews::FillBrowserNode(IBrowserNodeTree *tree, quintptr node, u32 filter)
 {
     if (!tree || !m_engine.m_tree)

@@ -52,6 +52,9 @@ public:
     bool GetDataObjectAttributes(pf::dnd::IDataObject *data, pf::u32 *attributes);
     pf::shell::IdList GetSelectedItemPidl(QWidget *window, pf::shell::IShellView *view, bool resolve);
     pf::shell::IdList FindDesktopItemByName(const QString &name);
+    // The web item's list; with `check`, a web folder that cannot be opened
+    // now is looked for again first.
+    pf::shell::IdList GetWebItemPidl(bool check);
     // The new-folder dialog: false when the item is no folder of the disk.
     // A made folder is selected in the view once the view shows it (10 s
     // at most).

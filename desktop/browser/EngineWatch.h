@@ -60,6 +60,7 @@ private:
     friend class CEngineArchives;
     friend class CEngineDispatch;
     friend class CEngineEnvironment;
+    friend class CEngineItemTests;
     friend struct EngineWorker;
     FolderReadConfig readConfigFor(const ShellItemData *data) const;
     void refreshInPlace(HTREEITEM item, bool deep, std::vector<HTREEITEM> *next);

@@ -8,6 +8,7 @@
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ClassRegistry.h"
+#include "platform/core/CodePage.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/registry/Profile.h"
 #include "platform/shell/ArchiveClasses.h"
@@ -125,13 +126,9 @@ HResult CShellBrowserEngine::ShowUrlHistory(QWidget *window, char *buffer, u32 s
     if (buffer && size)
         std::memset(buffer, 0, size);
     const QByteArray chosen = m_host ? m_host->ShowUrlHistory(window).toUtf8() : QByteArray();
-    if (buffer && size && !chosen.isEmpty()) {
-        // Cut at a whole character so the buffer holds valid UTF-8.
-        int n = std::min<int>(chosen.size(), int(size) - 1);
-        while (n > 0 && n < chosen.size() && (uchar(chosen[n]) & 0xC0) == 0x80)
-            --n;
-        std::memcpy(buffer, chosen.constData(), size_t(n));
-    }
+    // Cut at a whole character so the buffer holds valid UTF-8.
+    if (buffer && size && !chosen.isEmpty())
+        std::memcpy(buffer, chosen.constData(), size_t(cp::utf8PrefixLength(chosen, qsizetype(size) - 1)));
     return S_OK;
 }
 
@@ -198,10 +195,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
         }
         m_options.findRootItemByName(admin, QStringLiteral("DeskAdm"), &m_options.m_listAdmin);
     }
-    // The web folder's component is absent here: the web item is the links
-    // root, else the Internet root (no registration, no wait).
-    m_options.m_listWeb
-        = !m_options.m_listLinksRoot.isNull() ? m_options.m_listLinksRoot : m_options.m_listInternet;
+    m_options.FindWebItem();
 
     for (const char *name : { "Shell IDList Array", "Velunor Archive IDList Array" })
         dnd::registerFormat(QString::fromLatin1(name));

@@ -807,6 +807,11 @@ bool CZR_Link::IsLinkLibraryTarget() const
     return !m_list.isNull() && shellOf(m_owner)->IsUnderLinkLibrary(m_list.data());
 }
 
+bool CZR_Link::IsArchiveTarget() const
+{
+    return !m_list.isNull() && IsArchiveFolderPidl(m_list.data());
+}
+
 // ---- moving targets
 
 int CZR_Link::QueryFolderValue() const

@@ -159,6 +159,8 @@ public:
     int GetState(QWidget *window);
     bool IsUnder(const pf::u8 *folder) const;
     bool IsLinkLibraryTarget() const;
+    // The target's list ends inside an archive.
+    bool IsArchiveTarget() const;
     // The links library's item kind of the target's folder (4 link, 10 feed,
     // 11 container, 6 virtual folder; +0x10000 with children); 0 when none.
     int QueryFolderValue() const;

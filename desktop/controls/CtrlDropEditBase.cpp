@@ -1,5 +1,6 @@
 #include "desktop/controls/CtrlDropEditBase.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -192,6 +193,18 @@ void CCtrlDropEditBase::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool CCtrlDropEditBase::event(QEvent *event)
+{
+    if (event->type() == dropDownClosedEvent) {
+        // The pointer may have left the button while the drop-down had it.
+        m_pressed = false;
+        m_hot = HitButton(mapFromGlobal(QCursor::pos()));
+        update();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void CCtrlDropEditBase::focusInEvent(QFocusEvent *event)

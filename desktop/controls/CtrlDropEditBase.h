@@ -6,8 +6,13 @@
 // clicks; a hot key clicks it too. Read-only controls take their own
 // colours and hide the caret while focused.
 
+#include <QEvent>
 #include <QIcon>
 #include <QLineEdit>
+
+// What a drop-down sends the window it hung from when it closes, so that the
+// window redraws its drop-down button.
+inline constexpr QEvent::Type dropDownClosedEvent = QEvent::Type(QEvent::User + 100);
 
 class CCtrlDropEditBase : public QLineEdit
 {
@@ -35,6 +40,8 @@ public:
     QRect GetButtonRect() const;
     bool HitButton(QPoint pos) const { return !GetButtonRect().isEmpty() && GetButtonRect().contains(pos); }
     bool isPressed() const { return m_pressed; }
+    // Drawn as under the pointer.
+    bool isHot() const { return m_hot; }
     // Pushed: pressed with the pointer over the button.
     bool looksPushed() const { return m_pressed && m_hot; }
     // Ends a press without a click.
@@ -49,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void relayout();

@@ -35,6 +35,9 @@ public:
 
     int GetThickness() const;
     int bandThickness() const { return m_nBand; }
+    // The edge a placed bar lies along: its side, the bottom for a style
+    // without one (a bar there still shows its buttons).
+    int placedSide() const { return m_nSide ? m_nSide : 3; }
     // Replaces a bitmap in the strip's two places that use this id; the
     // number of places changed (0 to 2).
     int ReplaceBitmap(const CGuid &id);

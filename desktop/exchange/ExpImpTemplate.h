@@ -44,6 +44,7 @@ class CZRO_FilterManager;
 class CZRO_SkinManager;
 class CZR_BMPManager;
 class CZR_Images;
+class QWidget;
 
 namespace pf {
 class Archive;
@@ -71,6 +72,11 @@ struct ExchangeDesktop
     // item kind (with the has-location flag) and its target text; false when
     // the item is none of its folders.
     std::function<bool(const pf::u8 *list, pf::u32 *kind, QString *target)> linkFolder;
+    // The shell engine's folder tree dropped under a page's folder edit
+    // (`height` high, the engine's folder-kind flags, `current` chosen): the
+    // chosen folder, empty when none. Unset: the pages offer none.
+    std::function<QString(QWidget *anchor, const QString &current, int height, pf::u32 flags)> folderDropDown
+        = {};
 };
 
 // A section's links-library item as the export pages weigh it: found when

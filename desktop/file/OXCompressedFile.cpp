@@ -4,7 +4,13 @@
 #include "platform/serial/DiskFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using pf::FileException;
 using pf::u16;
@@ -19,6 +25,14 @@ constexpr u16 kCoded = 0x8000;
 constexpr u16 kFinal = 0x4000;
 constexpr u16 kCountMask = 0x3FFF;
 
+// Blocks buffered before they are coded; a coded form's slot has room for
+// its header before it and for the byte the coder may write past the size.
+constexpr int kBatch = 32;
+constexpr int kSlot = 4 + kBlock + 4;
+// Fewer full blocks than this are coded on the caller's thread alone.
+constexpr int kFewestShared = 8;
+constexpr int kMostHelpers = 3;
+
 void putWord(u8 *p, u16 v)
 {
     p[0] = u8(v);
@@ -27,8 +41,133 @@ void putWord(u8 *p, u16 v)
 
 } // namespace
 
+// One batch's blocks, taken one at a time by whichever thread is free. The
+// batch holds its own copies of the bytes, so a helper the system held back
+// works on them after the caller, tired of waiting, has coded its block
+// itself and moved on; that late result is not used.
+struct COXCompressedFile::Batch
+{
+    static constexpr int kUnknown = -2;
+    u8 data[kBatch * kBlock];
+    // The block before the first, when there is one.
+    u8 before[kBlock];
+    bool hasBefore = false;
+    bool beforeDidNotFit = false;
+    int blocks = 0;
+    // The helpers' coded forms, and each block's coded length (-1: stored
+    // raw) once a helper has it.
+    u8 coded[kBatch * kSlot];
+    std::atomic<int> lengths[kBatch];
+    std::atomic<int> next { 0 };
+    std::atomic<int> done { 0 };
+    std::mutex lock;
+    std::condition_variable finished;
+
+    Batch()
+    {
+        for (std::atomic<int> &l : lengths)
+            l.store(kUnknown, std::memory_order_relaxed);
+    }
+
+    const u8 *blockBefore(int i) const { return i ? data + (i - 1) * kBlock : hasBefore ? before : nullptr; }
+    // Whether the block before was stored raw, as far as it is known: it
+    // only chooses whether the cheap test runs.
+    bool guessBefore(int i) const
+    {
+        const int l = i ? lengths[i - 1].load(std::memory_order_relaxed) : kUnknown;
+        return l == kUnknown ? beforeDidNotFit : l < 0;
+    }
+    // Codes the block into out (a slot's coded area) with coder; last is
+    // the block the coder did just before (a restart is needed otherwise).
+    int code(int i, int last, COXCompressor &coder, u8 *out) const
+    {
+        if (i != last + 1)
+            coder.Restart(blockBefore(i), guessBefore(i));
+        return coder.Compress(data + i * kBlock, kBlock, out, kBlock);
+    }
+    void countDone()
+    {
+        if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
+            std::lock_guard<std::mutex> hold(lock);
+            finished.notify_all();
+        }
+    }
+
+    // A helper: codes blocks until none is left to take.
+    void help(COXCompressor &coder)
+    {
+        for (int last = -2;;) {
+            const int i = next.fetch_add(1, std::memory_order_acq_rel);
+            if (i >= blocks)
+                return;
+            lengths[i].store(code(i, last, coder, coded + i * kSlot + 4), std::memory_order_release);
+            last = i;
+            countDone();
+        }
+    }
+};
+
+// The threads that code beside the caller, each with a coder of its own;
+// they wait for the next batch and end with the object.
+struct COXCompressedFile::Helpers
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::shared_ptr<Batch> batch;
+    unsigned generation = 0;
+    bool stop = false;
+    std::vector<std::thread> threads;
+
+    Helpers()
+    {
+        const int count = std::min<int>(kMostHelpers, int(std::thread::hardware_concurrency()) - 1);
+        try {
+            for (int i = 0; i < count; ++i)
+                threads.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            // Fewer helpers, or none: the caller codes what is left.
+        }
+    }
+    ~Helpers()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        wake.notify_all();
+        for (std::thread &t : threads)
+            t.join();
+    }
+    void work()
+    {
+        COXCompressor coder;
+        unsigned seen = 0;
+        for (;;) {
+            std::shared_ptr<Batch> mine;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                wake.wait(hold, [&] { return stop || generation != seen; });
+                if (stop)
+                    return;
+                seen = generation;
+                mine = batch;
+            }
+            mine->help(coder);
+        }
+    }
+    void hand(const std::shared_ptr<Batch> &next)
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            batch = next;
+            ++generation;
+        }
+        wake.notify_all();
+    }
+};
+
 COXCompressedFile::COXCompressedFile()
-    : m_block(new u8[kBlock])
+    : m_block(new u8[kBatch * kBlock])
 {
 }
 
@@ -89,31 +228,118 @@ void COXCompressedFile::Write(const void *buffer, u32 count)
     requireMode(true);
     const u8 *data = static_cast<const u8 *>(buffer);
     while (count > 0) {
-        const u32 room = u32(kBlock - m_index);
+        const u32 room = u32(kBatch * kBlock - m_index);
         const u32 take = std::min(room, count);
         std::memcpy(m_block.get() + m_index, data, take);
         m_index += int(take);
         m_position += take;
         data += take;
         count -= take;
-        if (m_index == kBlock) {
-            WriteBlock(false);
+        if (m_index == kBatch * kBlock) {
+            WriteBatch(kBatch);
             m_index = 0;
         }
     }
 }
 
-void COXCompressedFile::WriteBlock(bool final)
+void COXCompressedFile::WriteBatch(int count)
 {
-    const int count = m_index;
+    if (count <= 0)
+        return;
+    if (!m_coded)
+        m_coded.reset(new u8[kBatch * kSlot]);
+    if (!m_previous)
+        m_previous.reset(new u8[kBlock]);
+    const u8 *const data = m_block.get();
+    const auto before = [&](int i) -> const u8 * {
+        return i ? data + (i - 1) * kBlock : m_hasPrevious ? m_previous.get() : nullptr;
+    };
+    int lengths[kBatch];
+    // Where each block's coded form is: the caller's slots, or a helper's.
+    u8 *coded[kBatch];
+    const auto codeHere = [&](int i) {
+        coded[i] = m_coded.get() + i * kSlot + 4;
+        lengths[i] = m_coder.Compress(data + i * kBlock, kBlock, coded[i], kBlock);
+    };
+    m_coder.Restart(before(0), m_previousDidNotFit);
+    // Held until the blocks are written: the helpers' coded forms are in it.
+    std::shared_ptr<Batch> batch;
+    if (count < kFewestShared) {
+        for (int i = 0; i < count; ++i)
+            codeHere(i);
+    } else {
+        if (!m_helpers)
+            m_helpers = std::make_unique<Helpers>();
+        batch = std::make_shared<Batch>();
+        std::memcpy(batch->data, data, size_t(count) * kBlock);
+        batch->hasBefore = m_hasPrevious;
+        if (m_hasPrevious)
+            std::memcpy(batch->before, m_previous.get(), kBlock);
+        batch->beforeDidNotFit = m_previousDidNotFit;
+        batch->blocks = count;
+        // Published by this store: a helper that takes a block sees the batch.
+        batch->next.store(0, std::memory_order_release);
+        if (!m_helpers->threads.empty())
+            m_helpers->hand(batch);
+        bool mine[kBatch] = {};
+        for (int last = -1;;) {
+            const int i = batch->next.fetch_add(1, std::memory_order_acq_rel);
+            if (i >= count)
+                break;
+            if (i != last + 1)
+                m_coder.Restart(before(i), batch->guessBefore(i));
+            codeHere(i);
+            mine[i] = true;
+            last = i;
+            batch->countDone();
+        }
+        // A helper's block takes about as long as one of the caller's: one
+        // still out after a while belongs to a helper the system holds back,
+        // and the caller codes it itself.
+        {
+            std::unique_lock<std::mutex> hold(batch->lock);
+            batch->finished.wait_for(hold, std::chrono::microseconds(300),
+                [&] { return batch->done.load(std::memory_order_acquire) == count; });
+        }
+        for (int i = 0, last = -2; i < count; ++i) {
+            if (mine[i])
+                continue;
+            // A block a helper has coded is its alone: no other thread
+            // touches its slot any more.
+            if (const int l = batch->lengths[i].load(std::memory_order_acquire); l != Batch::kUnknown) {
+                lengths[i] = l;
+                coded[i] = batch->coded + i * kSlot + 4;
+                continue;
+            }
+            if (i != last + 1)
+                m_coder.Restart(before(i), batch->guessBefore(i));
+            codeHere(i);
+            last = i;
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        WriteCoded(data + i * kBlock, kBlock, coded[i], lengths[i], false);
+    std::memcpy(m_previous.get(), data + (count - 1) * kBlock, kBlock);
+    m_hasPrevious = true;
+    m_previousDidNotFit = lengths[count - 1] < 0;
+}
+
+void COXCompressedFile::WriteFinal(const u8 *data, int count)
+{
     // The coder may store one byte beyond the size it is given.
     u8 scratch[2 + 2 + kBlock + 4];
     u8 *const coded = scratch + 4;
-    const int length = m_coder.Compress(m_block.get(), count, coded, kBlock);
+    m_coder.Restart(m_hasPrevious ? m_previous.get() : nullptr, m_previousDidNotFit);
+    WriteCoded(data, count, coded, m_coder.Compress(data, count, coded, kBlock), true);
+}
+
+void COXCompressedFile::WriteCoded(const u8 *data, int count, u8 *coded, int length, bool final)
+{
     if (length < 0 || length >= count) {
+        u8 scratch[2];
         putWord(scratch, u16(count));
         m_file->Write(scratch, 2);
-        m_file->Write(m_block.get(), u32(count));
+        m_file->Write(data, u32(count));
         return;
     }
     // Header and length word go right before the coded bytes: one write.
@@ -232,16 +458,18 @@ void COXCompressedFile::Close()
     m_write = false;
     std::unique_ptr<pf::DiskFile> own = std::move(m_ownFile);
     try {
-        if (pending)
-            WriteBlock(true);
+        if (pending) {
+            const int full = m_index / kBlock;
+            WriteBatch(full);
+            if (const int rest = m_index % kBlock)
+                WriteFinal(m_block.get() + full * kBlock, rest);
+        }
     } catch (...) {
-        m_index = 0;
-        m_file = nullptr;
+        forgetWriting();
         throw;
     }
-    m_index = 0;
+    forgetWriting();
     m_count = 0;
-    m_file = nullptr;
     if (own)
         own->Close();
 }
@@ -251,11 +479,20 @@ void COXCompressedFile::Abort()
     if (m_file)
         m_file->Abort();
     m_ownFile.reset();
-    m_file = nullptr;
     m_open = false;
     m_write = false;
-    m_index = 0;
+    forgetWriting();
     m_count = 0;
+}
+
+void COXCompressedFile::forgetWriting()
+{
+    m_index = 0;
+    m_file = nullptr;
+    m_hasPrevious = false;
+    m_previousDidNotFit = false;
+    m_helpers.reset();
+    m_coder.Restart(nullptr, false);
 }
 
 QString COXCompressedFile::filePath() const

@@ -21,8 +21,13 @@
 // being read, which a loading archive does when it is closed. Failures of the
 // attached file come through as they are.
 //
-// Memory: one 1024-byte block buffer and the coder (about 40 KB), fixed;
-// reading never allocates by a size taken from the stream.
+// Memory: a 32-block buffer, its coded forms and the coder (about 150 KB),
+// fixed; reading never allocates by a size taken from the stream.
+//
+// Threads: a long stream's blocks are coded 32 at a time, spread over up to
+// three threads of the object's own beside the caller's (each block is coded
+// from its bytes and the block before, so the stream is the same as one
+// coder's); the file is written on the caller's thread only.
 
 #include "desktop/file/OXCompressor.h"
 #include "platform/serial/File.h"
@@ -66,13 +71,30 @@ public:
 private:
     void requireMode(bool write) const;
     [[noreturn]] void notSupported() const;
-    void WriteBlock(bool final);
+    struct Batch;
+    struct Helpers;
+    // Codes the first count full blocks of the buffer and writes them.
+    void WriteBatch(int count);
+    // Writes a block in its coded form (length from the coder; coded has 4
+    // bytes of room before it) or raw.
+    void WriteCoded(const pf::u8 *data, int count, pf::u8 *coded, int length, bool final);
+    // The last block, shorter than a full one.
+    void WriteFinal(const pf::u8 *data, int count);
+    // After writing ends: the next attachment starts a stream afresh.
+    void forgetWriting();
     // Loads the next block into the buffer; false at the end of the data.
     bool LoadBlock();
     pf::u32 ReadFully(void *buffer, pf::u32 count);
 
     COXCompressor m_coder;
     std::unique_ptr<pf::u8[]> m_block;
+    // Writing: the coded forms of a batch, and the last block written (the
+    // next block's coding starts from it).
+    std::unique_ptr<pf::u8[]> m_coded;
+    std::unique_ptr<pf::u8[]> m_previous;
+    bool m_hasPrevious = false;
+    bool m_previousDidNotFit = false;
+    std::unique_ptr<Helpers> m_helpers;
     int m_index = 0; // next byte of the block buffer
     int m_count = 0; // valid bytes in the buffer (reading)
     pf::u64 m_position = 0;

@@ -783,6 +783,15 @@ void COXCompressor::FillRing(const u8 *data, int from, int count)
     }
 }
 
+void COXCompressor::Restart(const u8 *previous, bool didNotFit)
+{
+    if (previous)
+        FillRing(previous, 0, MaxBlock);
+    else
+        m_ring.fill(0);
+    m_lastDidNotFit = didNotFit;
+}
+
 bool COXCompressor::CannotFit(const u8 *input, int n, int size)
 {
     if (n > MaxBlock || n < 3)

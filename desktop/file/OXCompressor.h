@@ -36,6 +36,14 @@ public:
     // size bytes; nothing is written past size.
     int Expand(const pf::u8 *input, int n, pf::u8 *output, int size);
 
+    // Takes the state coding the block before left: previous is that block
+    // (MaxBlock bytes; null at the stream's start), didNotFit whether it was
+    // stored raw. The next Compress then gives what coding every block in
+    // turn with one object gives, so blocks can be coded apart (didNotFit
+    // only chooses whether the cheap test runs; a wrong guess costs time).
+    void Restart(const pf::u8 *previous, bool didNotFit);
+    bool LastDidNotFit() const { return m_lastDidNotFit; }
+
 private:
     struct Search;
     friend struct Search;

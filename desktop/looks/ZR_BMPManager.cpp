@@ -89,6 +89,8 @@ void CZR_BMPManager::Clear()
     m_map.clear();
     m_order.clear();
     m_modified = true;
+    // Nothing the user made is left to lose.
+    m_edited = false;
 }
 
 bool CZR_BMPManager::CreateDefaultBitmap()
@@ -97,8 +99,12 @@ bool CZR_BMPManager::CreateDefaultBitmap()
     const QImage image = BuiltInPictures::Bitmap(defaultBitmapResource);
     if (image.isNull())
         return false;
+    // The store's own picture is no edit of the user's.
+    const bool edited = m_edited;
     bool existed = false;
-    if (!AddBitmap(m_defaultGuid, Dib::fromImage(image, 24), &existed))
+    const bool added = AddBitmap(m_defaultGuid, Dib::fromImage(image, 24), &existed);
+    m_edited = edited;
+    if (!added)
         return false;
     AddBitmapRef(m_defaultGuid);
     m_modified = true;
@@ -246,7 +252,7 @@ bool CZR_BMPManager::AddBitmap(const CGuid &id, const Dib &picture, bool *existe
     r.picture = std::make_shared<Dib>(picture);
     m_map.setAt(key, r);
     m_order.push_back(key);
-    m_modified = true;
+    m_modified = m_edited = true;
     notify(IBitmapStoreObserver::added, r.position);
     return true;
 }
@@ -261,7 +267,7 @@ bool CZR_BMPManager::RemoveBitmap(const CGuid &id)
     m_order.erase(m_order.begin() + position);
     for (size_t i = size_t(position); i < m_order.size(); ++i)
         const_cast<BitmapRecord *>(m_map.find(m_order[i]))->position = int(i);
-    m_modified = true;
+    m_modified = m_edited = true;
     notify(IBitmapStoreObserver::removed, position);
     return true;
 }
@@ -285,7 +291,7 @@ bool CZR_BMPManager::ReplaceBitmap(const CGuid &id, const Dib &picture)
     if (!r || (r->handleCount > 0 && !m_replaced))
         return false;
     exchangePicture(id.Format(), *r, std::make_shared<Dib>(picture));
-    m_modified = true;
+    m_modified = m_edited = true;
     notify(IBitmapStoreObserver::replaced, r->position);
     return true;
 }
@@ -299,7 +305,7 @@ bool CZR_BMPManager::MoveUp(int position)
     std::swap(m_order[size_t(position)], m_order[size_t(position - 1)]);
     a->position = position - 1;
     b->position = position;
-    m_modified = true;
+    m_modified = m_edited = true;
     notify(IBitmapStoreObserver::moved, position);
     return true;
 }
@@ -313,7 +319,7 @@ bool CZR_BMPManager::MoveDown(int position)
     std::swap(m_order[size_t(position)], m_order[size_t(position + 1)]);
     a->position = position + 1;
     b->position = position;
-    m_modified = true;
+    m_modified = m_edited = true;
     notify(IBitmapStoreObserver::moved, position);
     return true;
 }
@@ -342,7 +348,7 @@ int CZR_BMPManager::MergeFrom(const CZR_BMPManager *source, bool replaceExisting
         ++count;
     });
     if (count > 0)
-        m_modified = true;
+        m_modified = m_edited = true;
     return count;
 }
 
@@ -470,7 +476,7 @@ void CZR_BMPManager::Serialize(pf::Archive &ar)
 {
     if (ar.IsStoring()) {
         write(ar, false);
-        m_modified = false;
+        m_modified = m_edited = false;
         return;
     }
     pf::u8 version = 0;
@@ -495,7 +501,7 @@ void CZR_BMPManager::Serialize(pf::Archive &ar)
     m_defaultGuid = DefaultBitmapId();
     for (int i = 0; i < restore; ++i)
         AddBitmapRef(m_defaultGuid);
-    m_modified = false;
+    m_modified = m_edited = false;
 }
 
 bool CZR_BMPManager::WriteMarked(pf::Archive &ar)

@@ -136,8 +136,12 @@ public:
 
     void Serialize(pf::Archive &ar);
     bool WriteMarked(pf::Archive &ar);
+    // The stream must be written again.
     bool IsModified() const { return m_modified; }
-    void SetModified(bool modified) { m_modified = modified; }
+    void SetModified(bool modified) { m_modified = m_edited = modified; }
+    // Bitmaps added, replaced, removed or moved since the last load or save
+    // (the store's own default picture is none): what the user would lose.
+    bool HasUnsavedEdits() const { return m_edited; }
 
     // The store the bitmap code works with (the Desktop Manager's); null
     // while none exists.
@@ -165,6 +169,7 @@ private:
     std::vector<IBitmapStoreObserver *> m_observers;
     CGuid m_defaultGuid;
     bool m_modified = true;
+    bool m_edited = false;
     const DesktopServices *m_services;
     QString m_profileSection;
     UseCountCallback m_useCount;

@@ -261,7 +261,7 @@ int CZR_Images::AddImage(const CGuid &group, const CGuid &id, const QImage &larg
     putRecord(id, r);
     if (m_removals > 0)
         --m_removals;
-    m_modified = true;
+    markEdited();
     return small;
 }
 
@@ -295,7 +295,7 @@ bool CZR_Images::AddIcon(
     putRecord(id, r);
     if (m_removals > 0)
         --m_removals;
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -345,7 +345,7 @@ bool CZR_Images::AddImageStrip(int count, const CGuid *ids, const QImage &largeS
         r.builtIn = builtIn ? 1 : 0;
         putRecord(ids[i], r);
     }
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -363,7 +363,7 @@ bool CZR_Images::ReplaceIcons(const CGuid &id, const QImage &smallIcon, const QI
         m_small->replaceIcon(r->index, kept);
         return false;
     }
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -386,7 +386,7 @@ bool CZR_Images::RemoveImage(const CGuid &id)
     });
     if (!removed.builtIn)
         RemoveFromAllGroups(id);
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -446,7 +446,7 @@ bool CZR_Images::RemoveUnusedImages(IRemovingImagesProgress *progress)
         if (progress)
             progress->End();
     }
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -536,7 +536,7 @@ bool CZR_Images::AddGroup(const CGuid &id, const QString &name, int *reason)
     group->m_id = id;
     group->m_name = name;
     m_groups.push_back(std::move(group));
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -549,7 +549,7 @@ bool CZR_Images::RenameGroup(const CGuid *id, const QString &name)
     const int at = FindGroup(&g);
     if (at >= 0) {
         m_groups[size_t(at)]->m_name = name;
-        m_modified = true;
+        markEdited();
     }
     return true;
 }
@@ -565,7 +565,7 @@ bool CZR_Images::DeleteGroup(const CGuid *id)
     for (auto it = images.rbegin(); it != images.rend(); ++it)
         RemoveImageFromGroup(groupId, *it);
     m_groups.erase(m_groups.begin() + FindGroup(&groupId));
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -579,7 +579,7 @@ bool CZR_Images::MoveGroup(const CGuid *id, int newIndex)
     if (newIndex < 3 || newIndex >= GetGroupCount())
         return false;
     std::swap(m_groups[size_t(at)], m_groups[size_t(newIndex)]);
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -594,7 +594,7 @@ bool CZR_Images::AddImageToGroup(const CGuid &group, const CGuid &id)
     m_groups[size_t(at)]->m_images.push_back(id);
     r->group = group;
     markGrouped(id);
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -606,7 +606,7 @@ bool CZR_Images::RemoveImageFromGroup(const CGuid &group, const CGuid &id)
         return false;
     r->group = CGuid();
     markUngrouped(id);
-    m_modified = true;
+    markEdited();
     return true;
 }
 
@@ -719,7 +719,7 @@ int CZR_Images::MergeFrom(const CZR_Images *source, bool replaceExisting)
         }
     }
     if (count > 0)
-        m_modified = true;
+        markEdited();
     return count;
 }
 
@@ -844,7 +844,7 @@ void CZR_Images::load(pf::Archive &ar, int version)
         m_small = ImageList::read(ar);
         m_large = ImageList::read(ar);
     }
-    m_modified = false;
+    m_modified = m_edited = false;
     if (!m_small || !m_large)
         throw pf::ArchiveException(pf::ArchiveException::endOfFile);
     // Records must name pictures that both lists hold. An old desktop
@@ -886,7 +886,7 @@ void CZR_Images::Serialize(pf::Archive &ar)
         const ImageList emptyLarge(m_largeWidth, m_largeHeight, unsigned(m_listFlags), 0, m_growCount);
         (m_small ? *m_small : emptySmall).write(ar);
         (m_large ? *m_large : emptyLarge).write(ar);
-        m_modified = false;
+        m_modified = m_edited = false;
         return;
     }
     pf::u8 version = 0;

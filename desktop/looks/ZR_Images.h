@@ -157,8 +157,14 @@ public:
     void Serialize(pf::Archive &ar);
     bool WriteMarked(pf::Archive &ar);
 
+    // The stream must be written again (use counts included).
     bool IsModified() const { return m_modified; }
-    void SetModified(bool modified) { m_modified = modified; }
+    void SetModified(bool modified) { m_modified = m_edited = modified; }
+    // Images or groups changed since the last load or save: what the user
+    // would lose (use counts move with the bars and lists that show images).
+    bool HasUnsavedEdits() const { return m_edited; }
+    // The built-in pictures the desktop puts in are no edit of the user's.
+    void SetUnsavedEdits(bool edited) { m_edited = edited; }
     int GetRemovalCount() const { return m_removals; }
     // The store's invariants hold (lists in step, indexes unique, group
     // lists matching the records); for tests and after loading.
@@ -192,6 +198,9 @@ private:
     pf::u32 m_options = 0x53;
     CGuid m_selectedImage;
     CGuid m_selectedGroup;
+    void markEdited() { m_modified = m_edited = true; }
+
     bool m_modified = true;
+    bool m_edited = false;
     int m_removals = 0;
 };

@@ -333,3 +333,11 @@ void CZRO_DesktopManager::RefreshToolbars()
     if (m_managers.m_toolbarManager)
         m_managers.m_toolbarManager->RefreshBars();
 }
+
+void CZRO_DesktopManager::RedrawImages()
+{
+    RefreshToolbars();
+    // Off and on again: the window and every child is painted anew.
+    m_wiring.frame().setFrameUpdatesEnabled(false);
+    m_wiring.frame().setFrameUpdatesEnabled(true);
+}

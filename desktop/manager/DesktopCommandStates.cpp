@@ -206,14 +206,15 @@ bool CDesktopCommandSupport::GetStateCommandText(unsigned id, bool prefix, QStri
 {
     text->clear();
     if (inRange(id, 32996, 33123)) {
-        // The state's name, or with the prefix its tooltip text ("Select
-        // user-defined State ...").
+        // The state's name, with the prefix as State "name" (what a key
+        // is assigned to on the pages).
         const CZRO_DesktopState *state = m_dm.managers().stateManager()
             ? m_dm.managers().stateManager()->FindStateByCommand(id)
             : nullptr;
         if (!state)
             return false;
-        *text = prefix ? state->GetItemTooltip() : state->GetDisplayName();
+        const QString name = state->GetDisplayName();
+        *text = prefix ? pf::StringTable::text(IDS_STATE_PREFIX).replace(QLatin1String("%s"), name) : name;
         return true;
     }
     return GetCommandName(id, *text, false);

@@ -372,6 +372,20 @@ QString favoriteTarget(pidl_t item)
 }
 } // namespace
 
+void CZRO_DesktopManager::RunDesktopWizard()
+{
+    if (!m_managers.m_cabinetManager)
+        return;
+    const CZR_PanelApp *panel = GetActivePanel();
+    const CZRO_BaseObject *cabinet
+        = panel && panel->cabinet() ? panel->cabinet() : m_managers.m_cabinetManager->GetChildAt(0);
+    if (!cabinet)
+        return;
+    ++m_commandSupport.m_modalCount;
+    m_managers.m_cabinetManager->RunDesktopWizard(cabinet->objectGuid(), mainFrame());
+    --m_commandSupport.m_modalCount;
+}
+
 bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
 {
     IDesktopFrame &frame = m_wiring.frame();
@@ -542,17 +556,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
                 frame.postCommand(ID_DESKTOP_WIZARD, qintptr(wizardMarker));
                 return true;
             }
-            if (CZR_PanelApp *panel = GetActivePanel();
-                panel && panel->cabinet() && m_managers.m_cabinetManager) {
-                ++m_commandSupport.m_modalCount;
-                m_managers.m_cabinetManager->RunDesktopWizard(panel->cabinet()->objectGuid(), mainFrame());
-                --m_commandSupport.m_modalCount;
-            } else if (m_managers.m_cabinetManager && m_managers.m_cabinetManager->GetChildAt(0)) {
-                ++m_commandSupport.m_modalCount;
-                m_managers.m_cabinetManager->RunDesktopWizard(
-                    m_managers.m_cabinetManager->GetChildAt(0)->objectGuid(), mainFrame());
-                --m_commandSupport.m_modalCount;
-            }
+            RunDesktopWizard();
             return true;
         case ID_CLOSE_ALL_SECTION_VIEWS:
         case ID_CLOSE_ALL_SECTION_VIEWS_KEEP_CURRENT:

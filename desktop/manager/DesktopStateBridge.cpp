@@ -289,7 +289,11 @@ void CDesktopStateBridge::capturePanel(int index, PanelStateRecord &r) const
     r.filterGroupId = s.filterGroupGuid;
     r.filterId = s.filterGuid;
     r.groupFilterId = s.filterGuid;
+    // A state keeps the expression tidied, and none that the filter bar
+    // would refuse.
     r.filterExpression = s.quickFilterText;
+    if (CZRO_Filter::CheckFilterText(r.filterExpression, true) != 0)
+        r.filterExpression.clear();
     r.expressionFlags = { s.showFolders, s.filterFolders, s.filterShortcutTargets };
 }
 

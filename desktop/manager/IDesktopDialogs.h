@@ -41,6 +41,13 @@ public:
     virtual QString folderDropDown(
         QWidget *anchor, const QString &root, const QString &current, int *width, int *height)
         = 0;
+    // The shell engine's folder tree under the anchor, `height` high, with
+    // the engine's folder-kind flags, `current` chosen: the chosen folder,
+    // empty when none (and where the program has no windows).
+    virtual QString folderTreeDropDown(QWidget *anchor, const QString &current, int height, unsigned flags)
+    {
+        return {};
+    }
     // The dial-up connect dialog (IDialUpDialogs::connectDialog); false
     // (nothing dialled) where the program has no windows.
     virtual bool dialUpConnect(DialUpChoice &, const std::function<bool(const QString &)> &) { return false; }

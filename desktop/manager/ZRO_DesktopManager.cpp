@@ -556,6 +556,15 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             IDS_ERROR_CREATING_GRAPHICS_OBJECTS_PROGRAM);
         m_managers.m_graphicsManager->setStores(
             [this] { return std::pair(m_managers.m_iconStore, m_managers.m_bitmapManager); });
+        m_managers.m_graphicsManager->setUnsavedChanges([this] {
+            unsigned changed = 0;
+            if (m_managers.m_iconStore && m_managers.m_iconStore->HasUnsavedEdits())
+                changed |= CZRO_GraphicsManager::iconsChanged;
+            if (m_managers.m_bitmapManager && m_managers.m_bitmapManager->HasUnsavedEdits())
+                changed |= CZRO_GraphicsManager::bitmapsChanged;
+            return changed;
+        });
+        m_managers.m_graphicsManager->setRedraw([this] { RedrawImages(); });
         m_managers.m_desktopSettings = new CZRO_DesktopSettings(m_services);
         check(m_managers.m_desktopSettings->BuildOptionsTree(this, m_states.m_optionsBridge.get()),
             IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
@@ -818,6 +827,9 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             },
             [this](const pf::u8 *list, pf::u32 *kind, QString *target) {
                 return m_wiring.LinkFolderOf(list, kind, target);
+            },
+            [this](QWidget *anchor, const QString &current, int height, pf::u32 flags) {
+                return m_wiring.dialogs().folderTreeDropDown(anchor, current, height, flags);
             } });
         m_managers.m_aliasManager = new CZRO_AliasManager(m_services);
         m_managers.m_aliasManager->setContentServices(&m_content);
@@ -971,6 +983,9 @@ bool CZRO_DesktopManager::IsDesktopModified() const
         return true;
     if (m_managers.m_searchManager && m_managers.m_searchManager->IsModified(false))
         return true;
+    // The user tools ("ZR UserTools") keep their own changed flag.
+    if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->IsUserToolsModified())
+        return true;
     if (m_managers.m_internetCleanup && m_managers.m_internetCleanup->IsChanged())
         return true;
     // Last the namespace engine's: the links library's tree.
@@ -1041,6 +1056,7 @@ bool CZRO_DesktopManager::LoadBuiltInIcons()
             return false;
         }
     }
+    m_managers.m_iconStore->SetUnsavedEdits(false);
     SetModified();
     return true;
 }
@@ -1052,11 +1068,16 @@ bool CZRO_DesktopManager::EnsureReservedIcons()
     if (m_managers.m_iconStore->GetImageIndex(CDesktopManagerSet::reservedIconId(-448)) >= 0)
         return true;
     CGuid ids[std::size(reservedStripCodes)];
+    // The reserved pictures are the program's, no edit of the user's.
+    const bool edited = m_managers.m_iconStore->HasUnsavedEdits();
     for (size_t i = 0; i < std::size(reservedStripCodes); ++i) {
         ids[i] = CDesktopManagerSet::reservedIconId(reservedStripCodes[i]);
         m_managers.m_iconStore->RemoveImage(ids[i]);
     }
-    return m_managers.m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
+    const bool added
+        = m_managers.m_iconStore->AddImageStrip(int(std::size(ids)), ids, 854, 855, 0xFF00FF, false);
+    m_managers.m_iconStore->SetUnsavedEdits(edited);
+    return added;
 }
 
 bool CZRO_DesktopManager::ResetBitmaps()

@@ -222,6 +222,9 @@ public:
     // true when it was handled.
     bool OnSplitterNotify(int code, int value1, int value2, int cell);
     void SwapPanels();
+    // The desktop wizard for the cabinet the active panel shows (else the
+    // first cabinet).
+    void RunDesktopWizard();
     void ApplyPaneLayout();
     bool FocusActivePane();
     void SyncPreviewerFocus(bool flag);
@@ -275,6 +278,9 @@ public:
     void ShowTipOfTheDay(bool forced);
     bool ShowControlBar(bool show);
     void RefreshToolbars();
+    // The bars take their images again and the window with both panels is
+    // drawn anew (after the icon store changed).
+    void RedrawImages();
 
     // The one operation the Desktop Manager adds: the view that has the
     // selection in the active panel (none yet).

@@ -20,6 +20,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/text/Guid.h"
+#include "desktop/web/recorder/WebRecorderBinding.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
@@ -329,8 +330,11 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
             QString location;
             previewer_ops::Location(m_activePreview, &location);
             const bool blank = location.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
-            if (!blank && (!options || options->newPageFromAddressBar) && m_settings.pageTabsEnabled
-                && m_activeView) {
+            // A web login being recorded keeps its page: the address goes there.
+            const CWebRecorderBinding *recorder = webRecorderBinding();
+            const bool recording = recorder && recorder->isRecording();
+            if (!blank && !recording && (!options || options->newPageFromAddressBar)
+                && m_settings.pageTabsEnabled && m_activeView) {
                 Navigate(NavigateAddress, path, ListPane);
                 if (!options || !options->activateNewPage)
                     m_pageTabs->requestCaptionUpdate();

@@ -266,14 +266,29 @@ bool CZR_Panel::BindPreviewFrame()
     return true;
 }
 
+bool CZR_Panel::showsPreviewedPage() const
+{
+    return m_activePane == PreviewPane && m_activePreview
+        && previewer_ops::ContentKind(m_activePreview) == viewer_type::WebPage;
+}
+
 QString CZR_Panel::GetCurrentLocation() const
 {
-    if (m_activePane == PreviewPane && m_activePreview && previewer_ops::ContentKind(m_activePreview) == 1) {
+    if (showsPreviewedPage()) {
         QString location;
         previewer_ops::Location(m_activePreview, &location);
         return location.left(260);
     }
     return m_activeView ? m_activeView->GetLocationText() : QString();
+}
+
+QString CZR_Panel::GetLocationTitle() const
+{
+    QString title;
+    if (showsPreviewedPage() && pf::succeeded(previewer_ops::Title(m_activePreview, &title))
+        && !title.isEmpty())
+        return title;
+    return m_activeView ? m_activeView->sectionName() : QString();
 }
 
 // ---- the site's answers

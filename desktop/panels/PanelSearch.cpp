@@ -359,6 +359,11 @@ pf::ComPtr<ILinkFolder> linkFolderOf(const pf::shell::IdList &list, bool *binds 
     return folder;
 }
 
+CGuid iconOf(const CZRO_BaseObject *object)
+{
+    return object ? object->GetIconGuid() : CGuid();
+}
+
 QString linkTextOf(ILinkFolder *folder)
 {
     if (!folder)
@@ -397,13 +402,16 @@ SearchResultInfo CZR_PanelApp::DescribeResult(const SearchResultBlock &results, 
             CZRO_BaseObject *cabinet = parent ? parent->parentObject() : nullptr;
             info.cells = { cabinet ? cabinet->GetName() : QString(), parent ? parent->GetName() : QString(),
                 object->GetName(), link };
+            info.icons = { iconOf(cabinet), iconOf(parent), object->GetIconGuid(), CGuid() };
             break;
         }
         case ObjectType::Drawer:
             info.cells = { parent ? parent->GetName() : QString(), object->GetName(), QString(), QString() };
+            info.icons = { iconOf(parent), object->GetIconGuid(), CGuid(), CGuid() };
             break;
         default:
             info.cells = { object->GetName(), QString(), QString(), QString() };
+            info.icons = { object->GetIconGuid(), CGuid(), CGuid(), CGuid() };
             break;
         }
         return info;
@@ -448,7 +456,7 @@ int CZR_PanelApp::SectionLinkRefusal(CZRO_Section *section, QString *path)
     switch (kind) {
     case LinkKind::VirtualFolder:
     case LinkKind::VirtualItem:
-        return IDS_SEARCH_LINK_NOT_FOLDER;
+        return link->IsArchiveTarget() ? 0 : IDS_SEARCH_LINK_NOT_FOLDER;
     case LinkKind::Folder:
         return folder ? 0 : IDS_SEARCH_DIRECTORY_MISSING;
     case LinkKind::File:
@@ -474,12 +482,16 @@ int CZR_PanelApp::SectionLinkRefusal(CZRO_Section *section, QString *path)
     }
 }
 
-bool CZR_PanelApp::SectionOpenAllowed(CZRO_Section *section)
+bool CZR_PanelApp::SectionOpenAllowed(
+    CZRO_Section *section, const std::function<bool(const pf::shell::IdList &)> &listOpens)
 {
     CZR_Link *link = section ? section->link() : nullptr;
     if (!link || SectionLinkRefusal(section, nullptr) != 0)
         return false;
     switch (link->resolvedKind()) {
+    case LinkKind::VirtualFolder:
+    case LinkKind::VirtualItem:
+        return listOpens && listOpens(link->itemIdList());
     case LinkKind::Web:
     case LinkKind::Folder:
     case LinkKind::AliasFolder:
@@ -575,8 +587,9 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
         case searchcmd::OpenObjectLink: {
             if (object->GetTypeCode() != ObjectType::Section)
                 return false;
+            auto *section = static_cast<CZRO_Section *>(object);
             QString path;
-            if (const int refusal = SectionLinkRefusal(static_cast<CZRO_Section *>(object), &path)) {
+            if (const int refusal = SectionLinkRefusal(section, &path)) {
                 if (h) {
                     pf::UserPrompt prompt;
                     prompt.textId = refusal;
@@ -587,6 +600,10 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
                 }
                 return false;
             }
+            // A virtual target inside an archive opens through its list only.
+            const pf::u32 kind = section->link()->resolvedKind();
+            if (kind == LinkKind::VirtualFolder || kind == LinkKind::VirtualItem)
+                return OpenFolderInPageTab(section->link()->itemIdList(), false);
             return !path.isEmpty() && Navigate(NavigateAddress, path, ListPane) >= 0;
         }
         case searchcmd::ObjectProperties:
@@ -621,8 +638,10 @@ bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) co
         return false;
     if (results.kind == SearchCriteria::DesktopObjects) {
         CZRO_BaseObject *object = FindSearchHit(results.objects[std::size_t(index)]);
+        auto *self = const_cast<CZR_PanelApp *>(this);
         return object && object->GetTypeCode() == ObjectType::Section
-            && SectionOpenAllowed(static_cast<CZRO_Section *>(object));
+            && SectionOpenAllowed(static_cast<CZRO_Section *>(object),
+                [self](const pf::shell::IdList &list) { return self->OpenFolderInPageTab(list, true); });
     }
     if (results.kind == SearchCriteria::BookmarkFolders)
         return const_cast<CZR_PanelApp *>(this)->OpenFolderInPageTab(
@@ -717,6 +736,14 @@ bool CZR_PanelApp::AddLinkAsFolder(const QString &url, const QString &title, QWi
 bool CZR_PanelApp::AddLinkAsSection(const QString &url, const QString &title)
 {
     return AddLink(-1, -1, url, title, {}, {}, false) != nullptr;
+}
+
+pf::HResult CZR_PanelApp::OpenBrowserWindow(pf::IUnknown **window)
+{
+    // As a page's own request from a user's command: the panel answers as
+    // it does its previewers.
+    constexpr unsigned userCommandWindow = 0x100;
+    return OnNewWindow(userCommandWindow, window) == 0 ? pf::S_OK : pf::S_FALSE;
 }
 
 bool CZR_PanelApp::OpenWebLink(const QString &url)

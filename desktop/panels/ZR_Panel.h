@@ -319,6 +319,9 @@ public:
     // null without the previewer library.
     IPreviewer *EnsureOwnPreviewer();
     QString GetCurrentLocation() const;
+    // What names that location: the previewed web page's title, else the
+    // section's name.
+    QString GetLocationTitle() const;
     // The previewer-site answers of the panel.
     IPreviewerSite *previewerSite();
     IPreviewer *ownPreviewer() const { return m_previewer.previewer(); }
@@ -405,6 +408,8 @@ public:
 
 protected:
     CPageOptions *pageOptions() const;
+    // The preview pane is the active pane and shows a web page.
+    bool showsPreviewedPage() const;
     // With the Search Manager's "Move all Search Pages to the new
     // selection": the search pages of the old page view (last first), and
     // their move into the new one (at 1 or at the end, as the manager says).

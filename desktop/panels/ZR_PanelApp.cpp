@@ -3,7 +3,9 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "platform/com/ClassRegistry.h"
 #include "platform/serial/Archive.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
@@ -122,6 +124,11 @@ bool CZR_PanelApp::CreateInSplitter(void *)
 {
     // The windows come when the program attaches them (AttachWindows).
     m_looks->CreateSmallImages();
+    // A previewer library whose previewer cannot be made fails the panel
+    // (its creator tells the user); without the library the panes show no
+    // previews, as the start's system check has said.
+    if (pf::com::ClassRegistry::instance().isRegistered(CLSID_PreviewerObject) && !EnsureOwnPreviewer())
+        return false;
     return true;
 }
 

@@ -16,6 +16,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class CProgressSink;
 class CZRO_Cabinet;
 class CZRO_Section;
@@ -231,6 +233,7 @@ public:
     bool RunResultCommand(unsigned command, const SearchResultBlock &results, int index) override;
     bool CanOpenResult(const SearchResultBlock &results, int index) const override;
     bool OpenWebLink(const QString &url) override;
+    pf::HResult OpenBrowserWindow(pf::IUnknown **window) override;
     QString HeadlineLocationText(const QString &location) const override;
     bool ShowHeadlineLocation(const QString &location, const QString &summary) override;
     // Shows a links folder (absolute list) in this panel's section; with
@@ -240,11 +243,14 @@ public:
     bool AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner) override;
     bool AddLinkAsSection(const QString &url, const QString &title) override;
     // Why a section's link cannot open as a page tab (a message id; 0: it
-    // can) and the path it opens.
+    // can) and the path it opens. A virtual target inside an archive opens
+    // through its list (OpenFolderInPageTab), not the path.
     static int SectionLinkRefusal(CZRO_Section *section, QString *path);
     // Whether the search frame offers Open for a section result: only web
-    // links and folder paths, never a file link (even one naming a folder).
-    static bool SectionOpenAllowed(CZRO_Section *section);
+    // links and folder paths, never a file link (even one naming a folder);
+    // a virtual target inside an archive when `listOpens` accepts its list.
+    static bool SectionOpenAllowed(
+        CZRO_Section *section, const std::function<bool(const pf::shell::IdList &)> &listOpens = {});
     // A bookmark folder as a page tab of the active view; with testOnly
     // only whether it could (no message shown).
     bool OpenFolderInPageTab(const pf::shell::IdList &folder, bool testOnly);

@@ -19,6 +19,8 @@
 // Threading: the user-interface thread, except SearchRun's worker side.
 
 #include "desktop/search/SearchCriteria.h"
+#include "desktop/text/Guid.h"
+#include "platform/com/IUnknown.h"
 #include "platform/core/HResult.h"
 
 #include <QString>
@@ -67,6 +69,8 @@ struct SearchResultInfo
     // The row's texts: kind 1 cabinet, drawer, section, link; kind 2 the
     // folder's parsing name and link text.
     QStringList cells;
+    // Kind 1: the icon-store icon beside each cell (a null id: none).
+    std::vector<CGuid> icons;
 };
 
 class ISearchHost
@@ -89,6 +93,15 @@ public:
     virtual bool CanOpenResult(const SearchResultBlock &results, int index) const { return false; }
     // A headline's web link opened in the panel's browser; true when it did.
     virtual bool OpenWebLink(const QString &url) { return false; }
+    // A new web browser window for a page that asks for one (held in
+    // `window`, released by the caller): S_OK with the window; another
+    // success code when the panel refused it (nothing opens); a failure
+    // when none could be had.
+    virtual pf::HResult OpenBrowserWindow(pf::IUnknown **window)
+    {
+        *window = nullptr;
+        return pf::E_NOTIMPL;
+    }
     // How a headline's location shows: "Section: cabinet/drawer/section" for
     // the feed folder of a desktop section, else empty (the location as it is).
     virtual QString HeadlineLocationText(const QString &location) const { return {}; }

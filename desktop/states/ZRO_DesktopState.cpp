@@ -37,6 +37,35 @@ CGuid reservedId(int code)
     return CGuid(pf::Guid::fromBytes(bytes));
 }
 
+// The bars stand where the layout says; they are laid out again only when
+// they stand elsewhere (a restore hides and shows every bar).
+void restoreBarPositions(IStateDesktop *d, int version, const QByteArray &layout)
+{
+    if (d && !layout.isEmpty() && (version != d->toolbarLayoutVersion() || layout != d->saveToolbarLayout()))
+        d->applyToolbarLayout(version, layout);
+}
+
+// Every bar of the list is shown or hidden as the list says.
+void restoreBarVisibility(IStateDesktop *d, const std::vector<ToolbarVisibilityEntry> &stored)
+{
+    if (!d || stored.empty())
+        return;
+    const std::vector<ToolbarVisibilityEntry> live = d->toolbarVisibility();
+    for (size_t i = 1; i < live.size(); ++i) {
+        for (size_t j = 1; j < stored.size(); ++j) {
+            if (stored[j].barId != live[i].barId)
+                continue;
+            // The visible values differ in encoding (1 or the style bit):
+            // shown or not is what counts.
+            if ((stored[j].visible != 0) != (live[i].visible != 0))
+                d->setToolbarVisible(live[i].barId, stored[j].visible != 0);
+            break;
+        }
+    }
+    if (!live.empty() && (stored[0].visible != 0) != (live[0].visible != 0))
+        d->setToolbarVisible(ToolbarVisibilityEntry::statusBarId, stored[0].visible != 0);
+}
+
 pf::u32 exchangePanel(pf::u32 word)
 {
     const pf::u32 panel = word >> 16;
@@ -600,35 +629,15 @@ void CZRO_DesktopState::ApplyPanelSettings(bool quiet)
 
 void CZRO_DesktopState::ApplyToolbarPositions()
 {
-    IStateDesktop *d = m_context ? m_context->desktop : nullptr;
-    // The bars are laid out again only when they stand elsewhere: a restore
-    // hides and shows every bar.
-    if (d && m_options.isOn(stateoption::toolbarLayout)
-        && (m_snapshot.toolbarLayoutVersion != d->toolbarLayoutVersion()
-            || m_snapshot.toolbarLayout != d->saveToolbarLayout()))
-        d->applyToolbarLayout(m_snapshot.toolbarLayoutVersion, m_snapshot.toolbarLayout);
+    if (m_options.isOn(stateoption::toolbarLayout))
+        restoreBarPositions(m_context ? m_context->desktop : nullptr, m_snapshot.toolbarLayoutVersion,
+            m_snapshot.toolbarLayout);
 }
 
 void CZRO_DesktopState::ApplyToolbarVisibility()
 {
-    IStateDesktop *d = m_context ? m_context->desktop : nullptr;
-    if (!d || !m_options.isOn(stateoption::toolbarVisibility) || m_snapshot.toolbars.empty())
-        return;
-    const std::vector<ToolbarVisibilityEntry> live = d->toolbarVisibility();
-    const std::vector<ToolbarVisibilityEntry> &stored = m_snapshot.toolbars;
-    for (size_t i = 1; i < live.size(); ++i) {
-        for (size_t j = 1; j < stored.size(); ++j) {
-            if (stored[j].barId != live[i].barId)
-                continue;
-            // The visible values differ in encoding (1 or the style bit):
-            // shown or not is what counts.
-            if ((stored[j].visible != 0) != (live[i].visible != 0))
-                d->setToolbarVisible(live[i].barId, stored[j].visible != 0);
-            break;
-        }
-    }
-    if (!live.empty() && (stored[0].visible != 0) != (live[0].visible != 0))
-        d->setToolbarVisible(ToolbarVisibilityEntry::statusBarId, stored[0].visible != 0);
+    if (m_options.isOn(stateoption::toolbarVisibility))
+        restoreBarVisibility(m_context ? m_context->desktop : nullptr, m_snapshot.toolbars);
 }
 
 void CZRO_DesktopState::ApplyMainWindowPlacement(bool restoreFocus)
@@ -840,14 +849,30 @@ void CZRO_DesktopState::RestoreEditState(CZR_ObjectManager *manager)
             for (auto it = m_edit->shortcuts.rbegin(); it != m_edit->shortcuts.rend(); ++it)
                 table->addShortcut(*it, false);
         }
-        // The current desktop's window followed its page at once.
+        // The current desktop's window and bars followed its page at once.
         if (isCurrentDesktop() && windowMoved)
             ApplyMainWindowPlacement(true);
+        if (isCurrentDesktop() && m_pagesChanged)
+            restoreLiveBars(m_edit->snapshot);
         m_pagesChanged = false;
     }
     if (m_pages)
         m_pages->load();
     CZRO_BaseObject::RestoreEditState(manager);
+}
+
+void CZRO_DesktopState::restoreLiveBars(const StateSnapshot &saved)
+{
+    IStateDesktop *d = m_context ? m_context->desktop : nullptr;
+    if (!d)
+        return;
+    const bool visible = d->isFrameVisible();
+    if (visible)
+        d->setUpdatesEnabled(false);
+    restoreBarPositions(d, saved.toolbarLayoutVersion, saved.toolbarLayout);
+    restoreBarVisibility(d, saved.toolbars);
+    if (visible)
+        d->setUpdatesEnabled(true);
 }
 
 bool CZRO_DesktopState::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)

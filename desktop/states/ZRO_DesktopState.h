@@ -287,6 +287,9 @@ public:
     static QString InvalidList(const Validity &v);
 
 private:
+    // Cancel of the current desktop's pages: the live bars as they were.
+    void restoreLiveBars(const StateSnapshot &saved);
+
     StateContext *m_context;
     int m_orientation = 0;
     int m_applyExchanged = -1; // during Apply: 1 panels exchanged, 0 not

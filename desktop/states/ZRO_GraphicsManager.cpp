@@ -49,6 +49,18 @@ void CZRO_GraphicsManager::Clear(CProgressSink *)
         m_resetImages();
 }
 
+bool CZRO_GraphicsManager::IsModified(bool recursive) const
+{
+    return CManagerObject::IsModified(recursive) || (m_unsaved && m_unsaved() != 0);
+}
+
+bool CZRO_GraphicsManager::SaveEditState(int)
+{
+    if (m_unsaved && (m_unsaved() & iconsChanged) && m_redraw)
+        m_redraw();
+    return true;
+}
+
 void CZRO_GraphicsManager::setPagesFactory(PagesFactory factory)
 {
     pagesFactory() = std::move(factory);
@@ -91,13 +103,13 @@ bool CZRO_GraphicsManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage
     return true;
 }
 
-void CZRO_GraphicsManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool)
+void CZRO_GraphicsManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep)
 {
     // Nothing to apply: the pages edit the stores themselves.
     if (!m_pages)
         return;
     CCtrlTab2DDlg *d = dialog ? dialog : m_dialog;
-    if (d) {
+    if (d && !keep) {
         int row = -1, tab = -1;
         m_pages->activeTab(d, &row, &tab);
         memory().row = row < 0 ? 0 : row;

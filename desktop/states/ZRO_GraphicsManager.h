@@ -4,8 +4,10 @@
 // the manager is given that step when it attaches. Selected in the
 // properties dialog it shows the stores' pages, the icon store's row first
 // (the program's UI installs the factory that makes them); the pages edit
-// the stores themselves, so there is nothing to apply. The class remembers
-// the page last shown while a properties dialog stays open.
+// the stores themselves; Apply has the desktop redraw what shows the icons
+// when the icon store changed. The node counts as modified while either
+// store holds changes not yet saved, so the desktop asks to save them. The
+// class remembers the page last shown while a properties dialog stays open.
 //
 // Record: byte 1 and the base record; a stored 0 ends it. After a load the
 // name is the string table's again. Errors: the archive's exceptions.
@@ -47,6 +49,15 @@ public:
     }
     using PagesFactory = std::function<std::unique_ptr<IOptionPages>(CZRO_GraphicsManager *)>;
     static void setPagesFactory(PagesFactory factory);
+    // The stores' changes not yet saved: iconsChanged, bitmapsChanged.
+    enum : unsigned { iconsChanged = 1, bitmapsChanged = 2 };
+    void setUnsavedChanges(std::function<unsigned()> unsaved) { m_unsaved = std::move(unsaved); }
+    // The Desktop Manager redraws the panels and the bars (after the icon
+    // store changed).
+    void setRedraw(std::function<void()> redraw) { m_redraw = std::move(redraw); }
+
+    bool IsModified(bool recursive) const override;
+    bool SaveEditState(int reserved) override;
 
     void CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *previous) override;
     void ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep) override;
@@ -60,6 +71,8 @@ public:
 private:
     ResetImages m_resetImages;
     Stores m_stores;
+    std::function<unsigned()> m_unsaved;
+    std::function<void()> m_redraw;
     std::unique_ptr<IOptionPages> m_pages;
     CCtrlTab2DDlg *m_dialog = nullptr;
 };

@@ -308,6 +308,10 @@ bool CZRO_StateManager::FillStatesMenu(
         const unsigned id
             = runs ? first + unsigned(state->GetCommandId() - CZRO_DesktopState::firstCommand) : 0;
         menu->insert(position + i, runs && id <= last ? mf::STRING : mf::GRAYED, id <= last ? id : 0, text);
+        // The item shows the state's icon.
+        pf::ui::Menu::Item *item = menu->itemAt(position + i);
+        item->object = state->objectGuid().toGuid();
+        item->image = state->GetIconGuid().toGuid();
     }
     if (n == 0)
         menu->insert(position, mf::GRAYED, 0xFFFF, pf::StringTable::text(IDS_NO_STATES_DEFINED));

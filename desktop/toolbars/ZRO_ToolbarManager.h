@@ -283,6 +283,8 @@ public:
     CQXHUserTool *FindUserToolByCommand(const QString &command, const QString *arguments) const;
     std::unique_ptr<pf::ui::ToolbarButton> CreateUserCommandButton(unsigned id, const QString &text) const;
     bool OpenItem(pidl_t item);
+    // The active panel shows the item (a folder browsed to, a file offered).
+    bool ShowItemInPanel(pidl_t item);
     void OnUserToolAdded(CQXHUserTool *tool);
     bool OnUserToolDeleting(CQXHUserTool *tool);
     void OnUserToolRenamed(CQXHUserTool *tool);

@@ -219,6 +219,14 @@ bool CZRO_ToolbarManager::OpenItem(pidl_t item)
     return CQXHUserTool::launch(url, QStringLiteral("open"), {}, QString()) > 32;
 }
 
+bool CZRO_ToolbarManager::ShowItemInPanel(pidl_t item)
+{
+    const QString path = item ? GetPidlPath(item) : QString();
+    if (path.isEmpty() || !m_content)
+        return false;
+    return IsPidlFolder(item) ? m_content->openFolder(path) : m_content->openFileInPanel(path);
+}
+
 pidl_t CToolbarMenuEntries::menuItem(quintptr key) const
 {
     if (key == 0 || key > m_menuItems.size())
@@ -860,7 +868,11 @@ CZRO_ToolbarManager::ContextMenuResult CZRO_ToolbarManager::OnToolbarContextMenu
         if (!item && button)
             item = button->item();
         if (item) {
-            contentOf(this).shell->TrackItemContextMenu(owner, item, globalPos.x(), globalPos.y());
+            // A command run on the item: the panel shows the item. No pop-up
+            // is open here (the bar's own right-click holds none), so a
+            // failure has nothing to close.
+            if (contentOf(this).shell->TrackItemContextMenu(owner, item, globalPos.x(), globalPos.y()))
+                ShowItemInPanel(item);
             return ContextMenuResult::Handled;
         }
     }

@@ -512,8 +512,8 @@ pf::i32 CSF_Node::RunImportExportWizard(pf::u32 flags)
     }
     if (!EnsureTreeLoaded())
         return 1;
-    // Bit 0 asks for the quick favourites import.
-    const int argument = (flags & 1) ? 100 : -1;
+    // The first-start page is the quick favourites import.
+    const int argument = (flags & linkfolder::wizardFirstStart) ? 100 : -1;
     if (LinkWizards().importExportWizard(this, argument))
         return 0;
     qCInfo(lcLinks) << "the import/export wizard cannot show" << argument;

@@ -1,5 +1,7 @@
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QStringDecoder>
 
@@ -90,6 +92,15 @@ const QHash<char16_t, char> &rev1252()
 }
 
 } // namespace
+
+qsizetype utf8PrefixLength(QByteArrayView bytes, qsizetype max)
+{
+    qsizetype n = std::clamp<qsizetype>(max, 0, bytes.size());
+    // Step back over continuation bytes to the start of a character.
+    while (n > 0 && n < bytes.size() && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
 
 bool isValidUtf8(QByteArrayView bytes)
 {

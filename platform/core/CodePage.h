@@ -18,6 +18,9 @@ QString fromSystemKeepingBom(QByteArrayView bytes);
 QByteArray toSystem(QStringView text);
 
 bool isValidUtf8(QByteArrayView bytes);
+// The length of the longest start of UTF-8 `bytes` of at most `max` bytes
+// that ends between two characters (for text copied into a fixed buffer).
+qsizetype utf8PrefixLength(QByteArrayView bytes, qsizetype max);
 
 QString fromWindows1252(QByteArrayView bytes);
 // Characters 1252 cannot hold become '?'; *ok tells whether all could.

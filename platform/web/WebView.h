@@ -62,6 +62,9 @@ struct NewWindowRequest
     // A pop-up with every bar hidden (window.open with features).
     bool dialog = false;
     bool background = false;
+    // A plain click on a link that names a target of its own ("_blank"),
+    // not a window asked for by keys or script.
+    bool linkTarget = false;
 };
 
 // Download-control flags (a view starts with Images | Videos | Sounds).

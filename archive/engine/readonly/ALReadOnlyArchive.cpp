@@ -407,7 +407,9 @@ int ALReadOnlyArchive::extractFile(Run &run, ALEntry &entry, const Member &m)
                                         : (st.st_mode & 07777);
             if (m.readOnly)
                 mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
-            ::chmod(path.c_str(), mode);
+            // Most members ask for the mode a new file has already.
+            if ((st.st_mode & 07777) != mode)
+                ::chmod(path.c_str(), mode);
         }
     }
     if (sound)

@@ -20,6 +20,7 @@
 #include "strings/ContentPages.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 namespace {
 
@@ -75,6 +76,12 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
     });
     engine->uiHooks().setStoreIcon(storeIcon);
     engine->uiHooks().setRefusalBeep([] { pf::ui::messageBeep(0); });
+    engine->uiHooks().setWaitCursor([](bool on) {
+        if (on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 void InstallShellVerbWindows(pf::IUserPrompts &prompts)

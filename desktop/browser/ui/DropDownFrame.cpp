@@ -4,6 +4,7 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/ZR_DialogPanel.h"
 #include "desktop/browser/ui/ZR_TreeView.h"
+#include "desktop/controls/CtrlDropEditBase.h"
 
 #include "platform/shell/Shell.h"
 
@@ -20,6 +21,15 @@ namespace {
 
 // The border the user drags.
 constexpr int kBorder = 4;
+
+// The anchor redraws its drop-down button.
+void tellAnchorClosed(QWidget *anchor)
+{
+    if (!anchor)
+        return;
+    QEvent closed(dropDownClosedEvent);
+    QCoreApplication::sendEvent(anchor, &closed);
+}
 
 } // namespace
 
@@ -215,7 +225,9 @@ void CWnd_DropDownFrame::mouseMoveEvent(QMouseEvent *event)
     const Qt::Edges under = m_dragging ? m_dragging : edgesAt(event->position().toPoint());
     const bool horizontal = under & (Qt::LeftEdge | Qt::RightEdge);
     const bool vertical = under & (Qt::TopEdge | Qt::BottomEdge);
-    setCursor(horizontal && vertical ? Qt::SizeFDiagCursor
+    // Top-left and bottom-right run one diagonal, the other two corners the other.
+    const bool falling = bool(under & Qt::LeftEdge) == bool(under & Qt::TopEdge);
+    setCursor(horizontal && vertical ? (falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor)
             : horizontal             ? Qt::SizeHorCursor
             : vertical               ? Qt::SizeVerCursor
                                      : Qt::ArrowCursor);
@@ -270,6 +282,7 @@ bool CDropDownPanelHost::runPanel(CZR_DialogPanel &panel, CWnd_DropDownFrame &fr
         picked = frame.RunModalLoop(CWnd_DropDownFrame::kShowWhenIdle) == 1;
         if (picked)
             confirmed();
+        tellAnchorClosed(anchor);
         frame.hide();
         width = frame.width();
         height = frame.height();
@@ -355,6 +368,7 @@ shell::IdList CDropDownTreeChooser::Show(
     shell::IdList chosen;
     if (frame.RunModalLoop(CWnd_DropDownFrame::kShowWhenIdle) == 1)
         chosen = tree->GetItemIdList(tree->currentItem());
+    tellAnchorClosed(anchor);
     frame.hide();
     height = frame.height();
     delete tree;
@@ -381,6 +395,30 @@ void InstallFolderDropDown(CShellBrowserEngine *engine)
     });
 }
 
+namespace {
+QString pathOf(const shell::IdList &list)
+{
+    const auto path = list.data() ? shell::pathOfList(list.data()) : std::nullopt;
+    return path ? QFile::decodeName(*path) : QString();
+}
+} // namespace
+
+QString ShowEngineFolderDropDown(
+    CShellBrowserEngine *engine, QWidget *anchor, const QString &current, int height, u32 flags)
+{
+    if (!engine || !anchor)
+        return {};
+    const QRect r(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    const QRectLike rect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
+    const shell::IdList select
+        = current.isEmpty() ? shell::IdList() : shell::listFromPath(QFile::encodeName(current));
+    shell::IdList chosen;
+    if (failed(engine->hostBrowser().ShowFolderDropDown(
+            nullptr, select.data(), anchor, rect, height, flags, &chosen)))
+        return {};
+    return pathOf(chosen);
+}
+
 QString ShowFolderPathDropDown(CShellBrowserEngine *engine, QWidget *anchor, const QString &root,
     const QString &current, int *width, int *height)
 {
@@ -402,6 +440,5 @@ QString ShowFolderPathDropDown(CShellBrowserEngine *engine, QWidget *anchor, con
         *width = host.width;
     if (height)
         *height = host.height;
-    const auto path = chosen.data() ? shell::pathOfList(chosen.data()) : std::nullopt;
-    return path ? QFile::decodeName(*path) : QString();
+    return pathOf(chosen);
 }

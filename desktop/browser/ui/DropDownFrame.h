@@ -143,3 +143,8 @@ void InstallFolderDropDown(CShellBrowserEngine *engine);
 // empty when none or when it has no path.
 QString ShowFolderPathDropDown(CShellBrowserEngine *engine, QWidget *anchor, const QString &root,
     const QString &current, int *width, int *height);
+// The engine's own folder drop-down (ShowFolderDropDown, from the shell
+// desktop, with its folder-kind flags) under the anchor widget, `height`
+// high, `current` chosen; the chosen folder's path, empty when none.
+QString ShowEngineFolderDropDown(
+    CShellBrowserEngine *engine, QWidget *anchor, const QString &current, int height, pf::u32 flags);

@@ -935,8 +935,9 @@ public:
     }
     bool SaveEditState() override
     {
-        if (m_link && !m_link->Commit())
-            return false;
+        // Invalid link settings bring the previous link back; the rest applies.
+        if (m_link)
+            m_link->Commit();
         const bool linkChanged = m_link && m_link->LinkChangedSinceOpening();
         if (m_link)
             m_link->SaveOpeningLink();
@@ -1150,7 +1151,8 @@ std::unique_ptr<CObjectEditor> contentEditorFor(CZR_ObjectManagerWindow *window,
     if (dynamic_cast<CZRO_LinkManager *>(object))
         return std::make_unique<LinkManagerEditor>(window, object);
     if (object->GetTypeCode() == ObjectType::DesktopManager
-        || object->GetTypeCode() == ObjectType::TemplateManager)
+        || object->GetTypeCode() == ObjectType::TemplateManager
+        || object->GetTypeCode() == ObjectType::DesktopSettings)
         return std::make_unique<CChildListEditor>(window, object);
     return nullptr;
 }
@@ -1168,12 +1170,22 @@ void CChildListEditor::CreatePages(CCtrlTab2DDlg *dialog)
         pf::StringTable::text(IDS_OPTIONS_GENERAL_TIP), m_list);
 }
 
+namespace {
+
+// The templates' list and the options tree's have no tab to choose either.
+bool hidesTabStrip(const CZRO_BaseObject *object)
+{
+    return object->GetTypeCode() == ObjectType::TemplateManager
+        || object->GetTypeCode() == ObjectType::DesktopSettings;
+}
+
+} // namespace
+
 void CChildListEditor::OnPageNotify(CCtrlTab2DDlgPage *page, bool activated)
 {
     if (CCtrlTab2DDlg *d = dialog(); d && page && page == m_list) {
         d->container()->ShowRowStrip(!activated);
-        // The templates' list has no tab to choose either.
-        if (m_object->GetTypeCode() == ObjectType::TemplateManager)
+        if (hidesTabStrip(m_object))
             d->container()->ShowTabStrip(!activated);
     }
 }
@@ -1182,7 +1194,7 @@ void CChildListEditor::ReleasePages(CCtrlTab2DDlg *dialog)
 {
     if (dialog) {
         dialog->container()->ShowRowStrip(true);
-        if (m_object->GetTypeCode() == ObjectType::TemplateManager)
+        if (hidesTabStrip(m_object))
             dialog->container()->ShowTabStrip(true);
     }
     m_list = nullptr;

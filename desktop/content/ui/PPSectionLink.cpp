@@ -457,8 +457,10 @@ bool CPPSectionLink::Commit()
     if (m_address->hasFocus())
         CommitAddress();
     if (!isValid()) {
+        // The Apply goes on with the link of the last Apply back in place.
         pf::ui::messageBox(window(), StringTable::text(IDS_LINK_SETTINGS_INVALID),
             StringTable::text(IDS_VELUNOR_DESKTOP_WARNING), pf::ui::MB_OK | pf::ui::MB_ICONEXCLAMATION);
+        RestoreOpeningLink();
         return false;
     }
     if (m_section->libraryKind())

@@ -39,7 +39,8 @@ public:
     static int typeIndexOf(pf::u32 kind, bool hasLink);
     // The address in the edit is taken; false when nothing changed.
     bool CommitAddress();
-    // Apply: false (with the message shown) while the settings are invalid.
+    // Apply: false while the settings are invalid; the message is shown
+    // and the link of the last Apply comes back.
     bool Commit();
     // The focus is in a field that takes Return itself (it commits).
     bool takesReturn() const;

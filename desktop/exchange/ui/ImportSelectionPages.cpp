@@ -313,9 +313,14 @@ CImportTemplate *CWP_I_Selection::itmpl() const
 void CWP_I_Selection::applySelectionTips()
 {
     applyTips();
-    for (const int id : { 6164, 6165, 6124, 6147, 6146, 6084 })
-        if (auto *box = findChild<QCheckBox *>(QString::number(id)); box && pf::StringTable::contains(id))
-            box->setToolTip(pf::StringTable::text(id));
+    // The tab's boxes take the tips of the page's boxes they stand for.
+    static const std::pair<int, int> boxes[] = { { 6164, 6164 }, { 6165, 6165 }, { 6124, 6124 },
+        { 6147, 6147 }, { 6146, 6146 }, { 6084, 6084 }, { CWP_I_13_SelImages::IDC_PANEL_ASSOCIATED, 6147 },
+        { CWP_I_13_SelImages::IDC_PANEL_NO_REPLACE, 6146 },
+        { CWP_I_14_SelBitmaps::IDC_PANEL_NO_REPLACE, 6084 } };
+    for (const auto &[id, tip] : boxes)
+        if (auto *box = findChild<QCheckBox *>(QString::number(id)); box && pf::StringTable::contains(tip))
+            box->setToolTip(pf::StringTable::text(tip));
 }
 
 QVBoxLayout *CWP_I_Selection::buildFrame(const QString &header, int labelId, const QString &label)
@@ -1495,17 +1500,18 @@ void CWP_I_13_SelImages::OnInitDialog()
             "Images are stored in groups. The List on the left enumerates the Image groups. By selecting "
             "each "
             "Image Group you can view the associated Images."),
-        IDC_IMAGES_LABEL, QStringLiteral("Images for Import"));
+        idHere(IDC_IMAGES_LABEL, IDC_PANEL_IMAGES_LABEL), QStringLiteral("Images for Import"));
     m_bar->addSeparator();
     addImageSizeButtons(m_bar, ID_SMALL, ID_LARGE, [this](bool isLarge) { SetLarge(isLarge); });
     m_bar->setMinimumWidth(m_bar->sizeHint().width());
     auto *columns = new QHBoxLayout;
     body->addLayout(columns, 1);
     auto *left = new QVBoxLayout;
-    left->addWidget(makeSectionLabel(IDC_GROUPS_LABEL, QStringLiteral("Image Groups")));
+    left->addWidget(
+        makeSectionLabel(idHere(IDC_GROUPS_LABEL, IDC_PANEL_GROUPS_LABEL), QStringLiteral("Image Groups")));
     const CImportTemplate *t = itmpl();
     CZR_Images *store = t ? t->importIcons() : nullptr;
-    m_groups = makeImageGroupList(this, IDC_GROUPS, store, [this](int group) {
+    m_groups = makeImageGroupList(this, idHere(IDC_GROUPS, IDC_PANEL_GROUPS), store, [this](int group) {
         m_group = group;
         fill();
     });
@@ -1513,7 +1519,7 @@ void CWP_I_13_SelImages::OnInitDialog()
     columns->addLayout(left, 1);
     auto *images = new CCtrlImageListBox(this);
     m_box = images;
-    pf::ui::setControlId(m_box, IDC_IMAGES);
+    pf::ui::setControlId(m_box, idHere(IDC_IMAGES, IDC_PANEL_IMAGES));
     connectBox();
     images->SetImageStore(
         [this, store](int index) {
@@ -1523,10 +1529,10 @@ void CWP_I_13_SelImages::OnInitDialog()
         },
         store ? store->GetImageSize(false) : QSize(), true);
     columns->addWidget(m_box, 2);
-    m_associated = wrappedCheck(this, body, IDC_ASSOCIATED,
+    m_associated = wrappedCheck(this, body, idHere(IDC_ASSOCIATED, IDC_PANEL_ASSOCIATED),
         QStringLiteral("&Automatically import all images associated with the selected "
                        "Cabinets, Drawers, Sections, Skins, Filters"));
-    m_noReplace = wrappedCheck(this, body, IDC_NO_REPLACE,
+    m_noReplace = wrappedCheck(this, body, idHere(IDC_NO_REPLACE, IDC_PANEL_NO_REPLACE),
         QStringLiteral("&No replace existing images by automatic import of associated images"));
     connect(m_associated, &QCheckBox::clicked, this, [this](bool on) {
         if (CImportTemplate *t = itmpl()) {
@@ -1635,10 +1641,11 @@ void CWP_I_14_SelBitmaps::OnInitDialog()
             "Import/Novice mode - Bitmap Selection\nSelect all bitmaps you want to import.  All bitmaps "
             "in use by the imported Skins are marked by yellow and will be imported automatically.  "
             "The filters below will refine your selections"),
-        IDC_LABEL, QStringLiteral("Bitmaps for Import"));
+        idHere(IDC_LABEL, IDC_PANEL_LABEL),
+        m_bPanel ? QStringLiteral("Bitmaps") : QStringLiteral("Bitmaps for Import"));
     auto *list = new CCtrlBitmapListBox(this);
     m_box = list;
-    pf::ui::setControlId(m_box, IDC_LIST);
+    pf::ui::setControlId(m_box, idHere(IDC_LIST, IDC_PANEL_LIST));
     connectBox();
     const CImportTemplate *t = itmpl();
     CZR_BMPManager *bitmaps = t ? t->importBitmaps() : nullptr;
@@ -1655,7 +1662,7 @@ void CWP_I_14_SelBitmaps::OnInitDialog()
         QStringLiteral(
             "&No replace existing bitmaps by automatic import of bitmaps used in the selected Skins"),
         this);
-    pf::ui::setControlId(m_noReplace, IDC_NO_REPLACE);
+    pf::ui::setControlId(m_noReplace, idHere(IDC_NO_REPLACE, IDC_PANEL_NO_REPLACE));
     body->addWidget(m_noReplace);
     connect(m_noReplace, &QCheckBox::clicked, this, [this](bool on) {
         if (CImportTemplate *tm = itmpl()) {
@@ -1754,7 +1761,12 @@ void CWP_I_16_Expert::OnInitDialog()
                 { ImportPage::PanelImages, "Images", 4, [panel] { return panel(new CWP_I_13_SelImages); } },
                 { ImportPage::PanelBitmaps, "Graphic", 5,
                     [panel] { return panel(new CWP_I_14_SelBitmaps); } },
-                { ImportPage::PanelSummary, "Summary", 6, [] { return new CWP_I_15_ImportTotal; } } }),
+                { ImportPage::PanelSummary, "Summary", 6,
+                    [] {
+                        auto *summary = new CWP_I_15_ImportTotal;
+                        summary->m_bPanel = true;
+                        return summary;
+                    } } }),
         1);
     finishTemplateRow();
     applyTips();

@@ -133,6 +133,8 @@ protected:
     void updateBar();
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool rowVisible(bool exists, bool moved) const;
+    // A control's id on the page or on the expert page's tab.
+    int idHere(int pageId, int panelId) const { return m_bPanel ? panelId : pageId; }
 
     Commands m_cmd;
     bool m_bShowNew = true;
@@ -366,6 +368,13 @@ public:
         IDC_ASSOCIATED = 6147,
         IDC_GROUPS_LABEL = 6142,
         IDC_IMAGES_LABEL = 6143,
+        // The same controls on the expert page's tab.
+        IDC_PANEL_GROUPS_LABEL = 6201,
+        IDC_PANEL_IMAGES_LABEL = 6202,
+        IDC_PANEL_GROUPS = 6203,
+        IDC_PANEL_IMAGES = 6204,
+        IDC_PANEL_ASSOCIATED = 6205,
+        IDC_PANEL_NO_REPLACE = 6206,
         ID_SMALL = 51229,
         ID_LARGE = 51230
     };
@@ -393,7 +402,15 @@ private:
 class CWP_I_14_SelBitmaps : public CWP_I_PictureList
 {
 public:
-    enum { IDC_LABEL = 6082, IDC_LIST = 6083, IDC_NO_REPLACE = 6084 };
+    enum {
+        IDC_LABEL = 6082,
+        IDC_LIST = 6083,
+        IDC_NO_REPLACE = 6084,
+        // The same controls on the expert page's tab.
+        IDC_PANEL_LABEL = 6171,
+        IDC_PANEL_LIST = 6172,
+        IDC_PANEL_NO_REPLACE = 6173
+    };
     CWP_I_14_SelBitmaps();
     void OnInitDialog() override;
     int OnWizardNext() override;

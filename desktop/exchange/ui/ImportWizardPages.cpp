@@ -1,5 +1,6 @@
 #include "desktop/exchange/ui/ImportWizardPages.h"
 
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExportFileInfo.h"
@@ -9,6 +10,7 @@
 #include "desktop/file/ProgressSink.h"
 #include "platform/core/ByteSize.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/shell/gui/ShellIconHelpers.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -41,6 +43,12 @@ constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
 constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
 constexpr unsigned kDisabledFinish = CWP_PropertySheetEx::PSWIZB_DISABLEDFINISH;
+// The folder edit's combo arrow, and the folder tree it drops: its height
+// and the engine's kinds of folders (file-system folders and their
+// ancestors).
+constexpr int kFolderButtonWidth = 18;
+constexpr int kFolderTreeHeight = 270;
+constexpr pf::u32 kFolderTreeKinds = 3;
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kFolderRole = Qt::UserRole + 1;
 
@@ -142,10 +150,15 @@ void CWP_I_02_ImportFile::OnInitDialog()
                 "Import Source\nSelect a file to import from the list below.  The drop down button "
                 "bellow, lets you select the source folder.")));
     auto *row = new QHBoxLayout;
-    m_folder = new QLineEdit(m_strFolder, this);
+    // The folder with its icon and a combo arrow that drops the folder tree.
+    m_folder = new CCtrlXPDropEditWithIcon(this);
     pf::ui::setControlId(m_folder, IDC_FOLDER);
+    m_folder->SetButtonKind(CCtrlDropEditBase::ComboArrow);
+    m_folder->SetButtonWidth(kFolderButtonWidth);
+    showFolder();
     m_folder->installEventFilter(this);
     connect(m_folder, &QLineEdit::returnPressed, this, [this] { ChangeFolder(m_folder->text()); });
+    connect(m_folder, &CCtrlXPDropEditWithIcon::buttonCommand, this, [this] { DropFolderTree(); });
     row->addWidget(m_folder, 1);
     auto *bar = new QToolBar(this);
     bar->setIconSize(QSize(16, 15));
@@ -203,7 +216,9 @@ void CWP_I_02_ImportFile::fill(const QString &select)
             continue;
         auto *item = new QTreeWidgetItem(m_files);
         item->setText(0, entry.fileName());
-        item->setIcon(0, style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+        const QIcon icon = GetFileIcon(entry.absoluteFilePath(), true);
+        item->setIcon(0,
+            !icon.isNull() ? icon : style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
         item->setData(0, kPathRole, entry.absoluteFilePath());
         item->setData(0, kFolderRole, folder);
         if (!folder) {
@@ -231,9 +246,25 @@ void CWP_I_02_ImportFile::ChangeFolder(const QString &folder)
     m_strFolder = QDir::cleanPath(info.absoluteFilePath());
     if (m_pManager)
         m_pManager->SetLastImportDirectory(m_strFolder);
+    showFolder();
+    fill(QString());
+}
+
+void CWP_I_02_ImportFile::showFolder()
+{
     m_folder->setText(m_strFolder);
     m_folder->selectAll();
-    fill(QString());
+    m_folder->SetIcon(GetFileIcon(m_strFolder, true));
+}
+
+void CWP_I_02_ImportFile::DropFolderTree()
+{
+    if (!m_pManager || !m_pManager->desktop().folderDropDown)
+        return;
+    const QString chosen
+        = m_pManager->desktop().folderDropDown(m_folder, m_strFolder, kFolderTreeHeight, kFolderTreeKinds);
+    if (!chosen.isEmpty())
+        ChangeFolder(chosen);
 }
 
 void CWP_I_02_ImportFile::UpOneLevel()
@@ -324,6 +355,10 @@ bool CWP_I_02_ImportFile::eventFilter(QObject *watched, QEvent *event)
         const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         if (plain && key->key() == Qt::Key_Backspace && (watched == m_files || m_folder->text().isEmpty())) {
             UpOneLevel();
+            return true;
+        }
+        if (plain && watched == m_folder && key->key() == Qt::Key_Space) {
+            DropFolderTree();
             return true;
         }
         if (plain && watched == m_files && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
@@ -600,24 +635,33 @@ CWP_I_15_ImportTotal::CWP_I_15_ImportTotal()
 
 void CWP_I_15_ImportTotal::OnInitDialog()
 {
-    QVBoxLayout *body = headedBody(this,
-        makeHeader(IDC_HEADER_BAND,
-            QStringLiteral(
-                "Import Summary\nA summary of all the objects to be imported is outlined below.  Please "
-                "review and make sure you have selected the appropriate template and actions before "
-                "proceeding to the next screen.")));
-    body->addWidget(makeSectionLabel(IDC_LABEL, QStringLiteral("Summary of Imported Objects")));
+    QVBoxLayout *body;
+    if (m_bPanel) {
+        body = new QVBoxLayout(this);
+        body->setContentsMargins(10, 4, 10, 5);
+    } else {
+        body = headedBody(this,
+            makeHeader(IDC_HEADER_BAND,
+                QStringLiteral(
+                    "Import Summary\nA summary of all the objects to be imported is outlined below.  Please "
+                    "review and make sure you have selected the appropriate template and actions before "
+                    "proceeding to the next screen.")));
+    }
+    body->addWidget(makeSectionLabel(
+        m_bPanel ? IDC_PANEL_LABEL : IDC_LABEL, QStringLiteral("Summary of Imported Objects")));
     m_list = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_list, IDC_LIST);
+    pf::ui::setControlId(m_list, m_bPanel ? IDC_PANEL_LIST : IDC_LIST);
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(3);
     m_list->setHeaderLabels(
         { QStringLiteral("Object Name"), QStringLiteral("In Import File"), QStringLiteral("To Import") });
     m_list->setColumnWidth(0, 260);
     body->addWidget(m_list, 1);
-    for (auto [label, id, text] :
-        { std::tuple { &m_nothing, int(IDC_NOTHING), "No objects for import selected!" },
-            std::tuple { &m_goBack, int(IDC_GO_BACK), "Go back and select some objects for import" } }) {
+    for (auto [label, id, text] : { std::tuple { &m_nothing, int(m_bPanel ? IDC_PANEL_NOTHING : IDC_NOTHING),
+                                        "No objects for import selected!" },
+             std::tuple { &m_goBack, int(IDC_GO_BACK), "Go back and select some objects for import" } }) {
+        if (m_bPanel && label == &m_goBack)
+            continue;
         *label = new QLabel(QString::fromLatin1(text), this);
         pf::ui::setControlId(*label, id);
         (*label)->setAlignment(Qt::AlignCenter);
@@ -653,19 +697,22 @@ void CWP_I_15_ImportTotal::FillSummary()
     }
     m_list->setCurrentItem(m_list->topLevelItem(0));
     m_nothing->setVisible(m_total == 0);
-    m_goBack->setVisible(m_total == 0 && m_nNextPage == 0);
+    if (m_goBack)
+        m_goBack->setVisible(m_total == 0 && m_nNextPage == 0);
 }
 
 bool CWP_I_15_ImportTotal::OnSetActive()
 {
     FillSummary();
-    if (m_total == 0 && m_nNextPage == 0)
+    if (!m_bPanel && m_total == 0 && m_nNextPage == 0)
         setButtons(kBack);
     return true;
 }
 
 bool CWP_I_15_ImportTotal::OnKillActive()
 {
+    if (m_bPanel)
+        return true;
     m_nNextPage = 0;
     m_nBackPage = 0;
     setButtons(kBack | kNext);

@@ -10,6 +10,7 @@
 
 #include "desktop/exchange/ui/ExportLaterPages.h"
 
+class CCtrlXPDropEditWithIcon;
 class CImportTemplate;
 class QLineEdit;
 class QPlainTextEdit;
@@ -70,8 +71,12 @@ public:
     // Opens the folder (the current one stays when it cannot be read).
     void ChangeFolder(const QString &folder);
     void UpOneLevel();
+    // The folder tree under the folder edit (its drop button, Space); a
+    // chosen folder becomes the current one.
+    void DropFolderTree();
     // The row's file or folder chosen, as a click on it does.
     void ShowRow(int row);
+    CCtrlXPDropEditWithIcon *folderEdit() const { return m_folder; }
 
     QString m_strFile;
 
@@ -82,7 +87,8 @@ private:
     void fill(const QString &select);
     void openRow(int row);
     QString m_strFolder;
-    QLineEdit *m_folder = nullptr;
+    void showFolder();
+    CCtrlXPDropEditWithIcon *m_folder = nullptr;
     QTreeWidget *m_files = nullptr;
     QPlainTextEdit *m_description = nullptr;
     QTreeWidget *m_contents = nullptr;
@@ -150,7 +156,11 @@ public:
         IDC_LABEL = 5882,
         IDC_LIST = 5883,
         IDC_NOTHING = 5884,
-        IDC_GO_BACK = 5885
+        IDC_GO_BACK = 5885,
+        // The same on the expert page's tab (no header, no going back).
+        IDC_PANEL_LABEL = 6251,
+        IDC_PANEL_LIST = 6252,
+        IDC_PANEL_NOTHING = 6253
     };
     CWP_I_15_ImportTotal();
     void OnInitDialog() override;
@@ -164,6 +174,8 @@ public:
     // Set by the template and instant-import pages before they jump here.
     int m_nNextPage = 0;
     int m_nBackPage = 0;
+    // Hosted on the expert page's tab: no header, its own ids, no buttons.
+    bool m_bPanel = false;
 
 private:
     CCtrlOXTreeEx *m_list = nullptr;

@@ -41,6 +41,8 @@ CtrlSftTabAppearance TabAppearanceFromSettings(const CBackgroundSettings &s)
     a.endMargin = s.StripValue4;
     a.imageValue = s.StripValue5;
     a.imagePlacement = s.StripValue6;
+    // The record's last value: the band a tab bar keeps at its outer edge.
+    a.reserved = s.BandThickness;
     return a;
 }
 

@@ -110,6 +110,9 @@ bool CCtrlPageBar::ApplyBarLook(CCtrlTabBar *bar, const CBackgroundSettings &loo
 void CCtrlPageBar::setBarLook(const CBackgroundSettings &look)
 {
     ApplyBarLook(this, look);
+    // The side may have changed: the frame lays its panes out again.
+    if (auto *frame = qobject_cast<CWndViewFrame *>(parentWidget()))
+        frame->RecalcLayout();
 }
 
 void CCtrlPageBar::setMenuCallback(MenuCallback menu)
@@ -146,6 +149,7 @@ void CCtrlPageBar::SetPages(const PageList *pages, int current)
         if (m_windows[std::size_t(i)])
             m_windows[std::size_t(i)]->setVisible(i == current);
     LayoutContents(-1, -1);
+    updateGeometry();
 }
 
 void CCtrlPageBar::setTabIcon(int index)
@@ -249,19 +253,77 @@ int CCtrlPageBar::GetItemCount() const
     return m_pages ? int(m_pages->size()) : 0;
 }
 
+int CCtrlPageBar::stripThickness() const
+{
+    return qMax(21, m_strip->controlInfo().thickness);
+}
+
+void CCtrlPageBar::PlaceInParent(int width, int height)
+{
+    if (width < 0 || height < 0) {
+        const QWidget *parent = parentWidget();
+        if (!parent)
+            return;
+        width = parent->width();
+        height = parent->height();
+    }
+    const int t = stripThickness() + 2 + m_nBand;
+    switch (placedSide()) {
+    case 1:
+        setGeometry(0, 0, width, t);
+        break;
+    case 2:
+        setGeometry(width - t, 0, t, height);
+        break;
+    case 4:
+        setGeometry(0, 0, t, height);
+        break;
+    default:
+        setGeometry(0, height - t, width, t);
+        break;
+    }
+    LayoutContents(-1, -1);
+}
+
 void CCtrlPageBar::LayoutContents(int width, int height)
 {
     if (width < 0)
         width = this->width();
     if (height < 0)
         height = this->height();
-    m_strip->setGeometry(0, 0, width, height);
+    // The band lies between the outer edge and the strip.
+    const int h = stripThickness();
+    const int m = m_nBand;
+    switch (placedSide()) {
+    case 1:
+        m_strip->setGeometry(0, m, width, h);
+        break;
+    case 2:
+        m_strip->setGeometry(width - m - h, 0, h, height);
+        break;
+    case 4:
+        m_strip->setGeometry(m, 0, h, height);
+        break;
+    default:
+        m_strip->setGeometry(0, height - m - h, width, h);
+        break;
+    }
     update();
 }
 
 QSize CCtrlPageBar::sizeHint() const
 {
-    return QSize(100, qMax(23, m_strip->sizeHint().height() + 2));
+    const int t = stripThickness() + 2 + m_nBand;
+    return placedSide() == 2 || placedSide() == 4 ? QSize(t, 100) : QSize(100, t);
+}
+
+bool CCtrlPageBar::event(QEvent *event)
+{
+    // The strip's depth changed (a new style, new tabs): the frame places
+    // the bar again.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return CCtrlTabBar::event(event);
 }
 
 void CCtrlPageBar::resizeEvent(QResizeEvent *event)

@@ -26,6 +26,9 @@ public:
     void SelectPage(int index) override;
     void *GetCurrentItem() const override;
     int GetItemCount() const override;
+    // Lies along its side of the parent (width, height; -1, -1 for the
+    // parent's client size), as thick as the strip plus the band.
+    void PlaceInParent(int width, int height) override;
     void LayoutContents(int width, int height) override;
     QSize sizeHint() const override;
     int currentIndex() const override { return m_currentIndex; }
@@ -61,12 +64,15 @@ public:
     Callback callback;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Strip;
     void setTabIcon(int index);
+    // The strip's depth across its tabs (at least 21).
+    int stripThickness() const;
     const PageList *m_pages = nullptr;
     int m_currentIndex = -1;
     std::vector<QWidget *> m_windows;

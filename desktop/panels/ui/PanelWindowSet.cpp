@@ -103,7 +103,7 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
 
     m_listPageBar = new CCtrlPageBar;
     m_listPageBar->Create(m_frames[1], 102);
-    m_frames[1]->SetBottomBar(m_listPageBar);
+    m_frames[1]->SetEdgeBar(m_listPageBar);
 
     m_previewPageBar = new CCtrlPageBar;
     m_previewPageBar->Create(m_frames[2], 101);

@@ -19,10 +19,10 @@ void CWnd_PreviewFrame::AttachPageBar(CCtrlPageBar *bar, bool show)
         m_pageBar->hide();
     m_pageBar = bar;
     if (bar) {
-        SetBottomBar(bar);
+        SetEdgeBar(bar);
         bar->setVisible(show);
     } else {
-        SetBottomBar(nullptr);
+        SetEdgeBar(nullptr);
     }
     Layout();
 }
@@ -33,7 +33,7 @@ CCtrlPageBar *CWnd_PreviewFrame::DetachPageBar(bool relayout)
     if (bar)
         bar->hide();
     m_pageBar = nullptr;
-    SetBottomBar(nullptr);
+    SetEdgeBar(nullptr);
     if (relayout)
         Layout();
     return bar;

@@ -1,7 +1,7 @@
 #pragma once
-// The frame of a panel's preview pane: the preview page bar along its
-// bottom edge, the current page's window in the rest, and the preview delay
-// timer, whose ticks go to the owner panel.
+// The frame of a panel's preview pane: the preview page bar along the edge
+// its tab style names, the current page's window in the rest, and the
+// preview delay timer, whose ticks go to the owner panel.
 //
 // Threading: the main thread only.
 

@@ -1,5 +1,7 @@
 #include "desktop/panels/ui/WndViewFrame.h"
 
+#include "desktop/controls/CtrlTabBar.h"
+
 #include <QApplication>
 #include <QEvent>
 
@@ -29,7 +31,7 @@ void CWndViewFrame::SetView(QWidget *window)
     RecalcLayout();
 }
 
-void CWndViewFrame::SetBottomBar(QWidget *bar)
+void CWndViewFrame::SetEdgeBar(QWidget *bar)
 {
     m_bar = bar;
     if (bar)
@@ -46,7 +48,25 @@ void CWndViewFrame::SetTitle(const QString &text)
 void CWndViewFrame::RecalcLayout()
 {
     QRect client = rect();
-    if (m_bar && m_bar->isVisibleTo(this)) {
+    if (auto *tabBar = qobject_cast<CCtrlTabBar *>(m_bar.data()); tabBar && tabBar->isVisibleTo(this)) {
+        // The bar's side takes the bar's depth off the area.
+        tabBar->PlaceInParent(client.width(), client.height());
+        const QRect bar = tabBar->geometry();
+        switch (tabBar->placedSide()) {
+        case 1:
+            client.setTop(bar.bottom() + 1);
+            break;
+        case 2:
+            client.setRight(bar.left() - 1);
+            break;
+        case 4:
+            client.setLeft(bar.right() + 1);
+            break;
+        default:
+            client.setBottom(bar.top() - 1);
+            break;
+        }
+    } else if (m_bar && m_bar->isVisibleTo(this)) {
         const int h = qMax(m_bar->sizeHint().height(), 22);
         m_bar->setGeometry(client.left(), client.bottom() - h + 1, client.width(), h);
         client.setBottom(client.bottom() - h);

@@ -1,6 +1,6 @@
 #pragma once
 // A child frame that adopts one view window and fills its client area with
-// it, with an optional bar along its bottom edge (a page bar). Its title
+// it, with an optional bar along one edge (a page bar lies on its side). Its title
 // is the pane caption the splitter paints. The frame tells its owner when
 // the focus enters or leaves it.
 //
@@ -21,9 +21,10 @@ public:
     // Hides the previous view and adopts the new one (null only hides).
     void SetView(QWidget *window);
     QWidget *view() const { return m_view; }
-    // A bar along the bottom edge (null: none).
-    void SetBottomBar(QWidget *bar);
-    QWidget *bottomBar() const { return m_bar; }
+    // A bar along an edge (null: none): a tab bar places itself on its
+    // side, any other bar lies along the bottom.
+    void SetEdgeBar(QWidget *bar);
+    QWidget *edgeBar() const { return m_bar; }
     // The frame's text; the splitter paints it as the pane's caption.
     void SetTitle(const QString &text);
     void RecalcLayout();

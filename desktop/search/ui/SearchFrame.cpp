@@ -7,16 +7,19 @@
 #include "desktop/controls/MailSender.h"
 #include "desktop/helpers/FeedTextDecoding.h"
 #include "desktop/looks/BuiltInPictures.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/ui/DlgSearchProgress.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "desktop/web/browser/WebViewInterfaces.h"
 #include "desktop/web/mail/MailLinks.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ui/DragDrop.h"
 #include "platform/image/ImageList.h"
+#include "platform/shell/gui/ShellIconHelpers.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
@@ -79,6 +82,32 @@ public:
 private:
     int m_kind;
 };
+
+// A kind-1 row's cells take their objects' icons from the icon store.
+void setObjectIcons(QTreeWidgetItem *item, const std::vector<CGuid> &icons)
+{
+    const auto *store = dynamic_cast<const CZR_Images *>(CZRO_BaseObject::iconStore());
+    if (!store)
+        return;
+    for (std::size_t c = 0; c < icons.size(); ++c) {
+        if (icons[c] == CGuid())
+            continue;
+        const QImage icon = store->GetIcon(icons[c], true);
+        if (!icon.isNull())
+            item->setIcon(int(c), QIcon(QPixmap::fromImage(icon)));
+    }
+}
+
+// A kind-2 row's folder shows its icon of the system's small image list.
+void setFolderIcon(QTreeWidgetItem *item, const pf::shell::IdList &folder)
+{
+    if (folder.isNull())
+        return;
+    int normal = -1, open = -1;
+    if (const pf::shell::FileIcons *icons = GetPidlSysIconIndexes(folder.data(), &normal, &open, false);
+        icons && normal >= 0)
+        item->setIcon(0, icons->icon(normal));
+}
 
 QString commandText(unsigned id)
 {
@@ -237,6 +266,34 @@ int CWnd_SearchFrame::currentResult() const
     return item && item->isSelected() ? resultIndexOf(item) : -1;
 }
 
+pf::web::WebView *CWnd_SearchFrame::newBrowserWindow(bool *refused)
+{
+    *refused = false;
+    ISearchHost *host = m_page->host();
+    pf::ComPtr<pf::IUnknown> window;
+    const pf::HResult hr = host ? host->OpenBrowserWindow(window.put()) : pf::E_FAIL;
+    if (pf::failed(hr) || !window)
+        return nullptr;
+    if (hr != pf::S_OK) {
+        *refused = true;
+        return nullptr;
+    }
+    pf::web::WebView *browser = nullptr;
+    if (const auto view = pf::queryInterface<IWebView>(window.get(), IID_IWebView))
+        view->GetBrowser(&browser);
+    return browser;
+}
+
+int CWnd_SearchFrame::firstSelectedResult() const
+{
+    if (!m_list)
+        return -1;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *item = m_list->topLevelItem(i); item->isSelected())
+            return resultIndexOf(item);
+    return -1;
+}
+
 void CWnd_SearchFrame::fillObjectOrFolderList(const SearchResultBlock &results, int maxRows)
 {
     auto *list = new QTreeWidget(m_client);
@@ -263,6 +320,10 @@ void CWnd_SearchFrame::fillObjectOrFolderList(const SearchResultBlock &results, 
         auto *item = new ResultItem(results.kind, i);
         for (int c = 0; c < info.cells.size() && c < headers.size(); ++c)
             item->setText(c, info.cells[c]);
+        if (objects)
+            setObjectIcons(item, info.icons);
+        else
+            setFolderIcon(item, results.folders[std::size_t(i)]);
         list->addTopLevelItem(item);
     }
     if (list->topLevelItemCount() == 0) {
@@ -279,10 +340,16 @@ void CWnd_SearchFrame::fillObjectOrFolderList(const SearchResultBlock &results, 
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
         [this, list](const QPoint &at) { showResultMenu(list->viewport()->mapToGlobal(at)); });
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        const int index = resultIndexOf(item);
-        if (index >= 0)
-            m_page->OnResultDoubleClick(index, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    // The result opens after the double click's own handling is over.
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
+        const int index = firstSelectedResult();
+        QMetaObject::invokeMethod(
+            this,
+            [this, index] {
+                if (index >= 0)
+                    m_page->OnResultDoubleClick(index, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+            },
+            Qt::QueuedConnection);
     });
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
     connect(list, &QTreeWidget::currentItemChanged, this,
@@ -300,8 +367,8 @@ void CWnd_SearchFrame::showResultMenu(const QPoint &global)
 {
     if (!m_list)
         return;
-    QTreeWidgetItem *item = m_list->itemAt(m_list->viewport()->mapFromGlobal(global));
-    const int index = resultIndexOf(item);
+    // The menu is the selected result's wherever the pointer is.
+    const int index = firstSelectedResult();
     const std::vector<unsigned> items = m_page->ResultMenu(index);
     if (items.empty())
         return;
@@ -459,6 +526,7 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
         const QString link = url.toString();
         return headlines::isSafeWebLink(link) && m_page->host() && m_page->host()->OpenWebLink(link);
     });
+    m_headlineView->setWindowOpener([this](bool *refused) { return newBrowserWindow(refused); });
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     m_feed.LoadPackedItems(results.headlines);

@@ -24,6 +24,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 
+namespace pf::web {
+class WebView;
+}
+
 class CWnd_SearchFrame : public QWidget, public ISearchPageView
 {
     Q_OBJECT
@@ -62,6 +66,11 @@ public:
     static int resultIndexOf(const QTreeWidgetItem *item);
     // The focused selected row's result, or -1.
     int currentResult() const;
+    // The first selected row's result (the menu's and double click's), or -1.
+    int firstSelectedResult() const;
+    // The view of a new browser window the host gives a headline page's
+    // new-window request; null when it gave none (`refused`: it said no).
+    pf::web::WebView *newBrowserWindow(bool *refused);
 
     // Who shows "Copy Headlines" and copies into the chosen container, and
     // the tree's root there (none: the command does nothing).

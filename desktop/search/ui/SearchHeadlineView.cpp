@@ -30,18 +30,31 @@ public:
     }
     pf::web::WebView *createWindow(pf::web::WebView *, const pf::web::NewWindowRequest &request) override
     {
-        open(request.url);
-        return nullptr;
+        return m_owner->OnNewWindow(request);
     }
-
-private:
     void open(const QUrl &url)
     {
         if (m_owner->m_openLink && url.isValid())
             m_owner->m_openLink(url);
     }
+
+private:
     CSearchHeadlineView *m_owner;
 };
+
+pf::web::WebView *CSearchHeadlineView::OnNewWindow(const pf::web::NewWindowRequest &request)
+{
+    // A link's own target is what a click on it gives: the panel's browser.
+    if (!request.linkTarget && m_openWindow) {
+        bool refused = false;
+        if (pf::web::WebView *window = m_openWindow(&refused))
+            return window;
+        if (refused)
+            return nullptr;
+    }
+    m_client->open(request.url);
+    return nullptr;
+}
 
 CSearchHeadlineView::CSearchHeadlineView(QWidget *parent)
     : QWidget(parent)

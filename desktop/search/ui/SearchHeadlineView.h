@@ -1,8 +1,9 @@
 #pragma once
 // The lower pane of a headline search page: the selected headline's page in
 // a web view. The page goes in as text with scripts and plug-ins off; the
-// view never follows a link itself: a clicked link or a new window goes to
-// the owner's handler (the panel's browser), and the page stays.
+// view never follows a link itself: a clicked link (a "_blank" one too) goes
+// to the owner's handler (the panel's browser), and the page stays; another
+// new-window request opens in a new browser window the owner gives.
 //
 // Threading: the user-interface thread.
 
@@ -12,7 +13,8 @@
 
 namespace pf::web {
 class WebView;
-}
+struct NewWindowRequest;
+} // namespace pf::web
 
 class CSearchHeadlineView : public QWidget
 {
@@ -23,6 +25,15 @@ public:
 
     // Who opens a link of the page (true when it was opened).
     void setLinkHandler(std::function<bool(const QUrl &url)> handler) { m_openLink = std::move(handler); }
+    // Who gives a new browser window's view (null: none came). A refused
+    // request sets `refused`: nothing opens then.
+    using WindowOpener = std::function<pf::web::WebView *(bool *refused)>;
+    void setWindowOpener(WindowOpener opener) { m_openWindow = std::move(opener); }
+    // What a page's new-window request becomes: a clicked link's own target
+    // goes to the link handler; another request opens in the opener's
+    // window, and goes to the link handler when no window came. The view the
+    // page opens in, or null.
+    pf::web::WebView *OnNewWindow(const pf::web::NewWindowRequest &request);
     // Shows the page (an own navigation).
     void showPage(const QString &html);
     pf::web::WebView *browser() const { return m_browser; }
@@ -37,6 +48,7 @@ private:
     std::unique_ptr<Client> m_client;
     pf::web::WebView *m_browser = nullptr;
     std::function<bool(const QUrl &url)> m_openLink;
+    WindowOpener m_openWindow;
     bool m_ownNavigation = false;
     int m_finished = 0;
 };

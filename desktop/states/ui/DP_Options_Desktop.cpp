@@ -1,5 +1,6 @@
 #include "desktop/states/ui/DP_Options_Desktop.h"
 
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/states/OptionsTree.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/ui/ControlId.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -108,6 +110,7 @@ void CDP_Options_Desktop::build()
             auto *item = group.parent < 0 ? new QTreeWidgetItem(m_tree)
                                           : new QTreeWidgetItem(groupItems[size_t(group.parent)]);
             item->setText(0, text(group.labelId));
+            item->setIcon(0, QIcon(QPixmap::fromImage(BuiltInPictures::Icon(group.bitmapId, 16))));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             groupItems[size_t(*it)] = item;
         }

@@ -1,8 +1,11 @@
 #include "desktop/states/ui/DP_Options_LoadSave.h"
 
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlRangeSpin.h"
+#include "desktop/controls/ShellAutoComplete.h"
 #include "desktop/states/ui/OptionPageControls.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/shell/gui/ShellIconHelpers.h"
 #include "platform/ui/ControlId.h"
 
 #include <QButtonGroup>
@@ -13,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -25,6 +27,8 @@ CDP_Options_LoadSave::CDP_Options_LoadSave(
     , m_prompts(prompts)
 {
 }
+
+CDP_Options_LoadSave::~CDP_Options_LoadSave() = default;
 
 QString CDP_Options_LoadSave::browseStart(const QString &path)
 {
@@ -78,15 +82,17 @@ bool CDP_Options_LoadSave::OnInitDialog()
     layout->addWidget(saving);
     auto *templates = new QGroupBox(QStringLiteral("New Desktop Templates"));
     auto *row = new QHBoxLayout(templates);
-    m_path = new QLineEdit;
+    // The folder's icon before the text, a "..." button and the file
+    // system's completion.
+    m_path = new CCtrlXPDropEditWithIcon;
     pf::ui::setControlId(m_path, IDC_PATH);
+    m_path->SetButtonKind(CCtrlDropEditBase::PushButton);
+    m_completion = std::make_unique<CShellAutoComplete>();
+    m_completion->Attach(m_path, true, nullptr);
     auto *label = new QLabel(QStringLiteral("&Path:"));
     label->setBuddy(m_path);
-    auto *browse = new QPushButton(QStringLiteral("..."));
-    pf::ui::setControlId(browse, IDC_BROWSE);
     row->addWidget(label);
     row->addWidget(m_path, 1);
-    row->addWidget(browse);
     layout->addWidget(templates);
     layout->addStretch(1);
     connect(group, &QButtonGroup::idClicked, this, [this](int choice) {
@@ -106,9 +112,14 @@ bool CDP_Options_LoadSave::OnInitDialog()
         if (m_filling || !m_copies)
             return;
         m_copies->templatesPath = text;
+        // The icon goes until the typed text is taken.
+        if (!std::exchange(m_typed, true))
+            m_path->SetIcon({});
         OnDataChanged(0);
     });
-    connect(browse, &QPushButton::clicked, this, [this] {
+    // Leaving the edit or Enter in it takes the typed path.
+    connect(m_path, &QLineEdit::editingFinished, this, [this] { NormalizeTemplatePath(); });
+    connect(m_path, &CCtrlXPDropEditWithIcon::buttonCommand, this, [this] {
         if (!m_copies || !m_chooser)
             return;
         const QString chosen = m_chooser(
@@ -141,8 +152,32 @@ void CDP_Options_LoadSave::LoadFromCopies()
         m_choices[size_t(i)]->setChecked(m_copies->saveOption == i);
     m_minutes->setValue(CZRO_LoadSaveOptions::clampMinutes(m_copies->minutes));
     m_path->setText(m_copies->templatesPath);
+    NormalizeTemplatePath();
     enable();
     m_filling = false;
     m_bChanged = false;
     m_bReady = ready;
+}
+
+void CDP_Options_LoadSave::NormalizeTemplatePath()
+{
+    if (!m_path)
+        return;
+    // This system's own separators: a backslash would be part of a name here.
+    const QString text = QDir::toNativeSeparators(m_path->text());
+    const bool wasFilling = std::exchange(m_filling, true);
+    m_path->setText(text);
+    m_path->selectAll();
+    m_filling = wasFilling;
+    if (m_copies && text != m_copies->templatesPath) {
+        m_copies->templatesPath = text;
+        if (!m_filling)
+            OnDataChanged(0);
+    }
+    // No icon for no path, the plain one for a path that names no folder.
+    QIcon icon;
+    if (!text.isEmpty())
+        icon = QFileInfo(text).isDir() ? GetFileIcon(text, true) : pf::shell::FileIcons::instance().icon(0);
+    m_path->SetIcon(icon);
+    m_typed = false;
 }

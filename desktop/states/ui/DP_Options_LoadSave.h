@@ -5,8 +5,12 @@
 // the nearest existing folder. Minutes typed outside the range are told and
 // set to the nearer limit.
 //
+// The path edit shows the folder's icon (a plain one for a path that names
+// no folder), has a "..." button and completes file-system paths; leaving it
+// or Enter takes the typed path in this system's separators.
+//
 // Control ids (objectName): 5262, 5273, 5263, 5264 the four choices, 5265
-// the minutes, 5268 the path, 5269 the browse button.
+// the minutes, 5268 the path.
 //
 // Threading: the UI thread.
 
@@ -15,12 +19,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace pf {
 class IUserPrompts;
 }
 class CCtrlRangeSpin;
-class QLineEdit;
+class CCtrlXPDropEditWithIcon;
+class CShellAutoComplete;
 class QRadioButton;
 
 class CDP_Options_LoadSave : public CCtrlTab2DDlgPage
@@ -28,16 +34,21 @@ class CDP_Options_LoadSave : public CCtrlTab2DDlgPage
     Q_OBJECT
 public:
     static constexpr int templateId = 27008;
-    enum : int { IDC_MINUTES = 5265, IDC_PATH = 5268, IDC_BROWSE = 5269 };
+    enum : int { IDC_MINUTES = 5265, IDC_PATH = 5268 };
     // The folder chooser (title, start folder): the folder, or empty for Cancel.
     using FolderChooser = std::function<QString(const QString &title, const QString &start)>;
 
     CDP_Options_LoadSave(
         CZRO_LoadSaveOptions::Copies *copies, FolderChooser chooser, pf::IUserPrompts &prompts);
+    ~CDP_Options_LoadSave() override;
     void LoadFromCopies();
     // The folder the browse button opens at: the path, or its nearest
     // existing parent.
     static QString browseStart(const QString &path);
+    // The typed path taken: shown again all selected, kept in this system's
+    // separators, its icon shown.
+    void NormalizeTemplatePath();
+    CCtrlXPDropEditWithIcon *pathEdit() const { return m_path; }
 
 protected:
     bool OnInitDialog() override;
@@ -50,6 +61,9 @@ private:
     pf::IUserPrompts &m_prompts;
     std::array<QRadioButton *, 4> m_choices {};
     CCtrlRangeSpin *m_minutes = nullptr;
-    QLineEdit *m_path = nullptr;
+    CCtrlXPDropEditWithIcon *m_path = nullptr;
+    std::unique_ptr<CShellAutoComplete> m_completion;
     bool m_filling = false;
+    // Typed since the path was last taken.
+    bool m_typed = false;
 };

@@ -103,6 +103,7 @@ bool CDP_Options_Splitter::OnInitDialog()
         OnDataChanged(0);
     });
     LoadFromCopies();
+    AddIdToolTips(this, { 4381, 4382, 4383, 4384, 4385, IDC_CAPTION_ICONS, IDC_FONT, IDC_FONT_NAME });
     m_bReady = true;
     return true;
 }
@@ -204,6 +205,7 @@ bool CDP_Options_Switching::OnInitDialog()
     layout->addWidget(drops);
     layout->addStretch(1);
     LoadFromCopies();
+    AddIdToolTips(this, { 4421, 4422, 4423, 4424, 4425, 4429, 4430 });
     m_bReady = true;
     return true;
 }

@@ -98,14 +98,14 @@ void CDP_State_Options::build()
     m_sets = combo(idOptionSets, {});
     m_sets->setToolTip(QStringLiteral("Select a predefined Option Set"));
     setsLabel->setBuddy(m_sets);
-    auto *apply = new QPushButton(QStringLiteral("&Assign"), this);
-    pf::ui::setControlId(apply, idApplyState);
-    apply->setToolTip(QStringLiteral("Apply this State to the Desktop"));
-    auto *snapshot = snapshotButton(
+    m_apply = new QPushButton(QStringLiteral("&Assign"), this);
+    pf::ui::setControlId(m_apply, idApplyState);
+    m_apply->setToolTip(QStringLiteral("Apply this State to the Desktop"));
+    m_snapshot = snapshotButton(
         idSnapshot, QStringLiteral("Take a snapshot of the Current Desktop Settings"), everything);
     setsRow->addWidget(m_sets, 1);
-    setsRow->addWidget(apply);
-    setsRow->addWidget(snapshot);
+    setsRow->addWidget(m_apply);
+    setsRow->addWidget(m_snapshot);
     grid->addLayout(setsRow, 1, 1);
 
     auto *typeLabel = new QLabel(QStringLiteral("State &Type"), this);
@@ -183,7 +183,7 @@ void CDP_State_Options::build()
         fillTree();
         changed();
     });
-    connect(apply, &QPushButton::clicked, this, [this] { m_state->Apply(false, false); });
+    connect(m_apply, &QPushButton::clicked, this, [this] { m_state->Apply(false, false); });
     connect(m_key, &CShortcutKeyCtrl::keyDown, this, &CDP_State_Options::onKeyTyped);
     connect(m_key, &CShortcutKeyCtrl::enterPressed, this, [this] {
         if (m_keyButtons[0]->isEnabled())
@@ -206,8 +206,11 @@ void CDP_State_Options::build()
     for (QWidget *w : { static_cast<QWidget *>(m_tree), static_cast<QWidget *>(m_assigned) })
         w->installEventFilter(this);
     if (!m_state->isPlainState()) {
-        // The template's keys are no command's.
-        for (QWidget *w : { static_cast<QWidget *>(m_assigned), static_cast<QWidget *>(m_key) })
+        // The template's keys are no command's; it holds only its options,
+        // so it is neither applied nor takes a snapshot, and makes no set.
+        for (QWidget *w : { static_cast<QWidget *>(m_assigned), static_cast<QWidget *>(m_key),
+                 static_cast<QWidget *>(m_apply), static_cast<QWidget *>(m_snapshot),
+                 static_cast<QWidget *>(m_sets), static_cast<QWidget *>(m_newSet) })
             w->setEnabled(false);
         for (QToolButton *b : m_keyButtons)
             b->setEnabled(false);
@@ -266,7 +269,7 @@ void CDP_State_Options::fillOptionSets()
     if (m_manager)
         for (const OptionSet &set : m_manager->optionSets())
             m_sets->addItem(set.name);
-    m_sets->setEnabled(m_sets->count() > 0);
+    m_sets->setEnabled(m_state->isPlainState() && m_sets->count() > 0);
     selectMatchingSet();
 }
 
@@ -416,6 +419,8 @@ void CDP_State_Options::OnKickIdle()
     m_keyButtons[1]->setEnabled(m_assigned->currentItem() && m_assigned->currentItem()->isSelected());
     m_keyButtons[2]->setEnabled(m_assigned->count() > 0);
     m_newSet->setEnabled(m_sets->currentIndex() < 0);
+    // A minimized window is no arrangement to take.
+    m_snapshot->setEnabled(m_state->snapshot().showState != 2);
 }
 
 bool CDP_State_Options::DeactivatePage()

@@ -6,6 +6,7 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -134,6 +135,8 @@ void CDP_State_PanelGeneral::build()
     m_active = new QLineEdit(this);
     pf::ui::setControlId(m_active, idActiveSkin);
     m_active->setReadOnly(true);
+    m_activeIcon = m_active->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_activeIcon->setVisible(false);
     m_skin = combo(idDefaultSkin, {});
     m_usage = combo(idSkinUsage,
         { QStringLiteral("Use always default Skin"), QStringLiteral("Use always Portal associated Skin") });
@@ -322,17 +325,27 @@ CGuid CDP_State_PanelGeneral::activeSkin() const
 void CDP_State_PanelGeneral::showActiveSkin()
 {
     const CGuid skin = activeSkin();
+    m_activeIcon->setVisible(false);
     if (isNone(skin)) {
         m_active->setText(
             m_useCabinetSkin ? QStringLiteral("Undefined, no active Cabinet selected") : invalidPanelSkin);
         return;
     }
     QString name = invalidPanelSkin;
-    if (m_source)
-        for (const IStatePageSource::Item &item : m_source->skins())
-            if (item.id == skin)
-                name = item.name;
+    QIcon icon;
+    if (m_source) {
+        // Searched from the last skin, as the combo searches.
+        const std::vector<IStatePageSource::Item> skins = m_source->skins();
+        for (auto it = skins.rbegin(); it != skins.rend(); ++it)
+            if (it->id == skin) {
+                name = it->name;
+                icon = it->icon;
+                break;
+            }
+    }
     m_active->setText(name);
+    m_activeIcon->setIcon(icon);
+    m_activeIcon->setVisible(!icon.isNull());
 }
 
 void CDP_State_PanelGeneral::enable()
@@ -352,6 +365,7 @@ void CDP_State_PanelGeneral::enable()
     if (!skin) {
         m_skin->setCurrentIndex(-1);
         m_active->clear();
+        m_activeIcon->setVisible(false);
     }
     const bool usage = panelOn(paneloption::useCabinetSkin);
     m_usage->setEnabled(usage);

@@ -41,6 +41,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QAction;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
@@ -163,6 +164,8 @@ private:
     QLabel *m_assignedTo = nullptr;
     std::array<QToolButton *, 4> m_keyButtons {};
     QToolButton *m_newSet = nullptr;
+    QPushButton *m_apply = nullptr;
+    QToolButton *m_snapshot = nullptr;
     std::unique_ptr<StateOptions> m_copy;
     int m_type0 = 0;
     bool m_optionsChanged = false;
@@ -346,6 +349,8 @@ private:
     QComboBox *m_skin = nullptr;
     QComboBox *m_usage = nullptr;
     QLineEdit *m_active = nullptr;
+    // The active skin's icon inside the field.
+    QAction *m_activeIcon = nullptr;
     QToolButton *m_selectionSnap = nullptr;
     QToolButton *m_skinSnap = nullptr;
     CGuid m_cabinetId, m_drawerId, m_sectionId, m_skinId;

@@ -665,6 +665,7 @@ private:
                 r.userInitiated = request.isUserInitiated();
                 r.dialog = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
                 r.background = request.destination() == QWebEngineNewWindowRequest::InNewBackgroundTab;
+                r.linkTarget = request.destination() == QWebEngineNewWindowRequest::InNewTab;
                 WebView *target = m_client ? m_client->createWindow(this, r) : nullptr;
                 if (auto *engine = dynamic_cast<EngineView *>(target)) {
                     request.openIn(engine->page());

@@ -10,6 +10,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestFiles.h"
 
+#include "archive/engine/ALArchive.h"
 #include "archive/shell/ui/ArchiveShellExt.h"
 #include "archive/shell/ui/ArchiveUi.h"
 #include "platform/com/Module.h"
@@ -368,6 +369,10 @@ TEST_F(Tool, ConvertMakesVolumesZipMergesAndASelfExtractorUnzipLists)
                   QStringLiteral("unzip"), { QStringLiteral("-l"), tmp.file(QStringLiteral("x.exe")) }, &out),
         0);
     EXPECT_TRUE(out.contains("docs/a.txt")) << out.toStdString();
+    // The program in front is the self-extractor, not other bytes.
+    const QByteArray stub = vrtest::fileBytes(vrtest::binDir() + QStringLiteral("/ZipSelfExtractor"));
+    ASSERT_EQ(stub.size(), AL_SELF_EXTRACTING_CODE_SIZE);
+    EXPECT_EQ(vrtest::fileBytes(tmp.file(QStringLiteral("x.exe"))).left(stub.size()), stub);
 }
 
 // The converted archive keeps the comment the sheet's comment page holds

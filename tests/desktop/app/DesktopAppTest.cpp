@@ -6,6 +6,7 @@
 #include "tests/desktop/app/TestDocument.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopApp.h"
 #include "desktop/app/DesktopManagerDocument.h"
@@ -206,6 +207,32 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52311)));
     EXPECT_TRUE(app->isClosed());
     EXPECT_FALSE(app->mainFrame()->isVisible());
+}
+
+// A first start offers the first-start wizards once the desktop shows; the
+// next start in the same settings does not.
+TEST_F(DesktopApp, FirstStart_OffersItsWizardsOnceAndTheNextStartDoesNot)
+{
+    Answers answers;
+    answers.policy = [](const ModalRequest &r) { return r.text == pf::loadString(52311) ? IDNO : 0; };
+    int offered = 0;
+    const IDesktopDocument *offeredTo = nullptr;
+    DesktopAppEnvironment env = quietEnvironment();
+    env.firstStartWizardRunner = [&](IDesktopDocument &document) {
+        ++offered;
+        offeredTo = &document;
+    };
+    for (const int start : { 1, 2 }) {
+        SCOPED_TRACE(start);
+        TestDocument *doc = nullptr;
+        auto app = makeApp({}, &doc, env);
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(offered, 1);
+        if (start == 1) {
+            EXPECT_EQ(offeredTo, doc);
+        }
+        app->CloseDesktop(true);
+    }
 }
 
 // Work the shell engine still has queued keeps the desktop open at an
@@ -1044,6 +1071,27 @@ TEST_F(DesktopApp, NewDesktopCommand_AsksForTheNameAndStartsFromTheTemplateChose
     const QWidgetList windows = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(windows.cbegin(), windows.cend(),
         [](QWidget *w) { return qobject_cast<CDlgProgress *>(w) && w->isVisible(); }));
+
+    // The frame is out of sight and not drawn while the desktop is emptied,
+    // and shows itself again later as it was.
+    CZR_MainFrame *frame = app->mainFrame();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return frame->isVisible(); }, 10000));
+    for (const bool maximised : { false, true }) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        name = maximised ? QStringLiteral("Wide") : QStringLiteral("Plain");
+        if (maximised)
+            frame->showMaximized();
+        else
+            frame->showNormal();
+        bool hiddenWhileEmptied = false;
+        doc->onEmpty = [&] { hiddenWhileEmptied = !frame->isVisible() && !frame->updatesEnabled(); };
+        ASSERT_TRUE(app->NewDesktop(false));
+        EXPECT_TRUE(hiddenWhileEmptied);
+        EXPECT_TRUE(frame->updatesEnabled());
+        EXPECT_TRUE(vrtest::waitUntil([&] { return frame->isVisible(); }, 10000));
+        EXPECT_EQ(frame->isMaximized(), maximised);
+    }
     doc->onEmpty = {};
     app->CloseDesktop(true);
 }

@@ -20,6 +20,8 @@
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ui/ContentUi.h"
+#include "desktop/content/ui/DP_Object_Children.h"
+#include "desktop/content/ui/DP_Object_General.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"
 #include "desktop/controls/CtrlSplitter.h"
 #include "desktop/controls/CtrlTab2D.h"
@@ -28,6 +30,8 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/looks/ZRO_SkinManager.h"
+#include "desktop/looks/ZR_BMPManager.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/DP_Images_Bitmaps.h"
 #include "desktop/looks/ui/DP_Images_Images.h"
 #include "desktop/manager/IDesktopSplitter.h"
@@ -60,6 +64,7 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "interfaces/PreviewerInterfaces.h"
+#include "platform/image/Dib.h"
 #include "platform/shell/IdList.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MenuPopup.h"
@@ -1024,6 +1029,81 @@ TEST_F(OptionsProgram, TheGraphicsManagerShowsBothStoresAndKeepsTheRowShown)
     }
 }
 
+// "* Desktop Settings" shows one row, "General", listing the ten option
+// nodes (no name to edit), with both strips hidden while it shows.
+TEST_F(OptionsProgram, TheDesktopSettingsNodeListsItsTenOptionNodes)
+{
+    frame->OnCommand(32796, 0);
+    window = dynamic_cast<CZR_ObjectManagerWindow *>(dm->GetObjectManager());
+    dialog = window ? window->dialog() : nullptr;
+    ASSERT_TRUE(dialog && QTest::qWaitForWindowExposed(dialog));
+    window->SelectObject(dm->managers().desktopSettings(), false);
+    CDP_Object_ChildList *list = nullptr;
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            list = dialog->findChild<CDP_Object_ChildList *>();
+            return list && list->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    EXPECT_EQ(dialog->rowCount(), 1);
+    EXPECT_EQ(dialog->pageCount(0), 1);
+    EXPECT_EQ(dialog->GetActivePage(), list);
+    EXPECT_EQ(dialog->findChild<CDP_Object_General *>(), nullptr) << "no generic page with a name";
+    QStringList names;
+    for (int i = 0; i < list->list()->topLevelItemCount(); ++i)
+        names << list->list()->topLevelItem(i)->text(0);
+    EXPECT_EQ(names,
+        QStringList({ "Advanced", "Drag&Drop", "History", "Internet", "Load&Save", "Options", "Password",
+            "Splitter", "Startup", "Viewer" }));
+    EXPECT_FALSE(dialog->container()->isRowStripShown());
+    EXPECT_FALSE(dialog->container()->isTabStripShown());
+    // An option node of several rows shows the strips again.
+    ASSERT_TRUE(showPage(ObjectType::InternetOptions, 1, 0));
+    EXPECT_TRUE(dialog->container()->isRowStripShown());
+    EXPECT_TRUE(dialog->container()->isTabStripShown());
+}
+
+// The Graphics Manager answers for the stores: a desktop just opened is
+// unchanged, an edit of either store makes it changed (closing asks to
+// save it), a save makes it unchanged again; the use counts that move with
+// the bars and lists showing images change nothing.
+TEST_F(OptionsProgram, TheStoresUnsavedChangesAreTheDesktopsToSave)
+{
+    const QString file = m_dir.file(QStringLiteral("Stores.zrd"));
+    ASSERT_TRUE(app->SaveDesktopFile(file, true, false));
+    CZR_Images *icons = dm->iconStore();
+    CZR_BMPManager *bitmaps = dm->managers().bitmapManager();
+    ASSERT_TRUE(icons && bitmaps);
+    const struct
+    {
+        const char *name;
+        std::function<bool()> edit;
+    } edits[] = {
+        { "an image group added",
+            [&] { return icons->AddGroup(CGuid(1), QStringLiteral("Mine"), nullptr); } },
+        { "a bitmap added",
+            [&] {
+                QImage picture(8, 8, QImage::Format_RGB32);
+                picture.fill(Qt::red);
+                return bitmaps->AddBitmap(CGuid(1), pf::image::Dib::fromImage(picture, 24), nullptr);
+            } },
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(app->OpenDesktopFile(file, false, false, true, false));
+        EXPECT_FALSE(dm->IsDesktopModified());
+        const CGuid used = icons->GetGroupImage(nullptr, 0);
+        ASSERT_NE(used, CGuid());
+        ASSERT_GE(icons->AddIconRef(used), 0);
+        icons->ReleaseIconRef(used);
+        EXPECT_FALSE(dm->IsDesktopModified()) << "use counts";
+        ASSERT_TRUE(e.edit());
+        EXPECT_TRUE(dm->IsDesktopModified());
+        ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+        EXPECT_FALSE(dm->IsDesktopModified());
+    }
+}
+
 // Each page shows its owner's value without marking the dialog, and one
 // change with Apply reaches the owner at once.
 TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
@@ -1274,9 +1354,9 @@ TEST_F(OptionsProgram, TheDefaultBrowserPageRegistersOnlyOnApply)
     EXPECT_TRUE(httpHandler().endsWith(QLatin1String(".desktop"))) << httpHandler().toStdString();
 }
 
-// Every control of the four browser pages and of the page-tab settings and
-// new-tab pages explains itself in a tooltip of its own (no two controls
-// share a text).
+// Every control of the four browser pages, the page-tab settings and
+// new-tab pages, and the other option pages listed explains itself in a
+// tooltip of its own (no two controls share a text).
 TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
 {
     constexpr int internet = ObjectType::InternetOptions;
@@ -1294,6 +1374,8 @@ TEST_F(OptionsProgram, TheBrowserPagesShowATooltipOnEveryControl)
         { ObjectType::HistoryOptions, 0, 0, { 4846, 4842 } },
         { ObjectType::ViewerOptions, 2, 0, { 4710, 4705, 4706, 4701, 4702, 4703, 4704, 4712 } },
         { internet, 2, 0, { 6602, 6604, 6605, 6606, 6607, 6608, 6609, 6611 } },
+        { ObjectType::SplitterOptions, 0, 0, { 4381, 4382, 4383, 4384, 4385, 4401, 4402, 4403 } },
+        { ObjectType::DragDropOptions, 0, 0, { 4421, 4422, 4423, 4424, 4425, 4429, 4430 } },
     };
     ASSERT_NE(openOptionsPage(), nullptr);
     QSet<QString> seen;
@@ -1337,6 +1419,44 @@ TEST_F(OptionsProgram, CancelLeavesTheProgramAsItWas)
     dialog->reject();
     window = nullptr;
     EXPECT_EQ(dm->states().optionsOwners()->programSwitch(2), 1);
+}
+
+// Every group row of the options tree shows its group's picture: groups
+// that share a bitmap share the picture, others differ.
+TEST_F(OptionsProgram, TheOptionGroupsShowTheirPictures)
+{
+    CDP_Options_Desktop *page = openOptionsPage();
+    ASSERT_NE(page, nullptr);
+    auto *tree = page->findChild<QTreeWidget *>(QStringLiteral("4441"));
+    ASSERT_NE(tree, nullptr);
+    std::map<QString, QImage> pictures;
+    int groups = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, CDP_Options_Desktop::idRole).toUInt() != 0)
+            continue;
+        ++groups;
+        const QImage picture = (*it)->icon(0).pixmap(16, 16).toImage();
+        EXPECT_FALSE(picture.isNull()) << (*it)->text(0).toStdString();
+        pictures.emplace((*it)->text(0), picture);
+    }
+    ASSERT_GT(groups, 0);
+    const struct
+    {
+        const char *first, *second;
+        bool same;
+    } pairs[] = {
+        { " Panel #1 ", " Panel #2 ", true },
+        { "Dialogs", "Desktop Options", false },
+        { "Folder Search Order", "Miscellaneous", false },
+        { "Confirmation Dialogs", "Warning Dialogs", false },
+    };
+    for (const auto &pair : pairs) {
+        const auto a = pictures.find(QString::fromUtf8(pair.first));
+        const auto b = pictures.find(QString::fromUtf8(pair.second));
+        ASSERT_NE(a, pictures.end()) << pair.first;
+        ASSERT_NE(b, pictures.end()) << pair.second;
+        EXPECT_EQ(a->second == b->second, pair.same) << pair.first << " / " << pair.second;
+    }
 }
 
 TEST_F(OptionsProgram, RestoreDefaultsAsksAndARadioItemCannotBeUnchecked)
@@ -1402,6 +1522,17 @@ TEST_F(OptionsProgram, Shots)
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     }
+    // The options tree's root: its list of the ten nodes.
+    window->SelectObject(dm->managers().desktopSettings(), false);
+    ASSERT_TRUE(vrtest::waitUntil(
+        [&] {
+            auto *list = dialog->findChild<CDP_Object_ChildList *>();
+            return list && list->isVisible() && !window->selectionTimer()->isActive();
+        },
+        3000));
+    QTest::qWait(400); // painted for the shot
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromLocal8Bit(shots) + QStringLiteral("/options-desktop-settings.png"));
 }
 
 namespace {

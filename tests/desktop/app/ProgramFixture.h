@@ -70,6 +70,7 @@ inline DesktopAppEnvironment quietEnvironment()
     env.systemIntegration = false;
     env.startWizardRunner = [](CStartWizard &, const QString &, int, const QString &) { return true; };
     env.defaultBrowserQuestion = [](bool *) { return 2; };
+    env.firstStartWizardRunner = [](IDesktopDocument &) {};
     return env;
 }
 
@@ -92,12 +93,13 @@ inline void startWholeProgram(
 }
 
 // The real program started by a test asks nothing: no default-browser offer
-// in the registry it reads.
+// and no first start's wizards in the registry it reads.
 inline void childProgramAsksNothing()
 {
     pf::Registry childRegistry;
-    pf::Profile(childRegistry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"))
-        .WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Ask Make Default Browser"), 0);
+    pf::Profile profile(childRegistry, QStringLiteral("Corvana"), QStringLiteral("Velunor Desktop"));
+    profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Ask Make Default Browser"), 0);
+    profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Already started"), 1);
 }
 
 // Flips the last byte of a stream of a desktop file, so that its sum fails;

@@ -123,7 +123,11 @@ TEST_F(SearchProgram, ObjectSearchFindsASectionWhoseOpenLinkOpensAPageTab)
 
     CZR_PanelView *view = dm->GetActivePanel()->activeView();
     const std::size_t before = view->pages().size();
+    // A double click selects its row first; the result opens once the
+    // click's own handling is over.
+    list->topLevelItem(0)->setSelected(true);
     emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return view->pages().size() > before; }));
     ASSERT_EQ(view->pages().size(), before + 1) << "the folder opens as a page tab";
     EXPECT_EQ(view->pages().back()->pageType, 1);
 }

@@ -43,6 +43,7 @@
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
+#include "desktop/toolbars/ui/ShortcutKeyCtrl.h"
 #include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_PopupManager.h"
@@ -71,6 +72,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -599,6 +601,33 @@ TEST_F(StatesOnTheDesktop, AnActivePanelStateFillsTheFocusedSecondPanel)
     EXPECT_EQ(bridge.viewSlots(), flipped);
 }
 
+// A captured filter expression is tidied the way the filter bar tidies it,
+// and one the bar would refuse is not kept at all.
+TEST_F(StatesOnTheDesktop, ACapturedFilterExpressionIsTidiedOrDropped)
+{
+    struct Case
+    {
+        const char *typed;
+        const char *kept;
+    };
+    const Case cases[] = {
+        { "*.txt;*.doc", "*.txt;*.doc" },
+        { " *.txt ; ;*.doc ;", "*.txt;*.doc" },
+        { "docs/*.txt", "" },
+        { "a:b", "" },
+        { "", "" },
+    };
+    CZR_PanelApp *panel = dm->firstPanel();
+    ASSERT_NE(panel, nullptr);
+    CDesktopStateBridge bridge(dm);
+    for (const Case &c : cases) {
+        panel->settings().quickFilterText = QString::fromUtf8(c.typed);
+        PanelStateRecord record;
+        bridge.capturePanel(0, record);
+        EXPECT_EQ(record.filterExpression, QString::fromUtf8(c.kept)) << c.typed;
+    }
+}
+
 // The state's shortcut is kept in the desktop file; pressed after a reopen
 // it applies the state, once.
 TEST_F(StatesProgram, AShortcutKeptInTheFileAppliesItsStateOnce)
@@ -805,6 +834,19 @@ TEST_F(StatesProgram, AStatesPagesEditItAndTheCurrentDesktopsMakeOneHistoryEntry
     ASSERT_TRUE(layout);
     pf::ui::findControl<QToolButton>(layout, 50020)->click();
     EXPECT_EQ(state->snapshot().paneFlags, 1);
+    // The panel's General page lists the cabinets and skins with their icons.
+    auto *general = showPage<CDP_State_PanelGeneral>(dialog);
+    ASSERT_TRUE(general);
+    for (const int list : { 4341, 4348 }) {
+        auto *box = pf::ui::findControl<QComboBox>(general, list);
+        ASSERT_TRUE(box);
+        ASSERT_GT(box->count(), 0) << list;
+        for (int i = 0; i < box->count(); ++i) {
+            if (!box->itemData(i).toString().isEmpty()) {
+                EXPECT_FALSE(box->itemIcon(i).isNull()) << list << " " << box->itemText(i).toStdString();
+            }
+        }
+    }
     window->Close();
     // "Customize Current Desktop...": the live desktop's pages; a change
     // applied and the window closed make one history entry.
@@ -900,7 +942,9 @@ TEST_F(StatesProgram, PageShots)
         for (int option : { paneloption::folder, paneloption::listItem, paneloption::itemAction })
             state->options().panel[0][option] |= 1;
     }
-    dm->managers().stateManager()->NewState(INSERT_LAST, nullptr)->SetName(QStringLiteral("Morning"), true);
+    CZRO_DesktopState *morning = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
+    morning->SetName(QStringLiteral("Morning"), true);
+    ASSERT_TRUE(morning->AssignShortcut(0x0D, 'K')); // Ctrl+Shift+K
     OptionSet set;
     set.name = QStringLiteral("Window only");
     dm->managers().stateManager()->optionSets().push_back(set);
@@ -913,8 +957,23 @@ TEST_F(StatesProgram, PageShots)
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QLatin1Char('/') + QString::fromLatin1(name));
     };
-    ASSERT_TRUE(showPage<CDP_State_Options>(dialog));
+    auto *options = showPage<CDP_State_Options>(dialog);
+    ASSERT_TRUE(options);
     shoot("state-options.png");
+    {
+        // A key another state holds: the page says which state.
+        auto *key = pf::ui::findControl<CShortcutKeyCtrl>(options, 4744);
+        ASSERT_NE(key, nullptr);
+        QApplication::setActiveWindow(dialog);
+        key->setFocus();
+        QTest::keyClick(key, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *assignedTo = pf::ui::findControl<QLabel>(options, 4746);
+        ASSERT_NE(assignedTo, nullptr);
+        EXPECT_TRUE(vrtest::waitUntil(
+            [&] { return assignedTo->text() == QStringLiteral("State \"Morning\""); }, 3000))
+            << assignedTo->text().toStdString();
+        shoot("state-options-assigned.png");
+    }
     ASSERT_TRUE(showPage<CDP_State_MainWindow>(dialog));
     shoot("state-main-window.png");
     auto *layout = showPage<CDP_State_Layout>(dialog);
@@ -943,8 +1002,14 @@ TEST_F(StatesProgram, PageShots)
         ASSERT_TRUE(vrtest::waitUntil([&] { return *released; }, 5000));
         EXPECT_TRUE(vrtest::waitUntil([&] { return state->snapshot().viewSlots[3] == 0x10002u; }, 3000));
     }
-    ASSERT_TRUE(showPage<CDP_State_PanelGeneral>(dialog));
+    auto *general = showPage<CDP_State_PanelGeneral>(dialog);
+    ASSERT_TRUE(general);
     shoot("state-panel-general.png");
+    auto *cabinets = pf::ui::findControl<QComboBox>(general, 4341);
+    ASSERT_TRUE(cabinets);
+    cabinets->showPopup();
+    shoot("state-panel-general-cabinets.png");
+    cabinets->hidePopup();
     ASSERT_TRUE(showPage<CDP_State_PanelSelection>(dialog));
     shoot("state-panel-selected.png");
     ASSERT_TRUE(showPage<CDP_State_PanelFilters>(dialog));

@@ -198,6 +198,52 @@ TEST_F(Refresh, TheLastFolderGoneEmptiesTheItem)
     EXPECT_FALSE(engine->tree()->ItemHasChildren(d));
 }
 
+// The wait cursor is on while the engine reads a folder on the
+// user-interface thread: each read changes the children between the first
+// "on" and the last "off", and every "on" has its "off".
+TEST_F(Refresh, TheWaitCursorCoversEachReadOfAFolder)
+{
+    std::vector<std::pair<bool, size_t>> calls; // on/off, children of d then
+    engine->uiHooks().setWaitCursor(
+        [&](bool on) { calls.emplace_back(on, engine->tree()->children(d).size()); });
+    const struct
+    {
+        const char *name;
+        std::function<void()> run;
+        size_t before, after;
+    } rows[] = {
+        { "a user refresh",
+            [&] {
+                mkdir(QStringLiteral("d/v"));
+                EXPECT_TRUE(engine->refresh().RefreshItem(d, nullptr));
+            },
+            4, 5 },
+        { "a re-read of the item (archive reloads, options)",
+            [&] {
+                mkdir(QStringLiteral("d/u"));
+                engine->refresh().RefreshTreeItem(d, false);
+            },
+            5, 6 },
+        { "the first fill after a reset",
+            [&] {
+                engine->tree()->DeleteChildren(d);
+                engine->refresh().ResetItemExpansion(d, true);
+                engine->tree()->Expand(d);
+            },
+            0, 6 },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        calls.clear();
+        row.run();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), std::make_pair(true, row.before));
+        EXPECT_EQ(calls.back(), std::make_pair(false, row.after));
+        const auto ons = std::count_if(calls.begin(), calls.end(), [](const auto &c) { return c.first; });
+        EXPECT_EQ(size_t(ons) * 2, calls.size());
+    }
+}
+
 // The whole tree of an expanded item as find prints it.
 QStringList treeAsFind(CShellBrowserEngine &e, HTREEITEM item)
 {

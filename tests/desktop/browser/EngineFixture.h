@@ -164,6 +164,21 @@ protected:
         vrtest::writeFileBytes(root + QLatin1Char('/') + rel, bytes);
     }
     void mkdir(const QString &rel) { QDir().mkpath(root + QLatin1Char('/') + rel); }
+    // A plug-in folder of the desktop (a root item) with its class's name.
+    void registerRootItem(const pf::Guid &clsid, const QString &name)
+    {
+        pf::RegistryKey key;
+        ASSERT_EQ(
+            registry->createKey(pf::RegistryRoot::CurrentUser,
+                QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                    + clsid.toRegistryString(),
+                &key),
+            0u);
+        ASSERT_EQ(registry->createKey(pf::RegistryRoot::ClassesRoot,
+                      QStringLiteral("CLSID\\") + clsid.toRegistryString(), &key),
+            0u);
+        ASSERT_EQ(key.setString(QString(), name), 0u);
+    }
 
     vrtest::TempDir tmp;
     QString root;

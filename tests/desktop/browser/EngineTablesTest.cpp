@@ -3,8 +3,15 @@
 #include "tests/desktop/browser/EngineFixture.h"
 
 #include "desktop/browser/EngineShared_p.h"
+#include "interfaces/ILinkFolder.h"
+#include "platform/com/ClassFactory.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/RefCounted.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ShellTypes.h"
+
+#include <cstring>
 
 using namespace pf;
 using namespace pf::shell;
@@ -157,6 +164,153 @@ TEST_P(Find, TreeItem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Find, testing::ValuesIn(kFindRows), vrtest::RowName());
+
+namespace {
+
+// A links library for one test: its root lists nothing, so a folder in it is
+// made by a direct lookup; every item binds to another such folder.
+class StubLinkFolder final : public IShellFolder, public IPersistFolder, public ILinkFolder, public RefCounted
+{
+public:
+    StubLinkFolder()
+        : RefCounted(0)
+    {
+    }
+    HResult QueryInterface(const Guid &iid, void **out) override
+    {
+        return queryInterfaceTable(static_cast<IShellFolder *>(this), iid, out,
+            { interfaceEntry<IShellFolder>(IID_IShellFolder, this),
+                interfaceEntry<IPersistFolder>(IID_IPersistFolder, this),
+                interfaceEntry<ILinkFolder>(IID_ILinkFolder, this) });
+    }
+    u32 AddRef() override { return addRef(); }
+    u32 Release() override { return release(); }
+
+    HResult ParseDisplayName(QWidget *, const QString &, u32 *, IdList *, u32 *) override
+    {
+        return E_NOTIMPL;
+    }
+    HResult EnumObjects(QWidget *, u32, IEnumIDList **out) override
+    {
+        *out = new Nothing;
+        return S_OK;
+    }
+    HResult BindToObject(const u8 *, const Guid &iid, void **out) override
+    {
+        return createInstanceOf<StubLinkFolder>(iid, out);
+    }
+    HResult BindToStorage(const u8 *, const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult CompareIDs(i64, const u8 *a, const u8 *b) override
+    {
+        return IdList::copyFirst(a, 1) == IdList::copyFirst(b, 1) ? S_OK : HResult(1);
+    }
+    HResult CreateViewObject(QWidget *, const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult GetAttributesOf(u32, const u8 *const *, u32 *inOut) override
+    {
+        *inOut &= sfgao::FOLDER | sfgao::HASSUBFOLDER;
+        return S_OK;
+    }
+    HResult GetUIObjectOf(QWidget *, u32, const u8 *const *, const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HResult GetDisplayNameOf(const u8 *, u32, StrRet *name) override
+    {
+        *name = StrRet::text(QStringLiteral("Folder"));
+        return S_OK;
+    }
+    HResult SetNameOf(QWidget *, const u8 *, const QString &, u32, IdList *) override { return E_NOTIMPL; }
+
+    HResult GetClassID(Guid *clsid) override
+    {
+        *clsid = kClass;
+        return S_OK;
+    }
+    HResult Initialize(const u8 *) override { return S_OK; }
+
+    u32 GetItemKind() override { return 1; }
+    HResult GetLocationText(char *, u32 *) override { return E_NOTIMPL; }
+    HResult GetTargetIdList(const u8 *, IdList *) override { return E_NOTIMPL; }
+    HResult Reserved4(void *) override { return E_NOTIMPL; }
+    i32 AddItem(u32, const char *, const char *, const char *, QWidget *) override { return 1; }
+    i32 RunImportExportWizard(u32) override { return 1; }
+    HResult Command(u32, void *, void *) override { return E_NOTIMPL; }
+    HResult Reserved8(void *, void *) override { return E_NOTIMPL; }
+    HResult Reserved9(void *, void *) override { return E_NOTIMPL; }
+    HResult Reserved10(void *, void *, void *) override { return E_NOTIMPL; }
+    HResult Reserved11(void *, void *, void *) override { return E_NOTIMPL; }
+    HResult AttachHost(IUnknown *, u32) override { return S_OK; }
+    HResult GetDisplaySettings(u32 *) override { return E_NOTIMPL; }
+    HResult SetDisplaySettings(const u32 *) override { return E_NOTIMPL; }
+
+    static constexpr Guid kClass { 0x3456789A, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+
+private:
+    struct Nothing final : IEnumIDList, RefCounted
+    {
+        Nothing()
+            : RefCounted(1)
+        {
+        }
+        HResult QueryInterface(const Guid &iid, void **out) override
+        {
+            return queryInterfaceTable(
+                this, iid, out, { interfaceEntry<IEnumIDList>(IID_IEnumIDList, this) });
+        }
+        u32 AddRef() override { return addRef(); }
+        u32 Release() override { return release(); }
+        HResult Next(IdList *) override { return S_FALSE; }
+        HResult Skip(u32) override { return S_FALSE; }
+        HResult Reset() override { return S_OK; }
+        HResult Clone(IEnumIDList **) override { return E_NOTIMPL; }
+    };
+};
+
+} // namespace
+
+// A folder its parent's listing does not show is made by a direct lookup:
+// an ordinary folder can be opened in the folder trees, a links-library
+// folder stays out of them.
+TEST_F(EngineTest, AFolderMadeByALookupIsAContainerUnlessItIsTheLinksLibrarys)
+{
+    const pf::com::ClassRegistration<StubLinkFolder> links(StubLinkFolder::kClass);
+    ASSERT_TRUE(links.isRegistered());
+    registerRootItem(StubLinkFolder::kClass, QStringLiteral("Velunor Bookmark"));
+    mkdir(QStringLiteral(".hidden"));
+    makeEngine();
+    const IdList linksRoot = engine->options().StartFolderPidl();
+    ASSERT_FALSE(linksRoot.isNull());
+    static const u8 folderBytes[] = { 8, 0, 'L', 'N', 'K', 'x', 'y', 'z', 0, 0 };
+    const struct
+    {
+        const char *name;
+        IdList list;
+        u32 flags;
+    } rows[] = {
+        { "a hidden folder", listOf(root + QStringLiteral("/.hidden")),
+            itemflag::LookedUpFolder | itemflag::Container },
+        { "a links-library folder", linksRoot.concat(IdList::copyFirst(folderBytes, 1)),
+            itemflag::LookedUpFolder },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(row.list.isNull());
+        const HTREEITEM h = engine->FindTreeItem(row.list.data(), true, true, false);
+        ASSERT_NE(h, 0u);
+        EXPECT_EQ(engine->tree()->GetItemData(h)->flags, row.flags);
+        const HTREEITEM parent = engine->tree()->GetParentItem(h);
+        EXPECT_EQ(engine->GetFirstChild(parent, 0) == h, bool(row.flags & itemflag::Container));
+    }
+}
 
 TEST_F(EngineTest, FoundItemsAreTheSameItemsAndComparePidlsTakesPrefixes)
 {
@@ -394,26 +548,100 @@ TEST_F(EngineTest, IsLocalInstall_FollowsThePortableModeOfTheProgram)
 
 } // namespace
 
+// The web item is the links library's root, else a registered folder named
+// "Velunor Web", else the Internet folder; the Internet number hands it out.
+TEST_F(EngineTest, TheWebItemIsTheLinksRootThenTheWebFolderThenTheInternet)
+{
+    const struct
+    {
+        const char *added; // registered before this row (kept for the next)
+        const char *web; // the web item's name, or null for the Internet folder
+    } rows[] = {
+        { nullptr, nullptr },
+        { "Velunor Web", "Velunor Web" },
+        { "Velunor Bookmark", "Velunor Bookmark" },
+    };
+    pf::u32 id = 0x2345;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.added ? row.added : "nothing registered");
+        if (row.added)
+            registerRootItem(Guid(++id, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10), QLatin1String(row.added));
+        makeEngine();
+        const IdList web = engine->options().GetSpecialFolderPidl(pf::shell::csidl::INTERNET);
+        if (!row.web) {
+            EXPECT_EQ(web, specialFolderList(pf::shell::csidl::INTERNET));
+        } else {
+            ASSERT_FALSE(web.isNull());
+            StrRet s;
+            auto desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
+            ASSERT_TRUE(pf::succeeded(desktop->GetDisplayNameOf(web.data(), shgdn::NORMAL, &s)));
+            EXPECT_EQ(strRetToString(s, web.data()), QLatin1String(row.web));
+        }
+        engine.reset();
+    }
+}
+
+// Asked with a check, a web folder that cannot be opened now is looked for
+// again (here it is gone: the Internet folder takes its place); unchecked,
+// the kept one is answered.
+TEST_F(EngineTest, ACheckedWebItemIsLookedForAgainWhenItCannotBeOpened)
+{
+    const Guid web(0x4567, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
+    registerRootItem(web, QStringLiteral("Velunor Web")); // no class: it never opens
+    makeEngine();
+    const IdList found = engine->views().GetWebItemPidl(false);
+    ASSERT_TRUE(rootItemClass(found.data()));
+    EXPECT_EQ(*rootItemClass(found.data()), web);
+    ASSERT_EQ(
+        registry->deleteTree(RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
+                + web.toRegistryString()),
+        0u);
+    EXPECT_EQ(engine->views().GetWebItemPidl(false), found);
+    const IdList internet = specialFolderList(csidl::INTERNET);
+    EXPECT_EQ(engine->views().GetWebItemPidl(true), internet);
+    EXPECT_EQ(engine->options().GetSpecialFolderPidl(csidl::INTERNET), internet);
+    // The Internet folder opens: it stays.
+    EXPECT_EQ(engine->views().GetWebItemPidl(true), internet);
+}
+
+// The location text: its length without a buffer, else as much as the
+// buffer holds in whole characters, zero-filled.
+TEST_F(EngineTest, TheLocationTextIsCutAtAWholeCharacter)
+{
+    struct LocationHost : FakeHost
+    {
+        QString WebViewLocationText() const override { return QStringLiteral("http://\u00e4"); }
+    } located;
+    makeEngine();
+    engine->setHost(&located);
+    EXPECT_EQ(engine->hostBrowser().GetLocationText(nullptr, 0), HResult(9));
+    const struct
+    {
+        u32 size;
+        const char *text;
+    } rows[] = { { 1, "" }, { 8, "http://" }, { 9, "http://" }, { 10, "http://\xc3\xa4" } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.size);
+        char buffer[12];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(engine->hostBrowser().GetLocationText(buffer, row.size), HResult(0));
+        EXPECT_STREQ(buffer, row.text);
+        EXPECT_EQ(buffer[row.size - 1], 0) << "zero-filled to the end";
+        EXPECT_EQ(buffer[row.size], 'x') << "nothing written beyond the buffer";
+    }
+    engine->setHost(&host);
+}
+
 // The start folder is the links library's root item: a registered plug-in
 // of the desktop named "Velunor Bookmark"; none without one.
 TEST_F(EngineTest, TheStartFolderIsTheLinksLibrarysRoot)
 {
     for (const bool registered : { false, true }) {
         SCOPED_TRACE(registered ? "registered" : "not registered");
-        if (registered) {
-            const Guid plugin(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10);
-            RegistryKey key;
-            ASSERT_EQ(registry->createKey(RegistryRoot::CurrentUser,
-                          QStringLiteral(
-                              "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\NameSpace\\")
-                              + plugin.toRegistryString(),
-                          &key),
-                0u);
-            ASSERT_EQ(registry->createKey(RegistryRoot::ClassesRoot,
-                          QStringLiteral("CLSID\\") + plugin.toRegistryString(), &key),
-                0u);
-            ASSERT_EQ(key.setString(QString(), QStringLiteral("Velunor Bookmark")), 0u);
-        }
+        if (registered)
+            registerRootItem(
+                Guid(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10), QStringLiteral("Velunor Bookmark"));
         makeEngine();
         const IdList start = engine->options().StartFolderPidl();
         EXPECT_EQ(start.isNull(), !registered);

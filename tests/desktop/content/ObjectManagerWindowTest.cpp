@@ -1199,7 +1199,8 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     EXPECT_EQ(section->link()->GetDisplayPath(true, false), dir.file(QStringLiteral("Two")));
     EXPECT_EQ(address->text(), dir.file(QStringLiteral("Two")));
 
-    // "Web Link" with no address is refused on Apply; "RSS Container" is
+    // "Web Link" with no address is invalid on Apply: the message, and the
+    // link of the last Apply comes back on the page; "RSS Container" is
     // valid without one.
     type->setCurrentIndex(CPPSectionLink::Web);
     QMetaObject::invokeMethod(type, "activated", Q_ARG(int, int(CPPSectionLink::Web)));
@@ -1207,6 +1208,11 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     window->dialog()->OnApply();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0], pf::StringTable::text(IDS_LINK_SETTINGS_INVALID));
+    EXPECT_EQ(section->link()->GetDisplayPath(true, false), opening);
+    EXPECT_EQ(type->currentIndex(), CPPSectionLink::typeIndexOf(section->link()->kind(), true));
+    EXPECT_NE(type->currentIndex(), int(CPPSectionLink::Web));
+    type->setCurrentIndex(CPPSectionLink::Web);
+    QMetaObject::invokeMethod(type, "activated", Q_ARG(int, int(CPPSectionLink::Web)));
     // The drop button of a web link drops the typed-URL history under the
     // address; the address chosen is committed.
     QWidget *anchor = nullptr;
@@ -1238,7 +1244,6 @@ TEST_F(ObjectManagerWindow, LinkPage_TypesValidityAndCancel)
     QTest::keyClick(address, Qt::Key_Return);
     window->dialog()->reject();
     EXPECT_EQ(section->link()->kind(), pf::u32(LinkKind::RssContainer));
-    Q_UNUSED(opening);
 }
 
 // The Link page's type test tells what the links library found the address

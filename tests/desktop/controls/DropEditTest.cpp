@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDialog>
 #include <QGridLayout>
 #include <QImage>
@@ -82,6 +83,34 @@ const Drag kDrags[] = {
     { "MovedOffAndBack", { QPoint(-60, 0), QPoint(1, 1) }, true },
 };
 INSTANTIATE_TEST_SUITE_P(Rows, ButtonPress, testing::ValuesIn(kDrags), vrtest::RowName());
+
+// A drop-down that closes tells the edit it hung from: the button ends any
+// press and is drawn hot exactly when the pointer is over it now.
+TEST_F(DropEdits, AClosedDropDownRedrawsTheButtonAsThePointerIsNow)
+{
+    auto *edit = findControl<CCtrlXPDropEditWithIcon>(&dialog, 1001);
+    const QPoint onButton = edit->mapToGlobal(edit->GetButtonRect().center());
+    const QPoint onText = edit->mapToGlobal(QPoint(20, edit->height() / 2));
+    QCursor::setPos(onButton);
+    if (QCursor::pos() != onButton)
+        GTEST_SKIP() << "this platform does not move the pointer";
+    const struct
+    {
+        const char *what;
+        QPoint pointer;
+        bool hot;
+    } cases[] = { { "pointer on the button", onButton, true }, { "pointer on the text", onText, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::mousePress(edit, Qt::LeftButton, {}, edit->GetButtonRect().center());
+        ASSERT_TRUE(edit->isPressed());
+        QCursor::setPos(c.pointer);
+        QEvent closed(dropDownClosedEvent);
+        QApplication::sendEvent(edit, &closed);
+        EXPECT_FALSE(edit->isPressed());
+        EXPECT_EQ(edit->isHot(), c.hot);
+    }
+}
 
 TEST_F(DropEdits, HotKeysAndThePopupMenu)
 {

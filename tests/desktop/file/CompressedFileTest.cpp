@@ -633,6 +633,81 @@ TEST(COXCompressedFile, RoundTrip_ManySizesAndKinds)
     }
 }
 
+// The stream one coder gives coding every block in turn, framed as the
+// format says.
+QByteArray codedBlockByBlock(const QByteArray &data)
+{
+    COXCompressor coder;
+    QByteArray out;
+    const auto put = [&](int v) {
+        out.append(char(v & 0xFF));
+        out.append(char((v >> 8) & 0xFF));
+    };
+    for (qsizetype at = 0; at < data.size(); at += 1024) {
+        const int n = int(qMin<qsizetype>(1024, data.size() - at));
+        u8 coded[1024 + 1];
+        const int length
+            = coder.Compress(reinterpret_cast<const u8 *>(data.constData() + at), n, coded, 1024);
+        const bool final = n < 1024;
+        if (length < 0 || length >= n) {
+            put(n);
+            out.append(data.constData() + at, n);
+        } else {
+            put(length | 0x8000 | (final ? 0x4000 : 0));
+            if (final)
+                put(n);
+            out.append(reinterpret_cast<const char *>(coded), length);
+        }
+    }
+    return out;
+}
+
+// Long streams are coded many blocks at a time on several threads: the bytes
+// are those of one coder, across batch edges, raw blocks among coded ones,
+// and a stream that ends on a batch's edge or just past it.
+TEST(COXCompressedFile, Write_ManyBlocksAtOnceGiveOneCodersStream)
+{
+    const auto mixed = [](int size, unsigned seed) {
+        QByteArray b;
+        for (unsigned part = 0; b.size() < size; ++part) {
+            const int len = 1024 * (1 + int((seed + part) % 9)) + int(part % 3) * 333;
+            b += part % 4 == 3 ? randomBytes(len, seed + part)
+                : part % 2     ? runnyBytes(len, seed + part)
+                               : wordyBytes(len, seed + part);
+        }
+        b.truncate(size);
+        return b;
+    };
+    const int sizes[] = { 7 * 1024, 8 * 1024, 32 * 1024, 32 * 1024 + 1, 64 * 1024 + 700, 300000 };
+    unsigned seed = 11;
+    for (int size : sizes) {
+        SCOPED_TRACE(size);
+        const QByteArray data = mixed(size, seed++);
+        const QByteArray expected = codedBlockByBlock(data);
+        EXPECT_EQ(compressStream(data), expected);
+        EXPECT_EQ(compressStream(data, 1000 + int(seed)), expected);
+        EXPECT_EQ(expandStream(expected), data);
+    }
+}
+
+// One object writes one stream after another: each starts afresh.
+TEST(COXCompressedFile, Write_ASecondStreamIsCodedAsIfAlone)
+{
+    const QByteArray first = wordyBytes(50000, 5);
+    const QByteArray second = wordyBytes(300, 6);
+    pf::MemFile a;
+    pf::MemFile b;
+    COXCompressedFile coder;
+    ASSERT_TRUE(coder.Attach(&a, COXCompressedFile::modeWrite));
+    coder.Write(first.constData(), u32(first.size()));
+    coder.Close();
+    ASSERT_TRUE(coder.Attach(&b, COXCompressedFile::modeWrite));
+    coder.Write(second.constData(), u32(second.size()));
+    coder.Close();
+    EXPECT_EQ(a.Detach(), codedBlockByBlock(first));
+    EXPECT_EQ(b.Detach(), codedBlockByBlock(second));
+}
+
 // A file that hands out one byte per Read, as a pipe may.
 class TrickleFile : public pf::MemFile
 {

@@ -4,6 +4,7 @@
 // and a panel that is not the active one starts nothing.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/FakePreviewer.h"
 #include "tests/support/HookedCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
 
@@ -33,6 +34,33 @@ class ViewPanel : public CZR_PanelApp
 public:
     using CZR_PanelApp::CZR_PanelApp;
     void showView(CZR_PanelView *view) { m_activeView = view; }
+    // The preview pane active with the previewer, or the list pane.
+    void showPreview(IPreviewer *previewer)
+    {
+        m_activePane = previewer ? CZR_Panel::PreviewPane : CZR_Panel::ListPane;
+        m_activePreview = previewer;
+    }
+};
+
+// A previewer showing a page (or a document) with its address and title.
+class PagePreviewer : public vrtest::FakePreviewerBase
+{
+public:
+    bool web = true;
+    QString address = QStringLiteral("https://example.org/news");
+    QString title;
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    int GetActiveViewerType() override { return web ? viewer_type::WebPage : 0; }
+    int GetCurrentAddress(char *buffer, int size) override { return copyAddress(address, buffer, size); }
+    pf::HResult GetPageTitle(char *buffer, int size) override
+    {
+        const QByteArray text = title.toUtf8();
+        if (text.isEmpty() || size < text.size() + 1)
+            return pf::E_FAIL;
+        std::memcpy(buffer, text.constData(), size_t(text.size()) + 1);
+        return pf::S_OK;
+    }
 };
 
 class AddressDesktop : public TestDesktopManager
@@ -184,5 +212,34 @@ TEST_F(DesktopAddressBar, AnOpenedAddressShowsItsPlaceAgainARefusedOneStays)
             EXPECT_EQ(services.recorder.textIds(), QList<int> { IDS_CANNOT_FIND_ITEM });
             EXPECT_EQ(services.recorder.last().captionId, IDS_ADDRESS_BAR_ERROR);
         }
+    }
+}
+
+// What names the location a drag out of the address bar carries: a page the
+// preview pane shows is named by its title; otherwise (no title, another
+// document, another pane) the section's name, which this view has none of.
+TEST_F(DesktopAddressBar, LocationTitleIsThePreviewedPagesTitle)
+{
+    const struct
+    {
+        bool preview;
+        bool web;
+        const char *title;
+        const char *named;
+    } cases[] = {
+        { true, true, "Example News", "Example News" },
+        { true, true, "", "" },
+        { true, false, "Example News", "" },
+        { false, true, "Example News", "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 %3").arg(c.preview).arg(c.web).arg(QLatin1String(c.title)).toStdString());
+        PagePreviewer previewer;
+        previewer.web = c.web;
+        previewer.title = QString::fromUtf8(c.title);
+        dm->panel(0)->showPreview(c.preview ? &previewer : nullptr);
+        EXPECT_EQ(dm->panel(0)->GetLocationTitle(), QString::fromUtf8(c.named));
+        dm->panel(0)->showPreview(nullptr);
     }
 }

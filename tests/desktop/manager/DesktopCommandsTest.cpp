@@ -169,6 +169,14 @@ TEST_F(DesktopCommands, Switch_FixedAnswersOfTheTable)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].first, 32846u);
     EXPECT_EQ(quint32(posted[0].second), 0xFEFEFEFEu);
+    // The second pass runs it for the cabinet the panel shows.
+    CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
+    ASSERT_NE(cabinets, nullptr);
+    ASSERT_NE(cabinets->GetChildAt(0), nullptr);
+    const int modal = dm->commandSupport().modalCount();
+    EXPECT_TRUE(dm->OnCommand(32846, 0xFEFEFEFE));
+    EXPECT_EQ(cabinets->wizardCabinet(), cabinets->GetChildAt(0)->objectGuid());
+    EXPECT_EQ(dm->commandSupport().modalCount(), modal);
 }
 
 TEST_F(DesktopCommands, Switch_ReadOnlyFileCommandsDoNothingAndAreDisabled)

@@ -4,6 +4,7 @@
 // panels and the reset of the desktop settings.
 
 #include "tests/desktop/manager/ManagerTestSupport.h"
+#include "tests/support/FakePreviewer.h"
 #include "tests/support/HookedCommandUi.h"
 #include "tests/support/TestCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
@@ -26,6 +27,7 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -37,12 +39,15 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 #include "interfaces/PreviewerInterfaces.h"
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/IClassFactory.h"
 #include "platform/registry/Profile.h"
 #include "platform/serial/MemFile.h"
 #include "platform/ui/strings/StringTable.h"
 
 #include <QtEndian>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 using namespace mgrtest;
@@ -103,6 +108,88 @@ TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
     EXPECT_EQ(dm.managers().stateHistory(), nullptr);
     EXPECT_EQ(dm.firstPanel(), nullptr);
     EXPECT_EQ(CZR_BMPManager::currentStore(), nullptr);
+}
+
+// The previewer library's factory: a previewer is refused while `refuse`
+// says so; registered for one test.
+class RefusingPreviewerFactory final : public pf::IClassFactory
+{
+public:
+    explicit RefusingPreviewerFactory(std::function<bool()> refuse)
+        : m_refuse(std::move(refuse))
+    {
+        pf::com::ClassRegistry::instance().registerClass(CLSID_PreviewerObject, this);
+    }
+    ~RefusingPreviewerFactory()
+    {
+        pf::com::ClassRegistry::instance().unregisterClass(CLSID_PreviewerObject, this);
+    }
+    pf::HResult QueryInterface(const pf::Guid &iid, void **out) override
+    {
+        if (iid != pf::IID_IUnknown && iid != pf::IID_IClassFactory) {
+            *out = nullptr;
+            return pf::E_NOINTERFACE;
+        }
+        *out = static_cast<pf::IClassFactory *>(this);
+        return pf::S_OK;
+    }
+    pf::u32 AddRef() override { return 2; }
+    pf::u32 Release() override { return 1; }
+    pf::HResult CreateInstance(pf::IUnknown *, const pf::Guid &iid, void **out) override
+    {
+        *out = nullptr;
+        if (m_refuse && m_refuse())
+            return pf::E_OUTOFMEMORY;
+        auto *previewer = new vrtest::FakePreviewerBase;
+        previewer->AddRef();
+        const pf::HResult r = previewer->QueryInterface(iid, out);
+        previewer->Release();
+        return r;
+    }
+    pf::HResult LockServer(bool) override { return pf::S_OK; }
+
+private:
+    std::function<bool()> m_refuse;
+};
+
+// A panel whose previewer cannot be made fails the creation with that
+// panel's message; a library that makes both lets the desktop be made.
+TEST(DesktopManager, FailedCreation_APanelsPreviewerThatCannotBeMade)
+{
+    struct Case
+    {
+        const char *name;
+        // Refused from the moment the panel exists (the managers before it
+        // ask the class for their own services).
+        CZR_PanelApp *(CZRO_DesktopManager::*panel)() const;
+        QStringList told;
+    };
+    const Case cases[] = {
+        { "first", &CZRO_DesktopManager::firstPanel,
+            { QStringLiteral("Error by creating First Panel!\nProgram will be terminated!") } },
+        { "second", &CZRO_DesktopManager::secondPanel,
+            { QStringLiteral("Error by creating Second Panel!\nProgram will be terminated!") } },
+        { "none", nullptr, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDesktopServices services;
+        TestCommandUi windows;
+        CZRO_DesktopManager dm(nullptr, nullptr, &services, windows.hooks());
+        RefusingPreviewerFactory factory([&] { return c.panel && (dm.*c.panel)() != nullptr; });
+        EXPECT_EQ(dm.CreateManagers(nullptr, nullptr, 2), c.told.isEmpty());
+        EXPECT_EQ(services.recorder.texts(), c.told);
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(services.recorder.last().style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
+            EXPECT_EQ(dm.firstPanel(), nullptr);
+            EXPECT_EQ(dm.secondPanel(), nullptr);
+        } else {
+            ASSERT_NE(dm.secondPanel(), nullptr);
+            EXPECT_NE(dm.firstPanel()->ownPreviewer(), nullptr);
+            EXPECT_NE(dm.secondPanel()->ownPreviewer(), nullptr);
+        }
+        dm.DestroyManagers();
+    }
 }
 
 TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
@@ -301,10 +388,24 @@ TEST(DesktopManager, IsDesktopModified_AsksEachManager)
     dm->cabinet(0)->SetModified();
     EXPECT_TRUE(dm->IsDesktopModified()) << "recursive for the Duzeved Oruzoza";
     dm->ClearModified(true);
+    ASSERT_FALSE(dm->IsDesktopModified()) << "the built-in pictures are nobody's edit";
+    // The stores' changes are the Graphics Manager's; their use counts are not.
+    const CGuid used = dm->iconStore()->GetGroupImage(nullptr, 0);
+    ASSERT_GE(dm->iconStore()->AddIconRef(used), 0);
+    EXPECT_FALSE(dm->IsDesktopModified()) << "a use count";
     dm->iconStore()->SetModified(true);
-    EXPECT_FALSE(dm->IsDesktopModified()) << "the icon store is not part of the test";
+    EXPECT_TRUE(dm->IsDesktopModified()) << "the icon store";
+    dm->iconStore()->SetModified(false);
+    dm->managers().bitmapManager()->SetModified(true);
+    EXPECT_TRUE(dm->IsDesktopModified()) << "the bitmap store";
+    dm->managers().bitmapManager()->SetModified(false);
+    ASSERT_FALSE(dm->IsDesktopModified());
     dm->managers().rssManager()->SetModified();
     EXPECT_TRUE(dm->IsDesktopModified());
+    dm->ClearModified(true);
+    ASSERT_FALSE(dm->IsDesktopModified());
+    dm->managers().toolbarManager()->SetUserToolsModified(true);
+    EXPECT_TRUE(dm->IsDesktopModified()) << "a user tool changed on its page";
 }
 
 TEST(DesktopManager, ReservedIcons_AreLeftAloneOnceTheLastOneExists)
@@ -706,6 +807,35 @@ TEST(DesktopManager, ClearStates_TellsTheSinkAndClearsTheLineAfterwards)
     EXPECT_EQ(states->stateCount(), 0);
     EXPECT_EQ(sink.actions, (QStringList { QStringLiteral("52356"), QStringLiteral("<cleared>") }));
     EXPECT_EQ(pf::loadString(52356), QStringLiteral("Clearing States..."));
+}
+
+// What a state's command is called where a key is assigned to it: the
+// state's name, and with the prefix State "name"; other ids are no state's.
+TEST(DesktopManager, StateCommandText_NamesTheStateWithOrWithoutThePrefix)
+{
+    auto dm = makeDesktop();
+    CZRO_StateManager *states = dm->managers().stateManager();
+    ASSERT_NE(states, nullptr);
+    CZRO_DesktopState *state = states->NewState(INSERT_LAST, nullptr);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->SetName(QStringLiteral("Small"), true));
+    const unsigned command = state->GetCommandId();
+    const struct
+    {
+        unsigned id;
+        bool prefix;
+        bool known;
+        QString text;
+    } cases[] = {
+        { command, true, true, QStringLiteral("State \"Small\"") },
+        { command, false, true, QStringLiteral("Small") },
+        { 33123, true, false, QString() },
+    };
+    for (const auto &c : cases) {
+        QString text = QStringLiteral("left over");
+        EXPECT_EQ(dm->commandSupport().GetStateCommandText(c.id, c.prefix, &text), c.known) << c.id;
+        EXPECT_EQ(text, c.text) << c.id << c.prefix;
+    }
 }
 
 TEST(DesktopManager, ResetDesktopSettings_GivesTheDefaults)

@@ -175,8 +175,9 @@ public:
     int GetBrowserWindowCount() override { return 0; }
     int QueryCloseBrowserWindows() override { return 0; }
     bool CloseAllBrowserWindows() override { return true; }
-    int OpenBrowserRequest(QWidget *, int, std::uint32_t, int *, pf::IUnknown **target) override
+    int OpenBrowserRequest(QWidget *, int, std::uint32_t route, int *, pf::IUnknown **target) override
     {
+        lastRoute = route;
         made.AddRef();
         *target = &made;
         return answer;
@@ -196,6 +197,7 @@ public:
     }
     QString searchPage;
     int answer = 1;
+    std::uint32_t lastRoute = 0;
     vrtest::CountedUnknown made;
     int content = 0;
     struct Asked
@@ -632,6 +634,38 @@ TEST_F(PanelPages, NewWindow_TheMadeWindowsReferenceGoesToTheAskerOrBack)
         EXPECT_EQ(out, row.held ? &windows.made : nullptr);
         if (out)
             out->Release();
+    }
+}
+
+// A search page's new-window request is a user's command: it takes that
+// route; the window comes with S_OK, a refusal is another success code.
+TEST_F(PanelPages, NewWindow_ASearchPagesRequestTakesTheUsersRoute)
+{
+    FakeBrowserWindows windows;
+    setBrowserWindows(&windows);
+    const auto forget = qScopeGuard([] { setBrowserWindows(nullptr); });
+    const struct
+    {
+        const char *name;
+        int answer;
+        pf::HResult result;
+        bool window;
+    } rows[] = {
+        { "a browser window", 1, pf::S_OK, true },
+        { "refused", 0, pf::S_FALSE, false },
+        { "a previewer instead", 2, pf::S_FALSE, false },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        windows.answer = row.answer;
+        windows.lastRoute = 0;
+        pf::IUnknown *out = nullptr;
+        EXPECT_EQ(panel->OpenBrowserWindow(&out), row.result);
+        EXPECT_EQ(windows.lastRoute, 0x10000008u) << "the user's route";
+        EXPECT_EQ(out, row.window ? &windows.made : nullptr);
+        if (out)
+            out->Release();
+        EXPECT_EQ(windows.made.refs(), 0);
     }
 }
 
@@ -1828,4 +1862,57 @@ TEST_F(PanelPages, SectionLinkRefusal_ByLinkType)
     EXPECT_TRUE(CZR_PanelApp::SectionOpenAllowed(web));
     EXPECT_EQ(path, QStringLiteral("http://example.org/x"));
     CZRO_BaseObject::deleteOwned(web);
+}
+
+// A virtual target is no page tab unless it lies inside an archive; then Open
+// goes by its list, as far as the list would open.
+TEST_F(PanelPages, SectionLinkRefusal_AVirtualTargetOnlyOpensInsideAnArchive)
+{
+    QTemporaryDir dir;
+    const pf::shell::IdList folder = pf::shell::listFromPath(QFile::encodeName(dir.path()));
+    QByteArray entry(2, '\0');
+    entry += "ZR_01.00";
+    entry += "inner";
+    entry[0] = char(entry.size());
+    entry += QByteArray(2, '\0');
+    const pf::shell::IdList inside
+        = folder.concat(pf::shell::IdList::copyOf(reinterpret_cast<const pf::u8 *>(entry.constData())));
+    CZRO_Drawer *drawer = static_cast<CZRO_Drawer *>(cabinet->children().front());
+    enum Opens { NoTest, Refuses, Accepts };
+    struct Row
+    {
+        const char *name;
+        const pf::shell::IdList *list;
+        Opens opens;
+        int want;
+        bool open;
+    } rows[] = {
+        { "plain folder list", &folder, Accepts, IDS_SEARCH_LINK_NOT_FOLDER, false },
+        { "inside an archive, list opens", &inside, Accepts, 0, true },
+        { "inside an archive, list refused", &inside, Refuses, 0, false },
+        { "inside an archive, nothing to ask", &inside, NoTest, 0, false },
+    };
+    for (const Row &r : rows) {
+        auto *section = new CZRO_Section(drawer);
+        section->SetWebLink(QStringLiteral("http://example.org/"), {}, {}, CGuid(), true);
+        ASSERT_TRUE(section->link());
+        ASSERT_TRUE(section->link()->SetFromItemIdList(
+            r.list->data(), LinkKind::VirtualFolder, QStringLiteral("entry")))
+            << r.name;
+        std::vector<QByteArray> asked;
+        std::function<bool(const pf::shell::IdList &)> opens;
+        if (r.opens != NoTest)
+            opens = [&asked, &r](const pf::shell::IdList &list) {
+                asked.push_back(list.toByteArray());
+                return r.opens == Accepts;
+            };
+        QString path;
+        EXPECT_EQ(CZR_PanelApp::SectionLinkRefusal(section, &path), r.want) << r.name;
+        EXPECT_EQ(CZR_PanelApp::SectionOpenAllowed(section, opens), r.open) << r.name;
+        if (r.want == 0 && r.opens != NoTest) {
+            ASSERT_EQ(asked.size(), 1u) << r.name;
+            EXPECT_EQ(asked[0], r.list->toByteArray()) << r.name << ": the link's own list is asked";
+        }
+        CZRO_BaseObject::deleteOwned(section);
+    }
 }

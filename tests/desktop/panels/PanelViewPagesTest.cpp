@@ -7,21 +7,26 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestCommandUi.h"
 #include "tests/support/TestDesktopServices.h"
+#include "tests/support/WaitFor.h"
 
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
+#include "desktop/content/BackgroundSettings.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/looks/ui/SampleTabHost.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
+#include "desktop/panels/ui/WndPreviewFrame.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/menu/MenuUtilities.h"
+#include "platform/ui/tabs/TabStyles.h"
 #include "strings/Commands.h"
 
 #include <QApplication>
@@ -564,4 +569,107 @@ TEST_F(ViewPages, Limits_TheDesktopWideListReachesBothPanels)
     other->CloseAllPages(false);
     view->CloseAllPages(false);
     EXPECT_TRUE(options->openPages.pages().empty());
+}
+
+// The preview frame's page bar lies along the edge its tab style names, its
+// band at the outer edge, and the current page fills the rest.
+TEST(PreviewFramePageBar, LiesOnTheSideItsStyleNamesAndThePageTakesTheRest)
+{
+    struct Case
+    {
+        int style;
+        int band;
+        bool shown;
+        int edge; // 1 top, 2 right, 3 bottom, 4 left, 0 no bar
+    };
+    const Case cases[] = {
+        { 0, 0, true, 1 },
+        { 26, 0, true, 2 },
+        { 24, 0, true, 3 },
+        { 25, 0, true, 4 },
+        { 22, 6, true, 4 },
+        { 13, 6, true, 1 },
+        // The buttons style names no side: the bar keeps the bottom.
+        { 12, 0, true, 3 },
+        // A hidden bar takes no room.
+        { 26, 0, false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " band " << c.band << " shown " << c.shown);
+        CWnd_PreviewFrame frame(nullptr, nullptr);
+        frame.resize(400, 300);
+        auto *bar = new CCtrlPageBar;
+        bar->Create(&frame, 101);
+        QWidget first, second;
+        PageList pages;
+        for (QWidget *window : { &first, &second }) {
+            pages.push_back(newPageRecord());
+            pages.back()->title = QStringLiteral("Page");
+            pages.back()->pageWnd = window;
+        }
+        frame.AttachPageBar(bar, c.shown);
+        bar->SetPages(&pages, 0);
+        frame.Layout();
+        frame.show();
+        // The look comes to a bar that shows its tabs already, as the panel's
+        // looks give it.
+        CCtrlPageBar::SetBarAppearance(TabAppearanceFromSettings);
+        CBackgroundSettings look;
+        look.Style = c.style;
+        look.BandThickness = c.band;
+        bar->setBarLook(look);
+
+        const QRect all = frame.rect();
+        if (c.edge != 0) {
+            // Placed for the strip's depth across its tabs in the new style.
+            const bool across = c.edge == 1 || c.edge == 3;
+            EXPECT_TRUE(vrtest::waitUntil([&] {
+                const int depth = qMax(21, bar->strip()->controlInfo().thickness) + 2 + c.band;
+                return (across ? bar->height() : bar->width()) == depth;
+            }));
+        }
+        const QRect page = first.geometry();
+        const QRect barRect = bar->geometry();
+        if (c.edge == 0) {
+            EXPECT_EQ(page, all);
+            continue;
+        }
+        EXPECT_FALSE(page.intersects(barRect));
+        EXPECT_EQ(page.united(barRect), all);
+        const QRect strip = bar->strip()->geometry();
+        EXPECT_TRUE(bar->rect().contains(strip));
+        const bool across = c.edge == 1 || c.edge == 3;
+        const int depth = across ? barRect.height() : barRect.width();
+        EXPECT_GE(depth, 23 + c.band);
+        EXPECT_EQ(across ? barRect.width() : barRect.height(), across ? all.width() : all.height());
+        switch (c.edge) {
+        case 1:
+            EXPECT_EQ(barRect.top(), 0);
+            EXPECT_EQ(strip.top(), c.band);
+            break;
+        case 2:
+            EXPECT_EQ(barRect.right(), all.right());
+            EXPECT_EQ(strip.right(), bar->width() - 1 - c.band);
+            break;
+        case 3:
+            EXPECT_EQ(barRect.bottom(), all.bottom());
+            EXPECT_EQ(strip.bottom(), bar->height() - 1 - c.band);
+            break;
+        case 4:
+            EXPECT_EQ(barRect.left(), 0);
+            EXPECT_EQ(strip.left(), c.band);
+            break;
+        }
+        if (pf::ui::IsUprightSideStyle(c.style)) {
+            // A longer title that arrives later widens a side bar whose tabs
+            // stand upright, and the page gives it the room.
+            pages[0]->title = QStringLiteral("A page with a much longer title");
+            bar->maxTextLength = 40;
+            bar->RefreshTabTexts();
+            EXPECT_TRUE(vrtest::waitUntil([&] {
+                return bar->width() > depth && !first.geometry().intersects(bar->geometry())
+                    && first.geometry().united(bar->geometry()) == all;
+            }));
+        }
+    }
 }

@@ -40,6 +40,8 @@
 #include "desktop/search/FilterBar.h"
 #include "desktop/toolbars/ui/AddressBarEdit.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
+#include "desktop/web/browser/BrowserWindows.h"
+#include "desktop/web/recorder/WebRecorderBinding.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/shell/Shell.h"
@@ -1216,6 +1218,66 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
         QString text;
         EXPECT_EQ(CDesktopAddressBar::PanelLocation(panel, &text), c.kind);
         EXPECT_EQ(text, c.text);
+    }
+}
+
+// An address opened while the preview pane is active goes to a new page
+// tab, unless a web login is being recorded in the pane's page: the
+// recording keeps its page, and the address opens there.
+TEST_F(PanelWindows, OpenPath_ARecordedLoginKeepsThePreviewPanesPage)
+{
+    CZR_PanelApp *panel = panelWithPreviewPane();
+    IPreviewer *own = panel->ownPreviewer();
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(focusPreviewPane(panel));
+    CWebRecorderBinding *binding = webRecorderBinding();
+    ASSERT_NE(binding, nullptr);
+    binding->SetHideStartDialog(1);
+    SetOwnPopupWindowSetting(1);
+    LocalHttpServer server([](const LocalHttpRequest &r) {
+        return LocalHttpServer::answer(
+            200, "<html><head><title>" + r.path.mid(1) + "</title></head><body>x</body></html>");
+    });
+    const auto shows = [&](const char *title) {
+        return vrtest::waitUntil(
+            [&] {
+                QString shown;
+                return pf::succeeded(previewer_ops::Title(own, &shown)) && shown == QLatin1String(title);
+            },
+            20000);
+    };
+    struct Case
+    {
+        bool recording;
+        const char *opened;
+        const char *previewShows;
+        int newPages;
+    };
+    const Case cases[] = {
+        { false, "other", "start", 1 },
+        { true, "typed", "typed", 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.recording ? "recording" : "not recording");
+        previewer_ops::Open(own, QString::fromUtf8(server.url("/start")));
+        ASSERT_TRUE(shows("start"));
+        if (c.recording) {
+            ASSERT_TRUE(binding->StartRecording(own));
+        }
+        ASSERT_EQ(panel->activePane(), CZR_Panel::PreviewPane);
+        CZR_PanelView *view = panel->activeView();
+        ASSERT_TRUE(view);
+        const int pages = view->GetPageCount();
+        const QByteArray path = QByteArray("/") + c.opened;
+        EXPECT_TRUE(panel->OpenPath(QString::fromUtf8(server.url(path)), 0x1F, 0, false));
+        EXPECT_TRUE(vrtest::waitUntil([&] { return server.count(path) == 1; }, 20000)) << "a page loads it";
+        EXPECT_TRUE(shows(c.previewShows));
+        EXPECT_EQ(view->GetPageCount(), pages + c.newPages);
+        if (c.recording) {
+            EXPECT_TRUE(binding->isRecording()) << "the recording goes on";
+            binding->CancelRecording(false);
+        }
+        focusPreviewPane(panel);
     }
 }
 

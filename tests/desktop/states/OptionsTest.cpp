@@ -321,6 +321,36 @@ TEST(OptionsTree, RootRecordsEndAtVersionZeroAndKeepTheirNamesFromTheTable)
     }
 }
 
+// The Graphics Manager is changed while a store holds unsaved changes, and
+// its Apply has the desktop redraw only after the icon store changed.
+TEST(OptionsTree, TheGraphicsManagerAnswersForTheStoresChanges)
+{
+    struct Row
+    {
+        const char *what;
+        unsigned unsaved;
+        bool modified, redrawn;
+    };
+    const Row rows[] = {
+        { "nothing changed", 0, false, false },
+        { "icons changed", CZRO_GraphicsManager::iconsChanged, true, true },
+        { "bitmaps changed", CZRO_GraphicsManager::bitmapsChanged, true, false },
+        { "both changed", CZRO_GraphicsManager::iconsChanged | CZRO_GraphicsManager::bitmapsChanged, true,
+            true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        CZRO_GraphicsManager node;
+        node.ClearModified(true);
+        int redraws = 0;
+        node.setUnsavedChanges([&row] { return row.unsaved; });
+        node.setRedraw([&redraws] { ++redraws; });
+        EXPECT_EQ(node.IsModified(false), row.modified);
+        EXPECT_TRUE(node.SaveEditState(0));
+        EXPECT_EQ(redraws, row.redrawn ? 1 : 0);
+    }
+}
+
 // ---- the options block
 
 TEST(OptionsBlockRules, CaptureReadsEachSlotGroupFromItsOwner)

@@ -1,6 +1,7 @@
 // The stored forms of a desktop state, its snapshot, its options and the
 // State Manager's part of "ZR States", against vectors written by hand.
 
+#include "tests/desktop/objects/ObjectTestSupport.h"
 #include "tests/desktop/states/StatesTestSupport.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/LeBytes.h"
@@ -500,6 +501,10 @@ TEST_F(StateRecord, StatesMenu_TextsIdsShortcutsAndLimits)
     mail->SetName(QStringLiteral("Mail & News"), true);
     CZRO_DesktopState *work = manager.NewState(INSERT_LAST, nullptr);
     work->SetCaption(QStringLiteral("Work"));
+    objtest::FakeIconStore icons;
+    const CGuid workIcon(1);
+    icons.know(workIcon);
+    work->SetIconGuid(workIcon);
     manager.NewState(INSERT_LAST, nullptr);
     world.keys.table.push_back({ 0x09, 'M', mail->GetCommandId() });
 
@@ -511,6 +516,11 @@ TEST_F(StateRecord, StatesMenu_TextsIdsShortcutsAndLimits)
     EXPECT_EQ(menu.itemAt(1)->id, 40000u);
     EXPECT_EQ(menu.itemAt(2)->text, QStringLiteral("Work"));
     EXPECT_EQ(menu.itemAt(2)->id, 40001u);
+    // Each item shows its state's icon (none for a state without one).
+    EXPECT_TRUE(menu.itemAt(1)->image.isNull());
+    EXPECT_EQ(menu.itemAt(1)->object, mail->objectGuid().toGuid());
+    EXPECT_EQ(menu.itemAt(2)->image, workIcon.toGuid());
+    EXPECT_EQ(menu.itemAt(2)->object, work->objectGuid().toGuid());
 }
 
 TEST_F(StateRecord, OptionSets_FindByNameMatchCreateAndConfirm)

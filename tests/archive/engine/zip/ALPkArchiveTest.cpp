@@ -62,6 +62,19 @@ TEST(ALPkArchive, Construction_KeepsVersionAndOwnership)
     EXPECT_EQ(newALPkArchiveFromStorage(nullptr), nullptr);
 }
 
+// This test links the engine without the self-extractor at its end: no
+// self-extracting archive is made of the module's own last bytes.
+TEST(ALPkArchive, AModuleWithoutTheSelfExtractor_MakesNoProgram)
+{
+    ALMemory target("sfx");
+    ALPkArchive archive(target);
+    EXPECT_LT(archive.AddSelfExtractingCode(&target), 0);
+    EXPECT_NE(std::string(archive.m_status.GetStatusDetail()).find("self-extractor program is missing"),
+        std::string::npos)
+        << archive.m_status.GetStatusDetail();
+    EXPECT_LE(target.GetSize(), 0) << "nothing was written";
+}
+
 TEST(ALPkArchive, GetDirFlagAndMethod_FollowsTheEngine)
 {
     ALEntryList list;

@@ -909,3 +909,71 @@ TEST(EngineUrlHistory, TheHostsChoiceArrivesAsUtf8CutAtAWholeCharacter)
     EXPECT_EQ(engine->ShowUrlHistory(nullptr, buffer, sizeof buffer), pf::E_FAIL);
     engine->setHost(nullptr);
 }
+
+// A folder that is gone is reported with "Directory ... does not exist!"
+// when a window asks, but not on a remote mount, which may come back; the
+// answer is false either way.
+TEST_F(EngineTest, AFolderThatIsGoneWarnsUnlessItLiesOnARemoteMount)
+{
+    const struct
+    {
+        const char *name;
+        bool remote;
+        bool window;
+        bool warned;
+    } rows[] = {
+        { "local", false, true, true },
+        { "local-quiet", false, false, false },
+        { "remote", true, true, false },
+        { "remote-quiet", true, false, false },
+    };
+    for (const auto &row : rows)
+        mkdir(QLatin1String(row.name));
+    makeEngine();
+    const QString remoteRoot = root + QStringLiteral("/remote");
+    engine->environment().setRemoteFolderTest([&](const QString &p) { return p.startsWith(remoteRoot); });
+    QWidget window;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = root + QLatin1Char('/') + QLatin1String(row.name);
+        const IdList l = listOf(path);
+        ASSERT_FALSE(l.isNull());
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        host.warnings.clear();
+        EXPECT_FALSE(engine->itemTests().CheckFolderAccess(
+            row.window ? &window : nullptr, l.data(), KindFileSystemFolder));
+        EXPECT_EQ(host.warnings,
+            row.warned ? QStringList { QStringLiteral("Directory \"%1\" does not exist!").arg(path) }
+                       : QStringList());
+    }
+}
+
+// The program's wait cursor is up while a folder is read and gone after it.
+TEST_F(EngineTest, TheWaitCursorIsUpWhileAFolderIsRead)
+{
+    for (const char *f : { "d/x", "d/y" })
+        mkdir(QLatin1String(f));
+    makeEngine();
+    InstallBrowserPrompts(engine.get());
+    struct Watch : ChangeListener
+    {
+        std::vector<bool> waiting;
+        void FolderState(HTREEITEM, bool, bool) override
+        {
+            const QCursor *c = QGuiApplication::overrideCursor();
+            waiting.push_back(c && c->shape() == Qt::WaitCursor);
+        }
+    } watch;
+    engine->dispatch().AddChangeListener(&watch);
+    const HTREEITEM d = itemOf(root + QStringLiteral("/d"), true, true);
+    ASSERT_NE(d, 0u);
+    // Read afresh: the first child tells the listeners the folder has some.
+    engine->tree()->DeleteChildren(d);
+    engine->refresh().ResetItemExpansion(d, false);
+    engine->tree()->GetItemData(d)->attributes &= ~pf::shell::sfgao::HASSUBFOLDER;
+    engine->tree()->Expand(d);
+    EXPECT_EQ(engine->tree()->children(d).size(), 2u);
+    EXPECT_EQ(watch.waiting, std::vector<bool> { true });
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    engine->dispatch().RemoveChangeListener(&watch);
+}

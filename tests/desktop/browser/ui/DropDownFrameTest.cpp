@@ -8,9 +8,12 @@
 #include "desktop/browser/ui/CtrlBrowserTree.h"
 #include "desktop/browser/ui/DropDownFrame.h"
 #include "desktop/browser/ui/ZR_TreeView.h"
+#include "desktop/controls/CtrlDropEditBase.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -92,7 +95,53 @@ TEST(DropDownFrameLoop, EndsOnEnterEscapeAClickOutsideOrItsContentsWord)
     EXPECT_FALSE(frame.Create(nullptr, QRect(0, 0, 10, 10), nullptr));
 }
 
+// The cursor over a draggable edge or corner shows the way it drags: the two
+// diagonals at their corners; an edge that may not be dragged shows none.
+TEST(DropDownFrameEdges, TheCursorFollowsTheEdgeOrCornerUnderThePointer)
+{
+    QWidget home;
+    const struct
+    {
+        const char *what;
+        DropDownEdges edges;
+        QPoint at;
+        Qt::CursorShape want;
+    } cases[] = {
+        { "top-left", { true, true, true, true }, { 1, 1 }, Qt::SizeFDiagCursor },
+        { "bottom-right", { true, true, true, true }, { 198, 198 }, Qt::SizeFDiagCursor },
+        { "top-right", { true, true, true, true }, { 198, 1 }, Qt::SizeBDiagCursor },
+        { "bottom-left", { true, true, true, true }, { 1, 198 }, Qt::SizeBDiagCursor },
+        { "left edge", { true, true, true, true }, { 1, 100 }, Qt::SizeHorCursor },
+        { "bottom edge", { true, true, true, true }, { 100, 198 }, Qt::SizeVerCursor },
+        { "inside", { true, true, true, true }, { 100, 100 }, Qt::ArrowCursor },
+        { "bottom-left with the left fixed", { false, true, false, true }, { 1, 198 }, Qt::SizeVerCursor },
+        { "top-left with both fixed", { false, true, false, true }, { 1, 1 }, Qt::ArrowCursor },
+    };
+    for (const auto &c : cases) {
+        auto *child = new QWidget(&home);
+        CWnd_DropDownFrame frame;
+        ASSERT_TRUE(frame.Create(child, QRect(50, 50, 200, 200), &home, c.edges));
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.at), frame.mapToGlobal(QPointF(c.at)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&frame, &move);
+        EXPECT_EQ(frame.cursor().shape(), c.want) << c.what;
+    }
+}
+
 namespace {
+
+// An anchor that counts the drop-down's closing notices.
+class NoticedAnchor : public QWidget
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == dropDownClosedEvent)
+            ++closings;
+        return QWidget::event(event);
+    }
+    int closings = 0;
+};
 
 class FolderDropDown : public EngineTest
 {
@@ -107,7 +156,7 @@ protected:
         anchor.move(100, 100);
         anchor.show();
     }
-    QWidget anchor;
+    NoticedAnchor anchor;
 };
 
 } // namespace
@@ -192,4 +241,81 @@ TEST_F(FolderDropDown, AClickOnAFolderPicksItAtOnce)
                   engine.get(), &anchor, root, root + QStringLiteral("/a/inner"), &width, &height),
         root + QStringLiteral("/b"));
     EXPECT_TRUE(clicked);
+}
+
+// Both forms tell their anchor when they close, picked or not, so that it
+// redraws its drop-down button.
+TEST_F(FolderDropDown, TheAnchorHearsOfEveryClosing)
+{
+    InstallFolderDropDown(engine.get());
+    const IdList start = listOf(root);
+    const struct
+    {
+        const char *what;
+        pf::u32 flags; // 4: the tree form
+        Qt::Key key;
+    } cases[] = {
+        { "folder view, picked", 0, Qt::Key_Return },
+        { "folder view, cancelled", 0, Qt::Key_Escape },
+        { "tree, picked", 4, Qt::Key_Return },
+        { "tree, cancelled", 4, Qt::Key_Escape },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        anchor.closings = 0;
+        int closingsWhileOpen = -1;
+        QTimer::singleShot(0, [&] {
+            auto *frame = qobject_cast<CWnd_DropDownFrame *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(frame);
+            closingsWhileOpen = anchor.closings;
+            QTest::keyClick(frame->child(), c.key);
+        });
+        IdList out;
+        engine->hostBrowser().ShowFolderDropDown(
+            start.data(), nullptr, &anchor, QRectLike { 100, 100, 300, 120 }, 250, c.flags, &out);
+        EXPECT_EQ(closingsWhileOpen, 0);
+        EXPECT_EQ(anchor.closings, 1);
+    }
+}
+
+// The engine's own drop-down by paths, hanging under the anchor widget at
+// the height asked: the chosen folder's path, empty when cancelled.
+TEST_F(FolderDropDown, TheEnginesDropDownByPathsHangsUnderTheAnchor)
+{
+    InstallFolderDropDown(engine.get());
+    QLineEdit edit(&anchor);
+    edit.setGeometry(20, 20, 300, 24);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anchor));
+    const QString shotDir = qEnvironmentVariable("VR_SHOT_DIR");
+    const struct
+    {
+        const char *what;
+        Qt::Key key;
+        QString chosen;
+    } cases[] = {
+        { "picked", Qt::Key_Return, root + QStringLiteral("/b") },
+        { "cancelled", Qt::Key_Escape, QString() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect shown;
+        int editBottom = -1;
+        QTimer::singleShot(0, [&] {
+            auto *frame = qobject_cast<CWnd_DropDownFrame *>(QApplication::activePopupWidget());
+            ASSERT_TRUE(frame);
+            shown = frame->geometry();
+            editBottom = edit.mapToGlobal(QPoint(0, edit.height())).y();
+            if (!shotDir.isEmpty()) {
+                QApplication::processEvents();
+                frame->grab().save(shotDir + QStringLiteral("/engine-folder-drop-down.png"));
+            }
+            QTest::keyClick(frame->child(), c.key);
+        });
+        EXPECT_EQ(
+            ShowEngineFolderDropDown(engine.get(), &edit, root + QStringLiteral("/b"), 270, 3), c.chosen);
+        EXPECT_EQ(shown.top(), editBottom) << "under the edit";
+        EXPECT_EQ(shown.height(), 270);
+        EXPECT_EQ(shown.width(), edit.width()) << "as wide as the edit";
+    }
 }

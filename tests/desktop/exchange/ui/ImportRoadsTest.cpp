@@ -19,6 +19,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExportRun.h"
@@ -37,7 +38,9 @@
 #include "platform/serial/MemFile.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/menu/Menu.h"
+#include "platform/ui/strings/StringTable.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -48,6 +51,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -300,6 +305,18 @@ protected:
         choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::SelCabinets);
+    }
+    // From a selection page on through the question to the expert page;
+    // null when it is not reached.
+    static CWP_I_16_Expert *onToExpertPage(Sheet &sheet)
+    {
+        for (int i = 0; i < 8 && at(sheet) != ImportPage::AskShowExpert; ++i)
+            next(sheet);
+        if (at(sheet) != ImportPage::AskShowExpert)
+            return nullptr;
+        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_EXPERT);
+        next(sheet);
+        return page<CWP_I_16_Expert>(sheet);
     }
     // Finish on the finish page, the run awaited, then Close.
     static void finishImport(Sheet &sheet)
@@ -747,6 +764,84 @@ TEST_F(ImportRoads, TheFilePageListsExportAndLibraryFilesWithWhatTheyHold)
     });
 }
 
+// The folder edit shows the folder's icon beside a combo arrow; the arrow and
+// a plain Space drop the engine's folder tree under it at the current folder,
+// and a chosen folder is listed.
+TEST_F(ImportRoads, TheFolderEditsArrowAndSpaceDropTheFolderTree)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("other")));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QFile(dir.filePath(QStringLiteral("work.zrx"))).copy(other + QStringLiteral("/moved.zrx"));
+    struct Asked
+    {
+        QWidget *anchor;
+        QString current;
+        int height;
+        pf::u32 flags;
+    };
+    std::vector<Asked> asked;
+    QString answer;
+    ExchangeDesktop desktop = target.exchange();
+    desktop.folderDropDown = [&](QWidget *anchor, const QString &current, int height, pf::u32 flags) {
+        asked.push_back({ anchor, current, height, flags });
+        return answer;
+    };
+    manager.setDesktop(desktop);
+    runWizard([&](Sheet &sheet) {
+        next(sheet);
+        auto *file = page<CWP_I_02_ImportFile>(sheet);
+        ASSERT_TRUE(file);
+        CCtrlXPDropEditWithIcon *edit = file->folderEdit();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->buttonKind(), int(CCtrlDropEditBase::ComboArrow));
+        EXPECT_EQ(edit->buttonWidth(), 18);
+        EXPECT_FALSE(edit->icon().isNull()) << "the folder's icon";
+        const struct
+        {
+            const char *what;
+            std::function<void()> act;
+            QString answer;
+            bool drops;
+            QString folder; // after
+        } cases[] = {
+            { "Space, cancelled", [&] { QTest::keyClick(edit, Qt::Key_Space); }, QString(), true,
+                dir.path() },
+            { "Shift+Space types", [&] { QTest::keyClick(edit, Qt::Key_Space, Qt::ShiftModifier); }, other,
+                false, dir.path() },
+            { "Space, a folder chosen", [&] { QTest::keyClick(edit, Qt::Key_Space); }, other, true, other },
+            { "the arrow, back up", [&] { emit edit->buttonCommand(CWP_I_02_ImportFile::IDC_FOLDER); },
+                dir.path(), true, dir.path() },
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            asked.clear();
+            answer = c.answer;
+            const QString before = file->folder();
+            edit->setFocus();
+            c.act();
+            ASSERT_EQ(asked.size(), c.drops ? 1u : 0u);
+            if (c.drops) {
+                EXPECT_EQ(asked[0].anchor, edit);
+                EXPECT_EQ(asked[0].current, before);
+                EXPECT_EQ(asked[0].height, 270);
+                EXPECT_EQ(asked[0].flags, 3u);
+            }
+            EXPECT_EQ(file->folder(), c.folder);
+            if (c.drops) {
+                EXPECT_EQ(edit->text(), c.folder);
+            } else {
+                edit->setText(file->folder());
+            }
+        }
+        // The chosen folder's files were listed on the way.
+        answer = other;
+        emit edit->buttonCommand(CWP_I_02_ImportFile::IDC_FOLDER);
+        ASSERT_EQ(file->files()->topLevelItemCount(), 1);
+        EXPECT_EQ(file->files()->topLevelItem(0)->text(0), QStringLiteral("moved.zrx"));
+        shot(sheet, "import-file-folder-edit.png");
+    });
+}
+
 // Every road: the page each press reaches and the buttons it shows.
 TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
 {
@@ -845,12 +940,7 @@ TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
         ASSERT_TRUE(groups);
         groups->ToggleRow(0);
         EXPECT_EQ(groups->stateOf(0), 2);
-        for (int i = 0; i < 6 && at(sheet) != ImportPage::AskShowExpert; ++i)
-            next(sheet);
-        ASSERT_EQ(at(sheet), ImportPage::AskShowExpert);
-        choose(sheet, CWP_I_16_AskShowExpertPage::IDC_EXPERT);
-        next(sheet);
-        auto *expert = page<CWP_I_16_Expert>(sheet);
+        auto *expert = onToExpertPage(sheet);
         ASSERT_TRUE(expert);
         auto *tabTree = dynamic_cast<CWP_I_09_SelCabinets *>(expert->panel(0)->page());
         ASSERT_TRUE(tabTree);
@@ -870,6 +960,65 @@ TEST_F(ImportRoads, TheExpertTabsShowWhatTheNovicePagesChose)
         EXPECT_EQ(CWP_I_09_SelCabinets::stateOf(row(cabinets, QStringLiteral("Site 1"))), 3);
         sheet.SetActivePage(sheet.IndexOfPageId(ImportPage::SelFilterGroups));
         EXPECT_EQ(groups->stateOf(0), 3);
+    });
+}
+
+// The images, "Graphic" and "Summary" tabs are dialogs of their own: their
+// controls carry the tab's ids (none of the novice pages'), with the tab's
+// labels, and the tab's option boxes the tips of the boxes they stand for.
+TEST_F(ImportRoads, TheLastExpertTabsCarryTheirOwnIdsAndLabels)
+{
+    runWizard([&](Sheet &sheet) {
+        toCabinetPage(sheet);
+        auto *expert = onToExpertPage(sheet);
+        ASSERT_TRUE(expert);
+        const struct
+        {
+            int tab;
+            int id;
+            const char *text; // a label's or box's text; null: any
+            int tipOf; // the string whose text is the tip (0: not looked at)
+        } controls[] = {
+            { 4, 6201, "Image Groups", 0 },
+            { 4, 6202, "Images for Import", 0 },
+            { 4, 6203, nullptr, 0 },
+            { 4, 6204, nullptr, 0 },
+            { 4, 6205, nullptr, 6147 },
+            { 4, 6206, nullptr, 6146 },
+            { 5, 6171, "Bitmaps", 0 },
+            { 5, 6172, nullptr, 0 },
+            { 5, 6173, nullptr, 6084 },
+            { 6, 6251, "Summary of Imported Objects", 0 },
+            { 6, 6252, nullptr, 0 },
+            { 6, 6253, "No objects for import selected!", 0 },
+        };
+        const std::map<int, std::vector<int>> noviceIds { { 4, { 6142, 6143, 6144, 6145, 6146, 6147 } },
+            { 5, { 6082, 6083, 6084 } }, { 6, { 5881, 5882, 5883, 5884, 5885 } } };
+        for (const auto &[tab, ids] : noviceIds) {
+            expert->tabs()->setCurrentIndex(tab);
+            QWidget *panel = expert->panel(tab)->page();
+            ASSERT_TRUE(panel) << tab;
+            for (int id : ids)
+                EXPECT_FALSE(panel->findChild<QWidget *>(QString::number(id)))
+                    << "tab " << tab << ", id " << id;
+        }
+        for (const auto &c : controls) {
+            SCOPED_TRACE(c.id);
+            QWidget *control = expert->panel(c.tab)->page()->findChild<QWidget *>(QString::number(c.id));
+            ASSERT_TRUE(control);
+            if (c.text) {
+                const auto *label = qobject_cast<QLabel *>(control);
+                const auto *button = qobject_cast<QAbstractButton *>(control);
+                ASSERT_TRUE(label || button);
+                EXPECT_EQ(label ? label->text() : button->text(), QString::fromLatin1(c.text));
+            }
+            if (c.tipOf) {
+                ASSERT_TRUE(pf::StringTable::contains(c.tipOf));
+                EXPECT_EQ(control->toolTip(), pf::StringTable::text(c.tipOf));
+            }
+        }
+        expert->tabs()->setCurrentIndex(6);
+        shot(sheet, "import-expert-summary-tab.png");
     });
 }
 

@@ -13,6 +13,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_SearchManager.h"
@@ -25,6 +26,8 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/shell/Shell.h"
+#include "platform/shell/gui/ShellIconHelpers.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "strings/Search.h"
@@ -42,6 +45,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QSpinBox>
@@ -63,6 +67,8 @@ class TableHost : public ISearchHost
 public:
     std::vector<int> types;
     std::vector<QStringList> cells;
+    std::vector<std::vector<CGuid>> icons;
+    std::vector<pf::shell::IdList> folders;
     std::atomic<bool> gate { true };
     pf::HResult answer = pf::S_OK;
     std::vector<std::pair<unsigned, int>> commands;
@@ -107,6 +113,7 @@ public:
             out.kind = kind;
             for (int type : types)
                 out.objects.push_back({ pf::Guid::createNew(), type });
+            out.folders = folders;
             out.headlines = headlines;
             return answer;
         };
@@ -122,6 +129,8 @@ public:
         info.exists = true;
         info.type = types[std::size_t(index)];
         info.cells = index < int(cells.size()) ? cells[std::size_t(index)] : QStringList {};
+        if (index < int(icons.size()))
+            info.icons = icons[std::size_t(index)];
         return info;
     }
     bool RunResultCommand(unsigned command, const SearchResultBlock &, int index) override
@@ -418,10 +427,17 @@ TEST(SearchResults, SortingAndDoubleClicks)
                 return list->topLevelItem(i);
         return static_cast<QTreeWidgetItem *>(nullptr);
     };
-    emit list->itemDoubleClicked(itemOf(2), 0);
-    ASSERT_EQ(f.host.commands.size(), 1u);
+    // A double click takes the selected row, once its own handling is over.
+    auto doubleClick = [&](int result) {
+        itemOf(result)->setSelected(true);
+        emit list->itemDoubleClicked(itemOf(result), 0);
+    };
+    doubleClick(2);
+    EXPECT_TRUE(f.host.commands.empty()) << "posted, not run inside the click";
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !f.host.commands.empty(); }));
     EXPECT_EQ(f.host.commands[0], std::make_pair(searchcmd::OpenObjectLink, 2));
-    emit list->itemDoubleClicked(itemOf(1), 0);
+    doubleClick(1);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !f.services.recorder.asked.isEmpty(); }));
     EXPECT_EQ(f.host.commands.size(), 1u);
     ASSERT_EQ(f.services.recorder.asked.size(), 1);
     EXPECT_EQ(f.services.recorder.asked[0].prompt.textId, IDS_SEARCH_NOT_AS_PAGE_TAB);
@@ -435,6 +451,149 @@ TEST(SearchResults, SortingAndDoubleClicks)
             searchcmd::OpenObjectLink, searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
     EXPECT_EQ(f.page->ResultMenu(3),
         (std::vector<unsigned> { searchcmd::SelectObject, 0, searchcmd::ObjectProperties }));
+}
+
+// The menu and a double click act on the selected row, wherever the pointer
+// is; without a selected row the menu does not come up.
+TEST(SearchResults, MenuAndDoubleClickTakeTheSelectedRowNotThePointers)
+{
+    Fixture f;
+    f.host.types = { ObjectType::Section, ObjectType::Cabinet };
+    f.host.cells = { { QStringLiteral("Home"), QStringLiteral("Work"), QStringLiteral("Notes"), QString() },
+        { QStringLiteral("Play"), QString(), QString(), QString() } };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QPoint onRow0 = list->visualItemRect(list->topLevelItem(0)).center();
+    const QPoint onRow1 = list->visualItemRect(list->topLevelItem(1)).center();
+    const QPoint below(onRow1.x(), list->viewport()->height() - 4);
+    ASSERT_FALSE(list->itemAt(below));
+    const QStringList sectionMenu { "&Open Link", "&Select", "&Properties..." };
+    const QStringList cabinetMenu { "&Select", "&Properties..." };
+    const struct
+    {
+        const char *what;
+        int selected; // -1: none
+        QPoint at;
+        QStringList offered; // empty: no menu
+    } cases[] = {
+        { "on the selected row", 0, onRow0, sectionMenu },
+        { "on empty space beside the selection", 1, below, cabinetMenu },
+        { "on another row than the selected one", 0, onRow1, sectionMenu },
+        { "with nothing selected", -1, onRow0, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        list->clearSelection();
+        if (c.selected >= 0)
+            list->topLevelItem(c.selected)->setSelected(true);
+        f.host.commands.clear();
+        QStringList offered;
+        // The menu runs its own loop: a timer reads it and picks its last item.
+        QTimer picker;
+        QObject::connect(&picker, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            picker.stop();
+            QAction *last = nullptr;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator()) {
+                    offered << a->text();
+                    last = a;
+                }
+            menu->setActiveAction(last);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        picker.start(20);
+        emit list->customContextMenuRequested(c.at);
+        EXPECT_EQ(offered, c.offered);
+        if (c.offered.isEmpty()) {
+            EXPECT_TRUE(f.host.commands.empty());
+            continue;
+        }
+        ASSERT_EQ(f.host.commands.size(), 1u);
+        EXPECT_EQ(f.host.commands[0], std::make_pair(searchcmd::ObjectProperties, c.selected));
+    }
+    // A double click with no row selected hands the page nothing.
+    list->clearSelection();
+    f.host.commands.clear();
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    list->topLevelItem(1)->setSelected(true);
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !f.services.recorder.asked.isEmpty(); }));
+    EXPECT_TRUE(f.host.commands.empty());
+    EXPECT_EQ(f.services.recorder.asked.size(), 1) << "only the second, on the selected cabinet, warns";
+}
+
+// Object rows show each cell's object icon from the icon store; folder rows
+// show the folder's system icon.
+TEST(SearchResults, RowsShowTheObjectsAndFoldersIcons)
+{
+    CZR_Images store;
+    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
+    const CGuid red(pf::Guid::fromWords(0x1234, 0x44, 0x55, 0x66));
+    const CGuid blue(pf::Guid::fromWords(0x1235, 0x44, 0x55, 0x66));
+    const CGuid absent(pf::Guid::fromWords(0x1236, 0x44, 0x55, 0x66));
+    for (const auto &[id, colour] :
+        { std::pair { red, QColor(Qt::red) }, std::pair { blue, QColor(Qt::blue) } }) {
+        QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+        small.fill(colour);
+        large.fill(colour);
+        ASSERT_TRUE(store.AddIcon(id, small, large, nullptr, false));
+    }
+    CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
+    const auto restore = qScopeGuard([] { CZRO_BaseObject::SetIconStoreAccessor({}); });
+
+    Fixture f;
+    f.host.types = { ObjectType::Section, ObjectType::Cabinet };
+    f.host.cells
+        = { { QStringLiteral("Home"), QStringLiteral("Work"), QStringLiteral("Notes"), QStringLiteral("/x") },
+              { QStringLiteral("Play"), QString(), QString(), QString() } };
+    f.host.icons = { { red, blue, red, CGuid() }, { absent, CGuid(), CGuid(), CGuid() } };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    QTreeWidget *list = f.frame->resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    auto colourAt = [&](int row, int column) {
+        const QIcon icon = list->topLevelItem(row)->icon(column);
+        return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    struct Cell
+    {
+        int row, column;
+        QColor want; // invalid: no icon
+    } cells[] = {
+        { 0, 0, Qt::red },
+        { 0, 1, Qt::blue },
+        { 0, 2, Qt::red },
+        { 0, 3, QColor() },
+        { 1, 0, QColor() }, // an icon the store lacks
+        { 1, 1, QColor() },
+    };
+    for (const Cell &c : cells)
+        EXPECT_EQ(colourAt(c.row, c.column), c.want) << c.row << "/" << c.column;
+    f.shoot("search-object-icons.png");
+
+    vrtest::TempDir dir;
+    f.host.types.clear();
+    f.host.folders = { pf::shell::listFromPath(QFile::encodeName(dir.path())) };
+    f.pane()->showKind(2);
+    f.pane()->searchEdit(2)->setText(QStringLiteral("x"));
+    f.pane()->runSearch();
+    list = f.frame->resultList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    int normal = -1, open = -1;
+    pf::shell::FileIcons *icons = GetPidlSysIconIndexes(f.host.folders[0].data(), &normal, &open, false);
+    ASSERT_TRUE(icons && normal >= 0);
+    const QIcon shown = list->topLevelItem(0)->icon(0);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixmap(16, 16).toImage(), icons->icon(normal).pixmap(16, 16).toImage());
+    f.shoot("search-icons.png");
 }
 
 // A headline result: rows with summaries, bold while unread; marks, the

@@ -14,6 +14,7 @@
 #include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchHeadlineView.h"
 #include "desktop/search/ui/SearchTasksPane.h"
+#include "desktop/web/view/VelunorHTMLView.h"
 #include "platform/web/WebView.h"
 #include "platform/web/dom/DomSnapshot.h"
 
@@ -29,11 +30,25 @@ class LinkHost : public ISearchHost
 public:
     std::vector<QByteArray> headlines;
     QStringList opened;
+    // The panel's answer to a new-window request and the window it gives.
+    pf::HResult windowAnswer = pf::E_NOTIMPL;
+    IWebView *window = nullptr;
+    int windowsAsked = 0;
 
     bool OpenWebLink(const QString &url) override
     {
         opened << url;
         return true;
+    }
+    pf::HResult OpenBrowserWindow(pf::IUnknown **out) override
+    {
+        ++windowsAsked;
+        *out = nullptr;
+        if (window && pf::succeeded(windowAnswer)) {
+            window->AddRef();
+            *out = window;
+        }
+        return windowAnswer;
     }
     SearchJob PrepareSearch(const SearchCriteria &) override
     {
@@ -176,9 +191,16 @@ TEST_F(SearchHeadlinePage, ReadMoreGoesToThePanelsBrowserAndThePageStays)
         if (l.text.contains(QLatin1String("Read more")))
             index = l.index;
     ASSERT_GE(index, 0);
+    // The panel would give a browser window; a clicked link does not ask.
+    QWidget holder;
+    auto *window = new CVelunorHTMLView(&holder);
+    host.window = window;
+    host.windowAnswer = pf::S_OK;
     browser->click(index, [](bool) {});
     ASSERT_TRUE(vrtest::waitUntil([&] { return !host.opened.isEmpty(); }));
     EXPECT_EQ(host.opened, QStringList { link });
+    EXPECT_EQ(host.windowsAsked, 0);
+    host.window = nullptr;
     EXPECT_EQ(server.count("/story.html"), 0) << "the headline's view never loads it itself";
 
     // A link of another scheme the page might hold opens nothing.
@@ -209,4 +231,51 @@ TEST_F(SearchHeadlinePage, Picture_AHeadlineResultWithItsPage)
     QProcess::execute(QStringLiteral("import"),
         { QStringLiteral("-window"), QStringLiteral("root"),
             shots + QStringLiteral("/search-headline-page.png") });
+}
+
+// A new-window request other than a clicked link's own target opens in the
+// new browser window the panel gives; a refusal opens nothing; without a
+// window the link goes to the panel's browser.
+TEST_F(SearchHeadlinePage, NewWindowRequests_GoToANewBrowserWindowUnlessALinksOwnTarget)
+{
+    host.headlines
+        = { packed(QStringLiteral("Story"), QStringLiteral("Text"), QStringLiteral("http://127.0.0.1:1/s")) };
+    search();
+    CSearchHeadlineView *view = frame->headlineView();
+    ASSERT_TRUE(view);
+    QWidget holder;
+    auto *window = new CVelunorHTMLView(&holder);
+    pf::web::WebView *windowPage = nullptr;
+    ASSERT_EQ(window->GetBrowser(&windowPage), pf::S_OK);
+    ASSERT_TRUE(windowPage);
+    const QUrl url(QStringLiteral("http://127.0.0.1:1/new"));
+    const struct
+    {
+        const char *what;
+        bool linkTarget;
+        pf::HResult answer;
+        bool opensInWindow;
+        bool toPanel;
+        int asked;
+    } cases[] = {
+        { "a clicked link's target", true, pf::S_OK, false, true, 0 },
+        { "a window asked by keys", false, pf::S_OK, true, false, 1 },
+        { "the panel refuses", false, pf::S_FALSE, false, false, 1 },
+        { "no window to be had", false, pf::E_FAIL, false, true, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        host.opened.clear();
+        host.windowsAsked = 0;
+        host.window = window;
+        host.windowAnswer = c.answer;
+        pf::web::NewWindowRequest request;
+        request.url = url;
+        request.userInitiated = true;
+        request.linkTarget = c.linkTarget;
+        EXPECT_EQ(view->OnNewWindow(request), c.opensInWindow ? windowPage : nullptr);
+        EXPECT_EQ(host.opened, c.toPanel ? QStringList { url.toString() } : QStringList {});
+        EXPECT_EQ(host.windowsAsked, c.asked);
+    }
+    host.window = nullptr;
 }

@@ -5,18 +5,23 @@
 // browser opens.
 
 #include "tests/support/GTestQt.h"
+#include "tests/support/RecordingPrompts.h"
 
+#include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
 #include "desktop/states/ui/DlgCleanupSystem.h"
 #include "desktop/states/ui/DlgCreateOptionSet.h"
 #include "desktop/states/ui/DlgInvalidState.h"
 #include "desktop/states/ui/DlgStateExecution.h"
 #include "desktop/states/ui/StateUi.h"
+#include "platform/shell/gui/ShellIconHelpers.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,4 +217,85 @@ TEST(LoadSavePage, BrowsingOpensAtTheNearestExistingFolder)
     EXPECT_EQ(CDP_Options_LoadSave::browseStart(a), a);
     EXPECT_EQ(CDP_Options_LoadSave::browseStart(a + QStringLiteral("/gone/also gone")), a);
     EXPECT_EQ(CDP_Options_LoadSave::browseStart(QString()), QDir::homePath());
+}
+
+// The template path shows its folder's icon (none for no path, the plain one
+// for a path that names no folder); typing takes the icon away until leaving
+// the edit takes the typed path; the "..." button browses; the file system
+// completes what is typed.
+TEST(LoadSavePage, ThePathShowsItsFolderIconAndIsTakenOnLeaving)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("templates")));
+    const QString folder = dir.path() + QStringLiteral("/templates");
+    CZRO_LoadSaveOptions::Copies copies;
+    copies.saveOption = 0;
+    copies.minutes = 10;
+    copies.templatesPath = folder;
+    QStringList browsed;
+    QString browseAnswer;
+    RecordingPrompts prompts;
+    QWidget host;
+    auto *page = new CDP_Options_LoadSave(
+        &copies,
+        [&](const QString &, const QString &start) {
+            browsed << start;
+            return browseAnswer;
+        },
+        prompts);
+    ASSERT_TRUE(page->ActivatePage(&host, nullptr));
+    host.show();
+    CCtrlXPDropEditWithIcon *edit = page->pathEdit();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->buttonKind(), int(CCtrlDropEditBase::PushButton));
+    EXPECT_EQ(edit->text(), folder);
+    EXPECT_FALSE(edit->icon().isNull()) << "the folder's icon";
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    EXPECT_EQ(picture(edit->icon()), picture(GetFileIcon(folder, true)));
+    EXPECT_TRUE(edit->completer()) << "the file system completes the path";
+
+    const QIcon plain = pf::shell::FileIcons::instance().icon(0);
+    const struct
+    {
+        const char *what;
+        QString typed;
+        bool icon; // after leaving
+        bool plainIcon;
+    } cases[] = {
+        { "a folder", folder, true, false },
+        { "no folder", dir.path() + QStringLiteral("/gone"), true, true },
+        { "nothing", QString(), false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        if (!c.typed.isEmpty())
+            QTest::keyClicks(edit, c.typed);
+        EXPECT_TRUE(edit->icon().isNull()) << "no icon while typing";
+        EXPECT_EQ(copies.templatesPath, c.typed);
+        if (QAbstractItemView *list = edit->completer()->popup())
+            list->hide();
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->icon().isNull(), !c.icon);
+        if (c.plainIcon) {
+            EXPECT_EQ(picture(edit->icon()), picture(plain));
+        }
+        EXPECT_EQ(edit->selectedText(), c.typed) << "shown again all selected";
+    }
+
+    // The button browses from the nearest existing folder.
+    copies.templatesPath = dir.path() + QStringLiteral("/gone/also");
+    browseAnswer = folder;
+    emit edit->buttonCommand(CDP_Options_LoadSave::IDC_PATH);
+    EXPECT_EQ(browsed, QStringList { dir.path() });
+    EXPECT_EQ(copies.templatesPath, folder);
+    EXPECT_EQ(edit->text(), folder);
+    EXPECT_FALSE(edit->icon().isNull());
+    if (const QString shots = qEnvironmentVariable("VR_SHOT_DIR"); !shots.isEmpty()) {
+        host.resize(600, 300);
+        page->resize(600, 300);
+        host.grab().save(shots + QStringLiteral("/load-save-page.png"));
+    }
 }

@@ -22,6 +22,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -91,6 +92,56 @@ TEST(StatePages, TheOptionTreeWritesTheStateAndFollowsTheOptionSets)
     tree->SetCheck(selection, false, false, false, true);
     EXPECT_EQ(f.state->options().panel[0][paneloption::selection] & 1, 0);
     EXPECT_EQ(f.state->options().panel[0][paneloption::folder], 0x10000);
+}
+
+// Applying, the snapshot and the option sets are offered where the state
+// can take them: a state whose window is not stored minimized; the state
+// template, holding only its options, has none of them.
+TEST(StatePages, TheOptionsPageOffersApplyAndSnapshotOnlyWhereTheyFit)
+{
+    struct Case
+    {
+        const char *name;
+        bool isTemplate;
+        int showState;
+        bool apply, snapshot, sets;
+    };
+    const Case cases[] = {
+        { "a normal window", false, 1, true, true, true },
+        { "a minimized window", false, 2, true, false, true },
+        { "the state template", true, 1, false, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pages f;
+        CZRO_DesktopState templ(nullptr, CZRO_DesktopState::templateKind);
+        templ.Attach(nullptr, &f.world.context);
+        CCtrlTab2DDlg own;
+        CZRO_DesktopState *edited = c.isTemplate ? &templ : f.state;
+        edited->snapshot().showState = c.showState;
+        CDP_State_Options *page = nullptr;
+        if (c.isTemplate) {
+            templ.CreatePropertyPages(&own, nullptr);
+            own.show();
+            ASSERT_TRUE(templ.pages());
+            page = static_cast<CStatePages *>(templ.pages())->optionsPage();
+            own.container()->SelectTab(0, 0);
+            ASSERT_EQ(own.GetActivePage(), page);
+        } else {
+            f.rebase();
+            page = f.pages()->optionsPage();
+            ASSERT_TRUE(f.on<QWidget>(page, 4741));
+        }
+        page->OnKickIdle();
+        EXPECT_EQ(findControl<QPushButton>(page, 4751)->isEnabled(), c.apply);
+        EXPECT_EQ(findControl<QToolButton>(page, 4750)->isEnabled(), c.snapshot);
+        EXPECT_EQ(findControl<QComboBox>(page, 4749)->isEnabled(), c.sets);
+        EXPECT_EQ(findControl<QToolButton>(page, 50124)->isEnabled(), c.sets);
+        if (c.isTemplate) {
+            own.hide();
+            templ.ReleasePropertyPages(&own, false);
+        }
+    }
 }
 
 TEST(StatePages, SelectAllLeavesTheToolbarVisibilityOff)
@@ -681,7 +732,10 @@ public:
     {
         return panel == livePanel && c == id(1) ? liveDrawerId : CGuid();
     }
-    std::vector<Item> skins() const override { return { { id(50), "Blue" }, { id(51), "Green" } }; }
+    std::vector<Item> skins() const override
+    {
+        return { { id(50), "Blue", pictures() }, { id(51), "Green" } };
+    }
     CGuid cabinetSkin(const CGuid &c) const override { return c == id(1) ? id(51) : CGuid(); }
     std::vector<Item> filters() const override
     {
@@ -790,12 +844,23 @@ TEST(StatePanelPages, TheActiveSkinFollowsTheUsage)
     f.rebase();
     auto *active = f.on<QLineEdit>(f.pages()->generalPage(0), 4350);
     ASSERT_TRUE(active);
+    // The field shows the skin's icon beside its name, when it has one.
+    const auto shownIcon = [active]() -> const QAction * {
+        for (const QAction *a : active->actions())
+            if (a->isVisible())
+                return a;
+        return nullptr;
+    };
     EXPECT_EQ(active->text(), QStringLiteral("Blue"))
         << "a cabinet without a skin of its own shows the default";
+    ASSERT_TRUE(shownIcon());
+    EXPECT_EQ(shownIcon()->icon().pixmap(16, 16).toImage(), TableSource::pictures().pixmap(16, 16).toImage());
     f.choose(findControl<QComboBox>(f.pages()->generalPage(0), 4341), 0);
     EXPECT_EQ(active->text(), QStringLiteral("Green")) << "the cabinet's own skin";
+    EXPECT_FALSE(shownIcon()) << "Green has no icon";
     f.choose(findControl<QComboBox>(f.pages()->generalPage(0), 4349), 0);
     EXPECT_EQ(active->text(), QStringLiteral("Blue"));
+    EXPECT_TRUE(shownIcon());
     EXPECT_EQ(r.useCabinetSkin, 0);
 }
 
@@ -891,6 +956,34 @@ TEST(StatePages, TheCurrentDesktopsWindowPageFollowsTheRealWindow)
     EXPECT_EQ(findControl<QSpinBox>(page, 4762)->value(), 70);
     EXPECT_EQ(findControl<QSpinBox>(page, 4764)->value(), 500);
     EXPECT_EQ(f.current.snapshot().windowRect, QRect(70, 80, 500, 400));
+}
+
+// The current desktop's bar list shows and hides the live bars at once;
+// Cancel puts the bars back where and as they were, a saved state's list
+// never touches them.
+TEST(StatePages, CancelPutsTheCurrentDesktopsBarsBack)
+{
+    for (const bool currentDesktop : { true, false }) {
+        SCOPED_TRACE(currentDesktop ? "current desktop" : "saved state");
+        Pages f(currentDesktop);
+        CZRO_DesktopState *edited = currentDesktop ? &f.current : f.state;
+        edited->options().main[stateoption::toolbarVisibility] = 1;
+        edited->snapshot().toolbars = f.world.desktop.bars;
+        edited->BeginEdit();
+        f.pages()->load();
+        const std::vector<ToolbarVisibilityEntry> bars = f.world.desktop.bars;
+        auto *list = f.on<CQXHCheckListBox>(f.pages()->windowPage(), 4767);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->GetCheck(0));
+        list->item(0)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(f.world.desktop.bars[1].visible, currentDesktop ? 0 : 1);
+        // The user dragged a bar meanwhile.
+        f.world.desktop.layout = QByteArray("dock-2");
+        f.undo();
+        EXPECT_EQ(f.world.desktop.bars, bars);
+        EXPECT_EQ(f.world.desktop.layout, currentDesktop ? QByteArray("dock-1") : QByteArray("dock-2"));
+        EXPECT_TRUE(f.world.desktop.painting);
+    }
 }
 
 TEST(StatePanelPages, AChosenCabinetStartsOnTheLivePanelsDrawerOnlyForTheCurrentDesktop)

@@ -53,6 +53,12 @@ using Services = TestDesktopServices;
 struct Content : IToolbarContent
 {
     std::vector<std::pair<int, int>> objectMenus;
+    QStringList openedFolders;
+    bool openFolder(const QString &path) override
+    {
+        openedFolders << path;
+        return false;
+    }
     bool showObjectMenu(int kind, int index, QPoint) override
     {
         objectMenus.emplace_back(kind, index);
@@ -426,17 +432,20 @@ TEST_F(AddressBarTest, RightClickOnAnObjectBarAsksThePanelForItsMenu)
     EXPECT_EQ(content.objectMenus.size(), 1u);
 }
 
+// A command run from the menu leaves the item shown in the panel; a menu
+// closed without one asks the panel nothing.
 TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
 {
     struct RecordingShell : CContentShell
     {
         QStringList tracked;
         QWidget *owner = nullptr;
+        bool ran = true;
         bool TrackItemContextMenu(QWidget *window, const pf::u8 *list, int, int) override
         {
             owner = window;
             tracked << GetPidlPath(list);
-            return true;
+            return ran;
         }
     } shell;
     CContentShell *saved = contentServices().shell;
@@ -460,9 +469,21 @@ TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
     ASSERT_TRUE(bar->overflowButtons().empty());
     ASSERT_FALSE(widget->globalButtonRect(at).isEmpty());
     const QPoint global = widget->globalButtonRect(at).center();
-    host->showBarContextMenu(bar, global, true);
-    EXPECT_EQ(shell.tracked, QStringList { dir.path() });
-    EXPECT_EQ(shell.owner, frame.get());
+    struct Case
+    {
+        bool ran;
+        QStringList shown;
+    };
+    for (const Case &c : { Case { true, { dir.path() } }, Case { false, {} } }) {
+        SCOPED_TRACE(c.ran ? "a command ran" : "no command");
+        shell.ran = c.ran;
+        shell.tracked.clear();
+        content.openedFolders.clear();
+        host->showBarContextMenu(bar, global, true);
+        EXPECT_EQ(shell.tracked, QStringList { dir.path() });
+        EXPECT_EQ(shell.owner, frame.get());
+        EXPECT_EQ(content.openedFolders, c.shown);
+    }
     contentServices().shell = saved;
     BarKit::instance().userTools()->removeAll();
 }
