@@ -114,14 +114,20 @@ void ProgressDialogBase::yieldToEvents()
         return;
     if (!m_sinceFirstYield.isValid())
         m_sinceFirstYield.start();
-    else if (m_sinceFirstYield.elapsed() >= kEveryStepMs && m_sinceYield.elapsed() < kYieldIntervalMs)
+    else if (!m_turnDue && m_sinceFirstYield.elapsed() >= kEveryStepMs
+        && m_sinceYield.elapsed() < kYieldIntervalMs)
         return;
+    m_turnDue = false;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_sinceYield.start();
 }
 
 void ProgressDialogBase::EnableCancel(bool enable)
 {
+    // Once the work may be cancelled, its next step hears of the user at
+    // once: a stretch shorter than a frame would otherwise pass unseen.
+    if (enable && !m_cancelAllowed)
+        m_turnDue = true;
     m_cancelAllowed = enable;
 }
 

@@ -75,6 +75,8 @@ protected:
     int m_position = 0;
     bool m_cancelRequested = false;
     bool m_cancelAllowed = false;
+    // The next step takes its turn of the event loop whatever the frame.
+    bool m_turnDue = false;
     bool m_yield = true;
     // Since the first and the last turn of the event loop while shown;
     // invalid before the first.

@@ -12,6 +12,7 @@
 #include "desktop/browser/ui/ZR_DialogPanel.h"
 #include "desktop/browser/ui/ZR_TreeView.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ui/PlaceLists.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -27,6 +28,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/shell/Shell.h"
+#include "platform/shell/ShellTypes.h"
+#include "platform/shell/gui/FileIcons.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -96,6 +99,18 @@ private:
     CShellBrowserEngine *m_engine;
 };
 
+// A folder's small system icon; none for no folder.
+QIcon smallIconOf(const pf::shell::IdList &folder)
+{
+    pf::shell::FileInfo info;
+    auto &icons = pf::shell::FileIcons::instance();
+    if (folder.isNull()
+        || !icons.fileInfo(folder.data(), pf::shell::shgfi::SYSICONINDEX | pf::shell::shgfi::SMALLICON, &info)
+        || info.iconIndex < 0)
+        return {};
+    return icons.icon(info.iconIndex);
+}
+
 // A search page's window: the frame with its pane, the panel's cabinets in
 // its combo and the engine's folder chooser under its folder fields.
 CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, int kind, const QString &text)
@@ -105,11 +120,12 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
     auto *app = dynamic_cast<CZR_PanelApp *>(page->host());
     IPanelCommandHost *host = app && app->owner() ? app->owner()->commandHost() : nullptr;
     frame->pane()->setCabinets([host] {
-        std::vector<std::pair<pf::Guid, QString>> list;
+        std::vector<CSearchTasksPane::CabinetEntry> list;
         if (CZRO_CabinetManager *cabinets = host ? host->cabinets() : nullptr)
             for (CZRO_BaseObject *cabinet : cabinets->children())
                 if (cabinet->GetTypeCode() == ObjectType::Cabinet)
-                    list.emplace_back(cabinet->objectGuid().toGuid(), cabinet->GetDisplayName());
+                    list.push_back({ cabinet->objectGuid().toGuid(), cabinet->GetDisplayName(),
+                        placelist::objectIcon(cabinet) });
         return list;
     });
     CShellBrowserEngine *engine = app ? app->engine() : nullptr;
@@ -118,9 +134,9 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
         QString name;
         if (!root.isNull())
             name = GetPidlName(root.data(), 0);
-        frame->pane()->setRootFolder(root, name);
+        frame->pane()->setRootFolder(root, name, smallIconOf(root));
         frame->pane()->setFolderChooser(
-            [engine](QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName) {
+            [engine](QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName, QIcon *icon) {
                 const QRect r(field->mapToGlobal(QPoint(0, 0)), field->size());
                 const QRectLike rect { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
                 const pf::shell::IdList &root = engine->options().StartFolderPidl();
@@ -131,6 +147,7 @@ CZR_Panel::SearchPageWindow makeSearchPage(CSearchPage *page, QWidget *parent, i
                     return false;
                 *folder = chosen;
                 *displayName = GetPidlName(chosen.data(), 0);
+                *icon = smallIconOf(chosen);
                 return true;
             });
     }

@@ -18,6 +18,8 @@ namespace tvi {
 constexpr quintptr ROOT = 0xFFFF0000u;
 constexpr quintptr FIRST = 0xFFFF0001u;
 constexpr quintptr LAST = 0xFFFF0002u;
+// As an insert position only: in text order among the parent's children.
+constexpr quintptr SORT = 0xFFFF0003u;
 } // namespace tvi
 
 namespace tvif {

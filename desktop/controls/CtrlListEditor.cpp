@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 
@@ -47,6 +48,19 @@ void CCtrlListEditor::SetEtchedLine(bool on)
 void CCtrlListEditor::SetCaption(const QString &text)
 {
     m_text = text;
+    const QKeySequence keys = QKeySequence::mnemonic(text);
+    if (keys.isEmpty()) {
+        delete m_mnemonic;
+        m_mnemonic = nullptr;
+    } else if (!m_mnemonic) {
+        m_mnemonic = new QShortcut(keys, this);
+        connect(m_mnemonic, &QShortcut::activated, this, [this] {
+            if (QWidget *list = GetListWindow())
+                list->setFocus(Qt::ShortcutFocusReason);
+        });
+    } else {
+        m_mnemonic->setKey(keys);
+    }
     update();
 }
 
@@ -267,11 +281,13 @@ void CCtrlListEditor::SetCaptionAlignment(Qt::Alignment alignment)
 void CCtrlListEditor::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QSize size = m_text.isEmpty() ? QSize() : fontMetrics().size(Qt::TextSingleLine, m_text);
+    const QSize size
+        = m_text.isEmpty() ? QSize() : fontMetrics().size(Qt::TextSingleLine | Qt::TextShowMnemonic, m_text);
     const CaptionLayout layout = captionLayout(m_caption, size, m_alignment, m_etched);
     if (!m_text.isEmpty()) {
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+        p.drawText(layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+            m_text);
     }
     for (const auto &[from, to] : layout.line) {
         // A 3-D band: the shadow above the highlight.

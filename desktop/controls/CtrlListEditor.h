@@ -19,6 +19,7 @@ class QListWidget;
 class QListWidgetItem;
 class QToolBar;
 class QAction;
+class QShortcut;
 
 // Where the caption row puts its text and its etched line: the text
 // single-line and centred vertically (an odd spare pixel above it), at the
@@ -47,6 +48,7 @@ public:
     // The static's alignment: Qt::AlignLeft (the default), AlignHCenter or
     // AlignRight.
     void SetCaptionAlignment(Qt::Alignment alignment);
+    // A '&' marks the caption's mnemonic: Alt and that letter focus the list.
     void SetCaption(const QString &text);
     bool CreateToolbar();
     void RecalcLayout();
@@ -105,6 +107,7 @@ private:
     QString m_text;
     QRect m_caption;
     QToolBar *m_toolBar = nullptr;
+    QShortcut *m_mnemonic = nullptr;
 };
 
 class CCtrlListEditorView : public CCtrlListEditor

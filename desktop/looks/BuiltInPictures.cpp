@@ -163,6 +163,8 @@ QImage Bitmap(int resource)
         return strip(22, exchangeTabCount, 4000);
     if (resource == searchPagesId)
         return strip(16, searchPageCount, 5000);
+    if (resource == treePanesId)
+        return strip(16, treePaneCount, 6000);
     return {};
 }
 

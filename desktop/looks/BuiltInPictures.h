@@ -40,6 +40,10 @@ constexpr int exchangeTabCount = 10;
 // The search pane's page pictures: 16 x 16 on magenta, one per search kind.
 constexpr int searchPagesId = 813;
 constexpr int searchPageCount = 3;
+// The folder view's tree pane page pictures: 16 x 16 on magenta, one per
+// tree kind (section, desktop, bookmark, history, favorites, cabinets).
+constexpr int treePanesId = 846;
+constexpr int treePaneCount = 6;
 
 // An icon (ARGB, transparent around the picture) of size x size.
 QImage Icon(int resource, int size);

@@ -15,6 +15,7 @@
 #include "platform/shell/ItemIds.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
+#include "strings/Search.h"
 
 #include <algorithm>
 #include <new>
@@ -189,6 +190,9 @@ QString CZR_PanelView::GetLocationText() const
 QString CZR_PanelView::GetPresentItemText() const
 {
     if (m_currentPage > 0 && m_currentPage < int(m_pages.size())) {
+        // A search page is named, not addressed.
+        if (m_pages[std::size_t(m_currentPage)]->pageType == 2)
+            return pf::loadString(IDS_SEARCH_PAGE_LOCATION);
         const QString &address = m_pages[std::size_t(m_currentPage)]->address;
         if (!address.isEmpty())
             return address;

@@ -54,6 +54,9 @@ inline constexpr unsigned GoToHeadlineLocation = 51314;
 // The pane's caption button.
 inline constexpr unsigned MinimizePane = 50187;
 inline constexpr unsigned RestorePane = 50188;
+// The pane's own menu.
+inline constexpr unsigned StartSearch = 51315;
+inline constexpr unsigned ClosePage = 51316;
 } // namespace searchcmd
 
 // What a result list needs to know of one result.

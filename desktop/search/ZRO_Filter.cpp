@@ -519,10 +519,16 @@ void CZRO_Filter::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
     removePages(m_pages, dialog, pagesRemoved);
 }
 
-bool CZRO_Filter::SaveEditState(int)
+bool CZRO_Filter::SaveEditState(int reserved)
 {
+    CZRO_BaseObject::SaveEditState(reserved);
+    // An Apply while the pages are open: the panels that use the filter
+    // list their folders again and show its new name.
+    const bool applied = m_saved.has_value();
     m_saved = EditState { { m_fileInclude, m_fileExclude, m_folderInclude, m_folderExclude }, m_showFolders,
         m_filterShortcutTargets };
+    if (applied)
+        NotifyUsers(IFilterUser::FilterChanged);
     return true;
 }
 

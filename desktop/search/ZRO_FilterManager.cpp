@@ -393,6 +393,21 @@ bool CZRO_FilterManager::RemoveGroup(CZRO_FilterGroup *group)
 
 // ---- an import's filters and groups
 
+namespace {
+
+// The copy took the incoming name unchecked: it stays only when no other
+// object of the kind in the list bears it, else the old name comes back.
+void keepNameUnlessFree(CZRO_BaseObject *object, const QString &oldName)
+{
+    const QString incoming = object->GetName();
+    if (oldName.compare(incoming, Qt::CaseInsensitive) == 0)
+        return;
+    object->SetName(oldName, true);
+    object->SetName(incoming, true);
+}
+
+} // namespace
+
 int CZRO_FilterManager::MergeFilters(CZRO_FilterList *target, const CZRO_FilterList *source, bool overwrite)
 {
     if (!target || !source || target == source)
@@ -405,7 +420,9 @@ int CZRO_FilterManager::MergeFilters(CZRO_FilterList *target, const CZRO_FilterL
         if (auto *existing = static_cast<CZRO_Filter *>(target->FindChildByGuid(incoming->objectGuid()))) {
             if (!overwrite)
                 continue;
+            const QString oldName = existing->GetName();
             existing->CopyFrom(incoming);
+            keepNameUnlessFree(existing, oldName);
             existing->SetModified();
             existing->NotifyUsers(IFilterUser::FilterChanged);
             ++count;
@@ -448,7 +465,9 @@ int CZRO_FilterManager::MergeFilterGroups(
             = static_cast<CZRO_FilterGroup *>(target->FindChildByGuid(incoming->objectGuid()))) {
             if (!overwrite)
                 continue;
+            const QString oldName = existing->GetName();
             existing->CZRO_BaseObject::CopyFrom(incoming);
+            keepNameUnlessFree(existing, oldName);
             existing->SetFilters(heldFilters(*incoming));
             existing->SetModified();
             existing->NotifyUsers(IFilterUser::GroupChanged);

@@ -96,6 +96,10 @@ void CBrowserStatusBar::setPartWidget(int part, QWidget *widget)
 
 void CBrowserStatusBar::reset()
 {
+    // The parts' icons go, last first, from the mirror too.
+    for (int i = int(m_icons.size()) - 1; i >= 0; --i)
+        if (m_mirror && !m_icons[i].isNull())
+            m_mirror->setIcon(i, QIcon());
     m_parts = { -1 };
     m_texts = { QString() };
     m_icons.clear();

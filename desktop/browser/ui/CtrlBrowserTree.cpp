@@ -2,15 +2,18 @@
 
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/BrowserTreeWnd.h"
+#include "desktop/content/ZR_Link.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/gui/FileIcons.h"
 #include "platform/shell/views/FolderView.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QBrush>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,6 +27,8 @@
 
 namespace {
 constexpr int RetryMs = 50;
+constexpr char kDuplicatedItems[] = "Duplicated items were inserted into node tree\n.Please remember last "
+                                    "actions you have done, before this message!!!";
 } // namespace
 
 CCtrlBrowserTree::CCtrlBrowserTree(
@@ -108,8 +113,14 @@ quintptr CCtrlBrowserTree::InsertItemText(const QString &text, int image, int se
     node->item.selectedImage = selectedImage;
     node->item.data = data;
     node->item.children = children;
-    if (after != tvi::FIRST && after != tvi::LAST && after != 0 && nodeOf(after)->parent != p)
+    if (after == tvi::SORT)
+        after = p->FindSortedInsertPoint(text, true);
+    else if (after != tvi::FIRST && after != tvi::LAST && after != 0 && nodeOf(after)->parent != p)
         after = tvi::LAST;
+    // Two nodes for one item mean a filler went wrong; both stay, the user is told.
+    bool duplicated = false;
+    for (const CBrowserTreeNode *c = p->firstChild; c && !duplicated; c = c->next)
+        duplicated = c->item.data == data;
     p->AddChild(node, after);
     if (m_wnd && (p == &m_root || p->item.item)) {
         node->item.item
@@ -119,6 +130,8 @@ quintptr CCtrlBrowserTree::InsertItemText(const QString &text, int image, int se
             CBrowserTreeWnd::itemOf(p->item.item)->setExpanded(false);
         }
     }
+    if (duplicated)
+        pf::ui::messageBox(window(), QString::fromLatin1(kDuplicatedItems), QString(), pf::ui::MB_OK);
     return handleOf(node);
 }
 
@@ -538,6 +551,9 @@ bool CCtrlBrowserTree::EditLabel(quintptr handle)
         return false;
     if (m_engine && !(m_engine->GetItemAttributes(GetItemData(handle)) & pf::shell::sfgao::CANRENAME))
         return false;
+    // The top of a feed, feed container or news query is the links library's own.
+    if (node == m_root.firstChild && m_owner && (m_owner->ShownLinkKind() & LinkKind::LinkLibraryMask))
+        return false;
     QTreeWidgetItem *w = CBrowserTreeWnd::itemOf(node->item.item);
     m_editing = w;
     m_editFrom = w->text(0);
@@ -730,24 +746,8 @@ void CCtrlBrowserTree::createWindow()
             activateAgain(node, 0);
     });
     QObject::connect(m_wnd, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        CBrowserTreeNode *node = nodeOfWindowItem(m_wnd->itemAt(at));
-        const QPoint global = m_wnd->viewport()->mapToGlobal(at);
-        // The node stays marked while its menu is open (it is not selected).
-        QPersistentModelIndex marked;
-        if (node && node != m_caret) {
-            marked = m_wnd->indexAt(at);
-            const QSignalBlocker block(m_wnd);
-            QColor mark = m_wnd->palette().color(QPalette::Highlight);
-            mark.setAlpha(90);
-            m_wnd->model()->setData(marked, QBrush(mark), Qt::BackgroundRole);
-        }
-        const QPointer<CCtrlBrowserTree> self(this);
-        if (m_owner)
-            m_owner->ShowTreeItemMenu(handleOf(node), global.x(), global.y());
-        if (self && m_wnd && marked.isValid()) {
-            const QSignalBlocker block(m_wnd);
-            m_wnd->model()->setData(marked, QVariant(), Qt::BackgroundRole);
-        }
+        showMenuAt(
+            nodeOfWindowItem(m_wnd->itemAt(at)), m_wnd->viewport()->mapToGlobal(at), m_wnd->indexAt(at));
     });
     m_wnd->installEventFilter(this);
     m_wnd->viewport()->installEventFilter(this);
@@ -755,6 +755,42 @@ void CCtrlBrowserTree::createWindow()
     m_wnd->show();
     if (hadFocus)
         m_wnd->setFocus();
+}
+
+void CCtrlBrowserTree::showMenuAt(CBrowserTreeNode *node, const QPoint &global, const QModelIndex &row)
+{
+    // The node stays marked while its menu is open (it is not selected);
+    // the picker's nodes are not.
+    QPersistentModelIndex marked;
+    if (node && node != m_caret && m_kind != browsertree::Picker) {
+        marked = row;
+        const QSignalBlocker block(m_wnd);
+        QColor mark = m_wnd->palette().color(QPalette::Highlight);
+        mark.setAlpha(90);
+        m_wnd->model()->setData(marked, QBrush(mark), Qt::BackgroundRole);
+    }
+    const QPointer<CCtrlBrowserTree> self(this);
+    if (m_owner)
+        m_owner->ShowTreeItemMenu(handleOf(node), global.x(), global.y());
+    if (self && m_wnd && marked.isValid()) {
+        const QSignalBlocker block(m_wnd);
+        m_wnd->model()->setData(marked, QVariant(), Qt::BackgroundRole);
+    }
+}
+
+void CCtrlBrowserTree::keyboardMenu()
+{
+    QTreeWidgetItem *item = m_caret ? windowItemOf(handleOf(m_caret)) : nullptr;
+    if (!item)
+        return;
+    const QRect client = m_wnd->viewport()->rect();
+    QPoint at = m_wnd->visualItemRect(item).center();
+    if (at.x() > client.right())
+        at.setX(client.right() - 5);
+    if (at.y() > client.bottom())
+        at.setY(client.bottom());
+    at = QPoint(qMax(at.x(), 0), qMax(at.y(), 0));
+    showMenuAt(m_caret, m_wnd->viewport()->mapToGlobal(at), m_wnd->indexFromItem(item));
 }
 
 void CCtrlBrowserTree::destroyWindow()
@@ -839,6 +875,11 @@ bool CCtrlBrowserTree::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
         m_keyboardSelection = false;
         break;
+    case QEvent::ContextMenu:
+        if (static_cast<QContextMenuEvent *>(event)->reason() != QContextMenuEvent::Keyboard)
+            break;
+        keyboardMenu();
+        return true;
     case QEvent::FocusOut:
         if (watched == m_wnd) {
             if (m_selectionTimer.isActive())

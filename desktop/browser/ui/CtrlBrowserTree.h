@@ -56,6 +56,9 @@ public:
     virtual void OnTreeExpanding(quintptr node, pf::u32 action) { }
     // A key pressed in the tree before the tree's own handling; true: taken.
     virtual bool OnTreeKey(QKeyEvent *key) { return false; }
+    // The link kind of the desktop object shown (0: none); the first
+    // top-level node of a links-library object keeps its name.
+    virtual pf::u32 ShownLinkKind() { return 0; }
 };
 
 class CCtrlBrowserTree : public QWidget, public IBrowserNodeTree
@@ -149,6 +152,9 @@ private:
     void activateAgain(CBrowserTreeNode *node, int flag);
     void endEdit(QTreeWidgetItem *item);
     void displayInfo(const BrowserTreeItem &item, QString *text, int *image, int *selectedImage) const;
+    // The menu of the caret node asked from the keyboard, at its text's centre.
+    void keyboardMenu();
+    void showMenuAt(CBrowserTreeNode *node, const QPoint &global, const QModelIndex &row);
 
     IBrowserTreeOwner *m_owner;
     std::function<QIcon(int image)> m_imageSource;

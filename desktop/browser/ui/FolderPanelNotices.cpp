@@ -8,6 +8,7 @@
 #include "desktop/browser/ui/CtrlBrowserTree.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/WndBrowserFrame.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Browser.h"
@@ -126,9 +127,18 @@ void CFolderPanelView::ItemRenamed(HTREEITEM item, const u8 *, const u8 *)
         return;
     CBrowserTreeUpkeep upkeep(m_engine, m_tree);
     const quintptr node = upkeep.nodeOf(item);
-    // The section's own folder keeps its row as the section names it.
-    if (!node || node == m_tree->GetRootItem())
+    if (!node)
         return;
+    if (node == m_tree->GetRootItem()) {
+        // A folder section's own folder keeps its row as the section names
+        // it; a feed's, feed container's or news query's shows its new name.
+        if (!(ShownLinkKind() & LinkKind::LinkLibraryMask))
+            return;
+        m_tree->RefreshItem(node);
+        if (CZR_Panel *owner = m_notices->listInBranch(node) ? panel() : nullptr)
+            owner->UpdatePaneCaptions();
+        return;
+    }
     upkeep.itemRenamed(item);
     if (!m_notices->listInBranch(node))
         return;

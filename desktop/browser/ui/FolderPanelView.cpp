@@ -13,6 +13,7 @@
 #include "desktop/browser/ui/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
@@ -29,6 +30,7 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/ui/DragDrop.h"
+#include "platform/image/ImageList.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
@@ -49,7 +51,9 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
@@ -419,6 +423,23 @@ void CFolderPanelView::InstallListDrops()
     m_hook->SetDropTarget(m_listDrops->target());
 }
 
+namespace {
+
+// The tree pane page picture of a tree kind, where the screen has more
+// than 16 bits a pixel (none otherwise).
+QIcon treePageIcon(int kind)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->depth() <= 16 || kind < browsertree::Section || kind > browsertree::Cabinets)
+        return {};
+    using pf::image::ImageList;
+    ImageList pictures(16, 16, ImageList::color24 | ImageList::mask, 0, 1);
+    pictures.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::treePanesId), 0x00FF00FF);
+    return QIcon(QPixmap::fromImage(pictures.icon(kind - browsertree::Section)));
+}
+
+} // namespace
+
 void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowserTree *desktop,
     CCtrlBrowserTree *history, CCtrlBrowserTree *favorites, CCtrlBrowserTree *cabinets, int kind)
 {
@@ -443,7 +464,8 @@ void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowse
         // The cabinets tree shows desktop objects: its menus stay the panel's.
         if (t.kind != browsertree::Cabinets)
             t.tree->SetOwner(this);
-        m_treePane->AddPage(loadString(t.caption), t.tree, quintptr(t.kind));
+        const int page = m_treePane->AddPage(loadString(t.caption), t.tree, quintptr(t.kind));
+        m_treePane->SetPageIcon(page, treePageIcon(t.kind));
         m_remembered[t.kind - 1] = t.tree->GetCaret();
         // The folder trees take drops as the section tree does; the cabinets tree holds no folders.
         if (t.kind != browsertree::Cabinets && m_engine) {
@@ -641,6 +663,12 @@ CWnd_PageCtrl *CFolderPanelView::treePane() const
 CWndBrowserFrame *CFolderPanelView::listFrame() const
 {
     return m_listFrame;
+}
+
+pf::u32 CFolderPanelView::ShownLinkKind()
+{
+    CZR_Link *link = section() ? section()->link() : nullptr;
+    return link ? link->resolvedKind() : 0;
 }
 
 bool CFolderPanelView::ShowsFolder(CZRO_Section *section)
@@ -880,6 +908,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
         0);
     auto *tree = new CCtrlBrowserTree(this, m_engine, browsertree::Section, m_flags);
     pages->SetPage(0, loadString(IDS_SECTION_TREE), tree);
+    pages->SetPageIcon(0, treePageIcon(browsertree::Section));
     auto *frame = new CWndBrowserFrame;
     frame->Create(nullptr, ListPaneId, ListPaneId);
     frame->ResetStatusBar();
@@ -1445,7 +1474,9 @@ void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
 
 void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 firstId, u32 lastId)
 {
-    if (!menu || !m_tree || lastId - firstId <= 2 || m_treeKind == browsertree::Cabinets)
+    // A feed's, feed container's or news query's tree offers the links library's items only.
+    if (!menu || !m_tree || lastId - firstId <= 2 || m_treeKind == browsertree::Cabinets
+        || (ShownLinkKind() & LinkKind::LinkLibraryMask))
         return;
     // The command's node, or from the list's menu the node of the folder the list shows.
     quintptr node = 0;

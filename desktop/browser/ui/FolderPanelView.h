@@ -262,6 +262,7 @@ public:
     void ShowTreeItemMenu(quintptr node, int x, int y) override;
     void SetBusy(int pane, bool busy) override;
     bool OnTreeKey(QKeyEvent *key) override;
+    pf::u32 ShownLinkKind() override;
     // A folder of the section tree dragged out: the Desktop Manager runs it.
     bool BeginTreeDrag(quintptr node, const QPoint &point) override;
 

@@ -264,16 +264,17 @@ bool CShellListHook::onContextMenu(const QPoint &screen)
 {
     if (m_owner && m_owner->ShowListMenu(screen.x(), screen.y()))
         return true;
-    // The view shows the shell's own menu (modal, it returns when closed),
-    // with every item counted while the archive hook is back on its folder.
-    if (m_owner) {
+    // The view shows the shell's own menu, with every item counted while
+    // the archive hook is back on its folder, until its command has run.
+    if (m_owner)
         m_owner->SetIncludeAll(m_owner->ReapplyArchiveViewHook());
-        QTimer::singleShot(0, this, [this] {
-            if (m_owner)
-                m_owner->SetIncludeAll(false);
-        });
-    }
     return false;
+}
+
+void CShellListHook::onContextMenuDone()
+{
+    if (m_owner)
+        m_owner->SetIncludeAll(false);
 }
 
 bool CShellListHook::eventFilter(QObject *watched, QEvent *event)

@@ -89,6 +89,7 @@ public:
     void onSelectionChanged() override;
     void onViewModeChanged() override;
     bool onContextMenu(const QPoint &screen) override;
+    void onContextMenuDone() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

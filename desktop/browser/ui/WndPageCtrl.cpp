@@ -67,16 +67,42 @@ void CWnd_PageCtrl::fillPagesMenu()
 {
     m_pagesMenu->clear();
     for (int i = 0; i < GetPageCount(); ++i) {
-        QAction *a = m_pagesMenu->addAction(m_pages[size_t(i)].name);
+        QAction *a = m_pagesMenu->addAction(m_pages[size_t(i)].icon, m_pages[size_t(i)].name);
         a->setCheckable(true);
         a->setChecked(i == GetCurrentPage());
         connect(a, &QAction::triggered, this, [this, i] { SelectPage(i); });
     }
 }
 
+void CWnd_PageCtrl::showCurrentOnButton()
+{
+    if (!m_pageButton)
+        return;
+    const int current = GetCurrentPage();
+    const QString name = GetPageName(current);
+    const QIcon icon = GetPageIcon(current);
+    m_pageButton->setText(name.isEmpty() ? pf::loadString(IDS_PAGE_PANE) : name);
+    m_pageButton->setIcon(icon);
+    m_pageButton->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+}
+
+void CWnd_PageCtrl::SetPageIcon(int index, const QIcon &icon)
+{
+    if (index < 0 || index >= GetPageCount())
+        return;
+    m_pages[size_t(index)].icon = icon;
+    if (index == GetCurrentPage())
+        showCurrentOnButton();
+}
+
+QIcon CWnd_PageCtrl::GetPageIcon(int index) const
+{
+    return index >= 0 && index < GetPageCount() ? m_pages[size_t(index)].icon : QIcon();
+}
+
 int CWnd_PageCtrl::AddPage(const QString &name, QWidget *window, quintptr value)
 {
-    m_pages.push_back({ name, window, value });
+    m_pages.push_back({ name, window, value, QIcon() });
     if (window) {
         window->setParent(this);
         window->hide();
@@ -95,13 +121,13 @@ bool CWnd_PageCtrl::SetPage(int index, const QString &name, QWidget *window, qui
     Entry &e = m_pages[size_t(index)];
     if (e.window && e.window != window && index == GetCurrentPage())
         e.window->hide();
-    e = { name, window, value };
+    e = { name, window, value, QIcon() };
     if (window) {
         window->setParent(this);
         window->setVisible(index == GetCurrentPage());
     }
-    if (index == GetCurrentPage() && m_pageButton)
-        m_pageButton->setText(name.isEmpty() ? pf::loadString(IDS_PAGE_PANE) : name);
+    if (index == GetCurrentPage())
+        showCurrentOnButton();
     updateButtons();
     layoutPages();
     return true;
@@ -183,9 +209,7 @@ bool CWnd_PageCtrl::RemovePage(int index)
         if (gone)
             gone->hide();
         const int now = GetCurrentPage();
-        if (m_pageButton)
-            m_pageButton->setText(
-                GetPageName(now).isEmpty() ? pf::loadString(IDS_PAGE_PANE) : GetPageName(now));
+        showCurrentOnButton();
         layoutPages();
         call(Changed, now);
     }
@@ -239,9 +263,7 @@ void CWnd_PageCtrl::switchPages(int fromPage, int toPage)
         if (hadFocus)
             newW->setFocus();
     }
-    if (m_pageButton)
-        m_pageButton->setText(
-            GetPageName(toPage).isEmpty() ? pf::loadString(IDS_PAGE_PANE) : GetPageName(toPage));
+    showCurrentOnButton();
     updateButtons();
     layoutPages();
 }

@@ -8,6 +8,7 @@
 // Removing a page in front of the current one keeps the current page and
 // renumbers the history; only removing the current page itself switches.
 
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -47,6 +48,10 @@ public:
     QWidget *GetPageWindow(int index) const; // -1: the current page
     int GetPageCount() const { return int(m_pages.size()); }
     QString GetPageName(int index) const;
+    // The page's picture, shown beside its name in the page list and on the
+    // page button; a null icon shows the name alone.
+    void SetPageIcon(int index, const QIcon &icon);
+    QIcon GetPageIcon(int index) const;
     int GetCurrentPage() const { return m_history.value(m_historyPos, 0); }
     int SelectPage(int index);
     int SelectPageOfWindow(QWidget *window);
@@ -75,6 +80,7 @@ private:
         QString name;
         QPointer<QWidget> window;
         quintptr value = 0;
+        QIcon icon;
     };
     int call(int code, qintptr a = 0, qintptr b = 0, qintptr c = 0);
     void createToolbar();
@@ -82,6 +88,8 @@ private:
     void layoutPages();
     void updateButtons();
     void fillPagesMenu();
+    // The page button names the page shown, with its picture.
+    void showCurrentOnButton();
 
     std::vector<Entry> m_pages;
     QList<int> m_history { 0 };

@@ -25,6 +25,18 @@
 
 using pf::StringTable;
 
+namespace {
+
+// An object's small icon from the desktop's icon store; none without one.
+QIcon smallStoreIcon(const CZRO_BaseObject *object)
+{
+    const auto *store = dynamic_cast<const CZR_Images *>(CZRO_BaseObject::iconStore());
+    const QImage icon = store && object ? store->GetIcon(object->GetIconGuid(), true) : QImage();
+    return icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon));
+}
+
+} // namespace
+
 // ---- one mask list
 
 CFilterMaskList::CFilterMaskList(QWidget *parent)
@@ -103,11 +115,11 @@ CDP_FilterOptions::CDP_FilterOptions(bool folders, QWidget *parent)
     AddToolTip(m_check, folders ? IDC_SHOW_FOLDERS : IDC_SHORTCUT_TARGETS);
     grid->addWidget(m_check, 0, 0, 1, 2);
     m_include = new CFilterMaskList(this);
-    m_include->SetCaption(folders ? QStringLiteral(" Include folders") : QStringLiteral(" Include files"));
+    m_include->SetCaption(folders ? QStringLiteral(" &Include folders") : QStringLiteral(" &Include files"));
     pf::ui::setControlId(m_include, folders ? IDC_FOLDER_INCLUDE : IDC_FILE_INCLUDE);
     AddToolTip(m_include, folders ? IDC_FOLDER_INCLUDE : IDC_FILE_INCLUDE);
     m_exclude = new CFilterMaskList(this);
-    m_exclude->SetCaption(folders ? QStringLiteral(" Exclude folders") : QStringLiteral(" Exclude files"));
+    m_exclude->SetCaption(folders ? QStringLiteral(" &Exclude folders") : QStringLiteral(" &Exclude files"));
     pf::ui::setControlId(m_exclude, folders ? IDC_FOLDER_EXCLUDE : IDC_FILE_EXCLUDE);
     AddToolTip(m_exclude, folders ? IDC_FOLDER_EXCLUDE : IDC_FILE_EXCLUDE);
     grid->addWidget(m_include, 1, 0);
@@ -208,12 +220,7 @@ void CDP_FilterReferences::Refresh()
         auto *row = new QTreeWidgetItem(m_list);
         row->setText(0, QString::asprintf("%5d", ++position));
         row->setText(1, group->GetDisplayName());
-        // The groups' icons come from the desktop's icon store.
-        if (const auto *store = dynamic_cast<const CZR_Images *>(CZRO_BaseObject::iconStore())) {
-            const QImage icon = store->GetIcon(group->GetIconGuid(), true);
-            if (!icon.isNull())
-                row->setIcon(1, QIcon(QPixmap::fromImage(icon)));
-        }
+        row->setIcon(1, smallStoreIcon(group));
     }
     m_bReady = true;
 }
@@ -356,8 +363,10 @@ QListWidgetItem *CDP_FilterGroup_Filters::AddRow(QListWidget *list, const CGuid 
     CZRO_Filter *filter = m_group && m_group->owner() ? m_group->owner()->FindFilter(guid) : nullptr;
     auto *row = new QListWidgetItem(filter ? filter->GetDisplayName() : QString(), list);
     row->setData(Qt::UserRole, guid.Format());
-    if (filter)
+    if (filter) {
         row->setToolTip(filter->GetTooltip());
+        row->setIcon(smallStoreIcon(filter));
+    }
     return row;
 }
 
@@ -461,7 +470,7 @@ bool CDP_FilterGroup_Filters::OnMove(int delta)
 {
     const QList<int> rows = selectedRowsOf(m_assigned);
     if (!m_group || rows.size() != 1 || !m_group->MoveFilter(rows.first(), delta)) {
-        QApplication::beep();
+        pf::ui::messageBeep(pf::ui::MB_ICONASTERISK);
         return false;
     }
     const int to = rows.first() + delta;

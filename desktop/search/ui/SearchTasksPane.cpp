@@ -4,12 +4,14 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/core/OleDate.h"
 #include "platform/ui/ControlId.h"
+#include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Search.h"
 #include "strings/VrDesktop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QFormLayout>
@@ -17,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,9 +165,11 @@ QWidget *CSearchTasksPane::folderField(QWidget *dialog, int id, int kind)
     connect(field, &QToolButton::clicked, this, [this, field, kind] {
         pf::shell::IdList chosen;
         QString name;
-        if (m_chooser && m_chooser(field, kind, &chosen, &name)) {
+        QIcon icon;
+        if (m_chooser && m_chooser(field, kind, &chosen, &name, &icon)) {
             m_folders[kind - 2] = chosen;
             field->setText(name);
+            field->setIcon(icon);
         }
     });
     dialog->layout()->addWidget(new QLabel(QStringLiteral("Start Search In:"), dialog));
@@ -391,19 +396,21 @@ void CSearchTasksPane::setCabinets(CabinetList cabinets)
         m_cabinetCombo->removeItem(1);
     if (!m_cabinets)
         return;
-    for (const auto &[guid, caption] : m_cabinets())
-        m_cabinetCombo->addItem(caption.left(259),
-            QVariant::fromValue(QByteArray(reinterpret_cast<const char *>(guid.data()), 16)));
+    for (const CabinetEntry &cabinet : m_cabinets())
+        m_cabinetCombo->addItem(cabinet.icon, cabinet.caption.left(259),
+            QVariant::fromValue(QByteArray(reinterpret_cast<const char *>(cabinet.guid.data()), 16)));
 }
 
-void CSearchTasksPane::setRootFolder(const pf::shell::IdList &root, const QString &name)
+void CSearchTasksPane::setRootFolder(const pf::shell::IdList &root, const QString &name, const QIcon &icon)
 {
     const int fields[2] = { 2444, 7112 };
     for (int i = 0; i < 2; ++i) {
         if (m_folders[i].isNull())
             m_folders[i] = root;
-        if (auto *field = findControl<QToolButton>(this, fields[i]))
+        if (auto *field = findControl<QToolButton>(this, fields[i])) {
             field->setText(name);
+            field->setIcon(icon);
+        }
     }
 }
 
@@ -569,6 +576,28 @@ void CSearchTasksPane::runSearch()
     SearchCriteria criteria;
     if (FillCriteria(shownKind(), &criteria))
         m_page->Search(criteria);
+}
+
+void CSearchTasksPane::showPaneMenu(const QPoint &global)
+{
+    pf::ui::Menu menu;
+    menu.append(pf::ui::mf::STRING, searchcmd::StartSearch, pf::loadString(IDS_SEARCH_MENU_START));
+    menu.append(pf::ui::mf::STRING, searchcmd::ClosePage, pf::loadString(IDS_SEARCH_MENU_CLOSE));
+    const QPointer<CSearchTasksPane> self(this);
+    const pf::u32 chosen = pf::ui::trackPopupMenu(
+        menu, pf::ui::tpm::RETURNCMD | pf::ui::tpm::RIGHTBUTTON, global.x(), global.y(), this);
+    if (!self)
+        return;
+    if (chosen == searchcmd::StartSearch)
+        runSearch();
+    else if (chosen == searchcmd::ClosePage && m_page)
+        m_page->RemoveFromHost();
+}
+
+void CSearchTasksPane::contextMenuEvent(QContextMenuEvent *event)
+{
+    showPaneMenu(event->globalPos());
+    event->accept();
 }
 
 void CSearchTasksPane::setMinimized(bool minimized)

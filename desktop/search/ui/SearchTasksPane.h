@@ -13,6 +13,8 @@
 #include "desktop/search/SearchCriteria.h"
 #include "platform/ui/bars/ui/TaskPane.h"
 
+#include <QIcon>
+
 #include <functional>
 #include <vector>
 
@@ -26,19 +28,25 @@ class CSearchTasksPane : public pf::ui::bars::TaskPane
 {
     Q_OBJECT
 public:
-    // The cabinets the "Search In Cabinet" combo lists: GUID and caption.
-    using CabinetList = std::function<std::vector<std::pair<pf::Guid, QString>>()>;
+    // A cabinet the "Search In Cabinet" combo lists, with its icon.
+    struct CabinetEntry
+    {
+        pf::Guid guid;
+        QString caption;
+        QIcon icon;
+    };
+    using CabinetList = std::function<std::vector<CabinetEntry>()>;
     // The folder chooser under a "Start Search In" field (kind 2 or 3): the
-    // chosen folder and its display name, or false after a cancel.
-    using FolderChooser
-        = std::function<bool(QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName)>;
+    // chosen folder, its display name and small icon, or false after a cancel.
+    using FolderChooser = std::function<bool(
+        QWidget *field, int kind, pf::shell::IdList *folder, QString *displayName, QIcon *icon)>;
 
     CSearchTasksPane(CSearchPage *page, QWidget *parent = nullptr);
 
     void setCabinets(CabinetList cabinets);
     void setFolderChooser(FolderChooser chooser) { m_chooser = std::move(chooser); }
-    // The start folders' first value (the links library's root) and its name.
-    void setRootFolder(const pf::shell::IdList &root, const QString &name);
+    // The start folders' first value (the links library's root), its name and icon.
+    void setRootFolder(const pf::shell::IdList &root, const QString &name, const QIcon &icon);
 
     // Fills the record (cleared by the caller) from the dialogs of the kind;
     // `now` is the clock the "Item Age" condition counts back from.
@@ -58,6 +66,8 @@ public:
 
     // Runs the shown page's search.
     void runSearch();
+    // The pane's menu at a screen point: "&Start Search" and "&Close".
+    void showPaneMenu(const QPoint &global);
     bool isMinimized() const { return m_keptWidth >= 0; }
     void setMinimized(bool minimized);
 
@@ -77,6 +87,7 @@ private:
     // A criteria dialog by its template id.
     QWidget *dialogById(int id) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     CSearchPage *m_page;
     CabinetList m_cabinets;

@@ -1310,6 +1310,18 @@ void FolderView::showContextMenu(const QPoint &screen)
 {
     if (m_events && m_events->onContextMenu(screen))
         return;
+    // Held for the menu's run: the chosen command may let the view go.
+    struct MenuDone
+    {
+        FolderView *view;
+        ~MenuDone()
+        {
+            if (view->m_events)
+                view->m_events->onContextMenuDone();
+            view->Release();
+        }
+    } done { this };
+    AddRef();
     const bool onItems = !selectedRows().isEmpty();
     IContextMenu *raw = nullptr;
     if (onItems ? failed(GetItemObject(svgio::SELECTION, IID_IContextMenu, reinterpret_cast<void **>(&raw)))

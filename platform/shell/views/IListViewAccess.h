@@ -43,6 +43,9 @@ public:
     // A context menu is asked for at the screen point; true when the
     // client showed one.
     virtual bool onContextMenu(const QPoint &screen) = 0;
+    // The view's own menu (asked for when the client showed none) and the
+    // command chosen from it are over.
+    virtual void onContextMenuDone() { }
 
 protected:
     ~IListViewEvents() = default;

@@ -4,6 +4,7 @@
 #include "desktop/app/DlgProgressPane.h"
 #include "platform/ui/ControlId.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -192,6 +193,34 @@ TEST(ProgressDialogs, Cancel_ReachesAWorkerOnTheSameThread)
             EXPECT_TRUE(dlg.IsCancelled(true));
         }
     }
+}
+
+// Past its first moments the work lets events through once a frame; the
+// step right after cancelling becomes allowed still lets them through, so a
+// cancellable stretch shorter than a frame hears of the user.
+TEST(ProgressDialogs, Cancel_TheFirstStepItIsAllowedInLetsTheUserThrough)
+{
+    CDlgProgress dlg(nullptr, nullptr, false);
+    dlg.show();
+    dlg.SetRange(0, 1000);
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 150)
+        dlg.SetPos(int(since.elapsed()));
+    auto *cancel = findControl<QPushButton>(&dlg, CDlgProgress::CancelButtonId);
+    // Steps until a frame's turn has just been taken: the next steps within
+    // the frame would let nothing through.
+    bool turned = false;
+    QMetaObject::invokeMethod(
+        &dlg, [&] { turned = true; }, Qt::QueuedConnection);
+    for (int i = 0; !turned; ++i)
+        dlg.SetPos(i % 1000);
+    dlg.EnableCancel(true);
+    QMetaObject::invokeMethod(
+        cancel, [cancel] { cancel->click(); }, Qt::QueuedConnection);
+    dlg.SetPos(1);
+    EXPECT_TRUE(dlg.IsCancelled(true)) << "the click came through at the first step";
+    dlg.EnableCancel(false);
 }
 
 TEST(ProgressDialogs, AutoDelete_GoesWithItsWindowAndClearsTheOwner)

@@ -1746,6 +1746,8 @@ TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras
     EXPECT_EQ(searchPages(), 4);
     EXPECT_EQ(view()->pages().back()->title, QStringLiteral("Search"));
     EXPECT_EQ(view()->pages().back()->address, QStringLiteral("Velunor Desktop Search"));
+    EXPECT_EQ(view()->GetPresentItemText(), QStringLiteral("Velunor Desktop Search Page"))
+        << "shown, it is named";
     EXPECT_EQ(panel->pageTabs().currentSearchPage(), pages.back());
     EXPECT_EQ(panel->pageTabs().FindSearchPage(pages.back()), int(view()->pages().size()) - 1);
 

@@ -223,6 +223,67 @@ TEST_F(FilterTest, Users_AreHeldOnceAndGroupsPassThemOn)
     EXPECT_FALSE(g->ReleaseUser(&user));
 }
 
+// An Apply on the open pages tells the filter's users that it changed;
+// opening the pages and Cancel tell nobody.
+TEST_F(FilterTest, ApplyingTheEditedFilterTellsItsUsers)
+{
+    CZRO_Filter *f = manager.AddFilter(QStringLiteral("F"));
+    ASSERT_TRUE(f);
+    RecordingUser user;
+    ASSERT_TRUE(f->AddUser(&user));
+    EXPECT_TRUE(f->SaveEditState(0)); // the pages open
+    EXPECT_TRUE(user.events.empty());
+    f->ParseMaskList(QStringLiteral("*.txt"), false, true);
+    EXPECT_TRUE(f->SaveEditState(0)); // Apply
+    ASSERT_EQ(user.events.size(), 1u);
+    EXPECT_EQ(user.events[0].first, f);
+    EXPECT_EQ(user.events[0].second, IFilterUser::FilterChanged);
+    f->ParseMaskList(QStringLiteral("*.doc"), false, true);
+    f->RestoreEditState(nullptr); // Cancel
+    QString masks;
+    f->GetMaskText(masks, false, false);
+    EXPECT_EQ(masks, QStringLiteral("*.txt"));
+    EXPECT_EQ(user.events.size(), 1u);
+    f->ReleaseUser(&user);
+}
+
+// An imported filter or group that overwrites one of the desktop takes its
+// name only when no other of its kind bears it.
+TEST_F(FilterTest, MergingOverAFilterKeepsItsNameWhenTheNewOneIsTaken)
+{
+    struct Case
+    {
+        const char *incoming;
+        const char *after;
+    };
+    for (const Case &c : { Case { "Other", "Mine" }, Case { "OTHER", "Mine" }, Case { "Free", "Free" },
+             Case { "mine", "mine" } }) {
+        SCOPED_TRACE(c.incoming);
+        CZRO_FilterManager target;
+        target.CreateDefaultFilter();
+        CZRO_Filter *mine = target.AddFilter(QStringLiteral("Mine"));
+        ASSERT_TRUE(target.AddFilter(QStringLiteral("Other")));
+        CZRO_FilterGroup *myGroup = target.AddGroup(QStringLiteral("Mine"));
+        ASSERT_TRUE(target.AddGroup(QStringLiteral("Other")));
+        CZRO_FilterManager source;
+        source.CreateDefaultFilter();
+        CZRO_Filter *incoming = source.AddFilter(QStringLiteral("Incoming"));
+        CZRO_FilterGroup *incomingGroup = source.AddGroup(QStringLiteral("Incoming"));
+        ASSERT_TRUE(mine && myGroup && incoming && incomingGroup);
+        incoming->setObjectGuid(mine->objectGuid());
+        incoming->SetName(QString::fromLatin1(c.incoming), true);
+        incoming->ParseMaskList(QStringLiteral("*.new"), false, true);
+        incomingGroup->setObjectGuid(myGroup->objectGuid());
+        incomingGroup->SetName(QString::fromLatin1(c.incoming), true);
+        source.SetIncluded(true, true);
+        EXPECT_GE(target.MergeFilters(target.filterList(), source.filterList(), true), 1);
+        EXPECT_GE(target.MergeFilterGroups(target.groupList(), source.groupList(), true), 1);
+        EXPECT_EQ(mine->GetName(), QString::fromLatin1(c.after));
+        EXPECT_EQ(myGroup->GetName(), QString::fromLatin1(c.after));
+        EXPECT_EQ(mine->fileIncludes(), QStringList { QStringLiteral("*.new") }) << "the values came in";
+    }
+}
+
 TEST_F(FilterTest, Lists_HaveTheirLimits)
 {
     for (int i = 1; i < CZRO_FilterList::maxFilters; ++i)

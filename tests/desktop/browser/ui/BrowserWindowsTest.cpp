@@ -9,6 +9,7 @@
 #include "desktop/browser/ui/CtrlBrowserTree.h"
 #include "desktop/browser/ui/ShellListHook.h"
 #include "desktop/browser/ui/WndPageCtrl.h"
+#include "desktop/content/ZR_Link.h"
 #include "platform/com/RefCounted.h"
 #include "platform/dnd/ShellDataObjects.h"
 #include "platform/dnd/ui/DragDrop.h"
@@ -158,13 +159,14 @@ struct HookOwner : IShellListHookOwner
     }
     bool ShowListMenu(int, int) override { return false; }
     void SetIncludeAll(bool flag) override { log << QStringLiteral("include all %1").arg(flag); }
-    bool ReapplyArchiveViewHook() override { return false; }
+    bool ReapplyArchiveViewHook() override { return archiveHook; }
     void RememberViewMode() override { log << QStringLiteral("mode"); }
     void MoveOffUnavailableFolder() override { }
     void ListChanged() override { ++listChanges; }
     bool OnListPasteKey(QKeyEvent *) override { return false; }
     QStringList log;
     bool handleDefault = true;
+    bool archiveHook = false;
     int listChanges = 0;
 };
 
@@ -222,6 +224,36 @@ TEST(ShellListHook, ActivationEditsModesAndTheDropTargetFollowTheList)
     EXPECT_FALSE(hook.CreateItemDragImage(1, nullptr).isNull());
     hook.Unhook(false);
     EXPECT_EQ(dnd::registeredDropTarget(before), nullptr);
+}
+
+// The view's own menu counts every item until the menu and its command are
+// over, not only until the menu's first events have been handled.
+TEST(ShellListHook, TheViewsOwnMenuCountsEveryItemUntilItIsOver)
+{
+    vrtest::TempDir tmp;
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    auto browser = ComPtr<Browser>::adopt(new Browser);
+    auto view = openView(tmp.path(), browser.get());
+    HookOwner owner;
+    owner.archiveHook = true;
+    CShellListHook hook(&owner);
+    ASSERT_TRUE(hook.Hook(view.get()));
+    QStringList whileShown;
+    ui::setPopupTracker([&](const ui::Menu &, u32, int, int, QWidget *) -> u32 {
+        QCoreApplication::processEvents(); // the menu's own event loop
+        whileShown = owner.log;
+        return 0;
+    });
+    for (const bool onItem : { false, true }) {
+        SCOPED_TRACE(onItem);
+        owner.log.clear();
+        if (onItem)
+            view->SelectItem(view->model()->row(0).item.data(), svsi::SELECT | svsi::FOCUSED);
+        view->showContextMenu(QPoint(10, 10));
+        EXPECT_EQ(whileShown, QStringList { "include all 1" }) << "the archive hook's answer, kept";
+        EXPECT_EQ(owner.log, QStringList({ "include all 1", "include all 0" }));
+    }
+    ui::setPopupTracker({});
 }
 
 TEST(ShellListHook, SplitTextToWidthCutsLongWords)
@@ -682,6 +714,131 @@ TEST_F(BrowserTree, ARightClickShowsTheNodesMenuWithoutSelectingIt)
     // The left button still selects.
     QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(tree.GetCaret(), b);
+}
+
+// Two children standing for one item are told once, and both stay; the
+// same item under another parent is no fault.
+TEST(BrowserTreeNodes, ADuplicatedItemIsToldAndBothNodesStay)
+{
+    QStringList told;
+    pf::ui::ModalResponderScope boxes([&](const pf::ui::ModalRequest &r) {
+        told << r.text;
+        EXPECT_EQ(r.style, unsigned(pf::ui::MB_OK));
+        return pf::ui::IDOK;
+    });
+    CCtrlBrowserTree tree(nullptr, nullptr, browsertree::Cabinets, 0);
+    const quintptr top = tree.InsertItemText(QStringLiteral("top"), 0, 0, 1, 1, tvi::ROOT, tvi::LAST);
+    const quintptr other = tree.InsertItemText(QStringLiteral("other"), 0, 0, 2, 1, tvi::ROOT, tvi::LAST);
+    struct Case
+    {
+        quintptr parent;
+        quintptr data;
+        bool toldNow;
+    };
+    for (const Case &c : { Case { top, 10, false }, Case { top, 11, false }, Case { other, 10, false },
+             Case { top, 10, true } }) {
+        SCOPED_TRACE(int(c.data));
+        told.clear();
+        ASSERT_NE(tree.InsertItemText(QStringLiteral("n"), 0, 0, c.data, 0, c.parent, tvi::LAST), 0u);
+        EXPECT_EQ(told.size(), c.toldNow ? 1 : 0);
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first(),
+        QStringLiteral(
+            "Duplicated items were inserted into node tree\n.Please remember last actions you have "
+            "done, before this message!!!"));
+    int kept = 0;
+    for (quintptr c = tree.GetChildItem(top); c; c = tree.GetNextSiblingItem(c))
+        kept += tree.GetItemData(c) == HTREEITEM(10) ? 1 : 0;
+    EXPECT_EQ(kept, 2);
+}
+
+// A sorted insertion goes after the greatest text that sorts before it,
+// first when none does, last for an empty text.
+TEST(BrowserTreeNodes, ASortedInsertionFindsItsPlaceByText)
+{
+    CCtrlBrowserTree tree(nullptr, nullptr, browsertree::Cabinets, 0);
+    const quintptr top = tree.InsertItemText(QStringLiteral("top"), 0, 0, 1, 1, tvi::ROOT, tvi::LAST);
+    quintptr data = 10;
+    for (const char *text : { "m", "c", "x", "a", "n", "" })
+        tree.InsertItemText(QString::fromLatin1(text), 0, 0, ++data, 0, top, tvi::SORT);
+    QStringList order;
+    for (quintptr c = tree.GetChildItem(top); c; c = tree.GetNextSiblingItem(c))
+        order << tree.GetItemText(c);
+    EXPECT_EQ(order, QStringList({ "a", "c", "m", "n", "x", "" }));
+}
+
+// The menu key opens the caret node's menu at the middle of its row, not the
+// menu of the row under the top corner.
+TEST_F(BrowserTree, TheMenuKeyOpensTheSelectedNodesMenuAtItsRow)
+{
+    for (const char *f : { "a", "b", "c" })
+        mkdir(QString::fromLatin1(f));
+    makeEngine();
+    struct MenuOwner : TreeOwner
+    {
+        void ShowTreeItemMenu(quintptr node, int x, int y) override
+        {
+            menus << qMakePair(node, QPoint(x, y));
+        }
+        QList<QPair<quintptr, QPoint>> menus;
+    } owner;
+    QWidget host;
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    QTreeWidget *w = rootAndShow(host, tree);
+    ASSERT_NE(w, nullptr);
+    const quintptr c = childNamed(tree, tree.GetRootItem(), QStringLiteral("c"));
+    ASSERT_NE(c, 0u);
+    tree.SelectItem(c);
+    QTreeWidgetItem *row = tree.windowItemOf(c);
+    ASSERT_NE(row, nullptr);
+    const QPoint centre = w->viewport()->mapToGlobal(w->visualItemRect(row).center());
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(w, &key);
+    ASSERT_EQ(owner.menus.size(), 1);
+    EXPECT_EQ(owner.menus.first().first, c);
+    EXPECT_EQ(owner.menus.first().second, centre);
+}
+
+// The top of a feed, feed container or news query keeps its name; the
+// nodes below it, and the top of any other link, can be renamed.
+TEST_F(BrowserTree, TheTopOfALinksLibraryObjectKeepsItsName)
+{
+    mkdir(QStringLiteral("a"));
+    makeEngine();
+    struct KindOwner : TreeOwner
+    {
+        pf::u32 kind = 0;
+        pf::u32 ShownLinkKind() override { return kind; }
+    } owner;
+    QWidget host;
+    CCtrlBrowserTree tree(&owner, engine.get(), browsertree::Section, 0, &host);
+    QTreeWidget *w = rootAndShow(host, tree);
+    ASSERT_NE(w, nullptr);
+    const quintptr top = tree.GetRootItem();
+    const quintptr a = childNamed(tree, top, QStringLiteral("a"));
+    ASSERT_NE(a, 0u);
+    const auto cancel = [&] {
+        for (QLineEdit *e : w->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                QTest::keyClick(e, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    };
+    struct Case
+    {
+        pf::u32 kind;
+        bool topRenames;
+    };
+    for (const Case &k :
+        { Case { 0, true }, Case { LinkKind::Folder, true }, Case { LinkKind::RssFeed, false },
+            Case { LinkKind::RssContainer, false }, Case { LinkKind::NewsQuery, false } }) {
+        SCOPED_TRACE(k.kind);
+        owner.kind = k.kind;
+        EXPECT_EQ(tree.EditLabel(top), k.topRenames);
+        cancel();
+        EXPECT_TRUE(tree.EditLabel(a));
+        cancel();
+    }
 }
 
 // A refused name brings the editor back with that text selected; the pane

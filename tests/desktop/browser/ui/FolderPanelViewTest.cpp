@@ -65,16 +65,21 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QMimeData>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -555,6 +560,24 @@ TEST(BrowserStatusBar, FitsPartsToTheMirrorAndReportsPartOneOnce)
     bar.setText(1, QStringLiteral("12 KB"));
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(bar.text(1), QStringLiteral("12 KB (more)"));
+
+    // A reset takes the parts' icons off the mirror as well.
+    struct IconMirror final : IBrowserStatusBar
+    {
+        void setText(int, const QString &) override { }
+        void setParts(const QList<int> &) override { }
+        void setSimple(bool) override { }
+        void setIcon(int part, const QIcon &icon) override { icons[part] = !icon.isNull(); }
+        QMap<int, bool> icons;
+    } mirror;
+    QPixmap dot(4, 4);
+    dot.fill(Qt::red);
+    bar.setMirror(&mirror, 400);
+    bar.setIcon(0, QIcon(dot));
+    bar.setIcon(1, QIcon(dot));
+    ASSERT_EQ(mirror.icons, (QMap<int, bool> { { 0, true }, { 1, true } }));
+    bar.reset();
+    EXPECT_EQ(mirror.icons, (QMap<int, bool> { { 0, false }, { 1, false } }));
 }
 
 // The right-button drop menu: its items as last shown, and the given answer.
@@ -1486,6 +1509,89 @@ TEST_F(FolderPanel, ASharedTreesItemMenuActsOnItsNode)
     EXPECT_TRUE(desktopTree->IsExpanded(farNode));
     EXPECT_EQ(desktopTree->GetCaret(), desktopTree->GetRootItem());
     EXPECT_EQ(paneItem(), pathOf(engine->GetItemPidl(desktopTree->GetItemData(desktopTree->GetRootItem()))));
+}
+
+// A rename of the section's own folder leaves its row alone for a folder
+// section; a feed's, feed container's or news query's row shows the name again.
+TEST_F(FolderPanel, ARenamedRootShowsItsNameOnlyForALinksLibraryObject)
+{
+    open();
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const quintptr top = tree->GetRootItem();
+    QTreeWidgetItem *row = tree->windowItemOf(top);
+    ASSERT_NE(row, nullptr);
+    const QString name = row->text(0);
+    struct Case
+    {
+        u32 kind;
+        bool shownAgain;
+    };
+    for (const Case &c : { Case { LinkKind::Folder, false }, Case { LinkKind::RssFeed, true },
+             Case { LinkKind::RssContainer, true }, Case { LinkKind::NewsQuery, true } }) {
+        SCOPED_TRACE(c.kind);
+        section->link()->SetKind(c.kind);
+        row->setText(0, QStringLiteral("stale"));
+        view->ItemRenamed(tree->GetItemData(top), nullptr, nullptr);
+        EXPECT_EQ(row->text(0), c.shownAgain ? name : QStringLiteral("stale"));
+    }
+}
+
+// The tree pane's pages carry their kinds' pictures (the screen has more
+// than 16 bits a pixel here): in the page list and on the page button.
+TEST_F(FolderPanel, TheTreePanesPagesShowTheirKindsPictures)
+{
+    open();
+    ASSERT_GT(QGuiApplication::primaryScreen()->depth(), 16);
+    ASSERT_NO_FATAL_FAILURE(lendDesktopTree(CPanelTrees::DesktopTree | CPanelTrees::HistoryTree));
+    CWnd_PageCtrl *pane = view->treePane();
+    ASSERT_EQ(pane->GetPageCount(), 3);
+    QSet<QRgb> middles;
+    for (int i = 0; i < pane->GetPageCount(); ++i) {
+        const QImage picture
+            = pane->GetPageIcon(i).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull()) << i;
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "clear around the picture";
+        middles.insert(picture.pixel(8, 8));
+    }
+    EXPECT_EQ(middles.size(), 3) << "one picture per kind";
+    QToolButton *button = nullptr;
+    for (QToolButton *b : pane->toolbar()->findChildren<QToolButton *>())
+        if (b->menu())
+            button = b; // the page button lists the pages
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), loadString(IDS_DESKTOP_TREE));
+    EXPECT_EQ(button->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32).pixel(8, 8),
+        pane->GetPageIcon(pane->GetCurrentPage())
+            .pixmap(16, 16)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32)
+            .pixel(8, 8));
+}
+
+// The tree's own items (Refresh, Expand or Collapse) are offered for a
+// folder's node, but not in the tree of a feed, feed container or news query.
+TEST_F(FolderPanel, TheTreesOwnMenuItemsStayOutOfALinksLibraryObjectsTree)
+{
+    mkdir(QStringLiteral("inner"));
+    open();
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const HTREEITEM rootItem = tree->GetItemData(tree->GetRootItem());
+    struct Case
+    {
+        u32 kind;
+        bool offered;
+    };
+    for (const Case &c : { Case { LinkKind::Folder, true }, Case { LinkKind::RssFeed, false },
+             Case { LinkKind::RssContainer, false }, Case { LinkKind::NewsQuery, false } }) {
+        SCOPED_TRACE(c.kind);
+        section->link()->SetKind(c.kind);
+        ui::Menu menu;
+        view->AddOwnMenuItems(rootItem, &menu, 100, 200);
+        QStringList texts;
+        for (int i = 0; i < menu.count(); ++i)
+            texts << menu.itemAt(i)->text;
+        EXPECT_EQ(texts.contains(loadString(IDS_TREE_REFRESH)), c.offered) << texts.join(',').toStdString();
+    }
 }
 
 // A folder shown from the desktop tree behind the section tree that is

@@ -9,14 +9,17 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,18 @@ protected:
     CZRO_FilterManager manager;
     CZRO_Filter *texts = nullptr;
 };
+
+// A store of one icon in one colour; its id, the null id when the store failed.
+CGuid addStoreIcon(CZR_Images &store, const QColor &colour)
+{
+    const CGuid icon(pf::Guid::fromWords(0x1234, 0x44, 0x55, 0x66));
+    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+    small.fill(colour);
+    large.fill(colour);
+    if (!store.Create(16, 16, 32, 32, 33, 0, 10) || !store.AddIcon(icon, small, large, nullptr, false))
+        return CGuid();
+    return icon;
+}
 
 } // namespace
 
@@ -106,6 +121,47 @@ TEST_F(FilterPages, TheFolderListsFollowShowFolders)
     EXPECT_TRUE(texts->filterShortcutTargets());
 }
 
+// The lists' captions carry their mnemonics: Alt+I and Alt+E reach the
+// include and the exclude list of the page shown.
+TEST_F(FilterPages, TheListCaptionsMnemonicsFocusTheirLists)
+{
+    CFilterPages pages(texts, nullptr);
+    struct Case
+    {
+        CDP_FilterOptions *page;
+        Qt::Key key;
+        CFilterMaskList *list;
+    };
+    for (const Case &c : { Case { pages.files(), Qt::Key_E, pages.files()->excludeList() },
+             Case { pages.files(), Qt::Key_I, pages.files()->includeList() },
+             Case { pages.folders(), Qt::Key_E, pages.folders()->excludeList() },
+             Case { pages.folders(), Qt::Key_I, pages.folders()->includeList() } }) {
+        SCOPED_TRACE(c.key);
+        if (!c.page->isVisible()) {
+            c.page->resize(400, 300);
+            c.page->show();
+            c.page->activateWindow();
+            ASSERT_TRUE(vrtest::waitUntil([&] { return QApplication::activeWindow() == c.page; }));
+        }
+        c.page->checkBox()->setFocus();
+        QTest::keyClick(c.page->checkBox(), c.key, Qt::AltModifier);
+        EXPECT_TRUE(vrtest::waitUntil([&] { return c.list->GetListWindow()->hasFocus(); }));
+    }
+}
+
+// A picture of the File Options page: VR_FILTER_PAGES_SHOT=<png>.
+TEST_F(FilterPages, Picture_FileOptions)
+{
+    const QString shot = qEnvironmentVariable("VR_FILTER_PAGES_SHOT");
+    if (shot.isEmpty())
+        GTEST_SKIP() << "VR_FILTER_PAGES_SHOT not set";
+    CFilterPages pages(texts, nullptr);
+    pages.files()->resize(460, 260);
+    pages.files()->show();
+    QApplication::processEvents();
+    pages.files()->grab().save(shot);
+}
+
 TEST_F(FilterPages, TheReferencesListTheGroupsAndTheTemplateHasNone)
 {
     CZRO_FilterGroup *media = manager.AddGroup(QStringLiteral("Media"));
@@ -114,12 +170,8 @@ TEST_F(FilterPages, TheReferencesListTheGroupsAndTheTemplateHasNone)
     docs->AddFilter(texts->objectGuid());
     // The rows carry the groups' icons from the icon store.
     CZR_Images store;
-    ASSERT_TRUE(store.Create(16, 16, 32, 32, 33, 0, 10));
-    const CGuid icon(pf::Guid::fromWords(0x1234, 0x44, 0x55, 0x66));
-    QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
-    small.fill(Qt::red);
-    large.fill(Qt::red);
-    ASSERT_TRUE(store.AddIcon(icon, small, large, nullptr, false));
+    const CGuid icon = addStoreIcon(store, Qt::red);
+    ASSERT_FALSE(icon == CGuid());
     CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
     docs->SetIconGuid(icon);
     CFilterPages pages(texts, nullptr);
@@ -136,6 +188,54 @@ TEST_F(FilterPages, TheReferencesListTheGroupsAndTheTemplateHasNone)
     CZRO_Filter templ(nullptr, true);
     CFilterPages templatePages(&templ, nullptr);
     EXPECT_FALSE(templatePages.references());
+}
+
+// Both lists of a group's Filters page show the filters' icons of the
+// icon store, and their tooltips.
+TEST_F(FilterPages, TheGroupPagesRowsCarryTheFiltersIconsAndTooltips)
+{
+    CZR_Images store;
+    const CGuid icon = addStoreIcon(store, Qt::blue);
+    ASSERT_FALSE(icon == CGuid());
+    CZRO_BaseObject::SetIconStoreAccessor([&store] { return &store; });
+    texts->SetIconGuid(icon);
+    texts->SetTooltip(QStringLiteral("Text files"));
+    CZRO_Filter *plain = manager.AddFilter(QStringLiteral("Plain"));
+    CZRO_FilterGroup *group = manager.AddGroup(QStringLiteral("G"));
+    group->AddFilter(texts->objectGuid());
+    CFilterGroupPages pages(group, nullptr);
+    CZRO_BaseObject::SetIconStoreAccessor({});
+    if (const QString dir = qEnvironmentVariable("VR_SHOT_DIR"); !dir.isEmpty()) {
+        pages.filters()->resize(460, 280);
+        pages.filters()->show();
+        QApplication::processEvents();
+        pages.filters()->grab().save(dir + QStringLiteral("/filter-group-icons.png"));
+        pages.filters()->hide();
+    }
+    const auto rowOf = [](QListWidget *list, const QString &name) -> QListWidgetItem * {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == name)
+                return list->item(i);
+        return nullptr;
+    };
+    struct Case
+    {
+        QListWidget *list;
+        QString name;
+        bool icon;
+    };
+    for (const Case &c : { Case { pages.filters()->assigned(), QStringLiteral("Texts"), true },
+             Case { pages.filters()->available(), plain->GetName(), false } }) {
+        SCOPED_TRACE(c.name.toStdString());
+        QListWidgetItem *row = rowOf(c.list, c.name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(!row->icon().isNull(), c.icon);
+        if (c.icon) {
+            EXPECT_EQ(row->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+        }
+    }
+    EXPECT_EQ(
+        rowOf(pages.filters()->assigned(), QStringLiteral("Texts"))->toolTip(), QStringLiteral("Text files"));
 }
 
 TEST_F(FilterPages, ThePagesPassFromOneFilterToTheNextInTheDialog)
@@ -217,10 +317,14 @@ TEST_F(FilterPages, AGroupsFiltersMoveAcrossAndInOrderAndCancelPutsThemBack)
         page->hide();
     }
 
-    // The first one cannot move up; the last moves up one place.
+    // The first one cannot move up (the information beep); the last moves up one place.
+    std::vector<unsigned> beeps;
+    pf::ui::setBeepHook([&](unsigned type) { beeps.push_back(type); });
     page->assigned()->clearSelection();
     page->assigned()->item(0)->setSelected(true);
     EXPECT_FALSE(page->OnMove(-1));
+    pf::ui::setBeepHook({});
+    EXPECT_EQ(beeps, std::vector<unsigned> { pf::ui::MB_ICONASTERISK });
     page->assigned()->clearSelection();
     page->assigned()->item(3)->setSelected(true);
     EXPECT_TRUE(page->OnMove(-1));

@@ -30,6 +30,7 @@
 #include "platform/shell/gui/ShellIconHelpers.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/menu/Menu.h"
 #include "strings/Search.h"
 #include "tests/support/FakeMailProgram.h"
 #include "tests/support/TestFiles.h"
@@ -38,12 +39,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -75,6 +78,7 @@ public:
     std::vector<QByteArray> headlines;
     QStringList opened;
     int removed = 0;
+    int searches = 0;
 
     QStringList shownLocations; // "location | summary"
     QStringList added; // "folder|section: url | title"
@@ -106,6 +110,7 @@ public:
 
     SearchJob PrepareSearch(const SearchCriteria &criteria) override
     {
+        ++searches;
         const int kind = criteria.kind;
         return [this, kind](const std::atomic<int> &cancel, SearchResultBlock &out) {
             while (!gate.load() && !cancel.load())
@@ -312,6 +317,108 @@ TEST(SearchPane, EnterInAFieldsGroupSearchesAndCloseRemovesThePage)
     EXPECT_EQ(f.frame->resultList()->topLevelItemCount(), 1);
     f.control<QPushButton>(2470)->click();
     EXPECT_EQ(f.host.removed, 1);
+}
+
+// The cabinet combo keeps "All Cabinets" first and lists each cabinet with
+// its icon; choosing one names it in the criteria.
+TEST(SearchPane, TheCabinetComboListsTheCabinetsWithTheirIcons)
+{
+    Fixture f;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const pf::Guid home = pf::Guid::createNew();
+    f.pane()->setCabinets([&] {
+        return std::vector<CSearchTasksPane::CabinetEntry> { { home, QStringLiteral("Home"), QIcon(red) },
+            { pf::Guid::createNew(), QStringLiteral("Work"), QIcon() } };
+    });
+    auto *combo = f.control<QComboBox>(2304);
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("All Cabinets"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Home"));
+    ASSERT_FALSE(combo->itemIcon(1).isNull());
+    EXPECT_EQ(combo->itemIcon(1).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_TRUE(combo->itemIcon(2).isNull());
+    combo->setCurrentIndex(1);
+    f.shoot("search-pane-cabinets.png");
+    SearchCriteria criteria;
+    ASSERT_TRUE(f.pane()->FillCriteria(1, &criteria));
+    EXPECT_EQ(criteria.cabinet, home);
+}
+
+// The "Start Search In" fields show the root's name and icon at first and
+// the chosen folder's after a choice; a cancelled choice changes nothing.
+TEST(SearchPane, TheStartFoldersShowTheirNamesAndIcons)
+{
+    Fixture f;
+    QPixmap blue(16, 16), green(16, 16);
+    blue.fill(Qt::blue);
+    green.fill(Qt::green);
+    f.pane()->setRootFolder(pf::shell::IdList::empty(), QStringLiteral("Bookmarks"), QIcon(blue));
+    bool choose = false;
+    f.pane()->setFolderChooser([&](QWidget *, int, pf::shell::IdList *folder, QString *name, QIcon *icon) {
+        if (!choose)
+            return false;
+        *folder = pf::shell::IdList::empty();
+        *name = QStringLiteral("Chosen");
+        *icon = QIcon(green);
+        return true;
+    });
+    const auto middle
+        = [](const QToolButton *b) { return b->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+    for (const int id : { 2444, 7112 }) {
+        SCOPED_TRACE(id);
+        auto *field = f.control<QToolButton>(id);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), QStringLiteral("Bookmarks"));
+        EXPECT_EQ(middle(field), QColor(Qt::blue));
+        choose = false;
+        field->click();
+        EXPECT_EQ(field->text(), QStringLiteral("Bookmarks")) << "cancelled";
+        choose = true;
+        field->click();
+        EXPECT_EQ(field->text(), QStringLiteral("Chosen"));
+        EXPECT_EQ(middle(field), QColor(Qt::green));
+    }
+}
+
+// The pane's own menu, asked for on a group's empty space: "&Start Search"
+// runs the shown page's search, "&Close" removes the page.
+TEST(SearchPane, ItsMenuStartsTheSearchOrClosesThePage)
+{
+    Fixture f;
+    f.host.types = { ObjectType::Section };
+    f.pane()->searchEdit(1)->setText(QStringLiteral("x"));
+    QStringList shown;
+    pf::u32 answer = 0;
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &menu, pf::u32, int, int, QWidget *) -> pf::u32 {
+        shown.clear();
+        for (int i = 0; i < menu.count(); ++i)
+            shown << menu.itemAt(i)->text;
+        return answer;
+    });
+    QWidget *group = f.control<QCheckBox>(2478)->parentWidget();
+    const auto rightClick = [&] {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), group->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(group, &menu);
+    };
+    struct Case
+    {
+        pf::u32 answer;
+        bool searched;
+        int removed;
+    };
+    for (const Case &c : { Case { 0, false, 0 }, Case { searchcmd::StartSearch, true, 0 },
+             Case { searchcmd::ClosePage, false, 1 } }) {
+        SCOPED_TRACE(c.answer);
+        answer = c.answer;
+        const int before = f.host.searches;
+        rightClick();
+        EXPECT_EQ(shown, QStringList({ QStringLiteral("&Start Search"), QStringLiteral("&Close") }));
+        EXPECT_EQ(f.host.searches - before, c.searched ? 1 : 0);
+        EXPECT_EQ(f.host.removed, c.removed);
+    }
+    pf::ui::setPopupTracker({});
 }
 
 // The frame keeps one reference on its page while it lives and gives that
