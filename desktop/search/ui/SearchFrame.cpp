@@ -456,8 +456,13 @@ QIcon stateIcon(int image)
         ImageList list(16, 16, ImageList::color24 | ImageList::mask, 0, 1);
         list.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::headlineStatesId), 0x00FF00FF);
         std::vector<QIcon> cut;
-        for (int i = 0; i < BuiltInPictures::headlineStateCount; ++i)
-            cut.push_back(QIcon(QPixmap::fromImage(list.icon(i))));
+        // A selected row shows the picture as it is, not tinted.
+        for (int i = 0; i < BuiltInPictures::headlineStateCount; ++i) {
+            const QPixmap picture = QPixmap::fromImage(list.icon(i));
+            QIcon icon(picture);
+            icon.addPixmap(picture, QIcon::Selected);
+            cut.push_back(icon);
+        }
         return cut;
     }();
     return image >= 0 && image < int(icons.size()) ? icons[std::size_t(image)] : QIcon();
