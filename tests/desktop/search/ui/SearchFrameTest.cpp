@@ -802,6 +802,32 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     EXPECT_TRUE(mail[3].contains(QLatin1String("http://example.org/1")));
 }
 
+namespace {
+
+// Four unread headlines "A" .. "D", each with its own web link.
+QTreeWidget *searchFourHeadlines(Fixture &f)
+{
+    for (const char *title : { "A", "B", "C", "D" }) {
+        CSearchHeadline h;
+        h.title() = QString::fromLatin1(title);
+        h.link() = QStringLiteral("http://example.org/") + h.title();
+        const QString location = QStringLiteral("\\Feeds\\News");
+        f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
+    }
+    return f.searchHeadlines(QStringLiteral("x"));
+}
+
+QString readRows(const CWnd_SearchFrame &frame)
+{
+    QString read;
+    for (const auto &h : const_cast<CWnd_SearchFrame &>(frame).feed().items)
+        if (h->flags & kHeadlineRead)
+            read += h->title();
+    return read;
+}
+
+} // namespace
+
 // After a delete the focus goes to the next row below that stays, else to
 // the nearest above, and that headline shows; after a mark the focused row
 // keeps the focus and is not read again by it.
@@ -825,14 +851,7 @@ TEST(SearchHeadlineView, DeletingTheFocusedRowHandsTheFocusOnAndMarksKeepIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        for (const char *title : { "A", "B", "C", "D" }) {
-            CSearchHeadline h;
-            h.title() = QString::fromLatin1(title);
-            h.link() = QStringLiteral("http://example.org/") + h.title();
-            const QString location = QStringLiteral("\\Feeds\\News");
-            f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
-        }
-        QTreeWidget *list = f.searchHeadlines(QStringLiteral("x"));
+        QTreeWidget *list = searchFourHeadlines(f);
         ASSERT_TRUE(list);
         // The first row shows unread with the list: chosen after another.
         if (c.focus == 0)
@@ -900,32 +919,6 @@ TEST(SearchHeadlineView, RowsTakeTheHeadlineColoursByState)
     }
     CWnd_SearchFrame::setHeadlineColoursHook({});
 }
-
-namespace {
-
-// Four unread headlines "A" .. "D", each with its own web link.
-QTreeWidget *searchFourHeadlines(Fixture &f)
-{
-    for (const char *title : { "A", "B", "C", "D" }) {
-        CSearchHeadline h;
-        h.title() = QString::fromLatin1(title);
-        h.link() = QStringLiteral("http://example.org/") + h.title();
-        const QString location = QStringLiteral("\\Feeds\\News");
-        f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
-    }
-    return f.searchHeadlines(QStringLiteral("x"));
-}
-
-QString readRows(const CWnd_SearchFrame &frame)
-{
-    QString read;
-    for (const auto &h : const_cast<CWnd_SearchFrame &>(frame).feed().items)
-        if (h->flags & kHeadlineRead)
-            read += h->title();
-    return read;
-}
-
-} // namespace
 
 // The page below shows a row only once the selection settles on it (and
 // that reads it): rows passed on the way stay unread, and several rows
