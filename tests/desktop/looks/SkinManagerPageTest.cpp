@@ -233,7 +233,8 @@ TEST(SkinManagerMenus, TheListMenuTheManagerMenuAndASkinsMenu)
     EXPECT_EQ(f.manager.IndexOfChild(f.skin(2)), 2) << "the new skin went before the second";
     EXPECT_EQ(f.skin(2)->GetName(), QStringLiteral("Zeta"));
     // The template's menu only undoes.
-    CZRO_Skin templ(nullptr, true);
+    contenttest::ServicesRoot templates(f.root);
+    CZRO_Skin templ(&templates, true);
     CSkinEditor templateEditor(nullptr, &templ);
     templateEditor.ShowContextMenu(nullptr, {});
     EXPECT_EQ(menus.last, QStringList({ "Undo Changes (grey)" }));
