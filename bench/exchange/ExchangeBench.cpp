@@ -72,7 +72,9 @@ double peakMb()
 // while an import asks for it.
 struct Desktop
 {
-    Desktop()
+    // Every desktop of a run shares the run's content services (one Link
+    // Manager), as an import into the same program does.
+    explicit Desktop(bench::BenchContent &content)
     {
         cabinets->setContentServices(&content.services);
         images.Create(16, 16, 32, 32, 33, 0, 10);
@@ -93,7 +95,6 @@ struct Desktop
             {}, {}, {} };
     }
 
-    bench::BenchContent content;
     CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(bench::printingServices());
     CZRO_SkinManager *skins = new CZRO_SkinManager(bench::printingServices());
     CZRO_FilterManager *filters = new CZRO_FilterManager(bench::printingServices());
@@ -151,13 +152,13 @@ struct Figures
     QString failed;
 };
 
-Figures measure(int sections, int repeats, double baseMb)
+Figures measure(bench::BenchContent &content, int sections, int repeats, double baseMb)
 {
     Figures f;
     QTemporaryDir dir;
     CZR_Images *current = nullptr;
     CZRO_BaseObject::SetIconStoreAccessor([&current] { return current; });
-    auto source = std::make_unique<Desktop>();
+    auto source = std::make_unique<Desktop>(content);
     current = &source->images;
     std::vector<CGuid> icons;
     for (int i = 0; i < 500; ++i) {
@@ -193,7 +194,7 @@ Figures measure(int sections, int repeats, double baseMb)
 
     f.importMs = medianMs(
         [&] {
-            Desktop target;
+            Desktop target(content);
             current = &target.images;
             CImportTemplate imp;
             imp.setDesktop(target.view(&current));
@@ -222,10 +223,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    bench::BenchContent content;
     const double baseMb = residentMb();
 
-    const Figures small = measure(1000, repeats, baseMb);
-    const Figures large = measure(10000, repeats, baseMb);
+    const Figures small = measure(content, 1000, repeats, baseMb);
+    const Figures large = measure(content, 10000, repeats, baseMb);
     const double exportRatio = (large.exportMs / 10000) / (small.exportMs / 1000);
     const double importRatio = (large.importMs / 10000) / (small.importMs / 1000);
     const double memoryRatio = large.peakMb / std::max(1.0, large.loadedMb);
