@@ -58,7 +58,8 @@ CGuid newGuid()
 
 struct Stores
 {
-    Stores()
+    // Both desktops share the run's content services (one Link Manager).
+    explicit Stores(bench::BenchContent &content)
     {
         cabinets->setContentServices(&content.services);
         images.Create(16, 16, 32, 32, 33, 0, 10);
@@ -74,7 +75,6 @@ struct Stores
         return { cabinets, skins, filters, &images, &bitmaps,
             [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} };
     }
-    bench::BenchContent content;
     CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(bench::printingServices());
     CZRO_SkinManager *skins = new CZRO_SkinManager(bench::printingServices());
     CZRO_FilterManager *filters = new CZRO_FilterManager(bench::printingServices());
@@ -89,10 +89,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    bench::BenchContent content;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.zrx"));
     {
-        Stores source;
+        Stores source(content);
         int made = 0;
         for (int c = 0; c < 10; ++c) {
             auto *cabinet = new CZRO_Cabinet(source.cabinets);
@@ -126,7 +127,7 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    Stores target;
+    Stores target(content);
     std::vector<double> loads, fills;
     double toggle = 0;
     for (int i = 0; i < repeats; ++i) {
