@@ -46,9 +46,10 @@ class ServicesRoot final : public CZRO_BaseObject, public IContentServicesOwner
 {
 public:
     ServicesRoot() = default;
-    // A second root of the same content (one object per root and GUID).
-    explicit ServicesRoot(ServicesRoot &same)
-        : m_same(&same.content.services)
+    // A second root of another root's content (one object per root and
+    // GUID).
+    explicit ServicesRoot(ContentServices &same)
+        : m_same(&same)
     {
     }
     ContentServices *ownContentServices() const override { return m_same ? m_same : &content.services; }

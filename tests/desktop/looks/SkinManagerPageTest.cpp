@@ -214,7 +214,7 @@ TEST(SkinManagerMenus, TheListMenuTheManagerMenuAndASkinsMenu)
 
     // A skin's menu: Delete greyed with one skin, the moves at the ends.
     {
-        contenttest::ServicesRoot sameContent(f.root);
+        contenttest::ServicesRoot sameContent(f.root.content.services);
         CZRO_SkinManager single { vrtest::unpromptedServices() };
         ASSERT_TRUE(single.AttachToParent(&sameContent));
         ASSERT_TRUE(single.AddDefaultSkin(nullptr));
@@ -233,7 +233,7 @@ TEST(SkinManagerMenus, TheListMenuTheManagerMenuAndASkinsMenu)
     EXPECT_EQ(f.manager.IndexOfChild(f.skin(2)), 2) << "the new skin went before the second";
     EXPECT_EQ(f.skin(2)->GetName(), QStringLiteral("Zeta"));
     // The template's menu only undoes.
-    contenttest::ServicesRoot templates(f.root);
+    contenttest::ServicesRoot templates(f.root.content.services);
     CZRO_Skin templ(&templates, true);
     CSkinEditor templateEditor(nullptr, &templ);
     templateEditor.ShowContextMenu(nullptr, {});
