@@ -171,10 +171,10 @@ void CWB_MainFrame::createMenus()
     item(view, ID_WEB_STOP, "S&top");
     item(view, ID_WEB_REFRESH, "&Refresh");
     QMenu *textSize = view->addMenu(commandPart(ID_WEB_TEXT_SIZE, 2, QStringLiteral("Te&xt Size")));
-    for (int id = 37671; id >= 37667; --id)
+    for (int id = ID_WEB_LARGEST; id >= ID_WEB_SMALLEST; --id)
         item(textSize, id, "")->setCheckable(true);
     QMenu *zoom = view->addMenu(QStringLiteral("&Zoom"));
-    for (int id = 37761; id <= 37767; ++id)
+    for (int id = ID_WEB_25_PERCENT; id <= ID_WEB_ZOOM_OUT_10_PERCENT; ++id)
         item(zoom, id, "");
     QMenu *encoding = view->addMenu(commandPart(ID_WEB_ENCODING, 2, QStringLiteral("Encoding")));
     encoding->setObjectName(QStringLiteral("38910"));
@@ -207,7 +207,7 @@ void CWB_MainFrame::createToolbar()
     const auto historyButton = [&](int id, QStyle::StandardPixmap icon, bool back) {
         QAction *a = button(id, icon);
         auto *menu = new QMenu(this);
-        menu->setObjectName(QString::number(back ? 38911 : 38912));
+        menu->setObjectName(QString::number(back ? ID_WEB_BACK_DUMMY : ID_WEB_FORWARD_DUMMY));
         connect(menu, &QMenu::aboutToShow, this, [this, menu, back]() { fillHistoryMenu(menu, back); });
         connect(menu, &QMenu::triggered, this, [this](QAction *h) { OnCommand(h->objectName().toInt()); });
         a->setMenu(menu);
@@ -224,7 +224,7 @@ void CWB_MainFrame::createToolbar()
     button(ID_WEB_PRINT, QStyle::SP_DialogSaveButton);
     QAction *text = button(ID_WEB_TEXT_SIZE, QStyle::SP_FileDialogDetailedView);
     auto *textMenu = new QMenu(this);
-    for (int id = 37671; id >= 37667; --id) {
+    for (int id = ID_WEB_LARGEST; id >= ID_WEB_SMALLEST; --id) {
         QAction *size = textMenu->addAction(commandPart(id, 2));
         size->setObjectName(QString::number(id));
         size->setCheckable(true);
