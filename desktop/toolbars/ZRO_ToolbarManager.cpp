@@ -1323,7 +1323,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         return true;
     // The shell view's groups (39353 always goes empty), the web groups,
     // then a pop-up of the shell view's own menus.
-    for (unsigned placeholder = ID_SYSTEM_FILE_ITEMS; placeholder <= 39353; ++placeholder)
+    for (unsigned placeholder = ID_SYSTEM_FILE_ITEMS; placeholder <= ID_SYSTEM_EMPTY_ITEMS; ++placeholder)
         FillSystemPlaceholder(popup, placeholder);
     for (unsigned group = ID_WEB_FILE_ITEMS; group <= ID_WEB_TOOLS_ITEMS; ++group)
         ExpandWebGroup(popup, group);

@@ -52,6 +52,9 @@ using pf::loadString;
 
 namespace {
 
+// The drop menu's items.
+constexpr u32 kMoveHere = 40025, kCopyHere = 40026;
+
 const ArchiveCommandRow kCommands[] = {
     { CArchiveShellExt::Compress, "VelunorArchiveZIP", IDS_EXT_HELP_ADD },
     { CArchiveShellExt::CompressToName, "VelunorArchiveZIPName", IDS_EXT_HELP_ADD_NAME },
@@ -478,14 +481,14 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
     u32 chosen = 0;
     if (m_keys & 0x2) { // MK_RBUTTON: menu 132
         ui::Menu menu;
-        menu.append(ui::mf::STRING, 40025, loadString(IDS_DROP_MOVE_HERE));
-        menu.append(ui::mf::STRING, 40026, loadString(IDS_DROP_COPY_HERE));
+        menu.append(ui::mf::STRING, kMoveHere, loadString(IDS_DROP_MOVE_HERE));
+        menu.append(ui::mf::STRING, kCopyHere, loadString(IDS_DROP_COPY_HERE));
         menu.appendSeparator();
         menu.append(ui::mf::STRING, 1007, QStringLiteral("Cancel"));
         if (m_effect == 1)
-            menu.setDefaultItem(40026);
+            menu.setDefaultItem(kCopyHere);
         else if (m_effect == 2)
-            menu.setDefaultItem(40025);
+            menu.setDefaultItem(kMoveHere);
         else {
             *effect = 0;
             return S_FALSE;
@@ -493,7 +496,7 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
         const u32 cmd
             = ui::trackPopupMenu(menu, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON | ui::tpm::NONOTIFY,
                 point.x(), point.y(), QApplication::activeWindow());
-        chosen = cmd == 40025 ? 2 : (cmd == 40026 ? 1 : 0);
+        chosen = cmd == kMoveHere ? 2 : (cmd == kCopyHere ? 1 : 0);
     } else {
         chosen = effectFor(keys, *effect);
     }
