@@ -177,7 +177,7 @@ void CWB_MainFrame::createMenus()
     for (int id = ID_WEB_25_PERCENT; id <= ID_WEB_ZOOM_OUT_10_PERCENT; ++id)
         item(zoom, id, "");
     QMenu *encoding = view->addMenu(commandPart(ID_WEB_ENCODING, 2, QStringLiteral("Encoding")));
-    encoding->setObjectName(QStringLiteral("38910"));
+    encoding->setObjectName(QString::number(ID_ENCODING_DUMMY));
     connect(encoding, &QMenu::aboutToShow, this, [this, encoding]() { fillEncodingMenu(encoding); });
     connect(encoding, &QMenu::triggered, this, [this](QAction *a) { OnCommand(a->objectName().toInt()); });
     item(view, ID_WEB_VIEW_SOURCE, "Sour&ce");
@@ -528,7 +528,7 @@ QMenu *CWB_MainFrame::createPopupMenu()
     }
     menu->addSeparator();
     QAction *labels = menu->addAction(QStringLiteral("Te&xt Labels"));
-    labels->setObjectName(QStringLiteral("51806"));
+    labels->setObjectName(QString::number(ID_VIEW_TEXT_LABELS));
     labels->setCheckable(true);
     labels->setChecked(m_bLabels);
     labels->setEnabled(onStandard);
