@@ -8,8 +8,8 @@
 // exit status is 1 when a round trip does not give the same bytes back.
 // Times are the processor time of all the process's threads (a long stream's
 // blocks are coded on several), so that other work on the machine (builds,
-// tests) does not shift the comparison; the wall time of the whole run is
-// printed at the end.
+// tests) does not shift the comparison; the compress steps' elapsed times
+// are printed too, and the wall time of the whole run at the end.
 //   coder_bench [megabytes] [repeats]
 
 #include "desktop/file/OXCompressedFile.h"
@@ -129,11 +129,15 @@ std::string makeCompressed(std::size_t size, std::mt19937 &rng)
 struct Timed
 {
     double seconds = 1e30;
+    double elapsed = 1e30;
     void run(const std::function<void()> &step)
     {
         const double t0 = cpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
         step();
         seconds = std::min(seconds, cpuSeconds() - t0);
+        elapsed
+            = std::min(elapsed, std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
     }
 };
 
@@ -149,6 +153,8 @@ void alternate(int repeats, Timed &coder, const std::function<void()> &coderStep
 struct Result
 {
     double compressSeconds = 0, expandSeconds = 0;
+    // The compress step's elapsed time (the stream codes on several threads).
+    double compressElapsed = 0;
     std::size_t packed = 0;
     // CRC-32 of the coded stream: a change of the coder's search must leave
     // it as it was.
@@ -181,6 +187,8 @@ void runBoth(const std::string &data, int repeats, Result &coder, Result &zlib)
     alternate(repeats, coderPack, coderCompress, zlibPack, zlibCompress);
     coder.compressSeconds = coderPack.seconds;
     zlib.compressSeconds = zlibPack.seconds;
+    coder.compressElapsed = coderPack.elapsed;
+    zlib.compressElapsed = zlibPack.elapsed;
     coder.packed = std::size_t(stream.size());
     coder.digest = crc32(0, reinterpret_cast<const Bytef *>(stream.constData()), uInt(stream.size()));
     zlib.packed = zlen;
@@ -280,6 +288,9 @@ int main(int argc, char **argv)
         compressRatio, expandRatio);
     std::printf("text: coder compress at %.2fx zlib -1 deflate (target >= 0.50)\n",
         zlibText.compressSeconds / coderText.compressSeconds);
+    std::printf("elapsed: coder compress at %.2fx zlib -1 deflate (text), %.2fx (mixed)\n",
+        zlibText.compressElapsed / coderText.compressElapsed,
+        zlibMixed.compressElapsed / coderMixed.compressElapsed);
     std::printf("wall time %.1f s\n",
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return ok ? 0 : 1;

@@ -9,6 +9,7 @@
 //   VR_BENCH_KEEP=FOLDER keeps the desktops made, as Content<eighths>.zrd.
 
 #include "bench/support/BenchDesktopFile.h"
+#include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -37,7 +38,7 @@ class Desktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     Desktop()
-        : CZRO_DesktopManager(nullptr, nullptr, nullptr, commandUi.hooks())
+        : CZRO_DesktopManager(nullptr, nullptr, bench::printingServices(), commandUi.hooks())
     {
         CreateManagers(nullptr, nullptr, 2);
         ClearManagers(ClearCabinets, nullptr);

@@ -4,6 +4,7 @@
 //   bin/panels_bench [repeats]
 // Prints the median and the worst time of each in milliseconds.
 
+#include "bench/support/BenchServices.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
     std::vector<double> show, open;
     for (int r = 0; r < repeats; ++r) {
         CZR_MainFrame frame(nullptr);
-        CDesktopManagerDocument doc(nullptr, &frame);
+        CDesktopManagerDocument doc(nullptr, &frame, bench::printingServices());
         CZRO_DesktopManager *dm = doc.manager();
         CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
         cabinets->Clear(nullptr);

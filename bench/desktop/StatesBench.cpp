@@ -7,6 +7,7 @@
 // Prints medians in milliseconds against their targets.
 
 #include "bench/support/BenchSections.h"
+#include "bench/support/BenchServices.h"
 #include "bench/support/BenchTiming.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
@@ -56,7 +57,7 @@ int main(int argc, char **argv)
     const int repeats = argc > 1 ? std::max(3, std::atoi(argv[1])) : 51;
 
     CZR_MainFrame frame(nullptr);
-    CDesktopManagerDocument doc(nullptr, &frame);
+    CDesktopManagerDocument doc(nullptr, &frame, bench::printingServices());
     CZRO_DesktopManager *dm = doc.manager();
     CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
     cabinets->Clear(nullptr);
@@ -137,7 +138,7 @@ int main(int argc, char **argv)
         std::max(3, repeats / 5));
     const double load = bench::medianMs(
         [&] {
-            CZRO_StateManager back;
+            CZRO_StateManager back { bench::printingServices() };
             pf::MemFile f;
             f.Attach(stored);
             pf::Archive ar(&f, pf::Archive::load);

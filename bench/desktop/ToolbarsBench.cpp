@@ -4,6 +4,7 @@
 //   bin/toolbars_bench [repeats]
 // Each figure is the best of the runs (default 5).
 
+#include "bench/support/BenchServices.h"
 #include "bench/support/BenchTiming.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -34,14 +35,14 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { bench::printingServices() };
     if (!bitmaps.CreateDefaultBitmap())
         return 2;
     CZR_BMPManager::setCurrentStore(&bitmaps);
 
     QByteArray record;
     {
-        CZRO_ToolbarManager manager;
+        CZRO_ToolbarManager manager { bench::printingServices() };
         manager.CreateBars();
         for (int i = 0; i < 64; ++i) {
             pf::ui::ToolBar *bar = manager.CreateUserToolBar(QStringLiteral("Bar %1").arg(i));
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
     size_t bars = 0;
     const double readMs = bench::bestMs(
         [&] {
-            CZRO_ToolbarManager manager;
+            CZRO_ToolbarManager manager { bench::printingServices() };
             pf::MemFile file;
             file.Attach(record);
             pf::Archive ar(&file, pf::Archive::load);

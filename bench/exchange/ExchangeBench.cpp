@@ -6,6 +6,7 @@
 //   bin/exchange_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -90,11 +91,11 @@ struct Desktop
             {}, {}, {} };
     }
 
-    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
-    CZRO_SkinManager *skins = new CZRO_SkinManager;
-    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(bench::printingServices());
+    CZRO_SkinManager *skins = new CZRO_SkinManager(bench::printingServices());
+    CZRO_FilterManager *filters = new CZRO_FilterManager(bench::printingServices());
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { bench::printingServices() };
 };
 
 void fill(Desktop &d, int sections, const std::vector<CGuid> &icons)
@@ -182,8 +183,8 @@ Figures measure(int sections, int repeats, double baseMb)
     tmpl.saveAsFile = 1;
     tmpl.copyToDestinationList = 0;
     tmpl.exportPath = dir.filePath(QStringLiteral("large.zrx"));
-    pf::IUserPrompts &prompts = unwiredDesktopServices().prompts();
-    ExportRunHost host(prompts);
+    const DesktopServices &services = bench::printingServices();
+    ExportRunHost host(services.prompts());
     f.exportMs
         = medianMs([&] { expect(CExportRun(tmpl, host).Export(nullptr) == 1, "the export"); }, repeats);
 
@@ -195,9 +196,9 @@ Figures measure(int sections, int repeats, double baseMb)
             imp.setDesktop(target.view(&current));
             imp.AttachToManager(nullptr);
             imp.exportPath = tmpl.exportPath;
-            expect(imp.LoadImportFile(prompts, nullptr) == 1, "the load");
+            expect(imp.LoadImportFile(services, nullptr) == 1, "the load");
             imp.ApplyTemplateRules(nullptr);
-            expect(imp.RunImport(prompts, nullptr) == 1, "the import");
+            expect(imp.RunImport(services, nullptr) == 1, "the import");
             expect(target.cabinets->children().size() == source->cabinets->children().size(), "the cabinets");
             expect(target.images.GetImageCount() == 500, "the images");
             imp.Clear();
@@ -218,7 +219,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    auto *links = new CZRO_LinkManager;
+    auto *links = new CZRO_LinkManager(bench::printingServices());
     contentServices().linkManager = links;
     const double baseMb = residentMb();
 

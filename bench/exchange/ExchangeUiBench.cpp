@@ -6,6 +6,7 @@
 //   bin/exchange_ui_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -60,14 +61,14 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    auto *links = new CZRO_LinkManager;
+    auto *links = new CZRO_LinkManager(bench::printingServices());
     contentServices().linkManager = links;
-    auto *cabinets = new CZRO_CabinetManager;
-    auto *skins = new CZRO_SkinManager;
-    auto *filters = new CZRO_FilterManager;
+    auto *cabinets = new CZRO_CabinetManager(bench::printingServices());
+    auto *skins = new CZRO_SkinManager(bench::printingServices());
+    auto *filters = new CZRO_FilterManager(bench::printingServices());
     CZR_Images images;
     images.Create(16, 16, 32, 32, 33, 0, 10);
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { bench::printingServices() };
     int made = 0;
     for (int c = 0; c < 10; ++c) {
         auto *cabinet = new CZRO_Cabinet(cabinets);
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
         }
     }
     {
-        CZRO_ExportImportManager manager;
+        CZRO_ExportImportManager manager { bench::printingServices() };
         manager.setDesktop({ cabinets, skins, filters, &images, &bitmaps, {}, {}, {}, {} });
         CExportTemplate &working = manager.workingExportTemplate();
         working.setDesktop(manager.desktop());

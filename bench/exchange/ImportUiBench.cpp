@@ -5,6 +5,7 @@
 //   bin/import_ui_bench [repeats]
 // Prints medians in milliseconds against their targets.
 
+#include "bench/support/BenchServices.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
@@ -68,11 +69,11 @@ struct Stores
         return { cabinets, skins, filters, &images, &bitmaps,
             [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} };
     }
-    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
-    CZRO_SkinManager *skins = new CZRO_SkinManager;
-    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(bench::printingServices());
+    CZRO_SkinManager *skins = new CZRO_SkinManager(bench::printingServices());
+    CZRO_FilterManager *filters = new CZRO_FilterManager(bench::printingServices());
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { bench::printingServices() };
 };
 
 } // namespace
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    auto *links = new CZRO_LinkManager;
+    auto *links = new CZRO_LinkManager(bench::printingServices());
     contentServices().linkManager = links;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.zrx"));
@@ -114,7 +115,7 @@ int main(int argc, char **argv)
         t.saveAsFile = 1;
         t.copyToDestinationList = 0;
         t.exportPath = path;
-        CZRO_ExportImportManager quiet;
+        CZRO_ExportImportManager quiet { bench::printingServices() };
         ExportRunHost host { quiet.prompts() };
         if (CExportRun(t, host).Export(nullptr) != 1) {
             std::printf("the export of the large desktop failed\n");
@@ -125,7 +126,7 @@ int main(int argc, char **argv)
     std::vector<double> loads, fills;
     double toggle = 0;
     for (int i = 0; i < repeats; ++i) {
-        CZRO_ExportImportManager manager;
+        CZRO_ExportImportManager manager { bench::printingServices() };
         manager.setDesktop(target.desktop());
         manager.workingImportTemplate().exportPath = path;
         CWP_I_03_LoadFile load;

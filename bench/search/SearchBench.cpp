@@ -10,6 +10,7 @@
 #include "bench/support/BenchSections.h"
 #include "bench/support/ProcStatus.h"
 
+#include "bench/support/BenchServices.h"
 #include "desktop/app/DesktopManagerDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     CZR_MainFrame frame(nullptr);
-    CDesktopManagerDocument doc(nullptr, &frame);
+    CDesktopManagerDocument doc(nullptr, &frame, bench::printingServices());
     CZRO_DesktopManager *dm = doc.manager();
     CZRO_CabinetManager *cabinets = dm->GetCabinetManager();
     cabinets->Clear(nullptr);
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
         const QString location = QStringLiteral("\\Feeds\\Bench");
         host.blocks.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
     }
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { bench::printingServices() };
     manager.ApplyOptions({ 1, 4, 2000, 0, 1 });
     pf::ui::MessageBoxPrompts prompts;
     std::vector<double> rows, rowsCpu;

@@ -3,6 +3,7 @@
 // of 10,000 kills (the log keeps 100). Prints each figure with its target.
 #include "desktop/web/ZRO_PopupManager.h"
 
+#include "bench/support/BenchServices.h"
 #include "bench/support/ProcStatus.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ using namespace popup;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    CZRO_PopupManager manager;
+    CZRO_PopupManager manager { bench::printingServices() };
     manager.setLogEnabled(false);
     for (int kind : { UrlBlackList, UrlExclusions, TitleBlackList, TitleExclusions }) {
         PopupFilterList list;
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
     std::printf("list file of 100000 lines read: %.1f ms, %zu entries (target < 200 ms)\n", readMs,
         read.lists.urlBlack.size());
 
-    CZRO_PopupManager killer;
+    CZRO_PopupManager killer { bench::printingServices() };
     killer.CheckEvent(EventWhileLoading);
     for (int i = 0; i < 1000; ++i)
         killer.CheckEvent(EventWhileLoading);

@@ -79,9 +79,10 @@ constexpr unsigned clearAll = D::ClearFilters | D::ClearCabinets | D::ClearTempl
     | D::ClearSkins | D::ClearStates | D::ClearToolbars | D::ClearShortcuts;
 } // namespace
 
-CDesktopManagerDocument::CDesktopManagerDocument(CDesktopApp *app, QWidget *frame)
-    : CDesktopManagerDocument(app, frame, [app, frame](const DesktopCommandHooks &hooks) {
-        return std::make_unique<CZRO_DesktopManager>(app, frame, app, hooks);
+CDesktopManagerDocument::CDesktopManagerDocument(
+    CDesktopApp *app, QWidget *frame, const DesktopServices &services)
+    : CDesktopManagerDocument(app, frame, [app, frame, &services](const DesktopCommandHooks &hooks) {
+        return std::make_unique<CZRO_DesktopManager>(app, frame, services, hooks);
     })
 {
 }
@@ -118,7 +119,7 @@ public:
     bool IsPortableInstall() const override
     {
         CZRO_DesktopManager *manager = m_document.m_manager.get();
-        return manager && manager->services()->isPortableMode();
+        return manager && manager->services().isPortableMode();
     }
     void UpdateLinksAfterRename(const pf::u8 *oldList, const pf::u8 *newList) override
     {
@@ -486,7 +487,7 @@ std::function<std::unique_ptr<IDesktopDocument>(CDesktopApp *app, CZR_MainFrame 
 CDesktopManagerDocument::programFactory()
 {
     return [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
-        return std::make_unique<CDesktopManagerDocument>(app, frame);
+        return std::make_unique<CDesktopManagerDocument>(app, frame, *app);
     };
 }
 
@@ -504,7 +505,7 @@ int CDesktopManagerDocument::StreamData(pf::u32 bit, pf::IStorage *root, bool lo
     // The application's progress window, when one is up, shows the stream's
     // progress and takes the user's Cancel.
     const int result
-        = m_manager->streams().Stream(bit, file, loading, verify, m_manager->services()->progressSink());
+        = m_manager->streams().Stream(bit, file, loading, verify, m_manager->services().progressSink());
     if (loading && bit == streammask::Icons && result == 1) {
         // A store read without images gets the built-in ones; one with
         // images keeps them (a fill would empty it first) and gets the

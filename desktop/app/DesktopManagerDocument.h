@@ -24,6 +24,7 @@ class IRecordingAccess;
 class CDesktopApp;
 class CDesktopSplitterWindow;
 class CDesktopCommandUi;
+class DesktopServices;
 struct DesktopCommandHooks;
 class CDesktopKeyFilter;
 class CShellBrowserEngine;
@@ -34,9 +35,11 @@ class QWidget;
 class CDesktopManagerDocument : public IDesktopDocument, public IDesktopRequests
 {
 public:
-    // Creates the manager with its managers and two panels; throws
-    // std::runtime_error when that fails.
-    CDesktopManagerDocument(CDesktopApp *app, QWidget *frame);
+    // Creates the manager with its managers and two panels, reaching the
+    // user through the services (the application's in the program; not
+    // owned, outliving the document); throws std::runtime_error when that
+    // fails.
+    CDesktopManagerDocument(CDesktopApp *app, QWidget *frame, const DesktopServices &services);
     // The same for a manager the caller makes (one of its own kind) with the
     // program's command hooks.
     using ManagerMaker

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/bars/ui/LookStyle.h"
 #include "platform/ui/strings/StringTable.h"
+#include "platform/web/WebView.h"
 #include "strings/VrDesktop.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
     , m_app(app)
 {
     setObjectName(QStringLiteral("VDesktop:MainFrame"));
+    // Made ready before its first show, the window keeps its state when a
+    // page tab's view comes.
+    pf::web::prepareWindowForPages(this);
     setWindowTitle(QStringLiteral("Velunor Desktop"));
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("59393")); // 0xE801

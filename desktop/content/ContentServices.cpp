@@ -313,6 +313,9 @@ ContentServices &contentServices()
 ContentServices *findContentServices(const CZRO_BaseObject *object)
 {
     const auto *memory = dynamic_cast<const ContentServicesMemory *>(object);
+    // Out of every tree, the nearest memory holds: a section copied into a
+    // cabinet not placed yet works for the tree the cabinet is made for.
+    ContentServices *remembered = nullptr;
     for (const CZRO_BaseObject *o = object; o; o = o->parentObject()) {
         if (const auto *owner = dynamic_cast<const IContentServicesOwner *>(o)) {
             if (ContentServices *services = owner->ownContentServices()) {
@@ -321,8 +324,10 @@ ContentServices *findContentServices(const CZRO_BaseObject *object)
                 return services;
             }
         }
+        if (const auto *m = remembered ? nullptr : dynamic_cast<const ContentServicesMemory *>(o))
+            remembered = m->rememberedContentServices();
     }
-    if (ContentServices *remembered = memory ? memory->rememberedContentServices() : nullptr)
+    if (remembered)
         return remembered;
     return &contentServices();
 }

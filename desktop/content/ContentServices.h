@@ -306,6 +306,6 @@ private:
 ContentServices *findContentServices(const CZRO_BaseObject *object);
 ContentServices &contentOf(const CZRO_BaseObject *object);
 
-// Deferred: the services of the objects no owner wires yet (the content
-// tests' trees, links without a Link Manager); goes once each is wired.
+// Deferred: the services of the objects no owner wires yet (the tests'
+// content trees, objects made out of every tree); goes once each is wired.
 ContentServices &contentServices();

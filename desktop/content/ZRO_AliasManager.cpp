@@ -75,7 +75,7 @@ QString joinAliasPath(QString value, const QString &rest)
 
 } // namespace
 
-CZRO_AliasManager::CZRO_AliasManager(const DesktopServices *services)
+CZRO_AliasManager::CZRO_AliasManager(const DesktopServices &services)
     : CManagerObject(ObjectType::AliasManager, services)
     , m_clock(steadyMilliseconds)
 {

@@ -74,7 +74,7 @@ public:
     };
 
     // The services are not owned (null: nothing is shown).
-    explicit CZRO_AliasManager(const DesktopServices *services = nullptr);
+    explicit CZRO_AliasManager(const DesktopServices &services);
     ~CZRO_AliasManager() override;
 
     void Serialize(pf::Archive &ar) override;

@@ -41,7 +41,7 @@ void renameLikeImport(CZRO_BaseObject *target, const QString &oldName, const QSt
 
 } // namespace
 
-CZRO_CabinetManager::CZRO_CabinetManager(const DesktopServices *services)
+CZRO_CabinetManager::CZRO_CabinetManager(const DesktopServices &services)
     : CManagerObject(ObjectType::CabinetManager, services)
 {
 }
@@ -500,6 +500,9 @@ int CZRO_CabinetManager::MergeFrom(const CZRO_CabinetManager *source)
                 }
             } else {
                 t = NewCabinet();
+                // Filled before it is placed: its sections share their
+                // links in this tree's Link Manager.
+                t->rememberContentServices(&services);
                 t->Assign(*x);
                 t->setObjectGuid(x->objectGuid());
                 if (!AttachChild(t, true, false)) {
@@ -542,6 +545,7 @@ int CZRO_CabinetManager::MergeFrom(const CZRO_CabinetManager *source)
                 }
                 if (!td) {
                     td = new CZRO_Drawer(nullptr, false);
+                    td->rememberContentServices(&services);
                     td->Assign(*d);
                     td->setObjectGuid(d->objectGuid());
                     if (!t->AttachChild(td, true, false)) {
@@ -587,6 +591,7 @@ int CZRO_CabinetManager::MergeFrom(const CZRO_CabinetManager *source)
                         if (s->isHome() && existed)
                             continue;
                         ts = new CZRO_Section(nullptr, false, false);
+                        ts->rememberContentServices(&services);
                         ts->Assign(*s);
                         ts->setObjectGuid(s->objectGuid());
                         if (!td->AttachChild(ts, true, false)) {

@@ -60,7 +60,7 @@ public:
     static constexpr int sectionLimit = 30;
 
     // The services are not owned (null: nothing is shown).
-    explicit CZRO_CabinetManager(const DesktopServices *services = nullptr);
+    explicit CZRO_CabinetManager(const DesktopServices &services);
     ~CZRO_CabinetManager() override;
 
     void Serialize(pf::Archive &ar) override;

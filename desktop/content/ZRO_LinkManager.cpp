@@ -33,7 +33,7 @@ template <typename Fits> CZR_Link *firstOf(const std::vector<CZR_Link *> *bucket
 
 } // namespace
 
-CZRO_LinkManager::CZRO_LinkManager(const DesktopServices *services)
+CZRO_LinkManager::CZRO_LinkManager(const DesktopServices &services)
     : CManagerObject(ObjectType::LinkManager, services)
 {
 }

@@ -33,7 +33,7 @@ class CZRO_LinkManager : public CManagerObject, public ContentServicesHolder
 {
 public:
     // The services are not owned (null: nothing is shown).
-    explicit CZRO_LinkManager(const DesktopServices *services = nullptr);
+    explicit CZRO_LinkManager(const DesktopServices &services);
     ~CZRO_LinkManager() override;
 
     // Joins the Desktop Manager as its last child.

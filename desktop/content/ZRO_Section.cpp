@@ -84,10 +84,12 @@ pf::i32 folderCode(CContentShell &shell, const QString &path)
 
 CZRO_LinkManager *sectionLinkManager(const CZRO_BaseObject *section)
 {
-    if (CZRO_LinkManager *manager = contentOf(section).linkManager)
-        return manager;
-    static CZRO_LinkManager *own = new CZRO_LinkManager;
-    return own;
+    // Links shared outside the tree's own manager would be released into
+    // another one: a tree without one is a wiring fault.
+    CZRO_LinkManager *manager = contentOf(section).linkManager;
+    if (!manager)
+        qFatal("a section's tree has no link manager");
+    return manager;
 }
 
 CZRO_Section::CZRO_Section(CZRO_BaseObject *parent, bool isTemplate, bool home)

@@ -119,6 +119,6 @@ private:
     static bool s_confirmDelete;
 };
 
-// The Link Manager the sections share (the desktop's, or one of the
-// program's own while none is set).
+// The Link Manager the section's tree shares its links in (the desktop's,
+// an import's own); a tree without one stops the program.
 CZRO_LinkManager *sectionLinkManager(const CZRO_BaseObject *section);

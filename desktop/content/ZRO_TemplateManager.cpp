@@ -79,7 +79,7 @@ void CZRO_TemplateManager::setSkinTemplateFactory(SkinTemplateFactory factory, S
     skinTemplateReleaser() = std::move(releaser);
 }
 
-CZRO_TemplateManager::CZRO_TemplateManager(const DesktopServices *services)
+CZRO_TemplateManager::CZRO_TemplateManager(const DesktopServices &services)
     : CManagerObject(ObjectType::TemplateManager, services)
     , m_skin(makeSkinTemplate())
     , m_cabinet(new CZRO_Cabinet(nullptr, true))
@@ -133,17 +133,19 @@ bool CZRO_TemplateManager::Init(CZRO_BaseObject *parent, CZRO_BaseObject *shellO
     if (CZRO_Drawer *first = m_cabinet->drawerAt(0))
         first->CopyFrom(m_drawer);
 
+    // Linked once in the tree, so the link is shared in the tree's Link
+    // Manager.
     nameAll(m_section, QStringLiteral("New Section"));
-    m_section->SetLinkFromPidl(desktop.data(), true);
     AddChild(m_section, INSERT_SORTED);
+    m_section->SetLinkFromPidl(desktop.data(), true);
     plainLook(m_section);
     m_section->OnAttach();
 
     m_homeSection->SetName(QStringLiteral("Home"), true);
     m_homeSection->SetCaption(QStringLiteral("Home"));
     m_homeSection->SetTooltip(QStringLiteral("Default Cabinet Section"));
-    m_homeSection->SetLinkFromPidl(desktop.data(), true);
     AddChild(m_homeSection, INSERT_SORTED);
+    m_homeSection->SetLinkFromPidl(desktop.data(), true);
     plainLook(m_homeSection);
     m_homeSection->OnAttach();
     if (CZRO_Section *first = m_cabinet->GetSectionAt(0, 0)) {

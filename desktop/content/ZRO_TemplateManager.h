@@ -33,7 +33,7 @@ public:
     static constexpr pf::u8 storedVersion = 4;
 
     // The services are not owned (null: nothing is shown).
-    explicit CZRO_TemplateManager(const DesktopServices *services = nullptr);
+    explicit CZRO_TemplateManager(const DesktopServices &services);
     ~CZRO_TemplateManager() override;
 
     void Serialize(pf::Archive &ar) override;

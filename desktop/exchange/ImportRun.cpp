@@ -3,7 +3,9 @@
 // filters into the template's own managers and merging the chosen objects
 // into the desktop.
 
+#include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/LibraryFile.h"
 #include "desktop/file/DesktopStream.h"
@@ -12,6 +14,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -90,6 +93,31 @@ CImportTemplate::CImportTemplate() = default;
 CImportTemplate::~CImportTemplate()
 {
     releaseManagers();
+    CZRO_BaseObject *links = m_importLinks;
+    dropManager(links);
+}
+
+CZRO_CabinetManager *CImportTemplate::newImportCabinets(const DesktopServices &services)
+{
+    if (!m_importContent) {
+        m_importContent = std::make_unique<ContentServices>();
+        m_importShell = std::make_unique<CContentShell>();
+        m_importLibrary = std::make_unique<CContentLinkLibrary>();
+        m_importLinks = new CZRO_LinkManager(services);
+        m_importLinks->setContentServices(m_importContent.get());
+        m_importContent->linkManager = m_importLinks;
+        m_importShell->setUi(&m_importContent->ui);
+        m_importContent->shell = m_importShell.get();
+        m_importContent->linkLibrary = m_importLibrary.get();
+        // The desktop's menus and dialogs, should a read object need one.
+        if (const ContentServices *desktop
+            = m_desktop.cabinets ? findContentServices(m_desktop.cabinets) : nullptr)
+            m_importContent->ui = desktop->ui;
+    }
+    m_importContent->prompts = &services.prompts();
+    auto *cabinets = new CZRO_CabinetManager(services);
+    cabinets->setContentServices(m_importContent.get());
+    return cabinets;
 }
 
 void CImportTemplate::releaseManagers()
@@ -129,35 +157,38 @@ int CImportTemplate::readStream(CExportFile &file, const char *stream, QStringLi
     return result;
 }
 
-int CImportTemplate::ReadSkinsStream(CExportFile &file, CProgressSink *progress)
+int CImportTemplate::ReadSkinsStream(
+    const DesktopServices &services, CExportFile &file, CProgressSink *progress)
 {
     if (CountObjects(ExchangeKind::Skins, true) == 0)
         return ExchangeResult::NothingChosen;
     if (!m_skinManager)
-        m_skinManager = new CZRO_SkinManager;
+        m_skinManager = new CZRO_SkinManager(services);
     return readStream(file, "ZR Panel Skins", { QStringLiteral("Skins Ver.1.0") },
         QStringLiteral("Importing Skins..."), progress,
         [this](pf::Archive &ar) { m_skinManager->Serialize(ar); });
 }
 
-int CImportTemplate::ReadCabinetsStream(CExportFile &file, CProgressSink *progress)
+int CImportTemplate::ReadCabinetsStream(
+    const DesktopServices &services, CExportFile &file, CProgressSink *progress)
 {
     if (!m_root || m_root->CountNodes(CExpImpNode::Section, true) == 0)
         return ExchangeResult::NothingChosen;
     if (!m_cabinets)
-        m_cabinets = new CZRO_CabinetManager;
+        m_cabinets = newImportCabinets(services);
     return readStream(file, "ZR Portals",
         { QStringLiteral("Cabinets Export Ver.1.0"), QStringLiteral("Portals Export Ver.1.0") },
         QStringLiteral("Importing Cabinets"), progress,
         [this](pf::Archive &ar) { m_cabinets->ReadExportRecord(ar); });
 }
 
-int CImportTemplate::ReadFiltersStream(CExportFile &file, CProgressSink *progress)
+int CImportTemplate::ReadFiltersStream(
+    const DesktopServices &services, CExportFile &file, CProgressSink *progress)
 {
     if (CountObjects(ExchangeKind::FilterGroups, true) + CountObjects(ExchangeKind::Filters, true) == 0)
         return ExchangeResult::NothingChosen;
     if (!m_filterManager)
-        m_filterManager = new CZRO_FilterManager;
+        m_filterManager = new CZRO_FilterManager(services);
     m_filterManager->Clear(nullptr);
     return readStream(file, "ZR Filters", { QStringLiteral("Filters Ver.1.0") },
         QStringLiteral("Importing Filters..."), progress,
@@ -176,12 +207,13 @@ int CImportTemplate::ReadImagesStream(CExportFile &file, CProgressSink *progress
         QStringLiteral("Importing Images..."), progress, [this](pf::Archive &ar) { m_icons->Serialize(ar); });
 }
 
-int CImportTemplate::ReadBitmapsStream(CExportFile &file, CProgressSink *progress)
+int CImportTemplate::ReadBitmapsStream(
+    const DesktopServices &services, CExportFile &file, CProgressSink *progress)
 {
     if (bitmaps.empty())
         return ExchangeResult::Done;
     if (!m_bitmaps)
-        m_bitmaps = std::make_unique<CZR_BMPManager>();
+        m_bitmaps = std::make_unique<CZR_BMPManager>(services);
     return readStream(file, "ZR Bitmaps", { QStringLiteral("Bitmaps Ver.1.0") },
         QStringLiteral("Importing Bitmaps..."), progress,
         [this](pf::Archive &ar) { m_bitmaps->Serialize(ar); });
@@ -227,8 +259,9 @@ void CImportTemplate::MarkExistingEntries()
         e.reserved = m_desktop.bitmaps && m_desktop.bitmaps->HasBitmap(e.uid) ? 1 : 0;
 }
 
-int CImportTemplate::LoadImportFile(pf::IUserPrompts &ui, CProgressSink *progress)
+int CImportTemplate::LoadImportFile(const DesktopServices &services, CProgressSink *progress)
 {
+    pf::IUserPrompts &ui = services.prompts();
     const QString path = exportPath;
     if (path.isEmpty() || !QFileInfo(path).isAbsolute())
         return ExchangeResult::Failed;
@@ -267,7 +300,7 @@ int CImportTemplate::LoadImportFile(pf::IUserPrompts &ui, CProgressSink *progres
         ImportStoresGuard guard(m_desktop);
         result = ReadImagesStream(file, progress);
         if (result == ExchangeResult::Done)
-            result = ReadBitmapsStream(file, progress);
+            result = ReadBitmapsStream(services, file, progress);
     }
     if (result != ExchangeResult::Done) {
         Clear();
@@ -370,8 +403,9 @@ int CImportTemplate::MarkCabinetsForImport()
     return m_root->ApplyIncludeCodes(m_cabinets);
 }
 
-int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
+int CImportTemplate::RunImport(const DesktopServices &services, CProgressSink *progress)
 {
+    pf::IUserPrompts &ui = services.prompts();
     const QString path = exportPath;
     if (path.isEmpty() || !QFileInfo(path).isAbsolute())
         return ExchangeResult::Failed;
@@ -381,7 +415,7 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
         CLibraryFile codec;
         codec.setPrompts(&ui);
         codec.setPasswordAsker(passwordAsker);
-        const int built = ImportLibraryFile(ui, codec, progress);
+        const int built = ImportLibraryFile(services, codec, progress);
         if (built != ExchangeResult::Done)
             return built;
     } else {
@@ -391,14 +425,14 @@ int CImportTemplate::RunImport(pf::IUserPrompts &ui, CProgressSink *progress)
             return ExchangeResult::Failed;
         }
         guard.set(m_icons.get(), m_bitmaps.get(), nullptr);
-        int result = ReadSkinsStream(file, progress);
+        int result = ReadSkinsStream(services, file, progress);
         if (result == ExchangeResult::NothingChosen)
             result = ExchangeResult::Done;
         guard.set(m_icons.get(), m_bitmaps.get(), m_skinManager);
         if (result == ExchangeResult::Done) {
-            result = ReadCabinetsStream(file, progress);
+            result = ReadCabinetsStream(services, file, progress);
             if (result == ExchangeResult::Done || result == ExchangeResult::NothingChosen) {
-                result = ReadFiltersStream(file, progress);
+                result = ReadFiltersStream(services, file, progress);
                 if (result == ExchangeResult::NothingChosen)
                     result = ExchangeResult::Done;
             }

@@ -17,7 +17,12 @@
 
 #include <QStringList>
 
+class CContentLinkLibrary;
+class CContentShell;
 class CLibraryFile;
+class CZRO_LinkManager;
+struct ContentServices;
+class DesktopServices;
 
 #include <functional>
 #include <memory>
@@ -111,16 +116,18 @@ public:
     void CopySettings(const CImportTemplate &other);
     bool IsSameSettings(const CImportTemplate &other) const;
 
-    // ---- the import run (the template's path field names the file)
-    int LoadImportFile(pf::IUserPrompts &ui, CProgressSink *progress);
-    int RunImport(pf::IUserPrompts &ui, CProgressSink *progress);
+    // ---- the import run (the template's path field names the file), for
+    // the desktop whose services are given: their prompts ask, and the
+    // import's own managers are made with them.
+    int LoadImportFile(const DesktopServices &services, CProgressSink *progress);
+    int RunImport(const DesktopServices &services, CProgressSink *progress);
     int LoadLibraryFile(CLibraryFile &codec, CProgressSink *progress);
-    int ImportLibraryFile(pf::IUserPrompts &ui, CLibraryFile &codec, CProgressSink *progress);
-    int ReadSkinsStream(CExportFile &file, CProgressSink *progress);
-    int ReadCabinetsStream(CExportFile &file, CProgressSink *progress);
-    int ReadFiltersStream(CExportFile &file, CProgressSink *progress);
+    int ImportLibraryFile(const DesktopServices &services, CLibraryFile &codec, CProgressSink *progress);
+    int ReadSkinsStream(const DesktopServices &services, CExportFile &file, CProgressSink *progress);
+    int ReadCabinetsStream(const DesktopServices &services, CExportFile &file, CProgressSink *progress);
+    int ReadFiltersStream(const DesktopServices &services, CExportFile &file, CProgressSink *progress);
     int ReadImagesStream(CExportFile &file, CProgressSink *progress);
-    int ReadBitmapsStream(CExportFile &file, CProgressSink *progress);
+    int ReadBitmapsStream(const DesktopServices &services, CExportFile &file, CProgressSink *progress);
     int MarkImagesForImport();
     int MarkBitmapsForImport();
     int MarkFiltersForImport();
@@ -146,6 +153,10 @@ public:
 
 private:
     void releaseManagers();
+    // New cabinets for the import to read into, made with the desktop's
+    // services; their sections share their links in a link manager of the
+    // import's own, kept as long as the template.
+    CZRO_CabinetManager *newImportCabinets(const DesktopServices &services);
     int readStream(CExportFile &file, const char *stream, QStringList versions, const QString &action,
         CProgressSink *progress, const std::function<void(pf::Archive &)> &body);
 
@@ -154,6 +165,10 @@ private:
     CZRO_CabinetManager *m_cabinets = nullptr;
     CZRO_SkinManager *m_skinManager = nullptr;
     CZRO_FilterManager *m_filterManager = nullptr;
+    std::unique_ptr<ContentServices> m_importContent;
+    std::unique_ptr<CContentShell> m_importShell;
+    std::unique_ptr<CContentLinkLibrary> m_importLibrary;
+    CZRO_LinkManager *m_importLinks = nullptr;
 
     bool importedByUse(const CExpImpObjectEntry &e, int noReplaceRule, bool needUsedFlag) const;
     // Runs the change and moves the entry's image use when it changed

@@ -11,6 +11,7 @@
 #include "desktop/exchange/LibraryFile.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/file/XmlDocument.h"
+#include "desktop/objects/DesktopServices.h"
 #include "platform/core/IUserPrompts.h"
 
 #include <QStringDecoder>
@@ -198,8 +199,10 @@ int CImportTemplate::LoadLibraryFile(CLibraryFile &codec, CProgressSink *progres
     return ExchangeResult::Done;
 }
 
-int CImportTemplate::ImportLibraryFile(pf::IUserPrompts &ui, CLibraryFile &codec, CProgressSink *progress)
+int CImportTemplate::ImportLibraryFile(
+    const DesktopServices &services, CLibraryFile &codec, CProgressSink *progress)
 {
+    pf::IUserPrompts &ui = services.prompts();
     if (!m_root || m_root->CountNodes(CExpImpNode::Section, true) == 0)
         return ExchangeResult::NothingChosen;
     if (passwordProtection && !password.isEmpty()) {
@@ -228,7 +231,7 @@ int CImportTemplate::ImportLibraryFile(pf::IUserPrompts &ui, CLibraryFile &codec
 
     CZRO_BaseObject *old = m_cabinets;
     CZRO_BaseObject::deleteOwned(old);
-    m_cabinets = new CZRO_CabinetManager;
+    m_cabinets = newImportCabinets(services);
     int b = 0;
     while (doc.FindChildElement(QStringLiteral("BOOK"))) {
         CExpImpNode *bookNode = m_root->childAt(b++);

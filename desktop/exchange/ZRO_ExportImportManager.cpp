@@ -156,7 +156,7 @@ bool CZRO_ExportImportManager::EditImportTemplateProperties(int index)
     return editProperties(1, index, importTemplateAt(index));
 }
 
-CZRO_ExportImportManager::CZRO_ExportImportManager(const DesktopServices *services)
+CZRO_ExportImportManager::CZRO_ExportImportManager(const DesktopServices &services)
     : CManagerObject(ObjectType::ExportImportManager, services)
 {
     readSettings();
@@ -282,8 +282,8 @@ QString CZRO_ExportImportManager::GetLastExportDirectory()
     if (m_lastExportDirectory.isEmpty()) {
         if (!m_history.isEmpty())
             m_lastExportDirectory = QFileInfo(m_history.first()).path();
-        if (m_lastExportDirectory.isEmpty() && services() && services()->desktopContainer())
-            m_lastExportDirectory = QFileInfo(services()->desktopContainer()->path()).path();
+        if (m_lastExportDirectory.isEmpty() && services().desktopContainer())
+            m_lastExportDirectory = QFileInfo(services().desktopContainer()->path()).path();
         SetModified();
     }
     return m_lastExportDirectory;

@@ -85,7 +85,7 @@ public:
         = std::function<std::unique_ptr<IExchangeListPages>(CZRO_ExportImportManager *, CCtrlTab2DDlg *)>;
     static void setPagesFactory(PagesFactory factory);
 
-    explicit CZRO_ExportImportManager(const DesktopServices *services = nullptr);
+    explicit CZRO_ExportImportManager(const DesktopServices &services);
     ~CZRO_ExportImportManager() override;
 
     void Serialize(pf::Archive &ar) override;

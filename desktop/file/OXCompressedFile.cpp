@@ -60,8 +60,6 @@ struct COXCompressedFile::Batch
     std::atomic<int> lengths[kBatch];
     std::atomic<int> next { 0 };
     std::atomic<int> done { 0 };
-    std::mutex lock;
-    std::condition_variable finished;
 
     Batch()
     {
@@ -85,13 +83,7 @@ struct COXCompressedFile::Batch
             coder.Restart(blockBefore(i), guessBefore(i));
         return coder.Compress(data + i * kBlock, kBlock, out, kBlock);
     }
-    void countDone()
-    {
-        if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks) {
-            std::lock_guard<std::mutex> hold(lock);
-            finished.notify_all();
-        }
-    }
+    void countDone() { done.fetch_add(1, std::memory_order_acq_rel); }
 
     // A helper: codes blocks until none is left to take.
     void help(COXCompressor &coder)
@@ -114,8 +106,9 @@ struct COXCompressedFile::Helpers
     std::mutex lock;
     std::condition_variable wake;
     std::shared_ptr<Batch> batch;
-    unsigned generation = 0;
-    bool stop = false;
+    // Read without the lock while a helper waits awake for the next batch.
+    std::atomic<unsigned> generation { 0 };
+    std::atomic<bool> stop { false };
     std::vector<std::thread> threads;
 
     Helpers()
@@ -143,6 +136,13 @@ struct COXCompressedFile::Helpers
         COXCompressor coder;
         unsigned seen = 0;
         for (;;) {
+            // The next batch usually follows within a fraction of a
+            // millisecond: waiting awake that long starts on it at once,
+            // where a sleeper waits for its turn on a busy machine.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+            while (generation.load(std::memory_order_acquire) == seen && !stop.load(std::memory_order_acquire)
+                && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
             std::shared_ptr<Batch> mine;
             {
                 std::unique_lock<std::mutex> hold(lock);
@@ -295,12 +295,12 @@ void COXCompressedFile::WriteBatch(int count)
         }
         // A helper's block takes about as long as one of the caller's: one
         // still out after a while belongs to a helper the system holds back,
-        // and the caller codes it itself.
-        {
-            std::unique_lock<std::mutex> hold(batch->lock);
-            batch->finished.wait_for(hold, std::chrono::microseconds(300),
-                [&] { return batch->done.load(std::memory_order_acquire) == count; });
-        }
+        // and the caller codes it itself. The caller waits awake: on a busy
+        // machine a thread that sleeps waits long for its turn again.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+        while (
+            batch->done.load(std::memory_order_acquire) != count && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
         for (int i = 0, last = -2; i < count; ++i) {
             if (mine[i])
                 continue;

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-CZRO_SkinManager::CZRO_SkinManager(const DesktopServices *services)
+CZRO_SkinManager::CZRO_SkinManager(const DesktopServices &services)
     : CManagerObject(ObjectType::SkinManager, services)
 {
     SetName(pf::StringTable::text(nameId), true);

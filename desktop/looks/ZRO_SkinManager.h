@@ -24,7 +24,7 @@ public:
     static constexpr int warningCaptionId = 54901;
     static constexpr int cleaningSkinsId = 52283;
 
-    explicit CZRO_SkinManager(const DesktopServices *services = nullptr);
+    explicit CZRO_SkinManager(const DesktopServices &services);
 
     void Serialize(pf::Archive &ar) override;
     int GetImageIndex(bool) const override { return 5; }

@@ -40,8 +40,8 @@ bool withinStream(pf::Archive &ar, pf::u64 bytes)
 
 } // namespace
 
-CZR_BMPManager::CZR_BMPManager(const DesktopServices *services)
-    : m_services(services ? services : &unwiredDesktopServices())
+CZR_BMPManager::CZR_BMPManager(const DesktopServices &services)
+    : m_services(&services)
 {
 }
 

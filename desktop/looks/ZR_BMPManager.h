@@ -73,8 +73,8 @@ public:
     };
 
     // The services tell the user of a damaged store (not owned, outliving
-    // it; none: unwiredDesktopServices()).
-    explicit CZR_BMPManager(const DesktopServices *services = nullptr);
+    // it).
+    explicit CZR_BMPManager(const DesktopServices &services);
     virtual ~CZR_BMPManager();
     CZR_BMPManager(const CZR_BMPManager &) = delete;
     CZR_BMPManager &operator=(const CZR_BMPManager &) = delete;

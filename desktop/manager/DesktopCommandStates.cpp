@@ -492,8 +492,7 @@ CPageOptions *CDesktopPanelCommandHost::pageOptions() const
 
 bool CDesktopPanelCommandHost::isPortableEdition() const
 {
-    const DesktopServices *services = m_manager->services();
-    return services && services->isPortableMode();
+    return m_manager->services().isPortableMode();
 }
 
 IPanelCommandHost::PreviewSettings CDesktopPanelCommandHost::previewSettings() const
@@ -562,8 +561,7 @@ const CZR_LinkLibraryHost::Application *CDesktopPanelCommandHost::linkLibraryApp
     if (!application.desktopStorage) {
         CZRO_DesktopManager *manager = m_manager;
         application.desktopStorage = [manager]() -> pf::IStorage * {
-            const DesktopServices *current = manager->services();
-            CDesktopFileStorage *file = current ? current->desktopContainer() : nullptr;
+            CDesktopFileStorage *file = manager->services().desktopContainer();
             if (file)
                 file->AddRef();
             return file;

@@ -40,7 +40,7 @@ int panelKeyOf(int qtKey)
 
 bool CDesktopKeys::usesPortableKeys() const
 {
-    return m_dm.services()->isPortableMode();
+    return m_dm.services().isPortableMode();
 }
 
 int CDesktopKeys::extendedMenuSetting() const

@@ -281,9 +281,9 @@ CDesktopStates::CDesktopStates(CZRO_DesktopManager &owner)
 CDesktopStates::~CDesktopStates() = default;
 
 CZRO_DesktopManager::CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame,
-    const DesktopServices *services, const DesktopCommandHooks &commandHooks)
+    const DesktopServices &services, const DesktopCommandHooks &commandHooks)
     : CZRO_DesktopManagerBase(application)
-    , m_services(services ? services : &unwiredDesktopServices())
+    , m_services(&services)
     , m_wiring(*this, commandHooks)
 {
     m_mainFrame = mainFrame;
@@ -515,7 +515,7 @@ void CZRO_DesktopManager::RefreshAliasLinks(const QString &aliasName, bool)
 
 CZRO_CabinetManager *CZRO_DesktopManager::NewCabinetManager()
 {
-    return new CZRO_CabinetManager(m_services);
+    return new CZRO_CabinetManager(*m_services);
 }
 
 pf::IUserPrompts &CZRO_DesktopManager::prompts() const
@@ -547,7 +547,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
         check(m_managers.m_urlHistory->Load(), IDS_ERROR_CREATING_URL_HISTORY_OBJECT);
         m_managers.m_urlHistory->SetMaxCount(m_values.urlHistorySize);
         check(CreateDesktopObjects(), IDS_ERROR_CREATING_DESKTOP_OBJECTS_PROGRAM);
-        m_managers.m_graphicsManager = new CZRO_GraphicsManager(m_services);
+        m_managers.m_graphicsManager = new CZRO_GraphicsManager(*m_services);
         check(m_managers.m_graphicsManager->Attach(this,
                   [this] {
                       LoadBuiltInIcons();
@@ -565,7 +565,7 @@ bool CZRO_DesktopManager::CreateManagers(QWidget *mainFrame, CShellBrowserEngine
             return changed;
         });
         m_managers.m_graphicsManager->setRedraw([this] { RedrawImages(); });
-        m_managers.m_desktopSettings = new CZRO_DesktopSettings(m_services);
+        m_managers.m_desktopSettings = new CZRO_DesktopSettings(*m_services);
         check(m_managers.m_desktopSettings->BuildOptionsTree(this, m_states.m_optionsBridge.get()),
             IDS_ERROR_CREATING_DESKTOP_SETTINGS_OBJECT);
         m_managers.m_currentDesktop = new CZRO_DesktopState(nullptr, CZRO_DesktopState::currentDesktopKind);
@@ -669,7 +669,7 @@ bool CZRO_DesktopManager::RecreateManager(int kind)
             if (m_managers.m_skinManager)
                 m_managers.m_skinManager->SetSkinTemplate(nullptr);
             clearAndDrop(m_managers.m_templateManager);
-            m_managers.m_templateManager = new CZRO_TemplateManager(m_services);
+            m_managers.m_templateManager = new CZRO_TemplateManager(*m_services);
             m_managers.m_templateManager->setContentServices(&m_content);
             m_content.templates = m_managers.m_templateManager;
             if (!m_managers.m_templateManager->Init(this, this))
@@ -750,7 +750,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_managers.m_iconStore = new CZR_Images;
         must(m_managers.m_iconStore->Create(16, 16, 32, 32, 33, 0, 10));
         must(LoadBuiltInIcons());
-        m_managers.m_bitmapManager = new CZR_BMPManager(m_services);
+        m_managers.m_bitmapManager = new CZR_BMPManager(*m_services);
         // The bitmap manager keeps its last folder among the desktop's settings.
         m_managers.m_bitmapManager->SetProfileSection(profilesettings::settingsSection);
         must(m_managers.m_bitmapManager->InitLastPath());
@@ -759,16 +759,16 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         // The picture look draws with a picture of the store.
         m_managers.m_bitmapManager->SetReplacedCallback(&toolbarlooks::ReplaceBitmapOfCurrentLook);
         CZR_BMPManager::setCurrentStore(m_managers.m_bitmapManager);
-        m_managers.m_filterManager = new CZRO_FilterManager(m_services);
+        m_managers.m_filterManager = new CZRO_FilterManager(*m_services);
         must(m_managers.m_filterManager->Attach(this));
-        m_managers.m_linkManager = new CZRO_LinkManager(m_services);
+        m_managers.m_linkManager = new CZRO_LinkManager(*m_services);
         m_managers.m_linkManager->setContentServices(&m_content);
         m_content.linkManager = m_managers.m_linkManager;
         must(m_managers.m_linkManager->Init(this));
-        m_managers.m_skinManager = new CZRO_SkinManager(m_services);
+        m_managers.m_skinManager = new CZRO_SkinManager(*m_services);
         must(m_managers.m_skinManager->EnsureDefaultSkin(this));
         m_managers.bindContentServices();
-        m_managers.m_templateManager = new CZRO_TemplateManager(m_services);
+        m_managers.m_templateManager = new CZRO_TemplateManager(*m_services);
         m_managers.m_templateManager->setContentServices(&m_content);
         m_content.templates = m_managers.m_templateManager;
         must(m_managers.m_templateManager->Init(this, this));
@@ -778,11 +778,11 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         m_content.cabinets = m_managers.m_cabinetManager;
         must(m_managers.m_cabinetManager->AttachToParent(this)
             || m_managers.m_cabinetManager->parentObject() == this);
-        m_managers.m_stateManager = new CZRO_StateManager(m_services);
+        m_managers.m_stateManager = new CZRO_StateManager(*m_services);
         m_managers.m_stateManager->setContext(&m_states.m_stateContext);
         m_managers.m_stateManager->setCurrentDesktop(m_managers.m_currentDesktop);
         must(m_managers.m_stateManager->Attach(this));
-        m_managers.m_toolbarManager = new CZRO_ToolbarManager(m_services);
+        m_managers.m_toolbarManager = new CZRO_ToolbarManager(*m_services);
         must(m_managers.m_toolbarManager->Attach(this));
         if (!m_managers.m_toolbarContent)
             m_managers.m_toolbarContent = std::make_unique<CDesktopToolbarContent>(this);
@@ -790,7 +790,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         // A shell view's command posted to the frame, as its menus run them.
         m_managers.m_toolbarManager->postFrameCommand
             = [this](unsigned id) { m_wiring.frame().postCommand(id, 0); };
-        m_managers.m_shortcutManager = new CZRO_ShortcutManager(m_services);
+        m_managers.m_shortcutManager = new CZRO_ShortcutManager(*m_services);
         m_managers.m_shortcutManager->setHotkeys(&m_keys.m_hotkeys, [this] {
             // The states' shortcuts leave the table and come back after it.
             if (m_managers.m_stateManager)
@@ -816,7 +816,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
         };
         if (m_managers.m_linkManager)
             m_managers.m_linkManager->setToolList(m_managers.m_linkTools);
-        m_managers.m_exportImportManager = new CZRO_ExportImportManager(m_services);
+        m_managers.m_exportImportManager = new CZRO_ExportImportManager(*m_services);
         must(m_managers.m_exportImportManager->Attach(this));
         m_managers.m_exportImportManager->setDesktop({ m_managers.m_cabinetManager, m_managers.m_skinManager,
             m_managers.m_filterManager, m_managers.m_iconStore, m_managers.m_bitmapManager, SetImportStores,
@@ -831,11 +831,11 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             [this](QWidget *anchor, const QString &current, int height, pf::u32 flags) {
                 return m_wiring.dialogs().folderTreeDropDown(anchor, current, height, flags);
             } });
-        m_managers.m_aliasManager = new CZRO_AliasManager(m_services);
+        m_managers.m_aliasManager = new CZRO_AliasManager(*m_services);
         m_managers.m_aliasManager->setContentServices(&m_content);
         m_content.aliases = m_managers.m_aliasManager;
         must(m_managers.m_aliasManager->Init(this));
-        m_managers.m_popupManager = new CZRO_PopupManager(m_services);
+        m_managers.m_popupManager = new CZRO_PopupManager(*m_services);
         if (!m_managers.m_popupManager->Attach(this))
             throw pf::UserException();
         // Every web view of the program asks the open desktop's blocker.
@@ -848,11 +848,11 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
                 manager = nullptr;
             }
         };
-        mayFail(m_managers.m_loginManager, new CZRO_LoginManager(m_services));
+        mayFail(m_managers.m_loginManager, new CZRO_LoginManager(*m_services));
         if (m_managers.m_loginManager)
             m_managers.m_linkManager->setLoginStore(m_managers.m_loginManager->loginStore());
-        mayFail(m_managers.m_rssManager, new CZRO_RSSManager(m_services));
-        mayFail(m_managers.m_searchManager, new CZRO_SearchManager(m_services));
+        mayFail(m_managers.m_rssManager, new CZRO_RSSManager(*m_services));
+        mayFail(m_managers.m_searchManager, new CZRO_SearchManager(*m_services));
         if (m_managers.m_searchManager) {
             m_managers.m_searchManager->setSearchCountHook([this](int count) {
                 for (CZR_PanelApp *panel : { m_firstPanel, m_secondPanel })
@@ -1425,7 +1425,7 @@ void SetImportStores(CZR_Images *icons, CZR_BMPManager *bitmaps, CZRO_SkinManage
 
 CZR_PanelApp *CZRO_DesktopManager::NewPanel(CShellBrowserEngine *engine)
 {
-    return new CZR_PanelApp(&m_panelSide, engine, m_services);
+    return new CZR_PanelApp(&m_panelSide, engine, *m_services);
 }
 
 CPreviewerManager &CDesktopPanelSide::previewerManager()

@@ -93,10 +93,9 @@ public:
     };
 
     // The services reach the user for the Desktop Manager and every manager
-    // it makes (not owned, outliving it); without them the unwired ones
-    // (unwiredDesktopServices(): nothing shown, no progress window).
+    // it makes (not owned, outliving it).
     // The command hooks are the program's windows (not owned, outliving it).
-    CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame, const DesktopServices *services,
+    CZRO_DesktopManager(CDesktopApp *application, QWidget *mainFrame, const DesktopServices &services,
         const DesktopCommandHooks &commandHooks);
     ~CZRO_DesktopManager() override;
 
@@ -313,7 +312,7 @@ public:
 
     // ---- members
     // Never null.
-    const DesktopServices *services() const { return m_services; }
+    const DesktopServices &services() const { return *m_services; }
     pf::IUserPrompts &prompts() const;
     CZR_Images *iconStore() const { return m_managers.m_iconStore; }
     CZRO_CabinetManager *GetCabinetManager() const { return m_managers.m_cabinetManager; }

@@ -36,9 +36,3 @@ public:
 protected:
     ~DesktopServices() = default;
 };
-
-// The services of a manager made without any (a test of one manager): its
-// prompts show nothing, log each prompt and give the box's safe answer
-// (Cancel where there is one, No in a Yes/No box, OK); no progress window.
-// Deferred: goes once every manager takes its services by reference.
-const DesktopServices &unwiredDesktopServices();

@@ -6,61 +6,8 @@
 #include "desktop/objects/DesktopServices.h"
 #include "platform/core/IUserPrompts.h"
 
-namespace {
-
-class UnwiredPrompts final : public pf::IUserPrompts
-{
-public:
-    int messageBox(const pf::UserPrompt &prompt) override
-    {
-        const int answer = safeAnswer(prompt.style);
-        qCWarning(lcDesktopCore).noquote()
-            << "no one to ask; answered" << answer << "to" << prompt.textId << prompt.text;
-        return answer;
-    }
-    int askDontShow(const pf::UserPrompt &prompt, bool *) override { return messageBox(prompt); }
-    pf::ReplaceAnswer askReplace(const pf::UserPrompt &prompt) override
-    {
-        qCWarning(lcDesktopCore).noquote() << "no one to ask; kept" << prompt.path;
-        return pf::ReplaceAnswer::No;
-    }
-
-private:
-    static int safeAnswer(unsigned style)
-    {
-        switch (style & pf::ui::MB_TYPEMASK) {
-        case pf::ui::MB_OK:
-            return pf::ui::IDOK;
-        case pf::ui::MB_YESNO:
-            return pf::ui::IDNO;
-        case pf::ui::MB_ABORTRETRYIGNORE:
-            return pf::ui::IDABORT;
-        default:
-            return pf::ui::IDCANCEL;
-        }
-    }
-};
-
-class UnwiredServices final : public DesktopServices
-{
-public:
-    pf::IUserPrompts &prompts() const override { return m_prompts; }
-    CProgressSink *progressSink() const override { return nullptr; }
-
-private:
-    mutable UnwiredPrompts m_prompts;
-};
-
-} // namespace
-
-const DesktopServices &unwiredDesktopServices()
-{
-    static const UnwiredServices services;
-    return services;
-}
-
-CManagerObject::CManagerObject(ObjectType::Code type, const DesktopServices *services)
-    : m_services(services ? services : &unwiredDesktopServices())
+CManagerObject::CManagerObject(ObjectType::Code type, const DesktopServices &services)
+    : m_services(&services)
 {
     m_typeCode = type;
     m_name = objectTypeText(type);

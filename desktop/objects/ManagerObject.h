@@ -6,7 +6,7 @@
 // operations and record.
 //
 // Ownership: the manager owns its children; the services are not owned and
-// outlive it (none: unwiredDesktopServices()). Threading: the main thread only.
+// outlive it. Threading: the main thread only.
 
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/objects/ZRO_BaseObject.h"
@@ -54,14 +54,12 @@ public:
     virtual bool RunCommand(unsigned id, qintptr lParam);
     virtual bool CanRunCommand(unsigned id) const;
 
-    // Never null: a manager made without services has the unwired ones
-    // (unwiredDesktopServices()).
-    const DesktopServices *services() const { return m_services; }
+    const DesktopServices &services() const { return *m_services; }
     // How the manager tells and asks the user.
     pf::IUserPrompts &prompts() const;
 
 protected:
-    CManagerObject(ObjectType::Code type, const DesktopServices *services);
+    CManagerObject(ObjectType::Code type, const DesktopServices &services);
     // Deletes every child; the sink shows the text meanwhile (0: none).
     void clearChildren(CProgressSink *progress, int actionText = 0);
     // OnPageNotify for the manager's own pages (others go to the base), and

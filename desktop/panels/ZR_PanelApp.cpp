@@ -104,10 +104,10 @@ CZR_PanelView *CZR_PanelApp::MakeSectionView(CZRO_Section *section)
     return CZR_Panel::MakeSectionView(section);
 }
 
-CZR_PanelApp::CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices *services)
+CZR_PanelApp::CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices &services)
     : CZR_Panel(owner)
     , m_engine(engine)
-    , m_services(services)
+    , m_services(&services)
 {
     rebuildQuickFilter();
 }

@@ -42,7 +42,7 @@ class CZR_PanelApp : public CZR_Panel, public IFilterUser, public ISearchHost
 {
 public:
     // The services (the Desktop Manager's, not owned) reach the user.
-    CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices *services = nullptr);
+    CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, const DesktopServices &services);
     CShellBrowserEngine *engine() const { return m_engine; }
     ~CZR_PanelApp() override;
 
@@ -62,7 +62,7 @@ public:
     // ignored.
     void SetHistorySize(int entries);
     int historySize() const { return m_historySize; }
-    const DesktopServices *services() const { return m_services; }
+    const DesktopServices &services() const { return *m_services; }
     CZRO_BaseObject &object() { return m_object; }
 
     // The file browser's view of sections that link a folder, installed by

@@ -182,7 +182,7 @@ void CZRO_FilterGroupList::OnRemovedFromTree()
     PurgeRemovedChild(false);
 }
 
-CZRO_FilterManager::CZRO_FilterManager(const DesktopServices *services)
+CZRO_FilterManager::CZRO_FilterManager(const DesktopServices &services)
     : CManagerObject(ObjectType::FilterManager, services)
     , m_filters(new CZRO_FilterList(this))
     , m_groups(new CZRO_FilterGroupList(this))

@@ -76,7 +76,7 @@ public:
     // for all filters.
     static constexpr unsigned groupDummyFirst = 39122;
 
-    explicit CZRO_FilterManager(const DesktopServices *services = nullptr);
+    explicit CZRO_FilterManager(const DesktopServices &services);
     ~CZRO_FilterManager() override;
 
     // Makes the All filter, then joins the parent: a new desktop holds

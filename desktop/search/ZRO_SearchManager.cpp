@@ -115,7 +115,7 @@ void CZRO_SearchManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesR
     m_page.reset();
 }
 
-CZRO_SearchManager::CZRO_SearchManager(const DesktopServices *services)
+CZRO_SearchManager::CZRO_SearchManager(const DesktopServices &services)
     : CManagerObject(ObjectType::SearchManager, services)
 {
     ResetDefaults();

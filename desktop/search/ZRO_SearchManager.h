@@ -43,7 +43,7 @@ public:
     static constexpr int MinHits = 10, MaxHits = 2000;
     static constexpr int AgeCount = 27;
 
-    explicit CZRO_SearchManager(const DesktopServices *services = nullptr);
+    explicit CZRO_SearchManager(const DesktopServices &services);
     ~CZRO_SearchManager() override;
 
     using OptionsPageFactory = std::function<std::unique_ptr<ISearchOptionsPage>(

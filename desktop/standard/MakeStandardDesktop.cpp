@@ -17,8 +17,10 @@
 #include "desktop/content/ZRO_AliasManager.h"
 #include "desktop/controls/MessageDialogBase.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/objects/DesktopServices.h"
 #include "platform/com/RegisterServer.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxPrompts.h"
 #include "platform/ui/ModalResponder.h"
 
 #include <QApplication>
@@ -28,6 +30,22 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+namespace {
+
+// The Alias Manager writes the alias file alone: it asks through the
+// program's message boxes, which the build step answers itself.
+class AliasFileServices final : public DesktopServices
+{
+public:
+    pf::IUserPrompts &prompts() const override { return m_prompts; }
+    CProgressSink *progressSink() const override { return nullptr; }
+
+private:
+    mutable pf::ui::MessageBoxPrompts m_prompts;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -55,8 +73,17 @@ int main(int argc, char **argv)
     const QString target = QFileInfo(QString::fromLocal8Bit(argv[argc - 1])).absoluteFilePath();
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(target);
+    using namespace pf::ui;
+    ModalResponderScope answers([](const ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Dialog)
+            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
+                                                               : int(QDialog::Rejected);
+        const unsigned buttons = r.style & MB_TYPEMASK;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+    });
     if (aliases) {
-        auto *manager = new CZRO_AliasManager;
+        const AliasFileServices services;
+        auto *manager = new CZRO_AliasManager(services);
         manager->Init(nullptr);
         manager->SetFilePath(target);
         manager->SetModified();
@@ -69,14 +96,6 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    using namespace pf::ui;
-    ModalResponderScope answers([](const ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Dialog)
-            return dynamic_cast<MessageDialogBase *>(r.dialog) ? MessageDialogBase::IDC_NO
-                                                               : int(QDialog::Rejected);
-        const unsigned buttons = r.style & MB_TYPEMASK;
-        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
-    });
     DesktopAppEnvironment env;
     env.documentFactory = CDesktopManagerDocument::programFactory();
     env.splashAllowed = false;

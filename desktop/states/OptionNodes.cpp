@@ -47,7 +47,7 @@ void COptionNode::setPagesFactory(PagesFactory factory)
     pagesFactory() = std::move(factory);
 }
 
-COptionNode::COptionNode(ObjectType::Code type, int image, const DesktopServices *services)
+COptionNode::COptionNode(ObjectType::Code type, int image, const DesktopServices &services)
     : CManagerObject(type, services)
     , m_image(image)
 {
@@ -177,7 +177,7 @@ void COptionNode::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool keep)
 
 // ---- the Options node
 
-CZRO_OptionsNode::CZRO_OptionsNode(const DesktopServices *services)
+CZRO_OptionsNode::CZRO_OptionsNode(const DesktopServices &services)
     : COptionNode(ObjectType::OptionsNode, 27, services)
 {
 }
@@ -197,7 +197,7 @@ bool CZRO_OptionsNode::ApplyCopies()
 
 // ---- the History node
 
-CZRO_HistoryOptions::CZRO_HistoryOptions(const DesktopServices *services)
+CZRO_HistoryOptions::CZRO_HistoryOptions(const DesktopServices &services)
     : COptionNode(ObjectType::HistoryOptions, 28, services)
 {
 }
@@ -241,7 +241,7 @@ bool CZRO_HistoryOptions::ApplyCopies()
 
 // ---- the Startup node
 
-CZRO_StartupOptions::CZRO_StartupOptions(const DesktopServices *services)
+CZRO_StartupOptions::CZRO_StartupOptions(const DesktopServices &services)
     : COptionNode(ObjectType::StartupOptions, 32, services)
 {
 }
@@ -266,7 +266,7 @@ bool CZRO_StartupOptions::ApplyCopies()
 
 // ---- the Password node
 
-CZRO_PasswordOptions::CZRO_PasswordOptions(const DesktopServices *services)
+CZRO_PasswordOptions::CZRO_PasswordOptions(const DesktopServices &services)
     : COptionNode(ObjectType::PasswordOptions, 35, services)
 {
 }
@@ -299,7 +299,7 @@ bool CZRO_PasswordOptions::ApplyCopies()
 
 // ---- the Load&Save node
 
-CZRO_LoadSaveOptions::CZRO_LoadSaveOptions(const DesktopServices *services)
+CZRO_LoadSaveOptions::CZRO_LoadSaveOptions(const DesktopServices &services)
     : COptionNode(ObjectType::LoadSaveOptions, 30, services)
 {
 }
@@ -328,7 +328,7 @@ bool CZRO_LoadSaveOptions::ApplyCopies()
 
 // ---- the Internet node
 
-CZRO_InternetOptions::CZRO_InternetOptions(const DesktopServices *services)
+CZRO_InternetOptions::CZRO_InternetOptions(const DesktopServices &services)
     : COptionNode(ObjectType::InternetOptions, 34, services)
 {
 }
@@ -413,7 +413,7 @@ bool CZRO_InternetOptions::ApplyCopies()
 
 // ---- the Splitter node
 
-CZRO_SplitterOptions::CZRO_SplitterOptions(const DesktopServices *services)
+CZRO_SplitterOptions::CZRO_SplitterOptions(const DesktopServices &services)
     : COptionNode(ObjectType::SplitterOptions, 25, services)
 {
 }
@@ -458,7 +458,7 @@ bool CZRO_SplitterOptions::ApplyCopies()
 
 // ---- the Drag&Drop node
 
-CZRO_DragDropOptions::CZRO_DragDropOptions(const DesktopServices *services)
+CZRO_DragDropOptions::CZRO_DragDropOptions(const DesktopServices &services)
     : COptionNode(ObjectType::DragDropOptions, 26, services)
 {
 }
@@ -492,7 +492,7 @@ bool CZRO_DragDropOptions::ApplyCopies()
 
 // ---- the Advanced node
 
-CZRO_AdvancedOptions::CZRO_AdvancedOptions(const DesktopServices *services)
+CZRO_AdvancedOptions::CZRO_AdvancedOptions(const DesktopServices &services)
     : COptionNode(ObjectType::AdvancedOptions, 31, services)
 {
 }
@@ -525,7 +525,7 @@ bool CZRO_AdvancedOptions::ApplyCopies()
 
 // ---- the Viewer node
 
-CZRO_ViewerOptions::CZRO_ViewerOptions(const DesktopServices *services)
+CZRO_ViewerOptions::CZRO_ViewerOptions(const DesktopServices &services)
     : COptionNode(ObjectType::ViewerOptions, 29, services)
 {
 }

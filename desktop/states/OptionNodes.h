@@ -79,7 +79,7 @@ public:
     void OnPropertiesClose() override;
 
 protected:
-    COptionNode(ObjectType::Code type, int image, const DesktopServices *services);
+    COptionNode(ObjectType::Code type, int image, const DesktopServices &services);
     // The owners' settings into the node's copies, and back.
     virtual void Capture() { }
     virtual bool ApplyCopies() { return true; }
@@ -103,7 +103,7 @@ private:
 class CZRO_OptionsNode final : public COptionNode
 {
 public:
-    explicit CZRO_OptionsNode(const DesktopServices *services = nullptr);
+    explicit CZRO_OptionsNode(const DesktopServices &services);
     OptionsBlock &block() { return m_block; }
     pf::u32 capturedBrowser() const { return m_capturedBrowser; }
 
@@ -128,7 +128,7 @@ public:
         int on = 1;
         std::array<pf::i32, 31> events {};
     };
-    explicit CZRO_HistoryOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_HistoryOptions(const DesktopServices &services);
     Copies &copies() { return m_copies; }
     // The sizes the history takes.
     static int clampSize(int size) { return size < 10 ? 10 : size > 250 ? 250 : size; }
@@ -152,7 +152,7 @@ public:
         CGuid state;
         std::vector<std::pair<QString, CGuid>> states;
     };
-    explicit CZRO_StartupOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_StartupOptions(const DesktopServices &services);
     Copies &copies() { return m_copies; }
 
 protected:
@@ -176,7 +176,7 @@ public:
         QString password;
         QString confirmation;
     };
-    explicit CZRO_PasswordOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_PasswordOptions(const DesktopServices &services);
     Copies &copies() { return m_copies; }
 
 protected:
@@ -199,7 +199,7 @@ public:
         int minutes = 0;
         QString templatesPath;
     };
-    explicit CZRO_LoadSaveOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_LoadSaveOptions(const DesktopServices &services);
     Copies &copies() { return m_copies; }
     static int clampMinutes(int minutes) { return minutes < 1 ? 1 : minutes > 600 ? 600 : minutes; }
 
@@ -240,7 +240,7 @@ public:
     // Where the content of a new pop-up window is kept.
     static QString popupContentSection() { return QStringLiteral("Settings"); }
     static QString popupContentEntry() { return QStringLiteral("PopupWindowContent"); }
-    explicit CZRO_InternetOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_InternetOptions(const DesktopServices &services);
     Copies &copies() { return m_copies; }
     pf::u32 capturedBrowser() const { return m_capturedBrowser; }
     // Which page a page is: 0 the default browser, 1 the cleanup.
@@ -263,7 +263,7 @@ private:
 class CZRO_SplitterOptions final : public COptionNode
 {
 public:
-    explicit CZRO_SplitterOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_SplitterOptions(const DesktopServices &services);
     // The sample's settings.
     SplitterValues &copies() { return m_copies; }
     // The values of `from` that `to` takes: a bar width above 4, a fixed
@@ -291,7 +291,7 @@ public:
         int onButton = 0, onIcon = 0, onLabel = 0;
         int dropPosition = -1; // -1 until captured
     };
-    explicit CZRO_DragDropOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_DragDropOptions(const DesktopServices &services);
     Copies &copies() { return m_copies; }
     static int clampDelay(int ms) { return ms < 10 ? 10 : ms > 10000 ? 10000 : ms; }
 
@@ -314,7 +314,7 @@ public:
         int drawerLimit = 0;
         int sectionLimit = 0;
     };
-    explicit CZRO_AdvancedOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_AdvancedOptions(const DesktopServices &services);
     Copies &copies() { return m_copies; }
     static int clampQueue(int size) { return size < 0 ? 0 : size > 100 ? 100 : size; }
     static int clampTextLimit(int length) { return length < 6 ? 6 : length > 255 ? 255 : length; }
@@ -332,7 +332,7 @@ private:
 class CZRO_ViewerOptions final : public COptionNode
 {
 public:
-    explicit CZRO_ViewerOptions(const DesktopServices *services = nullptr);
+    explicit CZRO_ViewerOptions(const DesktopServices &services);
     PreviewValues &copies() { return m_copies; }
     ViewerValues &viewers() { return m_viewers; }
     static int clampDelay(int ms) { return ms < 0 ? 0 : ms > 10000 ? 10000 : ms; }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-CZRO_DesktopSettings::CZRO_DesktopSettings(const DesktopServices *services)
+CZRO_DesktopSettings::CZRO_DesktopSettings(const DesktopServices &services)
     : CManagerObject(ObjectType::DesktopSettings, services)
 {
 }
@@ -17,7 +17,7 @@ bool CZRO_DesktopSettings::BuildOptionsTree(CZRO_BaseObject *parent, IOptionsOwn
     if (!parent || !owners || !Attach(parent))
         return false;
     clearChildren(nullptr);
-    const DesktopServices *s = services();
+    const DesktopServices &s = services();
     // Made in this order; the tree sorts them by name.
     std::unique_ptr<COptionNode> nodes[]
         = { std::make_unique<CZRO_StartupOptions>(s), std::make_unique<CZRO_SplitterOptions>(s),

@@ -21,7 +21,7 @@ class CZRO_DesktopSettings : public CManagerObject
 public:
     static constexpr pf::u8 storedVersion = 1;
 
-    explicit CZRO_DesktopSettings(const DesktopServices *services = nullptr);
+    explicit CZRO_DesktopSettings(const DesktopServices &services);
 
     // Joins the parent (its last child) and makes the ten nodes over the
     // owners; false without a parent or owners.

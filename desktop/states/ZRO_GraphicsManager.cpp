@@ -25,7 +25,7 @@ Memory &memory()
 
 } // namespace
 
-CZRO_GraphicsManager::CZRO_GraphicsManager(const DesktopServices *services)
+CZRO_GraphicsManager::CZRO_GraphicsManager(const DesktopServices &services)
     : CManagerObject(ObjectType::GraphicsManager, services)
 {
 }

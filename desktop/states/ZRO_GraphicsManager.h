@@ -31,7 +31,7 @@ public:
     // Runs the Desktop Manager's LoadBuiltInIcons and ResetBitmaps.
     using ResetImages = std::function<void()>;
 
-    explicit CZRO_GraphicsManager(const DesktopServices *services = nullptr);
+    explicit CZRO_GraphicsManager(const DesktopServices &services);
 
     void Serialize(pf::Archive &ar) override;
     bool IsFeatureEnabled() const override { return true; }

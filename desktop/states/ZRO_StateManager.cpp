@@ -21,7 +21,7 @@ OptionSet::OptionSet()
     options.SetDefaults();
 }
 
-CZRO_StateManager::CZRO_StateManager(const DesktopServices *services)
+CZRO_StateManager::CZRO_StateManager(const DesktopServices &services)
     : CManagerObject(ObjectType::StateManager, services)
 {
 }

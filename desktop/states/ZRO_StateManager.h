@@ -42,7 +42,7 @@ public:
     static constexpr pf::u8 storedVersion = 1;
     static constexpr int maxStates = 128;
 
-    explicit CZRO_StateManager(const DesktopServices *services = nullptr);
+    explicit CZRO_StateManager(const DesktopServices &services);
     ~CZRO_StateManager() override;
 
     void Serialize(pf::Archive &ar) override;

@@ -22,7 +22,7 @@ int s_rememberedTab = -1;
 
 } // namespace
 
-CZRO_ShortcutManager::CZRO_ShortcutManager(const DesktopServices *services)
+CZRO_ShortcutManager::CZRO_ShortcutManager(const DesktopServices &services)
     : CManagerObject(ObjectType::ShortcutManager, services)
 {
 }

@@ -72,7 +72,7 @@ public:
     using PagesFactory = std::function<std::unique_ptr<IShortcutPages>(
         CZRO_ShortcutManager *manager, CCtrlTab2DDlg *dialog)>;
 
-    explicit CZRO_ShortcutManager(const DesktopServices *services = nullptr);
+    explicit CZRO_ShortcutManager(const DesktopServices &services);
     ~CZRO_ShortcutManager() override;
 
     // The UI's maker of the two pages (none in a program without windows).

@@ -159,7 +159,7 @@ void addObjectMenuButtons(ToolBar *bar, const std::vector<IToolbarContent::Objec
 
 } // namespace
 
-CZRO_ToolbarManager::CZRO_ToolbarManager(const DesktopServices *services)
+CZRO_ToolbarManager::CZRO_ToolbarManager(const DesktopServices &services)
     : CManagerObject(ObjectType::ToolbarManager, services)
 {
     m_guidToolbarBackground = CZR_BMPManager::DefaultBitmapId();

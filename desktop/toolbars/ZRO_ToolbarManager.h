@@ -78,7 +78,7 @@ public:
     static constexpr int kitDataMajor = 100, kitDataMinor = 1;
     static constexpr unsigned char recordVersion = 8;
 
-    explicit CZRO_ToolbarManager(const DesktopServices *services = nullptr);
+    explicit CZRO_ToolbarManager(const DesktopServices &services);
     ~CZRO_ToolbarManager() override;
 
     static CZRO_ToolbarManager *current();

@@ -319,7 +319,7 @@ void CZRO_LoginManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRe
     CManagerObject::ReleasePropertyPages(dialog, true);
 }
 
-CZRO_LoginManager::CZRO_LoginManager(const DesktopServices *services)
+CZRO_LoginManager::CZRO_LoginManager(const DesktopServices &services)
     : CManagerObject(ObjectType::LoginManager, services)
 {
 }

@@ -32,7 +32,7 @@ class CZRO_LoginManager : public CManagerObject
 public:
     static constexpr const char *versionText = "Login Manager Ver.1.00";
 
-    explicit CZRO_LoginManager(const DesktopServices *services = nullptr);
+    explicit CZRO_LoginManager(const DesktopServices &services);
     ~CZRO_LoginManager() override;
 
     // Creates the store; false (and a message) when it cannot be had.

@@ -92,7 +92,7 @@ const PopupFilterList &PopupLists::list(int kind) const
     return const_cast<PopupLists *>(this)->list(kind);
 }
 
-CZRO_PopupManager::CZRO_PopupManager(const DesktopServices *services)
+CZRO_PopupManager::CZRO_PopupManager(const DesktopServices &services)
     : CManagerObject(ObjectType::PopupManager, services)
     , m_blocker(std::make_unique<Blocker>(this))
 {

@@ -125,7 +125,7 @@ class CZRO_PopupManager : public CManagerObject
 public:
     static constexpr const char *versionText = "Popup Manager Ver.1.02";
 
-    explicit CZRO_PopupManager(const DesktopServices *services = nullptr);
+    explicit CZRO_PopupManager(const DesktopServices &services);
     ~CZRO_PopupManager() override;
 
     // The interface handed to web views.

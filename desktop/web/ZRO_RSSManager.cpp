@@ -79,7 +79,7 @@ RssSettings RssSettings::fromBytes(const QByteArray &bytes)
     return s;
 }
 
-CZRO_RSSManager::CZRO_RSSManager(const DesktopServices *services)
+CZRO_RSSManager::CZRO_RSSManager(const DesktopServices &services)
     : CManagerObject(ObjectType::RssManager, services)
 {
     SetDefaults();

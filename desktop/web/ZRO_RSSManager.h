@@ -108,7 +108,7 @@ public:
     static constexpr const char *versionText = "ZOZ Ivuravo Ver.1.00";
     static constexpr pf::u8 recordVersion = 3;
 
-    explicit CZRO_RSSManager(const DesktopServices *services = nullptr);
+    explicit CZRO_RSSManager(const DesktopServices &services);
 
     void Serialize(pf::Archive &ar) override;
     // Also when the user answered the library's old-headline question with

@@ -19,6 +19,7 @@
 #include "desktop/content/ZRO_LinkManager.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZRO_TemplateManager.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "platform/core/Exception.h"
 #include "platform/fs/VolumeSerials.h"
 #include "platform/serial/Archive.h"
@@ -58,9 +59,9 @@ struct World
     World()
     {
         top = new CZRO_BaseObject;
-        links = new CZRO_LinkManager;
+        links = new CZRO_LinkManager(fuzz::decliningServices());
         contentServices().linkManager = links;
-        templates = new CZRO_TemplateManager;
+        templates = new CZRO_TemplateManager(fuzz::decliningServices());
         contentServices().templates = templates;
         templates->Init(top, top);
     }
@@ -135,12 +136,12 @@ void fuzzLink(const QByteArray &bytes)
 void fuzzAliasRecord(const QByteArray &bytes)
 {
     NoVolumes none;
-    CZRO_AliasManager first;
+    CZRO_AliasManager first { fuzz::decliningServices() };
     first.SetVolumeProvider(&none);
     if (!load(bytes, [&](pf::Archive &ar) { first.Serialize(ar); }))
         return;
     const QByteArray written = store([&](pf::Archive &ar) { first.Serialize(ar); });
-    CZRO_AliasManager second;
+    CZRO_AliasManager second { fuzz::decliningServices() };
     second.SetVolumeProvider(&none);
     check(load(written, [&](pf::Archive &ar) { second.Serialize(ar); }));
     check(store([&](pf::Archive &ar) { second.Serialize(ar); }) == written);
@@ -159,7 +160,7 @@ void fuzzAliasFile(const QByteArray &bytes)
     f.write(bytes);
     f.close();
     NoVolumes none;
-    CZRO_AliasManager manager;
+    CZRO_AliasManager manager { fuzz::decliningServices() };
     manager.SetVolumeProvider(&none);
     manager.SetFilePath(path);
     const int result = manager.LoadSaveFile(true);
@@ -170,11 +171,11 @@ void fuzzAliasFile(const QByteArray &bytes)
 
 void fuzzExport(const QByteArray &bytes)
 {
-    CZRO_CabinetManager first;
+    CZRO_CabinetManager first { fuzz::decliningServices() };
     if (!load(bytes, [&](pf::Archive &ar) { first.ReadExportRecord(ar); }))
         return;
     const QByteArray written = store([&](pf::Archive &ar) { first.WriteExportRecord(ar); });
-    CZRO_CabinetManager second;
+    CZRO_CabinetManager second { fuzz::decliningServices() };
     check(load(written, [&](pf::Archive &ar) { second.ReadExportRecord(ar); }));
 }
 
@@ -186,7 +187,7 @@ void makeSeeds(const QString &folder)
         if (f.open(QIODevice::WriteOnly))
             f.write(QByteArray(1, kind) + record);
     };
-    CZRO_CabinetManager manager;
+    CZRO_CabinetManager manager { fuzz::decliningServices() };
     manager.AttachToParent(world().top);
     CZRO_Cabinet *cabinet = manager.cabinetAt(0);
     CZRO_Drawer *drawer = cabinet->drawerAt(0);
@@ -205,7 +206,7 @@ void makeSeeds(const QString &folder)
     put("export", 6, store([&](pf::Archive &ar) { manager.WriteExportRecord(ar); }));
 
     NoVolumes none;
-    CZRO_AliasManager aliases;
+    CZRO_AliasManager aliases { fuzz::decliningServices() };
     aliases.SetVolumeProvider(&none);
     aliases.Init(nullptr);
     aliases.AddUserAlias(nullptr, QStringLiteral("%UA_1%"), QStringLiteral("/srv/data"), QStringLiteral("c"));
@@ -252,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     case 4: {
         CZRO_BaseObject top;
-        CZRO_TemplateManager *t = new CZRO_TemplateManager;
+        CZRO_TemplateManager *t = new CZRO_TemplateManager(fuzz::decliningServices());
         CZRO_TemplateManager *saved = contentServices().templates;
         contentServices().templates = t;
         t->Init(&top, &top);

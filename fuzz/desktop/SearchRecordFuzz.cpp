@@ -4,6 +4,7 @@
 // Built with clang's -fsanitize=fuzzer,address,undefined.
 
 #include "desktop/search/ZRO_SearchManager.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size > 4096)
         return 0;
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { fuzz::decliningServices() };
     if (!read(manager, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
     const auto &o = manager.options();
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         || c.kind < 1 || c.kind > 3 || c.age < 0 || c.age > 26 || c.text.size() > 259)
         std::abort();
     const QByteArray once = write(manager);
-    CZRO_SearchManager back;
+    CZRO_SearchManager back { fuzz::decliningServices() };
     if (!read(back, once) || write(back) != once)
         std::abort();
     return 0;

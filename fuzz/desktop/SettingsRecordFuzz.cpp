@@ -9,6 +9,7 @@
 // Built with clang's -fsanitize=fuzzer,address,undefined by tools/fuzz.
 
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
@@ -38,7 +39,7 @@ CZRO_DesktopManager &manager()
         QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
         // No windows: the hooks answer as a program without them.
         static TestCommandUi windows;
-        auto *m = new CZRO_DesktopManager(nullptr, nullptr, nullptr, windows.hooks());
+        auto *m = new CZRO_DesktopManager(nullptr, nullptr, fuzz::decliningServices(), windows.hooks());
         m->CreateManagers(nullptr, nullptr, 2);
         return m;
     }();

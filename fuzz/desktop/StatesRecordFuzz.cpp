@@ -8,6 +8,7 @@
 
 #include "desktop/states/ZRO_DesktopState.h"
 #include "desktop/states/ZRO_StateManager.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
@@ -59,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size > 1 << 16)
         return 0;
     const QByteArray part(reinterpret_cast<const char *>(data), qsizetype(size));
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { fuzz::decliningServices() };
     if (!read(manager, part))
         return 0;
     check(manager.stateCount() <= CZRO_StateManager::maxStates);
     const QByteArray once = write(manager);
-    CZRO_StateManager second;
+    CZRO_StateManager second { fuzz::decliningServices() };
     check(read(second, once));
     check(write(second) == once);
     return 0;

@@ -7,6 +7,7 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 // The check macro comes last: Qt's headers use the name.
+#include "fuzz/desktop/FuzzServices.h"
 #include "fuzz/looks/LooksStreamsFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -25,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool tools = data[0] & 1;
     ++data;
     --size;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { fuzz::decliningServices() };
     check(bitmaps.CreateDefaultBitmap());
     CZR_BMPManager::setCurrentStore(&bitmaps);
     {
-        CZRO_ToolbarManager manager;
+        CZRO_ToolbarManager manager { fuzz::decliningServices() };
         // The records read and write through one routine.
         auto serialize = [&](pf::Archive &ar) {
             if (tools)

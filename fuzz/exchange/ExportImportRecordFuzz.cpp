@@ -4,13 +4,14 @@
 
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 // The check macro comes last: Qt's headers use the name.
+#include "fuzz/desktop/FuzzServices.h"
 #include "fuzz/exchange/ExchangeFuzz.h"
 
 namespace {
 
 void makeSeeds(const QString &folder)
 {
-    CZRO_ExportImportManager m;
+    CZRO_ExportImportManager m { fuzz::decliningServices() };
     CExportTemplate t;
     t.AttachToManager(nullptr);
     t.SetName(QStringLiteral("Office"));
@@ -25,7 +26,7 @@ void makeSeeds(const QString &folder)
     rules.setRule(CImportTemplate::NoReplaceFilters, 0);
     m.AppendImportTemplate(rules);
     writeSeed(folder, QStringLiteral("record"), storeRecord(m));
-    CZRO_ExportImportManager empty;
+    CZRO_ExportImportManager empty { fuzz::decliningServices() };
     writeSeed(folder, QStringLiteral("empty"), storeRecord(empty));
 }
 
@@ -41,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QByteArray bytes;
     if (!fuzzInput(data, size, 1u << 16, &bytes))
         return 0;
-    CZRO_ExportImportManager m;
+    CZRO_ExportImportManager m { fuzz::decliningServices() };
     if (!loadRecord(m, bytes)) {
         m.ClearTemplates(nullptr);
         check(m.exportTemplateCount() == 0 && m.importTemplateCount() == 0);
         return 0;
     }
     const QByteArray once = storeRecord(m);
-    CZRO_ExportImportManager back;
+    CZRO_ExportImportManager back { fuzz::decliningServices() };
     check(loadRecord(back, once));
     check(back.exportTemplateCount() == m.exportTemplateCount());
     check(back.importTemplateCount() == m.importTemplateCount());

@@ -7,6 +7,7 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/ZR_PanelApp.h"
+#include "fuzz/desktop/FuzzServices.h"
 #include "fuzz/looks/LooksStreamsFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -30,27 +31,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 [&](pf::Archive &ar) { back.Serialize(ar); }));
         }
     } else if (pick == 1) {
-        CZR_BMPManager store;
+        CZR_BMPManager store { fuzz::decliningServices() };
         check(store.CreateDefaultBitmap());
         if (loadBytes(data, size, [&](pf::Archive &ar) { store.Serialize(ar); })) {
             check(store.HasBitmap(CZR_BMPManager::DefaultBitmapId()));
             const QByteArray again = storeBytes([&](pf::Archive &ar) { store.Serialize(ar); });
-            CZR_BMPManager back;
+            CZR_BMPManager back { fuzz::decliningServices() };
             check(loadBytes(reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()),
                 [&](pf::Archive &ar) { back.Serialize(ar); }));
             check(back.GetCount() == store.GetCount());
         }
     } else if (pick == 2) {
-        CZR_BMPManager bitmaps;
+        CZR_BMPManager bitmaps { fuzz::decliningServices() };
         bitmaps.CreateDefaultBitmap();
         CZR_BMPManager::setCurrentStore(&bitmaps);
         {
-            CZRO_SkinManager skins;
+            CZRO_SkinManager skins { fuzz::decliningServices() };
             loadBytes(data, size, [&](pf::Archive &ar) { skins.Serialize(ar); });
         }
         CZR_BMPManager::setCurrentStore(nullptr);
     } else if (pick == 3) {
-        CZR_PanelApp panel(nullptr, nullptr);
+        CZR_PanelApp panel(nullptr, nullptr, fuzz::decliningServices());
         if (loadBytes(data, size, [&](pf::Archive &ar) { panel.Serialize(ar); }))
             (void)storeBytes([&](pf::Archive &ar) { panel.Serialize(ar); });
     } else {

@@ -6,6 +6,7 @@
 #include "desktop/web/ZRO_PopupManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
 // The check macro comes last: Qt's headers use the name.
+#include "fuzz/desktop/FuzzServices.h"
 #include "fuzz/looks/LooksStreamsFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ++data;
     --size;
     if (which == 0) {
-        CZRO_PopupManager m;
+        CZRO_PopupManager m { fuzz::decliningServices() };
         const PopupLists before = m.lists();
         auto serialize = [&m](pf::Archive &ar) { m.Serialize(ar); };
         if (!loadBytes(data, size, serialize)) {
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         }
         const QByteArray again = storeBytes(serialize);
-        CZRO_PopupManager copy;
+        CZRO_PopupManager copy { fuzz::decliningServices() };
         auto serializeCopy = [&copy](pf::Archive &ar) { copy.Serialize(ar); };
         check(loadBytes(
             reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     if (which == 1) {
-        CZRO_RSSManager m;
+        CZRO_RSSManager m { fuzz::decliningServices() };
         const RssSettings before = m.settings();
         auto serialize = [&m](pf::Archive &ar) { m.Serialize(ar); };
         if (!loadBytes(data, size, serialize)) {
@@ -43,19 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         }
         const QByteArray again = storeBytes(serialize);
-        CZRO_RSSManager copy;
+        CZRO_RSSManager copy { fuzz::decliningServices() };
         auto serializeCopy = [&copy](pf::Archive &ar) { copy.Serialize(ar); };
         check(loadBytes(
             reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));
         check(copy.settings() == m.settings());
         return 0;
     }
-    CZRO_LoginManager m;
+    CZRO_LoginManager m { fuzz::decliningServices() };
     auto serialize = [&m](pf::Archive &ar) { m.Serialize(ar); };
     if (!loadBytes(data, size, serialize))
         return 0;
     const QByteArray again = storeBytes(serialize);
-    CZRO_LoginManager copy;
+    CZRO_LoginManager copy { fuzz::decliningServices() };
     auto serializeCopy = [&copy](pf::Archive &ar) { copy.Serialize(ar); };
     check(
         loadBytes(reinterpret_cast<const uint8_t *>(again.constData()), size_t(again.size()), serializeCopy));

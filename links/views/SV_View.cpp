@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -272,6 +273,20 @@ private:
     CSV_View *m_view;
 };
 
+// The columns' default widths: 100, 200, 100, 200 pixels for a dialog font
+// of 6 pixels a character; a larger font widens them alike, so that a name
+// is not cut at a few characters while the list has room to spare.
+std::array<pf::i32, LinkViewStateRecord::kColumns> defaultColumnWidths(const QWidget &list)
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const qreal unit = QFontMetricsF(list.font()).horizontalAdvance(letters) / qreal(letters.size());
+    const qreal scale = std::max<qreal>(1.0, unit / 6.0);
+    std::array<pf::i32, LinkViewStateRecord::kColumns> widths { 100, 200, 100, 200 };
+    for (pf::i32 &w : widths)
+        w = pf::i32(qRound(w * scale));
+    return widths;
+}
+
 } // namespace
 
 QByteArray LinkViewStateRecord::toBytes() const
@@ -452,7 +467,7 @@ void CSV_View::readRecordFromList()
         return;
     }
     if (std::all_of(m_record.widths.begin(), m_record.widths.end(), [](pf::i32 w) { return w == 0; }))
-        m_record.widths = { 100, 200, 100, 200 };
+        m_record.widths = m_list ? defaultColumnWidths(*m_list) : LinkViewStateRecord().widths;
     if (std::all_of(m_record.order.begin(), m_record.order.end(), [](pf::i32 o) { return o == 0; }))
         m_record.order = { 0, 1, 2, 3 };
 }
@@ -493,6 +508,10 @@ void CSV_View::applyRecordToList()
 {
     if (!m_header || m_settings.viewMode != 4)
         return;
+    // The plain defaults (as written before by a view that was never in
+    // details mode) are the font's.
+    if (m_list && m_record.widths == LinkViewStateRecord().widths)
+        m_record.widths = defaultColumnWidths(*m_list);
     for (pf::u32 c = 0; c < m_record.columns; ++c)
         m_header->resizeSection(int(c), m_record.widths[c] & 0xFFFF);
     for (int place = 0; place < LinkViewStateRecord::kColumns; ++place) {
@@ -704,9 +723,12 @@ void CSV_View::CreateListWindow()
     m_model->setEditable(!linkLibrary().g_bReadOnly);
     m_model->setRenameHandler([this](int row, const QString &name) { renameRow(row, name); });
     m_list->setModel(m_model);
-    static constexpr int widths[] = { 100, 200, 100, 200 };
+    const auto widths = defaultColumnWidths(*m_list);
     for (int c = 0; c < linkcolumn::count; ++c)
-        m_header->resizeSection(c, widths[c]);
+        m_header->resizeSection(c, widths[std::size_t(c)]);
+    // A record that still holds the plain defaults takes the font's.
+    if (m_record.widths == LinkViewStateRecord().widths)
+        m_record.widths = widths;
     m_list->installEventFilter(new ListKeys(this, m_list));
     m_icons = new LinkIconView(this, m_window);
     m_icons->setObjectName(QString::number(kListId));

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QQuickWidget>
 #include <QRegularExpression>
 #include <QtGlobal>
 
@@ -17,6 +18,7 @@ namespace pf::web {
 namespace {
 
 constexpr char16_t kEngineLibrary[] = u"pf_web_engine";
+constexpr char kGpuChildName[] = "pf:web:gpuComposition";
 
 struct LoaderState
 {
@@ -77,6 +79,16 @@ bool engineLoaded()
 WebView *createWebView(QWidget *parent)
 {
     return engine().createWebView(parent);
+}
+
+void prepareWindowForPages(QWidget *window)
+{
+    const QString name = QLatin1String(kGpuChildName);
+    if (!window || window->findChild<QQuickWidget *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *child = new QQuickWidget(window);
+    child->setObjectName(name);
+    child->hide();
 }
 
 QString engineVersion()

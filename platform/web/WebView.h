@@ -31,6 +31,8 @@
 
 QT_BEGIN_NAMESPACE
 class QJsonObject;
+class QPageLayout;
+class QPageRanges;
 class QPrinter;
 QT_END_NAMESPACE
 
@@ -138,7 +140,11 @@ public:
     virtual void setCssZoom(const QString &zoom, std::function<void(bool)> done) = 0;
 
     virtual void print(QPrinter *printer, std::function<void(bool)> done) = 0;
-    virtual void printToPdf(const QString &path, std::function<void(bool)> done) = 0;
+    // The page as a PDF of text on the layout's paper, margins and
+    // orientation (empty ranges: every page).
+    virtual void printToPdf(const QString &path, const QPageLayout &layout, const QPageRanges &ranges,
+        std::function<void(bool)> done)
+        = 0;
     // The document as the DOM now holds it.
     virtual void toHtml(std::function<void(const QString &)> done) = 0;
 
@@ -209,6 +215,13 @@ Q_SIGNALS:
 // Makes the engine's view. The first call loads the engine and sets up the
 // persistent profile "Velunor" (WebProfile.h).
 WebView *createWebView(QWidget *parent = nullptr);
+// Readies a top-level window, before it is first shown, for the pages it may
+// hold later: the engine's view composes its window on the GPU, and a window
+// switched to that when its first view comes is made anew, which a window
+// manager places at its normal size (a maximised window leaves maximised).
+// A hidden child of the kind the engine's view is makes the window that way
+// from its start (where the platform composes so); the engine is not loaded.
+void prepareWindowForPages(QWidget *window);
 // True once the engine is loaded: the first view, or the first profile call
 // that needs the engine, loads it.
 bool engineLoaded();

@@ -13,7 +13,7 @@ namespace {
 const QRegularExpression &retiredAccessor()
 {
     static const QRegularExpression re(QStringLiteral(
-        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|linkClipboard|archiveUiHooks|feedSeams|viewerPrompts)\s*\()"));
+        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|linkClipboard|archiveUiHooks|feedSeams|viewerPrompts|unwiredDesktopServices)\s*\()"));
     return re;
 }
 
@@ -64,11 +64,13 @@ TEST(HookGlobals, ACallOrDefinitionIsFoundAndOtherNamesAreNot)
         { "    SetFolderReplaceAsker({});", true },
         { "    SetTreeProgressFactory(&dialogs);", true },
         { "    LinkClipboard &clipboard = linkClipboard();", true },
+        { "    : m_services(services ? services : &unwiredDesktopServices())", true },
         { "    linkLibrary().feedServices->update.Stop();", false },
         { "    LinkFeedChoices().addHeadline(title, link);", false },
         { "    library.feedChoices.onAddHeadline = {};", false },
         { "    m_nodeSheetHooks(owner);", false },
         { "    object.feedSeams(x);", false },
+        { "    CZRO_LinkManager links(vrtest::unpromptedServices());", false },
         { "    // feedChoiceSeams() is gone", false },
     };
     vrtest::TempDir dir;

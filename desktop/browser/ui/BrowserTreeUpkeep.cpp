@@ -1,6 +1,7 @@
 #include "desktop/browser/ui/BrowserTreeUpkeep.h"
 
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/ShellItemTree.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
 #include "platform/shell/ShellTypes.h"
 
@@ -64,24 +65,27 @@ void CBrowserTreeUpkeep::collapseReset(quintptr node, bool children)
 
 void CBrowserTreeUpkeep::sortChildren(quintptr node)
 {
-    CShellBrowserEngine *engine = m_engine;
-    // Each name is asked for once per sort, not twice per comparison: a
-    // watched folder of thousands of items is sorted on every change in it.
-    QHash<quintptr, QString> names;
-    // By value: a later insertion may move the table's entries (a copy shares the text).
-    const auto nameOf = [&](quintptr item) -> QString {
-        auto it = names.find(item);
-        if (it == names.end()) {
-            QString name;
-            int i = 0, o = 0;
-            bool s = false;
-            engine->GetItemDisplayInfo(HTREEITEM(item), &name, &i, &o, &s);
-            it = names.insert(item, name);
-        }
-        return *it;
-    };
+    // The engine's order of the children, its folder's own (a links folder
+    // keeps the user's order, a file folder its names): the order a fresh
+    // expansion shows, so that the tree does not change order at the next
+    // start. Each child's place is looked up once per sort.
+    const HTREEITEM parent = m_tree->GetItemData(node);
+    CShellItemTree *items = m_engine ? m_engine->tree() : nullptr;
+    if (!parent || !items)
+        return;
+    QHash<quintptr, int> place;
+    const std::vector<HTREEITEM> &kids = items->children(parent);
+    place.reserve(int(kids.size()));
+    for (int i = 0; i < int(kids.size()); ++i)
+        place.insert(quintptr(kids[size_t(i)]), i);
+    const auto placeOf = [&](quintptr item) { return place.value(item, int(kids.size())); };
     m_tree->SortChildrenCB(
-        node, [&](quintptr a, quintptr b, quintptr) { return nameOf(a).localeAwareCompare(nameOf(b)); }, 0);
+        node,
+        [&](quintptr a, quintptr b, quintptr) {
+            const int pa = placeOf(a), pb = placeOf(b);
+            return pa < pb ? -1 : (pa > pb ? 1 : 0);
+        },
+        0);
 }
 
 void CBrowserTreeUpkeep::deleteChildren(quintptr node)

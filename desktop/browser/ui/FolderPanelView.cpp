@@ -1109,7 +1109,10 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
     if (m_hook)
         m_hook->Hook(m_view.get());
     InstallListDrops();
-    m_view->UIActivate(m_activePane == ListPaneId ? 2 : 1);
+    // Only the panel's active view takes the menus: a section's list made out
+    // of sight would take the View menu's commands from the list shown.
+    if (isActive())
+        m_view->UIActivate(m_activePane == ListPaneId ? 2 : 1);
     // A page shown in its place (a preview view) writes the status bar now.
     if (m_activePane != 0 && m_activePane != CZR_Panel::PreviewPane)
         AttachStatusBar();

@@ -412,7 +412,7 @@ void CWP_I_03_LoadFile::Load()
         *password = dialog.textValue();
         return true;
     };
-    const int result = t.LoadImportFile(m_pManager->prompts(), m_pane.sink);
+    const int result = t.LoadImportFile(m_pManager->services(), m_pane.sink);
     delete m_pane.widget;
     m_pane = {};
     switch (result) {
@@ -830,7 +830,7 @@ void CWP_I_17_Finish::RunImport()
     m_task->clear();
     m_task->hide();
     m_status->setText(QStringLiteral("Import in progress!\nPlease wait!"));
-    const int result = m_pManager->workingImportTemplate().RunImport(m_pManager->prompts(), m_pane.sink);
+    const int result = m_pManager->workingImportTemplate().RunImport(m_pManager->services(), m_pane.sink);
     delete m_pane.widget;
     m_pane = {};
     if (result == 1) {

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
@@ -80,6 +82,12 @@ CVelunorHTMLView::~CVelunorHTMLView()
     }
     m_listener.reset();
     m_browser->setClient(nullptr);
+    // The engine fails when its page goes while it writes a PDF: the page
+    // stays, out of sight, until the file is written, then goes.
+    if (m_writingPdf) {
+        m_browser->hide();
+        m_browser->setParent(nullptr);
+    }
 }
 
 HResult CVelunorHTMLView::QueryInterface(const Guid &iid, void **out)
@@ -289,19 +297,26 @@ void CVelunorHTMLView::PrintPage(PrintKind kind, QWidget *owner)
     if (pf::ui::execModal(&dialog) != QDialog::Accepted || !self)
         return;
     // Printed to a PDF file, the engine writes the PDF itself (its text
-    // stays text, not a picture of each page); asked once the dialog has
-    // gone, as the engine fails when asked from inside the dialog's run.
+    // stays text, not a picture of each page) on the paper chosen; asked
+    // once the dialog has gone, as the engine fails when asked from inside
+    // the dialog's run. A view closed meanwhile leaves its page to finish
+    // the file (see the destructor).
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         const QString path = printer.outputFileName();
+        const QPageLayout layout = printer.pageLayout();
+        const QPageRanges ranges = printer.pageRanges();
         m_writingPdf = true;
-        QTimer::singleShot(0, this, [self, path] {
-            if (self)
-                self->browser()->printToPdf(path, [self](bool ok) {
-                    if (!self)
-                        return;
-                    self->m_writingPdf = false;
-                    Q_EMIT self->pdfWritten(ok);
-                });
+        QPointer<web::WebView> page(m_browser);
+        QTimer::singleShot(0, m_browser, [self, page, path, layout, ranges] {
+            page->printToPdf(path, layout, ranges, [self, page](bool ok) {
+                if (!self) {
+                    if (page)
+                        page->deleteLater();
+                    return;
+                }
+                self->m_writingPdf = false;
+                Q_EMIT self->pdfWritten(ok);
+            });
         });
         return;
     }

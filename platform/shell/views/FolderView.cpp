@@ -542,8 +542,15 @@ HResult FolderView::UIActivate(u32 state)
 
 void FolderView::mergeMenus()
 {
-    if (m_sharedMenu || !m_browser || !m_window)
+    if (!m_browser || !m_window)
         return;
+    if (m_sharedMenu) {
+        // Merged before, while another view of the browser may have merged
+        // since: the menu (and its commands) is this view's again.
+        if (m_browser->SetMenuSB(m_sharedMenu.get(), m_window) != S_OK)
+            unmergeMenus();
+        return;
+    }
     auto shared = std::make_unique<pf::ui::Menu>();
     int widths[6] = {};
     if (m_browser->InsertMenusSB(shared.get(), widths) != S_OK)

@@ -418,7 +418,8 @@ public:
         });
         m_view->print(printer);
     }
-    void printToPdf(const QString &path, std::function<void(bool)> done) override
+    void printToPdf(const QString &path, const QPageLayout &layout, const QPageRanges &ranges,
+        std::function<void(bool)> done) override
     {
         QObject::disconnect(m_pdfConnection);
         m_pdfConnection = connect(
@@ -427,7 +428,7 @@ public:
                 if (done)
                     done(ok);
             });
-        m_page->printToPdf(path);
+        m_page->printToPdf(path, layout, ranges);
     }
     void toHtml(std::function<void(const QString &)> done) override
     {

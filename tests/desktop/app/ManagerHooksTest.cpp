@@ -161,13 +161,13 @@ TEST_F(ManagerHooks, CabinetLoad_ReplacesTheCabinetsTheDesktopHadBefore)
 {
     QList<CGuid> saved;
     {
-        CDesktopManagerDocument doc(nullptr, nullptr);
+        CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
         addCabinet(doc.manager(), QStringLiteral("Second"));
         saved = cabinetGuids(doc.manager());
         ASSERT_EQ(saved.size(), 2);
         save(doc, { 0x80 });
     }
-    CDesktopManagerDocument doc(nullptr, nullptr);
+    CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
     addCabinet(doc.manager(), QStringLiteral("Stale"));
     ASSERT_EQ(load(doc, 0x80), 1);
     EXPECT_EQ(cabinetGuids(doc.manager()), saved);
@@ -176,11 +176,11 @@ TEST_F(ManagerHooks, CabinetLoad_ReplacesTheCabinetsTheDesktopHadBefore)
 TEST_F(ManagerHooks, IconLoad_LeavesTheBuiltInIconsWithTheirIds)
 {
     {
-        CDesktopManagerDocument doc(nullptr, nullptr);
+        CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
         doc.manager()->iconStore()->SetModified(true);
         save(doc, { 0x40 });
     }
-    CDesktopManagerDocument doc(nullptr, nullptr);
+    CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
     // As a load does: every manager emptied first (the built-in ids zeroed).
     doc.ResetDesktop();
     ASSERT_EQ(doc.manager()->managers().builtInIcon(0), CGuid());
@@ -204,7 +204,7 @@ TEST_F(ManagerHooks, Resets_LeaveTheDefaultCabinet)
         { "empty desktop", [](CDesktopManagerDocument &d) { EXPECT_TRUE(d.ResetToEmptyDesktop()); } },
     };
     for (const auto &c : cases) {
-        CDesktopManagerDocument doc(nullptr, nullptr);
+        CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
         addCabinet(doc.manager(), QStringLiteral("Mine"));
         c.reset(doc);
         const auto &cabinets = doc.manager()->GetCabinetManager()->children();
@@ -215,7 +215,7 @@ TEST_F(ManagerHooks, Resets_LeaveTheDefaultCabinet)
 
 TEST_F(ManagerHooks, EmptyDesktop_HoldsTheDefaultSkin)
 {
-    CDesktopManagerDocument doc(nullptr, nullptr);
+    CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
     CZRO_SkinManager *skins = doc.manager()->managers().skinManager();
     ASSERT_NE(skins, nullptr);
     ASSERT_TRUE(doc.ResetToEmptyDesktop());
@@ -227,7 +227,7 @@ TEST_F(ManagerHooks, EmptyDesktop_HoldsTheDefaultSkin)
 
 TEST_F(ManagerHooks, SavedDesktop_NothingCountsAsChanged)
 {
-    CDesktopManagerDocument doc(nullptr, nullptr);
+    CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
     CZRO_DesktopManager *m = doc.manager();
     m->managers().filterManager()->SetModified();
     addCabinet(m, QStringLiteral("New"))->SetModified();
@@ -362,7 +362,7 @@ TEST_F(ManagerHooks, ProgramSave_OnlyAWholeSaveClearsTheChanges)
 
 TEST_F(ManagerHooks, CabinetManager_AnswersWhereSectionsAre)
 {
-    CZRO_CabinetManager manager;
+    CZRO_CabinetManager manager { vrtest::unpromptedServices() };
     for (int c = 0; c < 2; ++c) {
         auto *cabinet = new CZRO_Cabinet;
         manager.AddChild(cabinet, INSERT_LAST);
@@ -465,7 +465,7 @@ TEST_F(ManagerHooks, PortableOrRemovableRun_IsNoLocalInstall)
         services.portable = start.isPortableMode();
         TestCommandUi commandUi;
         CDesktopManagerDocument doc(
-            std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services, commandUi.hooks()), nullptr);
+            std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, services, commandUi.hooks()), nullptr);
         ASSERT_NE(doc.engine(), nullptr) << row.name;
         EXPECT_EQ(doc.engine()->hostBrowser().IsLocalInstall(), row.localInstall) << row.name;
         CZRO_RSSManager *feeds = doc.manager()->managers().rssManager();
@@ -482,7 +482,7 @@ TEST_F(ManagerHooks, PortableOrRemovableRun_IsNoLocalInstall)
 // load that does not read it gives the engine its defaults.
 TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
 {
-    CDesktopManagerDocument doc(nullptr, nullptr);
+    CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
     ASSERT_NE(doc.engine(), nullptr);
     EXPECT_EQ(doc.manager()->namespaceEngine(), doc.engine());
 
@@ -523,7 +523,7 @@ TEST_F(ManagerHooks, NameSpaceStream_IsTheEnginesOptionsRecord)
 // The engine asks the desktop about its sections and for its path resolver.
 TEST_F(ManagerHooks, Engine_AsksTheDesktopForSectionsAndItsPathResolver)
 {
-    CDesktopManagerDocument doc(nullptr, nullptr);
+    CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
     CShellBrowserEngine *engine = doc.engine();
     ASSERT_NE(engine, nullptr);
     CZRO_BaseObject *cabinet = doc.manager()->GetCabinetManager()->GetChildAt(0);
@@ -545,7 +545,7 @@ TEST_F(ManagerHooks, Engine_AsksTheDesktopForSectionsAndItsPathResolver)
 
 TEST_F(ManagerHooks, Skins_KnowTheCabinetsThatTakeTheirLook)
 {
-    CDesktopManagerDocument doc(nullptr, nullptr);
+    CDesktopManagerDocument doc(nullptr, nullptr, vrtest::unpromptedServices());
     CZRO_DesktopManager *m = doc.manager();
     CZRO_Skin *skin = m->FindSkin(CGuid(), true);
     ASSERT_NE(skin, nullptr);

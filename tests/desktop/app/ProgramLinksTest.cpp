@@ -462,6 +462,42 @@ TEST_F(ProgramLinks, AddedLink_IsSavedWithTheDesktopAndThereAfterAReopen)
     EXPECT_TRUE(asked.isEmpty()) << "no conversion, no question: " << asked.join(u'|').toStdString();
 }
 
+// Links added while the bookmark tree is open take their place in it by the
+// library's order, not by name: the order the tree shows again after a save
+// and a new start, and the order the user left.
+TEST_F(ProgramLinks, BrowserTree_AddedLinksKeepTheLibrarysOrderAcrossARestart)
+{
+    start(false);
+    ASSERT_TRUE(app->SaveDesktopFile(m_file, true, false));
+    CFolderPanelView *view = nullptr;
+    quintptr top = 0;
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    CCtrlBrowserTree *tree = view->sectionTree();
+    const char *const names[] = { "Zeta", "Beta", "Mid" };
+    QStringList order;
+    for (const char *name : names) {
+        LinkItemSource link = source(4, name, "https://example.org/");
+        ASSERT_EQ(items()->AddItemFromSource(&link), pf::S_OK);
+        order << QLatin1String(name);
+        // Open once the first is there: the next ones come into the open tree.
+        tree->Expand(top, tve::EXPAND);
+        ASSERT_TRUE(vrtest::waitUntil([&] { return childTexts(tree, top).size() == order.size(); }))
+            << childTexts(tree, top).join(u'|').toStdString();
+    }
+    ASSERT_EQ(topNames(), order) << "the library's order";
+    EXPECT_TRUE(vrtest::waitUntil([&] { return childTexts(tree, top) == order; }))
+        << childTexts(tree, top).join(u'|').toStdString();
+    ASSERT_TRUE(app->SaveDesktopFile({}, true, false));
+    close();
+
+    start(true);
+    ASSERT_NO_FATAL_FAILURE(openBookmarkTree(&view, &top));
+    tree = view->sectionTree();
+    tree->Expand(top, tve::EXPAND);
+    EXPECT_TRUE(vrtest::waitUntil([&] { return childTexts(tree, top) == order; }))
+        << childTexts(tree, top).join(u'|').toStdString();
+}
+
 TEST_F(ProgramLinks, EachFileOpened_HasItsOwnTree)
 {
     const QString other = m_dir.file(QStringLiteral("Other.zrd"));

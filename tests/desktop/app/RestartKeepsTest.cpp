@@ -16,6 +16,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/shell/views/IViewCommands.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/bars/ToolBar.h"
 
@@ -263,4 +264,50 @@ TEST_F(RestartKeeps, ExitWithNothingChangedWritesNothing)
     exitProgram(*app);
     EXPECT_EQ(bytes(), before) << "the desktop file is left alone";
     EXPECT_FALSE(QFile::exists(backup)) << "no save made a backup";
+}
+
+// The view mode chosen from the View menu for a section's folder list
+// (Details, List) is the list's mode again after Save, Exit and a new start,
+// and the menu still reaches the list shown then (not a section's list made
+// out of sight at the start, which took the menu over).
+TEST_F(RestartKeeps, AFolderListsViewModeComesBackAfterSaveAndANewStartAndTheMenuReachesIt)
+{
+    pf::ui::ModalResponderScope answers([](const pf::ui::ModalRequest &) { return 0; });
+    struct Row
+    {
+        const char *name;
+        pf::u32 command, then;
+        int mode, thenMode;
+    };
+    const Row rows[] = {
+        { "Details", pf::shell::viewcmd::DETAILS, pf::shell::viewcmd::LIST, 4, 3 },
+        { "List", pf::shell::viewcmd::LIST, pf::shell::viewcmd::ICONS, 3, 1 },
+    };
+    const auto listMode = [](CDesktopApp &app) {
+        CZR_PanelApp *p = panel(app);
+        return p ? p->GetViewMode(true) : -1;
+    };
+    // The user clicks into the list and chooses a mode.
+    const auto choose = [](CDesktopApp &app, pf::u32 command) {
+        CZRO_ToolbarManager *bars = CZRO_ToolbarManager::current();
+        if (!bars || !QTest::qWaitFor([&] { return bars->shellMenus().shellView() != nullptr; }, 10000))
+            return false;
+        panel(app)->OnPaneActivated(CZR_Panel::ListPane, true);
+        return bars->shellMenus().OnShellViewCommand(command);
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            auto app = start();
+            ASSERT_TRUE(choose(*app, row.command));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return listMode(*app) == row.mode; }, 5000)) << listMode(*app);
+            ASSERT_TRUE(app->SaveDesktopFile({}, true, true));
+            exitProgram(*app);
+        }
+        auto app = start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listMode(*app) == row.mode; }, 10000)) << listMode(*app);
+        ASSERT_TRUE(choose(*app, row.then));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listMode(*app) == row.thenMode; }, 5000)) << listMode(*app);
+        app->CloseDesktop(true);
+    }
 }

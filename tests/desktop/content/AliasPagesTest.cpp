@@ -25,6 +25,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrDesktop.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,7 +142,7 @@ protected:
     }
     CZRO_AliasManager *makeManager()
     {
-        auto *m = new CZRO_AliasManager;
+        auto *m = new CZRO_AliasManager(vrtest::unpromptedServices());
         m->SetVolumeProvider(&volumes);
         m->SetClock([this] { return now; });
         m->SetFilePath(dir.file(QStringLiteral("Aliases.zra")));

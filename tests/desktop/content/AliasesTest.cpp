@@ -11,6 +11,7 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/fs/ReplaceFile.h"
 #include "platform/shell/SpecialFolders.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +57,7 @@ protected:
         GetPathResolver()->InitFolderTable();
         contentServices().desktopLoading = [] { return false; };
         volumes.set({});
-        aliases = new CZRO_AliasManager;
+        aliases = new CZRO_AliasManager(vrtest::unpromptedServices());
         aliases->SetVolumeProvider(&volumes);
         aliases->SetClock([this] { return now; });
         aliases->SetFilePath(dir.file(QStringLiteral("Aliases.zra")));
@@ -224,7 +225,7 @@ TEST_F(Aliases, Records_GoldenBytesOfTheAliasesAndTheirPool)
     const QByteArray bytes = store([&](pf::Archive &ar) { aliases->Serialize(ar); });
     EXPECT_EQ(bytes.toHex().toStdString(), expected.b.toHex().toStdString());
 
-    CZRO_AliasManager read;
+    CZRO_AliasManager read { vrtest::unpromptedServices() };
     load(bytes, [&](pf::Archive &ar) { read.Serialize(ar); });
     EXPECT_EQ(store([&](pf::Archive &ar) { read.Serialize(ar); }).toHex(), bytes.toHex());
     ASSERT_EQ(read.media().size(), 1u);
@@ -257,7 +258,7 @@ TEST_F(Aliases, File_RoundTripBadSumBadHeaderAndAKillBeforeTheRename)
     }
     EXPECT_EQ(aliases->LoadSaveFile(false), CZRO_AliasManager::FileOk) << "nothing changed, nothing written";
 
-    CZRO_AliasManager reread;
+    CZRO_AliasManager reread { vrtest::unpromptedServices() };
     reread.SetVolumeProvider(&volumes);
     reread.SetFilePath(path);
     EXPECT_EQ(reread.LoadSaveFile(true), CZRO_AliasManager::FileOk);
@@ -273,7 +274,7 @@ TEST_F(Aliases, File_RoundTripBadSumBadHeaderAndAKillBeforeTheRename)
         out.write(b);
     };
     write(badSum);
-    CZRO_AliasManager summed;
+    CZRO_AliasManager summed { vrtest::unpromptedServices() };
     summed.SetVolumeProvider(&volumes);
     summed.SetFilePath(path);
     EXPECT_EQ(summed.LoadSaveFile(true), CZRO_AliasManager::FileBadSum);
@@ -298,7 +299,7 @@ TEST_F(Aliases, File_RoundTripBadSumBadHeaderAndAKillBeforeTheRename)
         s2 += pf::u8(c);
     wrong.append(reinterpret_cast<const char *>(&s2), 4);
     write(wrong);
-    CZRO_AliasManager versioned;
+    CZRO_AliasManager versioned { vrtest::unpromptedServices() };
     versioned.SetVolumeProvider(&volumes);
     versioned.SetFilePath(path);
     RecordingPrompts shown;

@@ -8,6 +8,7 @@
 #include "platform/core/Exception.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <functional>
 
@@ -56,7 +57,7 @@ QStringList namesOf(const CZRO_CabinetManager &manager)
 
 TEST(CabinetManagerRecord, StoresVersionTwoWithTheGuidsAndReadsThemBack)
 {
-    CZRO_CabinetManager source;
+    CZRO_CabinetManager source { vrtest::unpromptedServices() };
     for (pf::u8 i = 0; i < 3; ++i) {
         auto *cabinet = new CZRO_Cabinet;
         cabinet->setObjectGuid(guidOf(pf::u8(16 * i)));
@@ -67,7 +68,7 @@ TEST(CabinetManagerRecord, StoresVersionTwoWithTheGuidsAndReadsThemBack)
     EXPECT_EQ(pf::u8(bytes[0]), 2);
     EXPECT_EQ(bytes.right(16), QByteArray(reinterpret_cast<const char *>(guidOf(32).toGuid().data()), 16));
 
-    CZRO_CabinetManager loaded;
+    CZRO_CabinetManager loaded { vrtest::unpromptedServices() };
     read(loaded, bytes);
     EXPECT_EQ(namesOf(loaded), (QStringList { "Cabinet0", "Cabinet1", "Cabinet2" }));
     EXPECT_EQ(loaded.GetChildAt(2)->objectGuid(), guidOf(32));
@@ -88,7 +89,7 @@ TEST(CabinetManagerRecord, VersionOneHoldsWholeCabinets)
             cabinet.Serialize(ar);
         }
     });
-    CZRO_CabinetManager loaded;
+    CZRO_CabinetManager loaded { vrtest::unpromptedServices() };
     read(loaded, bytes);
     EXPECT_EQ(namesOf(loaded), (QStringList { "First", "Second" }));
     EXPECT_EQ(loaded.GetChildAt(1)->objectGuid(), guidOf(101));
@@ -96,7 +97,7 @@ TEST(CabinetManagerRecord, VersionOneHoldsWholeCabinets)
 
 TEST(CabinetManagerRecord, VersionZeroLoadsNoCabinet)
 {
-    CZRO_CabinetManager loaded;
+    CZRO_CabinetManager loaded { vrtest::unpromptedServices() };
     read(loaded, QByteArray(1, '\0'));
     EXPECT_TRUE(loaded.children().empty());
     EXPECT_TRUE(loaded.CreateDefaultCabinet());
@@ -127,7 +128,7 @@ TEST_P(CabinetManagerBadCount, EndsInAnArchiveError)
         for (int i = 0; i < c.guidsPresent; ++i)
             ar << guidOf(pf::u8(i * 16));
     });
-    CZRO_CabinetManager loaded;
+    CZRO_CabinetManager loaded { vrtest::unpromptedServices() };
     try {
         read(loaded, bytes);
         FAIL() << "no exception";

@@ -13,6 +13,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "platform/core/Exception.h"
+#include "tests/support/TestDesktopServices.h"
 
 using namespace contenttest;
 
@@ -444,7 +445,7 @@ TEST_F(ContentRecords, DamagedRecords_GiveAnArchiveErrorOrDropOnlyTheDamage)
 
 TEST_F(ContentRecords, ExportRecord_CarriesTheCabinetsTakenIntoTheExport)
 {
-    CZRO_CabinetManager manager;
+    CZRO_CabinetManager manager { vrtest::unpromptedServices() };
     auto *taken = new CZRO_Cabinet;
     taken->setObjectGuid(guidOf(3));
     taken->SetName(QStringLiteral("Cab"), true);
@@ -472,7 +473,7 @@ TEST_F(ContentRecords, ExportRecord_CarriesTheCabinetsTakenIntoTheExport)
     EXPECT_EQ(
         store([&](pf::Archive &ar) { written = manager.WriteExportRecord(ar); }).toHex(), golden.toHex());
     EXPECT_EQ(written, 1);
-    CZRO_CabinetManager read;
+    CZRO_CabinetManager read { vrtest::unpromptedServices() };
     int count = 0;
     load(golden, [&](pf::Archive &ar) { count = read.ReadExportRecord(ar); });
     EXPECT_EQ(count, 1);

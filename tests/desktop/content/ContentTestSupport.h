@@ -14,6 +14,7 @@
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <functional>
 #include <memory>
@@ -131,7 +132,7 @@ protected:
     void SetUp() override
     {
         saved = contentServices();
-        links = new CZRO_LinkManager;
+        links = new CZRO_LinkManager(vrtest::unpromptedServices());
         ContentServices &s = contentServices();
         s.linkManager = links;
         s.templates = nullptr;
@@ -172,10 +173,10 @@ protected:
     {
         ContentTest::SetUp();
         top = new CZRO_BaseObject;
-        templates = new CZRO_TemplateManager;
+        templates = new CZRO_TemplateManager(vrtest::unpromptedServices());
         contentServices().templates = templates;
         ASSERT_TRUE(templates->Init(top, top));
-        manager = new CZRO_CabinetManager;
+        manager = new CZRO_CabinetManager(vrtest::unpromptedServices());
         contentServices().cabinets = manager;
         manager->AttachToParent(top);
     }

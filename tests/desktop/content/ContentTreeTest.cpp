@@ -16,6 +16,7 @@
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/states/ZRO_DesktopState.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QDir>
 
@@ -395,7 +396,7 @@ TEST_F(ContentTree, LinkTools_IdsFromTheRange)
 
 TEST_F(ContentTree, Merge_ImportedCabinetsAreTakenOnceAndCounted)
 {
-    CZRO_CabinetManager source;
+    CZRO_CabinetManager source { vrtest::unpromptedServices() };
     auto *x = new CZRO_Cabinet;
     x->setObjectGuid(guidOf(0x10));
     x->SetName(QStringLiteral("Imported"), true);
@@ -502,7 +503,7 @@ TEST_F(ContentTree, Templates_RecordRoundTripsAndVersionThreeKeepsTheState)
     const QByteArray bytes = store([&](pf::Archive &ar) { templates->Serialize(ar); });
     EXPECT_EQ(pf::u8(bytes[0]), 4);
     CZRO_BaseObject other;
-    CZRO_TemplateManager copy;
+    CZRO_TemplateManager copy { vrtest::unpromptedServices() };
     contentServices().templates = &copy;
     ASSERT_TRUE(copy.Init(&other, &other));
     load(bytes, [&](pf::Archive &ar) { copy.Serialize(ar); });

@@ -49,6 +49,7 @@
 #include "strings/ContentPages.h"
 #include "strings/VrDesktop.h"
 #include "strings/VrToolbars.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,7 +123,7 @@ protected:
     void SetUp() override
     {
         installContentUi();
-        dm = std::make_unique<Desktop>(&services);
+        dm = std::make_unique<Desktop>(services);
         fillContentUi(content().ui);
         pf::ui::setBeepHook([this](unsigned) { ++beeps; });
         // Only the test of the discard question lets Undo ask.
@@ -2198,7 +2199,7 @@ TEST_F(ObjectManagerWindow, LinkIcons_FeedsAndQueriesTakeTheManagersOwn)
 
 TEST_F(ObjectManagerWindow, SelectLink_EmptyPoolHasNoRowsAndNoOk)
 {
-    CZRO_LinkManager empty;
+    CZRO_LinkManager empty { vrtest::unpromptedServices() };
     CDlgSelectLink dialog(&empty, nullptr);
     EXPECT_EQ(dialog.findChild<QTreeWidget *>(QStringLiteral("1232"))->topLevelItemCount(), 0);
     EXPECT_FALSE(dialog.findChild<QPushButton *>(QStringLiteral("1"))->isEnabled());

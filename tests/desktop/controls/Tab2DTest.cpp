@@ -4,6 +4,7 @@
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "platform/ui/ControlId.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -294,7 +295,7 @@ QByteArray tilePng(QImage *out)
 
 struct StoreScope
 {
-    CZR_BMPManager store;
+    CZR_BMPManager store { vrtest::unpromptedServices() };
     QImage tile;
     StoreScope()
     {
@@ -305,6 +306,54 @@ struct StoreScope
     }
     ~StoreScope() { CZR_BMPManager::setCurrentStore(nullptr); }
 };
+
+// A tab that is not current draws its face in its 0x20 colour (else the
+// strip's) and its text in its 0x40 colour, which a look's default gives as
+// the text colour: a black default text colour leaves the face as it was.
+TEST(CtrlSftTab, ATabNotCurrentTakesItsFaceAndTextFromTheirOwnColours)
+{
+    struct Case
+    {
+        const char *name;
+        pf::i32 face; // the tab's own 0x20 colour, -1 for none
+        QColor expectedFace; // null: not black
+    };
+    const Case cases[] = {
+        { "strip's face", -1, QColor() },
+        { "own face", 0x0000FF, QColor(0xFF, 0, 0) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CCtrlSftTab strip;
+        strip.SetStyle(26);
+        strip.SetDefaultColor(1, 0x000000); // the text of tabs not current
+        CtrlTabInfo first;
+        first.mask = CtrlTabInfo::Text;
+        first.text = QStringLiteral("Current");
+        CtrlTabInfo second;
+        second.mask = CtrlTabInfo::Text | CtrlTabInfo::Color20;
+        second.text = QStringLiteral("WWWWWWWW");
+        second.colors[0] = c.face;
+        strip.InsertTab(-1, first);
+        strip.InsertTab(-1, second);
+        strip.setCurrentIndex(0);
+        strip.resize(400, 120);
+        const QImage shot = strip.grab().toImage();
+        const QRect tab = strip.tabRect(1).adjusted(4, 4, -4, -4);
+        ASSERT_FALSE(tab.isEmpty());
+        int black = 0;
+        for (int y = tab.top(); y <= tab.bottom(); ++y)
+            for (int x = tab.left(); x <= tab.right(); ++x)
+                black += QColor(shot.pixel(x, y)) == QColor(Qt::black);
+        EXPECT_GT(black, 0) << "the text is drawn in black";
+        EXPECT_LT(black, tab.width() * tab.height() / 2) << "the face is not";
+        const QColor corner(shot.pixel(tab.topLeft()));
+        if (c.expectedFace.isValid())
+            EXPECT_EQ(corner, c.expectedFace);
+        else
+            EXPECT_NE(corner, QColor(Qt::black));
+    }
+}
 
 TEST(CtrlSftTab, DefaultColoursRecolourTabsWithoutTheirOwn)
 {

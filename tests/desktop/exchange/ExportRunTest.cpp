@@ -31,6 +31,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/StorageTypes.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,9 +90,9 @@ protected:
     void SetUp() override
     {
         ContentTest::SetUp();
-        cabinets = new CZRO_CabinetManager;
-        skins = new CZRO_SkinManager;
-        filters = new CZRO_FilterManager;
+        cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+        skins = new CZRO_SkinManager(vrtest::unpromptedServices());
+        filters = new CZRO_FilterManager(vrtest::unpromptedServices());
         auto *cab = new CZRO_Cabinet(cabinets);
         cab->SetName(QStringLiteral("Work"), true);
         cab->setObjectGuid(CGuid(1));
@@ -132,7 +133,7 @@ protected:
     CZRO_SkinManager *skins = nullptr;
     CZRO_FilterManager *filters = nullptr;
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     CExportTemplate tmpl;
     QTemporaryDir dir;
     RecordingPrompts prompts;
@@ -296,25 +297,26 @@ TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
     CExportRun run(tmpl, host);
     ASSERT_EQ(run.Export(nullptr), 1);
 
-    auto *freshCabinets = new CZRO_CabinetManager;
-    auto *freshSkins = new CZRO_SkinManager;
-    auto *freshFilters = new CZRO_FilterManager;
+    auto *freshCabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    auto *freshSkins = new CZRO_SkinManager(vrtest::unpromptedServices());
+    auto *freshFilters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images freshImages;
-    CZR_BMPManager freshBitmaps;
+    CZR_BMPManager freshBitmaps { vrtest::unpromptedServices() };
     int overrides = 0;
     CImportTemplate imp;
     imp.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
         [&overrides](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) { ++overrides; }, {}, {}, {} });
     imp.AttachToManager(nullptr);
     imp.exportPath = tmpl.exportPath;
-    RecordingPrompts ui;
-    ASSERT_EQ(imp.LoadImportFile(ui, nullptr), 1);
+    TestDesktopServices desktopServices;
+    RecordingPrompts &ui = desktopServices.recorder;
+    ASSERT_EQ(imp.LoadImportFile(desktopServices, nullptr), 1);
     EXPECT_EQ(imp.loadedFile, tmpl.exportPath);
     ASSERT_TRUE(imp.root());
     // The file's tree holds only what was chosen, all of it new here.
     EXPECT_EQ(imp.root()->CountNodes(CExpImpNode::Section, false), 1);
     EXPECT_EQ(imp.root()->childAt(0)->status, 0);
-    EXPECT_EQ(imp.RunImport(ui, nullptr), 1);
+    EXPECT_EQ(imp.RunImport(desktopServices, nullptr), 1);
     EXPECT_GT(overrides, 0);
     ASSERT_EQ(freshCabinets->children().size(), 1u);
     CZRO_BaseObject *cab = freshCabinets->cabinetAt(0);
@@ -339,7 +341,7 @@ TEST_F(ExportRun, AnExportedDesktopImportsIntoAFreshOne)
         { freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps, {}, {}, {}, {} });
     again.AttachToManager(nullptr);
     again.exportPath = tmpl.exportPath;
-    ASSERT_EQ(again.LoadImportFile(ui, nullptr), 1);
+    ASSERT_EQ(again.LoadImportFile(desktopServices, nullptr), 1);
     EXPECT_EQ(again.root()->childAt(0)->childAt(0)->childAt(0)->status, 1);
 
     CZRO_BaseObject::deleteOwned(freshCabinets);
@@ -369,11 +371,11 @@ TEST_F(ExportRun, FiltersAndGroupsComeInUnderTheNoReplaceRule)
     tmpl.SetFilterGroupSelected(0, true);
     ASSERT_EQ(CExportRun(tmpl, host).Export(nullptr), 1);
 
-    auto *freshCabinets = new CZRO_CabinetManager;
-    auto *freshSkins = new CZRO_SkinManager;
-    auto *freshFilters = new CZRO_FilterManager;
+    auto *freshCabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    auto *freshSkins = new CZRO_SkinManager(vrtest::unpromptedServices());
+    auto *freshFilters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images freshImages;
-    CZR_BMPManager freshBitmaps;
+    CZR_BMPManager freshBitmaps { vrtest::unpromptedServices() };
     // The desktop already has Docs and Pics (older masks), not Gone.
     CZRO_Filter *oldDocs = freshFilters->AddFilter(QStringLiteral("Docs"));
     CZRO_Filter *oldPics = freshFilters->AddFilter(QStringLiteral("Pictures"));
@@ -400,8 +402,8 @@ TEST_F(ExportRun, FiltersAndGroupsComeInUnderTheNoReplaceRule)
         {} });
     imp.AttachToManager(nullptr);
     imp.exportPath = tmpl.exportPath;
-    RecordingPrompts ui;
-    ASSERT_EQ(imp.LoadImportFile(ui, nullptr), 1);
+    TestDesktopServices desktopServices;
+    ASSERT_EQ(imp.LoadImportFile(desktopServices, nullptr), 1);
     // Only what the export wrote: Docs chosen, Pics and Gone used by Mine.
     ASSERT_EQ(imp.filters.size(), 3u);
     ASSERT_EQ(imp.filterGroups.size(), 1u);
@@ -411,7 +413,7 @@ TEST_F(ExportRun, FiltersAndGroupsComeInUnderTheNoReplaceRule)
             e.selected = 0;
     imp.filterGroups[0].selected = 1;
     imp.MarkExistingEntries();
-    ASSERT_EQ(imp.RunImport(ui, nullptr), 1);
+    ASSERT_EQ(imp.RunImport(desktopServices, nullptr), 1);
     EXPECT_EQ(busyStates, (std::vector<bool> { true, false }));
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(imp.importFilters()) << "the run's own filter manager is gone";
@@ -445,8 +447,8 @@ TEST_F(ExportRun, FiltersAndGroupsComeInUnderTheNoReplaceRule)
 // membership with its users following.
 TEST(FilterMerge, GroupsKeepOnlyTheFiltersTheDesktopHolds)
 {
-    CZRO_FilterManager source;
-    CZRO_FilterManager target;
+    CZRO_FilterManager source { vrtest::unpromptedServices() };
+    CZRO_FilterManager target { vrtest::unpromptedServices() };
     target.CreateDefaultFilter();
     CZRO_Filter *a = source.AddFilter(QStringLiteral("A"));
     CZRO_Filter *b = source.AddFilter(QStringLiteral("B"));
@@ -581,16 +583,17 @@ TEST_F(ExportRun, ANewerFileIsRefusedWithItsMessage)
     CImportTemplate imp;
     imp.AttachToManager(nullptr);
     imp.exportPath = tmpl.exportPath;
-    RecordingPrompts ui;
-    EXPECT_EQ(imp.LoadImportFile(ui, nullptr), 0);
+    TestDesktopServices desktopServices;
+    RecordingPrompts &ui = desktopServices.recorder;
+    EXPECT_EQ(imp.LoadImportFile(desktopServices, nullptr), 0);
     ASSERT_EQ(ui.asked.size(), 1);
     EXPECT_TRUE(
         ui.last().text.contains(QStringLiteral("was created with a newer version of Velunor Desktop")))
         << ui.last().text.toStdString();
     // A relative path touches nothing.
     imp.exportPath = QStringLiteral("e.zrx");
-    EXPECT_EQ(imp.LoadImportFile(ui, nullptr), 0);
-    EXPECT_EQ(imp.RunImport(ui, nullptr), 0);
+    EXPECT_EQ(imp.LoadImportFile(desktopServices, nullptr), 0);
+    EXPECT_EQ(imp.RunImport(desktopServices, nullptr), 0);
 }
 
 TEST_F(ExportRun, OlefileListsTheStreamsOfEachChosenKindWithTheirCounts)
@@ -772,8 +775,8 @@ TEST(LibraryImportProgress, TheBarRunsOverEveryBookChapterAndPage)
     CImportTemplate imp;
     imp.AttachToManager(nullptr);
     imp.exportPath = path;
-    RecordingPrompts ui;
-    ASSERT_EQ(imp.LoadImportFile(ui, &sink), 1);
+    TestDesktopServices desktopServices;
+    ASSERT_EQ(imp.LoadImportFile(desktopServices, &sink), 1);
     ASSERT_TRUE(imp.root());
     EXPECT_EQ(imp.root()->CountNodes(CExpImpNode::Section, false), 12);
     EXPECT_EQ(sink.upper, 18);

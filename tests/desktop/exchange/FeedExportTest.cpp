@@ -12,6 +12,7 @@
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/LibraryFile.h"
 #include "tests/support/RecordingPrompts.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QDir>
 #include <QProcess>
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         ContentTest::SetUp();
-        cabinets = new CZRO_CabinetManager;
+        cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
         auto *cab = new CZRO_Cabinet(cabinets);
         cab->SetName(QStringLiteral("Work"), true);
         auto *dr = new CZRO_Drawer(cab);
@@ -178,7 +179,7 @@ TEST_F(FeedExport, LibraryFileImportsIntoAFreshDesktop)
         bool script;
     } rows[] = { { pf::ui::IDNO, false }, { pf::ui::IDYES, true } };
     for (const Row &r : rows) {
-        auto *fresh = new CZRO_CabinetManager;
+        auto *fresh = new CZRO_CabinetManager(vrtest::unpromptedServices());
         CImportTemplate imp;
         imp.setDesktop({ fresh, nullptr, nullptr, nullptr, nullptr, {}, {}, {}, {} });
         imp.AttachToManager(nullptr);
@@ -189,13 +190,14 @@ TEST_F(FeedExport, LibraryFileImportsIntoAFreshDesktop)
             *out = QStringLiteral("books and pages");
             return true;
         };
-        RecordingPrompts ui;
+        TestDesktopServices desktopServices;
+        RecordingPrompts &ui = desktopServices.recorder;
         ui.answer(QStringLiteral("carry scripts"), r.answer);
-        ASSERT_EQ(imp.LoadImportFile(ui, nullptr), 1);
+        ASSERT_EQ(imp.LoadImportFile(desktopServices, nullptr), 1);
         ASSERT_EQ(imp.root()->CountNodes(CExpImpNode::Section, false), 2);
         EXPECT_EQ(imp.root()->childAt(0)->objectUid, cabinets->cabinetAt(0)->objectGuid());
         imp.root()->SetChecked(true, CExpImpNode::AllLeaves, false);
-        ASSERT_EQ(imp.RunImport(ui, nullptr), 1);
+        ASSERT_EQ(imp.RunImport(desktopServices, nullptr), 1);
         EXPECT_EQ(asked, 1); // once for the wizard, not again for the import
         ASSERT_EQ(fresh->children().size(), 1u);
         CZRO_BaseObject *drawer = fresh->cabinetAt(0)->GetChildAt(0);

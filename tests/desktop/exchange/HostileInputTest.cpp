@@ -9,6 +9,7 @@
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -101,7 +102,7 @@ TEST(HostileInput, LibraryFilesWithDamagedBytes)
 
 TEST(HostileInput, TemplateAndManagerRecords)
 {
-    CZRO_ExportImportManager m;
+    CZRO_ExportImportManager m { vrtest::unpromptedServices() };
     CExportTemplate t;
     t.AttachToManager(nullptr);
     t.SetName(QStringLiteral("T"));
@@ -122,7 +123,7 @@ TEST(HostileInput, TemplateAndManagerRecords)
     QRandomGenerator random(62);
     for (int round = 0; round < 600; ++round) {
         const QByteArray bad = mutate(good, random, 0);
-        CZRO_ExportImportManager target;
+        CZRO_ExportImportManager target { vrtest::unpromptedServices() };
         loadsOrThrows(target, bad);
         CExportTemplate one;
         one.AttachToManager(nullptr);

@@ -226,7 +226,7 @@ TEST_F(ImportRules, SkinRulesWithExistingSkinsOffDropAndMarkTheDesktopsSkins)
 TEST_F(ImportRules, TemplateRulesAskBeforeOverwritingTheUsersMethods)
 {
     TestDesktopServices services;
-    CZRO_ExportImportManager manager(&services);
+    CZRO_ExportImportManager manager(services);
     t.AttachToManager(&manager);
     t.setRule(CImportTemplate::NewSkins, 0);
     t.SetKindRule(4, true);

@@ -103,7 +103,7 @@ TEST(ImportTemplateRecord, NoReplaceKeepsExistingUsedObjectsOut)
 
 TEST(ManagerRecord, VersionsTwoOneAndZero)
 {
-    CZRO_ExportImportManager m;
+    CZRO_ExportImportManager m { vrtest::unpromptedServices() };
     appendNamed(m, "First");
     appendNamed(m, "Second");
     CImportTemplate imp;
@@ -112,7 +112,7 @@ TEST(ManagerRecord, VersionsTwoOneAndZero)
     const QByteArray v2 = storeOf(m);
     ASSERT_EQ(v2.at(0), 2);
 
-    CZRO_ExportImportManager back;
+    CZRO_ExportImportManager back { vrtest::unpromptedServices() };
     loadInto(back, v2);
     ASSERT_EQ(back.exportTemplateCount(), 2);
     EXPECT_EQ(back.exportTemplateAt(1)->GetName(), QStringLiteral("Second"));
@@ -122,7 +122,7 @@ TEST(ManagerRecord, VersionsTwoOneAndZero)
     EXPECT_EQ(storeOf(back), v2);
 
     // Version 1: two texts after the base record.
-    CZRO_ExportImportManager empty;
+    CZRO_ExportImportManager empty { vrtest::unpromptedServices() };
     const QByteArray bare = storeOf(empty);
     const QByteArray base = bare.mid(1, bare.size() - 9);
     const QByteArray v1 = QByteArray("\x01", 1) + base
@@ -131,12 +131,12 @@ TEST(ManagerRecord, VersionsTwoOneAndZero)
                      "b",
             4)
         + v2.mid(1 + base.size());
-    CZRO_ExportImportManager one;
+    CZRO_ExportImportManager one { vrtest::unpromptedServices() };
     loadInto(one, v1);
     EXPECT_EQ(one.exportTemplateCount(), 2);
     EXPECT_EQ(one.importTemplateCount(), 1);
 
-    CZRO_ExportImportManager zero;
+    CZRO_ExportImportManager zero { vrtest::unpromptedServices() };
     appendNamed(zero, "Kept");
     loadInto(zero, QByteArray("\x00", 1));
     EXPECT_EQ(zero.exportTemplateCount(), 1);
@@ -175,7 +175,7 @@ public:
 
 TEST(ManagerRecord, ClearingShowsItsTextAndEmptiesBothLists)
 {
-    CZRO_ExportImportManager m;
+    CZRO_ExportImportManager m { vrtest::unpromptedServices() };
     appendNamed(m, "One");
     appendNamed(m, "Two");
     ActionSink sink;
@@ -186,15 +186,15 @@ TEST(ManagerRecord, ClearingShowsItsTextAndEmptiesBothLists)
 
 TEST(ManagerRecord, ABrokenTemplateFailsTheWholeRecord)
 {
-    CZRO_ExportImportManager m;
+    CZRO_ExportImportManager m { vrtest::unpromptedServices() };
     appendNamed(m, "First");
     appendNamed(m, "Second");
     const QByteArray v2 = storeOf(m);
     // Cut inside the second template, and a negative count.
     const QByteArray cut = v2.left(v2.size() - 40);
-    CZRO_ExportImportManager back;
+    CZRO_ExportImportManager back { vrtest::unpromptedServices() };
     EXPECT_THROW(loadInto(back, cut), pf::Exception);
-    CZRO_ExportImportManager empty;
+    CZRO_ExportImportManager empty { vrtest::unpromptedServices() };
     QByteArray negative = storeOf(empty);
     negative.replace(negative.size() - 8, 4, i32(-1));
     EXPECT_THROW(loadInto(back, negative), pf::Exception);
@@ -236,7 +236,7 @@ TEST(ManagerChecks, NamesDeletionAndSelection)
 {
     TestDesktopServices services;
     RecordingPrompts &ui = services.recorder;
-    CZRO_ExportImportManager m(&services);
+    CZRO_ExportImportManager m(services);
     for (const char *n : { "A", "B", "C" })
         appendNamed(m, n);
     EXPECT_TRUE(m.CheckExportTemplateName(1, QStringLiteral("b")));
@@ -265,7 +265,7 @@ TEST(ManagerChecks, CancelQuestionOnlyInsideAWizard)
 {
     TestDesktopServices services;
     RecordingPrompts &ui = services.recorder;
-    CZRO_ExportImportManager m(&services);
+    CZRO_ExportImportManager m(services);
     EXPECT_TRUE(m.ConfirmCancelWizard());
     EXPECT_TRUE(ui.asked.isEmpty());
 
@@ -285,16 +285,17 @@ TEST(ManagerChecks, CancelQuestionOnlyInsideAWizard)
     CZRO_ExportImportManager::setSheets({});
     EXPECT_TRUE(answered);
     EXPECT_FALSE(m.exportWizardRunning());
-    EXPECT_FALSE(CZRO_ExportImportManager().confirmCancelWizard()) << "the choice stays set";
+    EXPECT_FALSE(CZRO_ExportImportManager(vrtest::unpromptedServices()).confirmCancelWizard())
+        << "the choice stays set";
     m.SetConfirmCancelWizard(true);
-    EXPECT_TRUE(CZRO_ExportImportManager().confirmCancelWizard());
+    EXPECT_TRUE(CZRO_ExportImportManager(vrtest::unpromptedServices()).confirmCancelWizard());
     // The RSS run left the stored type alone.
     EXPECT_EQ(m.exportFileType(), 0);
 }
 
 TEST(ManagerChecks, FreshProfileDefaults)
 {
-    CZRO_ExportImportManager m;
+    CZRO_ExportImportManager m { vrtest::unpromptedServices() };
     EXPECT_EQ(m.exportFileType(), 0);
     EXPECT_EQ(m.exportWizardMode(), 0);
     EXPECT_TRUE(m.instantExportMode());
@@ -303,7 +304,7 @@ TEST(ManagerChecks, FreshProfileDefaults)
     EXPECT_TRUE(m.confirmCancelWizard());
     EXPECT_TRUE(m.exportHistory().isEmpty());
     m.SetExportFileType(1);
-    CZRO_ExportImportManager again;
+    CZRO_ExportImportManager again { vrtest::unpromptedServices() };
     EXPECT_EQ(again.exportFileType(), 1);
     again.SetExportFileType(0);
 }

@@ -94,7 +94,7 @@ template <typename Kind> void runCases()
         SCOPED_TRACE(c.name);
         TestDesktopServices services;
         services.recorder.answer(QStringLiteral("Would you like to remove an"), pf::ui::IDYES);
-        CZRO_ExportImportManager m(&services);
+        CZRO_ExportImportManager m(services);
         for (const char *n : { "A", "B", "C", "D" })
             Kind::append(m, QString::fromLatin1(n));
         Kind::choose(m, c.chosen);

@@ -17,6 +17,7 @@
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
 #include "desktop/search/ZRO_FilterManager.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QRandomGenerator>
 
@@ -45,14 +46,14 @@ protected:
         CZRO_BaseObject::SetIconStoreAccessor([this] { return &images; });
         QRandomGenerator pick(7);
         auto icon = [&] { return ids[pick.bounded(int(ids.size()))]; };
-        skins = new CZRO_SkinManager;
+        skins = new CZRO_SkinManager(vrtest::unpromptedServices());
         for (int i = 0; i < 3; ++i) {
             CZRO_Skin *skin = skins->NewSkin(INSERT_LAST, nullptr);
             ASSERT_TRUE(skin);
             skin->setObjectGuid(CGuid(1));
             skin->SetIconGuid(icon());
         }
-        filters = new CZRO_FilterManager;
+        filters = new CZRO_FilterManager(vrtest::unpromptedServices());
         for (int i = 0; i < 4; ++i) {
             CZRO_Filter *f = filters->AddFilter(QStringLiteral("F%1").arg(i));
             ASSERT_TRUE(f);
@@ -65,7 +66,7 @@ protected:
             g->AddFilter(filters->filterAt(i)->objectGuid());
             g->AddFilter(filters->filterAt(i + 1)->objectGuid());
         }
-        cabinets = new CZRO_CabinetManager;
+        cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
         for (int c = 0; c < 3; ++c) {
             auto *cab = new CZRO_Cabinet(cabinets);
             cab->SetName(QStringLiteral("C%1").arg(c), true);
@@ -147,7 +148,7 @@ protected:
     }
 
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     std::vector<CGuid> ids;
     CZRO_SkinManager *skins = nullptr;
     CZRO_FilterManager *filters = nullptr;

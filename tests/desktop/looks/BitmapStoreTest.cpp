@@ -59,7 +59,7 @@ QByteArray defaultBmp()
 
 struct Store : CZR_BMPManager
 {
-    explicit Store(const DesktopServices *services = nullptr)
+    explicit Store(const DesktopServices &services = vrtest::unpromptedServices())
         : CZR_BMPManager(services)
     {
         EXPECT_TRUE(CreateDefaultBitmap());
@@ -131,7 +131,7 @@ TEST(BitmapStoreStream, OtherMarkersVersion10AndByteZero)
         .i32(int(bmp.size()))
         .i32(int(packed.size()))
         .raw(packed);
-    CZR_BMPManager old;
+    CZR_BMPManager old { vrtest::unpromptedServices() };
     load(old, v10.bytes());
     ASSERT_NE(old.GetDib(guidN(2)), nullptr);
     EXPECT_EQ(old.GetDib(guidN(1))->toBmp(), bmp);
@@ -148,7 +148,7 @@ TEST(BitmapStoreStream, OtherMarkersVersion10AndByteZero)
     QByteArray shortU = v10.bytes();
     const int at = shortU.indexOf(guidN(2).Format().toLatin1()) + 32 + 8;
     shortU[at] = char(shortU[at] - 1);
-    CZR_BMPManager damagedStore;
+    CZR_BMPManager damagedStore { vrtest::unpromptedServices() };
     EXPECT_THROW(load(damagedStore, shortU), pf::ArchiveException);
 }
 
@@ -157,7 +157,7 @@ TEST(BitmapStoreStream, UnknownHeaderAndDamage_TellTheUserAndRaise)
     TestDesktopServices services;
     LeBytes unknown;
     unknown.u8(1).raw(QByteArray("BMP MANAGER VER 3.0", 20)).i32(0);
-    Store store(&services);
+    Store store(services);
     EXPECT_THROW(load(store, unknown.bytes()), pf::ArchiveException);
     ASSERT_EQ(services.recorder.asked.size(), 1);
     const pf::UserPrompt &shown = services.recorder.last();
@@ -272,7 +272,7 @@ TEST(BitmapStore, OrderMovesAndObservers)
         // Only marked bitmaps are exported, in position order.
         store.MarkBitmap(guidN(4));
         store.MarkBitmap(guidN(1));
-        CZR_BMPManager import;
+        CZR_BMPManager import { vrtest::unpromptedServices() };
         load(import, stored(store, true));
         EXPECT_EQ(import.GetBitmapGuid(0), guidN(1));
         EXPECT_EQ(import.GetBitmapGuid(1), guidN(4));

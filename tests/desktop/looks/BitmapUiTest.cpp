@@ -8,6 +8,7 @@
 #include "desktop/looks/ui/DP_Images_Bitmaps.h"
 #include "desktop/looks/ui/PageSource.h"
 #include "platform/ui/ControlId.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -31,7 +32,7 @@ pf::image::Dib picture(QRgb colour)
 // The default bitmap at position 0, then pictures 1..n.
 struct BitmapStore
 {
-    CZR_BMPManager store;
+    CZR_BMPManager store { vrtest::unpromptedServices() };
     explicit BitmapStore(int n = 4)
     {
         EXPECT_TRUE(store.CreateDefaultBitmap());

@@ -7,6 +7,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/ZR_Images.h"
+#include "tests/support/TestDesktopServices.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(IconStore, AddImageStripPutsImageIUnderIdI)
 
 TEST(BitmapStore, DefaultBitmapAndCounts)
 {
-    CZR_BMPManager store;
+    CZR_BMPManager store { vrtest::unpromptedServices() };
     EXPECT_EQ(store.AddBitmapRef(CGuid(-1)), -1);
     ASSERT_TRUE(store.AddDefaultBitmap());
     ASSERT_TRUE(store.AddDefaultBitmap());
@@ -91,7 +92,7 @@ TEST(BitmapStore, DefaultBitmapAndCounts)
 TEST(BitmapStore, CurrentStoreGoesWithItsStore)
 {
     {
-        CZR_BMPManager store;
+        CZR_BMPManager store { vrtest::unpromptedServices() };
         CZR_BMPManager::setCurrentStore(&store);
         EXPECT_EQ(CZR_BMPManager::currentStore(), &store);
     }
@@ -101,7 +102,7 @@ TEST(BitmapStore, CurrentStoreGoesWithItsStore)
 TEST(SkinManager, EnsureDefaultSkinMakesOneSkinOnce)
 {
     CZRO_BaseObject parent;
-    auto *skins = new CZRO_SkinManager;
+    auto *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
     EXPECT_TRUE(skins->EnsureDefaultSkin(&parent));
     EXPECT_EQ(skins->parentObject(), &parent);
     EXPECT_TRUE(skins->EnsureDefaultSkin(nullptr));

@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/keys/VirtualKeys.h"
 #include "platform/ui/menu/Menu.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,7 @@ using Cmd = CDP_Object_Children::Command;
 
 struct ManagerFixture
 {
-    CZRO_SkinManager manager;
+    CZRO_SkinManager manager { vrtest::unpromptedServices() };
     CCtrlTab2DDlg dialog;
     CSkinManagerEditor editor { nullptr, &manager };
 
@@ -210,7 +211,7 @@ TEST(SkinManagerMenus, TheListMenuTheManagerMenuAndASkinsMenu)
 
     // A skin's menu: Delete greyed with one skin, the moves at the ends.
     {
-        CZRO_SkinManager single;
+        CZRO_SkinManager single { vrtest::unpromptedServices() };
         ASSERT_TRUE(single.AddDefaultSkin(nullptr));
         CSkinEditor only(nullptr, static_cast<CZRO_Skin *>(single.GetChildAt(0)));
         menus.choice.clear();

@@ -8,6 +8,7 @@
 #include "desktop/looks/SkinSheetModel.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "platform/image/Dib.h"
+#include "tests/support/TestDesktopServices.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ TEST(SkinSheetModel, BarPagesAndCaptions)
 
 TEST(SkinSheetModel, BitmapReferencesMoveWithTheAppliedPicture)
 {
-    CZR_BMPManager store;
+    CZR_BMPManager store { vrtest::unpromptedServices() };
     CZR_BMPManager::setCurrentStore(&store);
     const CGuid picture(pf::Guid::fromWords(5, 1, 2, 3));
     QImage image(4, 4, QImage::Format_RGB32);

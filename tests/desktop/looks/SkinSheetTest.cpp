@@ -14,6 +14,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/keys/VirtualKeys.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -161,7 +162,7 @@ TEST(SkinTreeKeys, KeysOfASkinAndTheirBeeps)
     using namespace pf::ui;
     int beeps = 0;
     setBeepHook([&beeps](unsigned) { ++beeps; });
-    CZRO_SkinManager manager;
+    CZRO_SkinManager manager { vrtest::unpromptedServices() };
     ASSERT_TRUE(manager.AddDefaultSkin(nullptr));
     auto *first = static_cast<CZRO_Skin *>(manager.GetChildAt(0));
     CSkinEditor editor(nullptr, first);

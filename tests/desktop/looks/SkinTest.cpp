@@ -37,7 +37,7 @@ template <typename T> void readInto(T &object, const QByteArray &bytes)
 // The bitmap store the looks count their bitmaps in.
 struct BitmapScope
 {
-    CZR_BMPManager store;
+    CZR_BMPManager store { vrtest::unpromptedServices() };
     BitmapScope()
     {
         EXPECT_TRUE(store.CreateDefaultBitmap());
@@ -173,7 +173,7 @@ TEST(SkinLook, Version3_IsTheHandMadeRecordAndOlderVersionsRead)
 TEST(SkinManagerStream, IncludedSkinsOnlyAndAbsentParts)
 {
     BitmapScope bitmaps;
-    CZRO_SkinManager manager;
+    CZRO_SkinManager manager { vrtest::unpromptedServices() };
     ASSERT_TRUE(manager.AddDefaultSkin(nullptr));
     CZRO_Skin *second = manager.NewSkin(INSERT_LAST, nullptr);
     ASSERT_NE(second, nullptr);
@@ -192,7 +192,7 @@ TEST(SkinManagerStream, IncludedSkinsOnlyAndAbsentParts)
     const QByteArray bytes = bytesOf([&](pf::Archive &ar) { manager.Serialize(ar); });
     EXPECT_EQ(bytes.toHex(), expected.bytes().toHex());
 
-    CZRO_SkinManager back;
+    CZRO_SkinManager back { vrtest::unpromptedServices() };
     readInto(back, bytes);
     ASSERT_EQ(back.children().size(), 2u);
     auto *dark = static_cast<CZRO_Skin *>(back.GetChildAt(1));
@@ -201,7 +201,7 @@ TEST(SkinManagerStream, IncludedSkinsOnlyAndAbsentParts)
     EXPECT_EQ(dark->look().treeBorderStyle, 0);
     EXPECT_EQ(bytesOf([&](pf::Archive &ar) { back.Serialize(ar); }), bytes);
 
-    CZRO_SkinManager untouched;
+    CZRO_SkinManager untouched { vrtest::unpromptedServices() };
     ASSERT_TRUE(untouched.AddDefaultSkin(nullptr));
     readInto(untouched, QByteArray(1, '\0'));
     EXPECT_EQ(untouched.children().size(), 1u);
@@ -275,7 +275,7 @@ TEST(SkinManager, DeleteSkinRefusesSkinsInUse)
 {
     BitmapScope bitmaps;
     TestDesktopServices services;
-    CZRO_SkinManager manager(&services);
+    CZRO_SkinManager manager(services);
     EXPECT_EQ(manager.GetImageIndex(false), 5);
     ASSERT_TRUE(manager.AddDefaultSkin(nullptr));
     auto *skin = static_cast<CZRO_Skin *>(manager.GetChildAt(0));
@@ -310,7 +310,8 @@ TEST(SkinManager, DeleteSkinRefusesSkinsInUse)
 TEST(SkinManager, MergeSkinsAddsNewAndOverwritesWhenAsked)
 {
     BitmapScope bitmaps;
-    CZRO_SkinManager source, target;
+    CZRO_SkinManager source { vrtest::unpromptedServices() };
+    CZRO_SkinManager target { vrtest::unpromptedServices() };
     ASSERT_TRUE(source.AddDefaultSkin(nullptr));
     CZRO_Skin *shared = source.NewSkin(INSERT_LAST, nullptr);
     shared->SetName(QStringLiteral("Shared"), true);

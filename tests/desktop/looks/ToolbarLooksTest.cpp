@@ -16,6 +16,7 @@
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/DrawManager.h"
 #include "platform/ui/bars/ui/LookStyle.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QImage>
 #include <QMenu>
@@ -355,7 +356,7 @@ namespace {
 
 struct PictureStore
 {
-    CZR_BMPManager store;
+    CZR_BMPManager store { vrtest::unpromptedServices() };
     CGuid id = CGuid(pf::Guid::fromWords(7, 0xAAAA0000, 0xBBBB0000, 0xCCCC0000));
     QImage picture;
 
@@ -445,7 +446,7 @@ TEST(BitmapLook, ReplaceBitmapOnlyForItsPictureAndTheHeldImage)
 
 TEST(BitmapLook, NoPictureDrawsNoTilesAndTriesAgain)
 {
-    CZR_BMPManager store;
+    CZR_BMPManager store { vrtest::unpromptedServices() };
     CZR_BMPManager::setCurrentStore(&store);
     const CGuid id(pf::Guid::fromWords(9, 0, 0, 0));
     CZRS_BitmapLook look(id, 100);

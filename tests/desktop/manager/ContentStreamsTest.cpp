@@ -37,7 +37,7 @@ print(json.dumps(sorted('/'.join(e) for e in ole.listdir(streams=True, storages=
 class ContentDesktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
-    explicit ContentDesktop(const DesktopServices *services = nullptr)
+    explicit ContentDesktop(const DesktopServices &services = vrtest::unpromptedServices())
         : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
     }
@@ -295,7 +295,7 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
     vrtest::TempDir dir;
     const QString path = dir.file(QStringLiteral("cabinets.zrd"));
     TestDesktopServices services;
-    ContentDesktop saved(&services);
+    ContentDesktop saved(services);
     ASSERT_TRUE(saved.CreateManagers(nullptr, nullptr, 2));
     CZRO_CabinetManager *cabinets = saved.GetCabinetManager();
     cabinets->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0)->SetName(QStringLiteral("Work"), true);
@@ -320,7 +320,7 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
     }
 
     {
-        ContentDesktop read(&services);
+        ContentDesktop read(services);
         EXPECT_EQ(read.readCabinets(path, true), 1);
         const std::vector<Shape> after = shapeOf(read.GetCabinetManager());
         ASSERT_EQ(after.size(), before.size());
@@ -333,7 +333,7 @@ TEST(ContentStreams, CabinetsRow_WritesTheRecordsAndTellsTheManagersHostOfADropp
     EXPECT_TRUE(services.recorder.asked.isEmpty());
 
     damageStream(path, QStringLiteral("ZR Portals"), damaged);
-    ContentDesktop read(&services);
+    ContentDesktop read(services);
     EXPECT_EQ(read.readCabinets(path, false), 1);
     CZRO_CabinetManager *left = read.GetCabinetManager();
     ASSERT_EQ(left->children().size(), 2u);

@@ -72,7 +72,7 @@ public:
 protected:
     CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
     {
-        return new ViewPanel(&panelSide(), engine);
+        return new ViewPanel(&panelSide(), engine, services());
     }
 };
 
@@ -87,7 +87,7 @@ class DesktopAddressBar : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<AddressDesktop>(&services);
+        dm = std::make_unique<AddressDesktop>(services);
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         dm->panelSide().ShowPanels();
         view = std::make_unique<LocationView>(dm->panel(0));

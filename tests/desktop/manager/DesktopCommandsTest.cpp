@@ -81,7 +81,7 @@ public:
 protected:
     CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
     {
-        return new RecordingPanel(&panelSide(), engine);
+        return new RecordingPanel(&panelSide(), engine, services());
     }
 };
 
@@ -90,7 +90,7 @@ class DesktopCommands : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<CommandsDesktop>(&services);
+        dm = std::make_unique<CommandsDesktop>(services);
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         dm->panelSide().ShowPanels();
         dm->OnActivatePanel(dm->panel());

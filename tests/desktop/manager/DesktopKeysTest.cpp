@@ -76,7 +76,7 @@ public:
 protected:
     CZR_PanelApp *NewPanel(CShellBrowserEngine *engine) override
     {
-        return new ViewPanel(&panelSide(), engine);
+        return new ViewPanel(&panelSide(), engine, services());
     }
 };
 

@@ -83,7 +83,7 @@ TEST(DesktopManager, Create_MakesEveryManagerAndSortsTheChildren)
 class FailingDesktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
-    explicit FailingDesktop(const DesktopServices *services = nullptr)
+    explicit FailingDesktop(const DesktopServices &services = vrtest::unpromptedServices())
         : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
     }
@@ -96,7 +96,7 @@ protected:
 TEST(DesktopManager, FailedCreation_ShowsItsMessageAndUndoesWhatWasMade)
 {
     TestDesktopServices services;
-    FailingDesktop dm(&services);
+    FailingDesktop dm(services);
     EXPECT_FALSE(dm.CreateManagers(nullptr, nullptr, 2));
     EXPECT_EQ(services.recorder.texts(),
         QStringList { QStringLiteral("Error by creating Desktop Objects!\nProgram will be terminated!") });
@@ -175,7 +175,7 @@ TEST(DesktopManager, FailedCreation_APanelsPreviewerThatCannotBeMade)
         SCOPED_TRACE(c.name);
         TestDesktopServices services;
         TestCommandUi windows;
-        CZRO_DesktopManager dm(nullptr, nullptr, &services, windows.hooks());
+        CZRO_DesktopManager dm(nullptr, nullptr, services, windows.hooks());
         RefusingPreviewerFactory factory([&] { return c.panel && (dm.*c.panel)() != nullptr; });
         EXPECT_EQ(dm.CreateManagers(nullptr, nullptr, 2), c.told.isEmpty());
         EXPECT_EQ(services.recorder.texts(), c.told);
@@ -196,19 +196,19 @@ TEST(DesktopManager, GivenServices_TakeItsMessagesAndReachItsManagers)
 {
     TestDesktopServices services;
     {
-        FailingDesktop dm(&services);
+        FailingDesktop dm(services);
         EXPECT_FALSE(dm.CreateManagers(nullptr, nullptr, 2));
     }
     EXPECT_EQ(services.recorder.asked.size(), 1);
     pf::IUserPrompts *own = &services.recorder;
 
     TestCommandUi windows;
-    CZRO_DesktopManager made(nullptr, nullptr, &services, windows.hooks());
+    CZRO_DesktopManager made(nullptr, nullptr, services, windows.hooks());
     ASSERT_TRUE(made.CreateManagers(nullptr, nullptr, 2));
     EXPECT_EQ(&made.prompts(), own);
-    EXPECT_EQ(made.managers().filterManager()->services(), static_cast<const DesktopServices *>(&services));
+    EXPECT_EQ(&made.managers().filterManager()->services(), static_cast<const DesktopServices *>(&services));
     EXPECT_EQ(&made.managers().popupManager()->prompts(), own);
-    EXPECT_EQ(made.firstPanel()->services(), static_cast<const DesktopServices *>(&services));
+    EXPECT_EQ(&made.firstPanel()->services(), static_cast<const DesktopServices *>(&services));
     EXPECT_EQ(&made.GetCabinetManager()->prompts(), own);
     EXPECT_EQ(&made.managers().templateManager()->prompts(), own);
     EXPECT_EQ(&made.managers().linkManager()->prompts(), own);
@@ -234,7 +234,7 @@ TEST(DesktopManager, APortableProgramTellsThePanelsPreviewersSo)
         SCOPED_TRACE(portable);
         TestDesktopServices services;
         services.portable = portable;
-        auto dm = makeDesktop(2, &services);
+        auto dm = makeDesktop(2, services);
         for (CZR_PanelApp *panel : { dm->firstPanel(), dm->secondPanel() })
             EXPECT_EQ(panel->previewerSite()->IsStandardInstallation(), portable ? 0 : 1);
     }
@@ -266,7 +266,7 @@ class EndingPanel : public CZR_PanelApp
 {
 public:
     EndingPanel(IPanelOwner *owner, const CZRO_DesktopManager *dm, std::vector<PanelEnd> *ends)
-        : CZR_PanelApp(owner, nullptr)
+        : CZR_PanelApp(owner, nullptr, dm->services())
         , m_dm(dm)
         , m_ends(ends)
     {
@@ -344,8 +344,8 @@ TEST(DesktopManager, ImportStores_ReplaceOnlyTheImportAccessors)
 {
     auto dm = makeDesktop();
     CZR_Images icons;
-    CZR_BMPManager bitmaps;
-    CZRO_SkinManager skins;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
+    CZRO_SkinManager skins { vrtest::unpromptedServices() };
     SetImportStores(&icons, &bitmaps, &skins);
     EXPECT_EQ(GetIconStore(), &icons);
     EXPECT_EQ(GetBitmapManager(), &bitmaps);
@@ -1020,15 +1020,15 @@ TEST(DesktopManagerSkins, ANewSkinWithoutASourceCopiesTheSkinTemplate)
 TEST(DesktopManagerRecreate, TheRemadeManagersKeepTheDesktopsServices)
 {
     TestDesktopServices services;
-    auto dm = makeDesktop(2, &services);
+    auto dm = makeDesktop(2, services);
     const auto servicesOf = [&](int kind) -> const DesktopServices * {
         switch (kind) {
         case CZRO_DesktopManager::RecreateFilters:
-            return dm->managers().filterManager()->services();
+            return &dm->managers().filterManager()->services();
         case CZRO_DesktopManager::RecreateCabinets:
-            return dm->GetCabinetManager()->services();
+            return &dm->GetCabinetManager()->services();
         default:
-            return dm->managers().templateManager()->services();
+            return &dm->managers().templateManager()->services();
         }
     };
     for (int kind : { int(CZRO_DesktopManager::RecreateFilters), int(CZRO_DesktopManager::RecreateCabinets),

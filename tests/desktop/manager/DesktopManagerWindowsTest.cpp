@@ -18,7 +18,7 @@ TEST(DesktopManager, AnswersWhatItsWindowsShow)
     QMainWindow frame;
     auto *status = new QStatusBar;
     frame.setStatusBar(status);
-    auto dm = std::make_unique<TestDesktopManager>(nullptr);
+    auto dm = std::make_unique<TestDesktopManager>();
     ASSERT_TRUE(dm->CreateManagers(&frame, nullptr, 2));
     EXPECT_EQ(dm->GetStatusBar(), nullptr) << "until the frame records it";
     dm->panelSide().SetStatusBar(status);
@@ -49,7 +49,7 @@ TEST(DesktopManager, AnswersWhatItsWindowsShow)
 TEST(DesktopManager, SharedMenusGoThroughTheToolbarManager)
 {
     QMainWindow frame;
-    auto dm = std::make_unique<TestDesktopManager>(nullptr);
+    auto dm = std::make_unique<TestDesktopManager>();
     ASSERT_TRUE(dm->CreateManagers(&frame, nullptr, 2));
     ASSERT_NE(dm->managers().toolbarManager(), nullptr);
     pf::ui::Menu shared;

@@ -10,6 +10,7 @@
 
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
+#include "desktop/content/ZR_Link.h"
 #include "desktop/controls/CtrlImageListBox.h"
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ExportRun.h"
@@ -44,7 +45,7 @@ namespace {
 class Desktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
-    explicit Desktop(const DesktopServices *services)
+    explicit Desktop(const DesktopServices &services)
         : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
     }
@@ -56,7 +57,7 @@ public:
 CGuid writeWorkExport(const QString &path, const CGuid &bitmapUid)
 {
     TestDesktopServices sourceServices;
-    Desktop source(&sourceServices);
+    Desktop source(sourceServices);
     EXPECT_TRUE(source.CreateManagers(nullptr, nullptr, 2));
     CZRO_Cabinet *work = source.GetCabinetManager()->InsertCabinet(INSERT_LAST, nullptr, nullptr, 0);
     if (!work)
@@ -104,7 +105,7 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
     const CGuid bitmapUid(1);
     const CGuid workUid = writeWorkExport(exported, bitmapUid);
     TestDesktopServices services;
-    Desktop target(&services);
+    Desktop target(services);
     ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
     const int groupsBefore = target.managers().filterManager()->groupCount();
     CZRO_ExportImportManager *exchange = target.managers().exportImportManager();
@@ -148,6 +149,16 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
     CZRO_CabinetManager *cabinets = target.GetCabinetManager();
     const int at = cabinets->FindCabinet(workUid);
     ASSERT_GE(at, 0) << "the cabinet came in";
+    // What came in shares its links with the rest of the desktop.
+    int linked = 0;
+    for (const CZRO_BaseObject *d : cabinets->cabinetAt(at)->children())
+        for (const CZRO_BaseObject *s : d->children())
+            if (const auto *section = dynamic_cast<const CZRO_Section *>(s); section && section->link()) {
+                ++linked;
+                EXPECT_EQ(section->link()->owner(), target.managers().linkManager())
+                    << section->GetName().toStdString();
+            }
+    EXPECT_GT(linked, 0);
     EXPECT_EQ(target.managers().filterManager()->groupCount(), groupsBefore + 1);
     EXPECT_TRUE(target.managers().bitmapManager()->HasBitmap(bitmapUid));
 
@@ -162,7 +173,7 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
         EXPECT_GT(olefileStreamLength(saved, stream), 4) << stream.toStdString();
 
     TestDesktopServices readServices;
-    Desktop read(&readServices);
+    Desktop read(readServices);
     ASSERT_TRUE(read.CreateManagers(nullptr, nullptr, 2));
     read.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
     {
@@ -250,7 +261,7 @@ TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame
     TestDesktopServices services;
     services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
     services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
-    Desktop target(&services);
+    Desktop target(services);
     ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
     CZRO_ExportImportManager *exchange = target.managers().exportImportManager();
     RegisterImportWizard();
@@ -425,7 +436,7 @@ TEST(ImportedDesktop, ATemplateMadeInTheWizardSurvivesSavingAndReopeningTheDeskt
     {
         TestDesktopServices services;
         services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
-        Desktop target(&services);
+        Desktop target(services);
         ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
         CZRO_ExportImportManager &exchange = *target.managers().exportImportManager();
         withDefaults = sectionsWithTemplate(exchange, exported, QString());
@@ -448,7 +459,7 @@ TEST(ImportedDesktop, ATemplateMadeInTheWizardSurvivesSavingAndReopeningTheDeskt
 
     TestDesktopServices readServices;
     readServices.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
-    Desktop reopened(&readServices);
+    Desktop reopened(readServices);
     ASSERT_TRUE(reopened.CreateManagers(nullptr, nullptr, 2));
     reopened.ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);
     {

@@ -78,7 +78,7 @@ protected:
     // A desktop of three cabinets saved into a new file.
     std::unique_ptr<TestDesktopManager> saveThree()
     {
-        auto dm = makeDesktop(2, &m_services);
+        auto dm = makeDesktop(2, m_services);
         dm->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Music") });
         DesktopFile file(path(), true);
         EXPECT_EQ(streamAll(*dm, file.get(), false, false), 1);
@@ -129,7 +129,7 @@ TEST_F(ManagerStreams, Save_WritesEveryStreamWithItsVersionTextAndSum)
 
 TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
 {
-    std::unique_ptr<TestDesktopManager> saved = makeDesktop(2, &m_services);
+    std::unique_ptr<TestDesktopManager> saved = makeDesktop(2, m_services);
     saved->makeCabinets({ QStringLiteral("Work"), QStringLiteral("Home"), QStringLiteral("Music") });
     saved->cabinet(1)->SetIconGuid(saved->managers().builtInIcon(2));
     ASSERT_EQ(saved->cabinet(1)->ownIconGuid(), saved->managers().builtInIcon(2))
@@ -138,7 +138,7 @@ TEST_F(ManagerStreams, Reopen_FindsTheSameCabinetTree)
         DesktopFile file(path(), true);
         EXPECT_EQ(streamAll(*saved, file.get(), false, false), 1);
     }
-    auto dm = makeLoadingDesktop(&m_services);
+    auto dm = makeLoadingDesktop(m_services);
     DesktopFile file(path(), false);
     ASSERT_TRUE(file->IsCurrentFormat());
     // The icon store stores no pictures yet: its built-in images are put back
@@ -171,7 +171,7 @@ TEST_F(ManagerStreams, SecondSave_RewritesOnlyTheNeverSkippedStreams)
     }
     EXPECT_EQ(sink.actions, QStringList { QStringLiteral("52280") });
 
-    auto reopened = makeLoadingDesktop(&m_services);
+    auto reopened = makeLoadingDesktop(m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(reopened->streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     EXPECT_EQ(reopened->cabinetCount(), 3);
@@ -222,7 +222,7 @@ TEST_F(ManagerStreams, SecondSave_WritesTheFeedStreamWhenTheLinksLibraryChangedI
 
 TEST_F(ManagerStreams, LinksData_IsMadeOnceAndThenLeftAlone)
 {
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     {
         DesktopFile file(path(), true);
         EXPECT_EQ(dm->streams().ensureLinksDataStream(file.get()), 1);
@@ -267,7 +267,7 @@ template <typename F> void writeLegacy(pf::IStorage *storage, const QString &nam
 
 TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewriting)
 {
-    auto saved = makeDesktop(2, &m_services);
+    auto saved = makeDesktop(2, m_services);
     saved->makeCabinets({ QStringLiteral("Old"), QStringLiteral("Older") });
     {
         DesktopFile file(path(), true);
@@ -310,7 +310,7 @@ TEST_F(ManagerStreams, LegacyFile_ReadsWithoutSumsAndMarksTheManagersForRewritin
         portals->Release();
     }
 
-    auto dm = makeLoadingDesktop(&m_services);
+    auto dm = makeLoadingDesktop(m_services);
     dm->ClearModified(true);
     {
         DesktopFile file(path(), false);
@@ -356,7 +356,7 @@ TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
     const DamageCase &c = GetParam();
     CGuid damagedGuid;
     {
-        auto dm = makeDesktop(2, &m_services);
+        auto dm = makeDesktop(2, m_services);
         dm->makeCabinets(c.cabinets);
         damagedGuid = dm->cabinet(c.damaged)->objectGuid();
         DesktopFile file(path(), true);
@@ -364,7 +364,7 @@ TEST_P(CabinetDamage, OneChangedByteDropsExactlyThatCabinet)
     }
     damageStream(path(), QStringLiteral("ZR Portals"), GuidToStorageName(damagedGuid));
 
-    auto dm = makeLoadingDesktop(&m_services);
+    auto dm = makeLoadingDesktop(m_services);
     DesktopFile file(path(), false);
     // The check holds whether or not verification was asked for.
     EXPECT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), true, false, nullptr), 1);
@@ -408,7 +408,7 @@ TEST_F(ManagerStreams, MissingCabinetStream_DropsThatCabinetAlone)
         ASSERT_EQ(root->Commit(0), pf::S_OK);
         root->Release();
     }
-    auto dm = makeLoadingDesktop(&m_services);
+    auto dm = makeLoadingDesktop(m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     ASSERT_EQ(dm->cabinetCount(), 2);
@@ -420,7 +420,7 @@ TEST_F(ManagerStreams, MissingCabinetStream_DropsThatCabinetAlone)
 // saved; the failed stream carries no sum, so the next load drops it alone.
 TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
 {
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     dm->makeCabinets({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
     dm->textCabinet(1)->failSave = true;
     RecordingSink sink;
@@ -430,7 +430,7 @@ TEST_F(ManagerStreams, FailingCabinetSave_DecidesTheResultAndTheOthersAreSaved)
     }
     EXPECT_TRUE(sink.actions.contains(QStringLiteral("Saving Cabinet 3 of 3")));
 
-    auto loaded = makeLoadingDesktop(&m_services);
+    auto loaded = makeLoadingDesktop(m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(loaded->streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), 1);
     QStringList names;
@@ -444,7 +444,7 @@ TEST_F(ManagerStreams, DamagedPortalsRep_WithVerifyIsAChecksumError)
 {
     saveThree();
     damageStream(path(), QStringLiteral("ZR Portals"), QStringLiteral("ZR PortalsRep"));
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->streams().Stream(streammask::Cabinets, file.get(), true, true, nullptr), -4);
 }
@@ -471,7 +471,7 @@ TEST_P(StreamLoad, AnswersItsCode)
         destroyElement(path(), QString::fromLatin1(c.stream));
     else
         damageStream(path(), {}, QString::fromLatin1(c.stream));
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->streams().Stream(c.routine, file.get(), true, c.verify, nullptr), c.expected);
 }
@@ -538,7 +538,7 @@ TEST_F(ManagerStreams, ForeignVersion_ResetsTheManager)
             coder.Close();
             stream.Close();
         }
-        auto dm = makeDesktop(2, &m_services);
+        auto dm = makeDesktop(2, m_services);
         row.change(*dm);
         DesktopFile file(path(), false);
         EXPECT_EQ(dm->streams().Stream(row.routine, file.get(), true, true, nullptr), -1);
@@ -577,7 +577,7 @@ TEST_F(ManagerStreams, DamagedStreamWithVerify_GivesTheManagerItsFallback)
         damageStream(path(), {}, QString::fromLatin1(row.stream));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.stream);
-        auto dm = makeDesktop(2, &m_services);
+        auto dm = makeDesktop(2, m_services);
         row.empty(*dm);
         ASSERT_FALSE(row.restored(*dm));
         DesktopFile file(path(), false);
@@ -592,13 +592,13 @@ TEST_F(ManagerStreams, DamagedStreamWithVerify_GivesTheManagerItsFallback)
 TEST_F(ManagerStreams, RecordWithoutTheAllFilter_LoadsWithIt)
 {
     {
-        auto saved = makeDesktop(2, &m_services);
+        auto saved = makeDesktop(2, m_services);
         saved->managers().filterManager()->Clear(nullptr);
         ASSERT_FALSE(saved->managers().filterManager()->hasDefaultFilter());
         DesktopFile file(path(), true);
         ASSERT_EQ(streamAll(*saved, file.get(), false, false), 1);
     }
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     dm->managers().filterManager()->Clear(nullptr);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->streams().Stream(streammask::Filters, file.get(), true, true, nullptr), 1);
@@ -609,7 +609,7 @@ TEST_F(ManagerStreams, RecordWithoutTheAllFilter_LoadsWithIt)
 TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
 {
     saveThree();
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     dm->managers().filterManager()->Clear(nullptr);
     RecordingSink sink;
     sink.confirmCancel = true;
@@ -627,7 +627,7 @@ TEST_F(ManagerStreams, CancelledLoad_IsMinusThreeAndResetsTheManager)
 
 TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
 {
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     RecordingSink sink;
     sink.confirmCancel = true;
     sink.cancelRequested = true;
@@ -635,7 +635,7 @@ TEST_F(ManagerStreams, CancelledSave_LeavesNoStreamThatPassesVerification)
         DesktopFile file(path(), true);
         EXPECT_EQ(dm->streams().Stream(streammask::Filters, file.get(), false, false, &sink), -3);
     }
-    auto other = makeDesktop(2, &m_services);
+    auto other = makeDesktop(2, m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(other->streams().Stream(streammask::Filters, file.get(), true, true, nullptr), -4);
 }
@@ -644,7 +644,7 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
 {
     saveThree();
     destroyElement(path(), QStringLiteral("ZR Hotkeys"));
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     dm->keys().hotkeys().SetShortcuts(nullptr, 0);
     DesktopFile file(path(), false);
     EXPECT_EQ(dm->streams().Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 0);
@@ -654,7 +654,7 @@ TEST_F(ManagerStreams, MissingHotkeys_GiveTheDefaultShortcuts)
 
 TEST_F(ManagerStreams, Hotkeys_ComeBackAndRunAfterTheLoad)
 {
-    auto dm = makeDesktop(2, &m_services);
+    auto dm = makeDesktop(2, m_services);
     ASSERT_TRUE(dm->keys().hotkeys().AddShortcut(0x09, 'Q', 32803, false));
     ASSERT_GE(dm->keys().hotkeys().AddReserved(0x19, 'K', QStringLiteral("Keep")), 0);
     {
@@ -663,7 +663,7 @@ TEST_F(ManagerStreams, Hotkeys_ComeBackAndRunAfterTheLoad)
     }
     EXPECT_FALSE(dm->keys().hotkeys().IsModified()) << "a save clears the save flag";
 
-    auto other = makeDesktop(2, &m_services);
+    auto other = makeDesktop(2, m_services);
     DesktopFile file(path(), false);
     EXPECT_EQ(other->streams().Stream(streammask::Hotkeys, file.get(), true, true, nullptr), 1);
     EXPECT_EQ(other->keys().hotkeys().FindCommand(0x09, 'Q'), 32803);

@@ -20,6 +20,7 @@
 #include "platform/storage/CompoundFile.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/StorageTypes.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QStringList>
 
@@ -79,7 +80,7 @@ protected:
 class ReadyDesktopManager : public WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
-    explicit ReadyDesktopManager(const DesktopServices *services = nullptr)
+    explicit ReadyDesktopManager(const DesktopServices &services = vrtest::unpromptedServices())
         : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
         commandUi.runCommand = [this](unsigned id) { OnCommand(id, 0); };
@@ -91,7 +92,7 @@ public:
 class TestDesktopManager : public WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
-    explicit TestDesktopManager(const DesktopServices *services = nullptr)
+    explicit TestDesktopManager(const DesktopServices &services = vrtest::unpromptedServices())
         : CZRO_DesktopManager(nullptr, nullptr, services, commandUi.hooks())
     {
         commandUi.runCommand = [this](unsigned id) { OnCommand(id, 0); };
@@ -125,7 +126,7 @@ protected:
 };
 
 inline std::unique_ptr<TestDesktopManager> makeDesktop(
-    int panels = 2, const DesktopServices *services = nullptr)
+    int panels = 2, const DesktopServices &services = vrtest::unpromptedServices())
 {
     auto dm = std::make_unique<TestDesktopManager>(services);
     EXPECT_TRUE(dm->CreateManagers(nullptr, nullptr, panels));
@@ -134,7 +135,8 @@ inline std::unique_ptr<TestDesktopManager> makeDesktop(
 
 // A desktop ready to load a file: its cabinets emptied first, as the load
 // sequence does.
-inline std::unique_ptr<TestDesktopManager> makeLoadingDesktop(const DesktopServices *services = nullptr)
+inline std::unique_ptr<TestDesktopManager> makeLoadingDesktop(
+    const DesktopServices &services = vrtest::unpromptedServices())
 {
     auto dm = makeDesktop(2, services);
     dm->ClearManagers(CZRO_DesktopManager::ClearCabinets, nullptr);

@@ -40,7 +40,7 @@ protected:
         path = dir.file(QStringLiteral("panels.zrd"));
         services.container = CDesktopFileStorage::OpenFile(path, true, false);
         ASSERT_TRUE(services.container);
-        dm = std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, &services, commandUi.hooks());
+        dm = std::make_unique<CZRO_DesktopManager>(nullptr, nullptr, services, commandUi.hooks());
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
         ASSERT_TRUE(dm->firstPanel());
         ASSERT_TRUE(dm->secondPanel());

@@ -19,6 +19,7 @@
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/menu/Menu.h"
 #include "strings/VrToolbars.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -267,11 +268,11 @@ protected:
         other = addCabinet(QStringLiteral("Other"), { { "O1", "O2" } });
         // The fixture's tree is the base owner's; this owner answers for it.
         owner.cabinets = PanelTest::owner.cabinets;
-        manager = std::make_unique<CZRO_CabinetManager>();
+        manager = std::make_unique<CZRO_CabinetManager>(vrtest::unpromptedServices());
         for (CZRO_Cabinet *c : owner.cabinets)
             manager->AddChild(c, INSERT_LAST);
         host.manager = manager.get();
-        panel = std::make_unique<FolderPanel>(&owner, nullptr);
+        panel = std::make_unique<FolderPanel>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
         panel->setStartupPending(false);
         panel->OnLoaded();
@@ -868,7 +869,7 @@ TEST_F(PanelCommands, ViewMode_TheSectionShownOnLoadOrSwitchTakesThePanelsMode)
         SCOPED_TRACE(c.name);
         if (!c.switchCabinet) {
             // A panel just made, as at start-up: no cabinet shown yet.
-            panel = std::make_unique<FolderPanel>(&owner, nullptr);
+            panel = std::make_unique<FolderPanel>(&owner, nullptr, vrtest::unpromptedServices());
             owner.first = panel.get();
             panel->setStartupPending(false);
         }

@@ -58,6 +58,7 @@
 
 #include "platform/ui/tabs/ui/TabStrip.h"
 #include "strings/PanelDrops.h"
+#include "tests/support/TestDesktopServices.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -128,7 +129,7 @@ protected:
         static RecordingPrompts verbPrompts;
         installClipboardVerbs(verbPrompts);
         frame = std::make_unique<CZR_MainFrame>(nullptr);
-        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
+        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get(), vrtest::unpromptedServices());
         dm = doc->manager();
         cabinet = addCabinet(dm);
         doc->OnDesktopReady(frame.get());

@@ -13,6 +13,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "platform/ui/menu/Menu.h"
 #include "strings/Commands.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <map>
 
@@ -191,7 +192,7 @@ protected:
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
-        cabinets = std::make_unique<CZRO_CabinetManager>();
+        cabinets = std::make_unique<CZRO_CabinetManager>(vrtest::unpromptedServices());
         for (CZRO_Cabinet *c : owner.cabinets)
             cabinets->AddChild(c, INSERT_LAST);
         host.cabinetManager = cabinets.get();
@@ -205,7 +206,7 @@ protected:
         group->AddFilter(texts->objectGuid());
         group->AddFilter(pictures->objectGuid());
         group->RemoveFilter(CGuid(-1));
-        panel = std::make_unique<FilterPanel>(&owner, nullptr);
+        panel = std::make_unique<FilterPanel>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
         panel->setFilterBar(&bar);
         bar.onSelect = [this](int index) { panel->OnFilterBarEvent(3, index, 0); };
@@ -232,7 +233,7 @@ protected:
     FakeFilterBar bar;
     FilterHost host;
     HostedOwner owner;
-    CZRO_FilterManager filters;
+    CZRO_FilterManager filters { vrtest::unpromptedServices() };
     std::unique_ptr<CZRO_CabinetManager> cabinets;
     std::unique_ptr<CZR_PanelApp> panel;
     CZRO_Cabinet *cabinet = nullptr;

@@ -10,6 +10,7 @@
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <vector>
 
@@ -95,7 +96,7 @@ protected:
     }
     void makePanel()
     {
-        panel = std::make_unique<CZR_PanelApp>(&owner, nullptr);
+        panel = std::make_unique<CZR_PanelApp>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
         panel->setStartupPending(false);
     }

@@ -32,6 +32,7 @@
 #include "strings/Search.h"
 #include "tests/support/CountedUnknown.h"
 #include "tests/support/FakePreviewer.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -438,7 +439,7 @@ protected:
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
-        panel = std::make_unique<SelectingPanel>(&owner, nullptr);
+        panel = std::make_unique<SelectingPanel>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
         panel->setStartupPending(false);
         panel->pageTabs().AttachPageWindows(&listBar, &previewBar, &frame);
@@ -1040,7 +1041,7 @@ TEST_F(PanelPages, PageTabsOffAndBulkClosing_AskAsTheOptionsSay)
 
 TEST_F(PanelPages, QueryService_GivesTheLinksHostOnlyToOurOwnLibrariesViews)
 {
-    CZRO_CabinetManager cabinets;
+    CZRO_CabinetManager cabinets { vrtest::unpromptedServices() };
     host.cabinetManager = &cabinets;
     QTemporaryDir dir;
     pf::IStorage *raw = nullptr;
@@ -1307,7 +1308,7 @@ TEST_F(PanelPages, FindPageByWindow_AndASearchPageTurnsThePageTabsOn)
 // end, or after page 0 when new pages open first); off, they stay.
 TEST_F(PanelPages, SearchPages_MoveWithTheSelectionWhenTheManagerSaysSo)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     host.search = &manager;
     // The panel outlives this test body (the fixture ends it): it must not meet the manager then.
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
@@ -1715,7 +1716,7 @@ TEST_F(PanelPages, PageTabs_TheListCaptionFollowsThePageShown)
 // pages shown least recently.
 TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     host.search = &manager;
     // The panel outlives this test body (the fixture ends it): it must not meet the manager then.
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
@@ -1777,7 +1778,7 @@ TEST_F(PanelPages, SearchPages_OpenWhereTheManagerSaysAndALowerCountClosesExtras
 // makes no window or throws leaves the page with the test's alone.
 TEST_F(PanelPages, SearchPages_TheOpeningReferenceGoesOnEveryWayOut)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     host.search = &manager;
     const auto forgetManager = qScopeGuard([&] { host.search = nullptr; });
     const auto forgetMaker = qScopeGuard([] { CPanelPageTabs::setSearchPageMaker({}); });

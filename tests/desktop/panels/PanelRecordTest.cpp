@@ -12,6 +12,7 @@
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
 #include "tests/support/PreviewerLibrary.h"
+#include "tests/support/TestDesktopServices.h"
 
 using vrtest::LeBytes;
 
@@ -128,15 +129,15 @@ TEST(PanelRecord, OlderVersions_KeepWhatTheyDoNotCarry)
 
 TEST(PanelRecord, ApplicationByteAndThePreviewerStandIn)
 {
-    CZR_PanelApp panel(nullptr, nullptr);
+    CZR_PanelApp panel(nullptr, nullptr, vrtest::unpromptedServices());
     panel.settings().viewMode = 4;
     const QByteArray bytes = bytesOf([&](pf::Archive &ar) { panel.Serialize(ar); });
     ASSERT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[1], 5);
-    CZR_PanelApp back(nullptr, nullptr);
+    CZR_PanelApp back(nullptr, nullptr, vrtest::unpromptedServices());
     readWith(bytes, [&](pf::Archive &ar) { back.Serialize(ar); });
     EXPECT_EQ(back.settings().viewMode, 4);
-    CZR_PanelApp untouched(nullptr, nullptr);
+    CZR_PanelApp untouched(nullptr, nullptr, vrtest::unpromptedServices());
     untouched.settings().viewMode = 3;
     readWith(QByteArray("\0\5", 2), [&](pf::Archive &ar) { untouched.Serialize(ar); });
     EXPECT_EQ(untouched.settings().viewMode, 3) << "byte 0: no panel data";
@@ -146,14 +147,14 @@ TEST(PanelRecord, ApplicationByteAndThePreviewerStandIn)
     ASSERT_GT(at, 0);
     QByteArray withViewer = bytes;
     withViewer.replace(at + 12, 4, QByteArray("\x01\x00\x00\x00", 4));
-    CZR_PanelApp refused(nullptr, nullptr);
+    CZR_PanelApp refused(nullptr, nullptr, vrtest::unpromptedServices());
     EXPECT_THROW(readWith(withViewer, [&](pf::Archive &ar) { refused.Serialize(ar); }), pf::ArchiveException);
     // An association of an old previewer is read past.
     LeBytes old;
     old.u32(1).u32(4).raw(".txt").u32(64).u32(0).u32(5).u32(1);
     QByteArray withOld = bytes;
     withOld.replace(at, 24, old.bytes());
-    CZR_PanelApp oldForm(nullptr, nullptr);
+    CZR_PanelApp oldForm(nullptr, nullptr, vrtest::unpromptedServices());
     readWith(withOld, [&](pf::Archive &ar) { oldForm.Serialize(ar); });
     EXPECT_EQ(oldForm.settings().viewMode, 4);
 }

@@ -11,6 +11,7 @@
 #include "desktop/search/SearchCriteria.h"
 #include "desktop/text/Guid.h"
 #include "interfaces/ILinkItemAccess.h"
+#include "tests/support/TestDesktopServices.h"
 
 using namespace paneltest;
 
@@ -40,13 +41,13 @@ protected:
         PanelTest::SetUp();
         work = addCabinet(QStringLiteral("Work Report"), { { "Annual", "Budget!" }, { "Report 2004" } });
         home = addCabinet(QStringLiteral("Home"), { { "Holiday report" } });
-        manager = std::make_unique<CZRO_CabinetManager>();
+        manager = std::make_unique<CZRO_CabinetManager>(vrtest::unpromptedServices());
         for (CZRO_Cabinet *c : PanelTest::owner.cabinets)
             manager->AddChild(c, INSERT_LAST);
         host.manager = manager.get();
         hosted.host = &host;
         hosted.cabinets = PanelTest::owner.cabinets;
-        searcher = std::make_unique<CZR_PanelApp>(&hosted, nullptr);
+        searcher = std::make_unique<CZR_PanelApp>(&hosted, nullptr, vrtest::unpromptedServices());
     }
     void TearDown() override
     {

@@ -100,7 +100,7 @@ protected:
         ProgramFixture::SetUp();
         frame = std::make_unique<CZR_MainFrame>(nullptr);
         doc = std::make_unique<CDesktopManagerDocument>(
-            std::make_unique<CZRO_DesktopManager>(nullptr, frame.get(), &services, commandUi.hooks()),
+            std::make_unique<CZRO_DesktopManager>(nullptr, frame.get(), services, commandUi.hooks()),
             frame.get());
         dm = doc->manager();
         commandUi.runCommand = [this](unsigned id) { dm->OnCommand(id, 0); };

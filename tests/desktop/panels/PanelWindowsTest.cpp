@@ -50,6 +50,7 @@
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/menu/MenuUtilities.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -121,7 +122,7 @@ protected:
     {
         ProgramFixture::SetUp();
         frame = std::make_unique<CZR_MainFrame>(nullptr);
-        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
+        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get(), vrtest::unpromptedServices());
         dm = doc->manager();
         addCabinets(dm);
         doc->OnDesktopReady(frame.get());
@@ -176,7 +177,7 @@ protected:
             file.write(QByteArray(1500, 'x'));
         }
         frame = std::make_unique<CZR_MainFrame>(nullptr);
-        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get());
+        doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get(), vrtest::unpromptedServices());
         dm = doc->manager();
         addCabinets(dm);
         auto *projects = dm->GetCabinetManager()->GetChildAt(0);

@@ -12,6 +12,7 @@
 #include "platform/shell/ShellTypes.h"
 #include "platform/ui/menu/Menu.h"
 #include "strings/Filters.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <functional>
 #include <vector>
@@ -52,7 +53,7 @@ class FilterTest : public ::testing::Test
 {
 protected:
     void SetUp() override { manager.CreateDefaultFilter(); }
-    CZRO_FilterManager manager;
+    CZRO_FilterManager manager { vrtest::unpromptedServices() };
 };
 
 struct RecordingUser : IFilterUser
@@ -259,13 +260,13 @@ TEST_F(FilterTest, MergingOverAFilterKeepsItsNameWhenTheNewOneIsTaken)
     for (const Case &c : { Case { "Other", "Mine" }, Case { "OTHER", "Mine" }, Case { "Free", "Free" },
              Case { "mine", "mine" } }) {
         SCOPED_TRACE(c.incoming);
-        CZRO_FilterManager target;
+        CZRO_FilterManager target { vrtest::unpromptedServices() };
         target.CreateDefaultFilter();
         CZRO_Filter *mine = target.AddFilter(QStringLiteral("Mine"));
         ASSERT_TRUE(target.AddFilter(QStringLiteral("Other")));
         CZRO_FilterGroup *myGroup = target.AddGroup(QStringLiteral("Mine"));
         ASSERT_TRUE(target.AddGroup(QStringLiteral("Other")));
-        CZRO_FilterManager source;
+        CZRO_FilterManager source { vrtest::unpromptedServices() };
         source.CreateDefaultFilter();
         CZRO_Filter *incoming = source.AddFilter(QStringLiteral("Incoming"));
         CZRO_FilterGroup *incomingGroup = source.AddGroup(QStringLiteral("Incoming"));
@@ -351,7 +352,7 @@ TEST_F(FilterTest, Stream_KeepsTheFiltersOrderAndTheGroupsAndLeavesOutWhatIsNotS
         pf::Archive ar(&in, pf::Archive::load);
         into.Serialize(ar);
     };
-    CZRO_FilterManager back;
+    CZRO_FilterManager back { vrtest::unpromptedServices() };
     back.CreateDefaultFilter();
     load(bytes, back);
     ASSERT_EQ(back.filterCount(), 3) << "All, Texts, Pictures; Scratch was not saved";
@@ -366,7 +367,7 @@ TEST_F(FilterTest, Stream_KeepsTheFiltersOrderAndTheGroupsAndLeavesOutWhatIsNotS
     EXPECT_EQ(back.filterList()->GetName(), manager.filterList()->GetName());
 
     // A stream naming one filter twice is refused as a whole.
-    CZRO_FilterManager twice;
+    CZRO_FilterManager twice { vrtest::unpromptedServices() };
     pictures->setObjectGuid(texts->objectGuid());
     pf::MemFile again;
     {

@@ -62,7 +62,7 @@ QByteArray record(std::int32_t move, std::int32_t count, std::int32_t hits, std:
 
 TEST(SearchManagerRecord, Defaults_WriteTheHandMadeVector)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     CZRO_SearchManager::PaneStates states {};
     states[2] = states[7] = 1;
     manager.SetPaneState(states);
@@ -74,7 +74,7 @@ TEST(SearchManagerRecord, Defaults_WriteTheHandMadeVector)
 TEST(SearchManagerRecord, SavedRecord_ReadsBackOptionsCriteriaAndPaneStatesWithoutTextOrFolders)
 {
     TestDesktopServices services;
-    CZRO_SearchManager saved(&services);
+    CZRO_SearchManager saved(services);
     EXPECT_TRUE(saved.ApplyOptions({ 0, 7, 1200, 1, 0 }));
     SearchCriteria c;
     c.kind = SearchCriteria::Headlines;
@@ -88,7 +88,7 @@ TEST(SearchManagerRecord, SavedRecord_ReadsBackOptionsCriteriaAndPaneStatesWitho
     const QByteArray bytes = recordOf(saved);
     ASSERT_EQ(bytes.size(), 453);
 
-    CZRO_SearchManager back(&services);
+    CZRO_SearchManager back(services);
     load(back, bytes);
     EXPECT_EQ(back.options(), (CZRO_SearchManager::Options { 0, 7, 1200, 1, 0 }));
     SearchCriteria got;
@@ -105,11 +105,11 @@ TEST(SearchManagerRecord, SavedRecord_ReadsBackOptionsCriteriaAndPaneStatesWitho
 
 TEST(SearchManagerRecord, FormatByte_ZeroLoadsNothingAndSevenLoadsLikeOne)
 {
-    CZRO_SearchManager zero;
+    CZRO_SearchManager zero { vrtest::unpromptedServices() };
     load(zero, QByteArray(1, '\0'));
     EXPECT_EQ(zero.options(), CZRO_SearchManager::Options());
 
-    CZRO_SearchManager seven;
+    CZRO_SearchManager seven { vrtest::unpromptedServices() };
     load(seven, record(0, 3, 100, 1, 0, defaultCriteria(), 7));
     EXPECT_EQ(seven.options(), (CZRO_SearchManager::Options { 0, 3, 100, 1, 0 }));
     EXPECT_EQ(seven.GetPaneState()[7], 1);
@@ -131,7 +131,7 @@ TEST(SearchManagerRecord, OutOfRangeValues_AreClampedOnLoad)
     };
     for (const Row &r : rows) {
         QByteArray criteria = criteriaBytes({ { 0, r.kind }, { 348, r.age } }, QByteArray(300, 'x'));
-        CZRO_SearchManager manager;
+        CZRO_SearchManager manager { vrtest::unpromptedServices() };
         load(manager, record(5, r.count, r.hits, 2, 3, criteria));
         EXPECT_EQ(manager.options().simultaneousSearches, r.wantCount) << r.name;
         EXPECT_EQ(manager.options().maxHits, r.wantHits) << r.name;
@@ -144,7 +144,7 @@ TEST(SearchManagerRecord, OutOfRangeValues_AreClampedOnLoad)
 
 TEST(SearchManagerRecord, ShortRecord_ThrowsAndKeepsTheValues)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     const QByteArray whole = record(0, 2, 50, 1, 0, defaultCriteria());
     EXPECT_ANY_THROW(load(manager, whole.left(300)));
     EXPECT_EQ(manager.options(), CZRO_SearchManager::Options());
@@ -154,7 +154,7 @@ TEST(SearchManagerRecord, ShortRecord_ThrowsAndKeepsTheValues)
 // back all three and leaves the words the manager does not keep alone.
 TEST(SearchManagerCriteria, SetCriteria_KeepsTheKindsGroupOnly)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     SearchCriteria c;
     c.objectKinds = 2;
     c.folderTypes = 1;
@@ -197,7 +197,7 @@ TEST(SearchManagerCriteria, SetCriteria_KeepsTheKindsGroupOnly)
 
 TEST(SearchManagerOptions, ApplyOptions_HandsAChangedCountOnceAndMarksModified)
 {
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     std::vector<int> counts;
     manager.setSearchCountHook([&](int n) { counts.push_back(n); });
     manager.ClearModified(true);

@@ -81,7 +81,7 @@ private:
 struct PageFixture
 {
     TestDesktopServices services;
-    CZRO_SearchManager manager { &services };
+    CZRO_SearchManager manager { services };
     GatedHost host;
     QStringList log;
     RecordingView view { &log };

@@ -260,8 +260,8 @@ void load(pf::Serializable &object, const QByteArray &bytes)
 TEST(OptionsTree, TheTenNodesStandSortedByNameWhateverTheirOrderOfMaking)
 {
     FakeOwners owners;
-    CZRO_DesktopSettings parent;
-    CZRO_DesktopSettings settings;
+    CZRO_DesktopSettings parent { vrtest::unpromptedServices() };
+    CZRO_DesktopSettings settings { vrtest::unpromptedServices() };
     EXPECT_FALSE(settings.BuildOptionsTree(&parent, nullptr));
     EXPECT_FALSE(settings.BuildOptionsTree(nullptr, &owners));
     ASSERT_TRUE(settings.BuildOptionsTree(&parent, &owners));
@@ -295,8 +295,12 @@ TEST(OptionsTree, RootRecordsEndAtVersionZeroAndKeepTheirNamesFromTheTable)
         const char *name;
     };
     const Row rows[] = {
-        { "desktop settings", [] { return std::make_unique<CZRO_DesktopSettings>(); }, "* Desktop Settings" },
-        { "graphics manager", [] { return std::make_unique<CZRO_GraphicsManager>(); }, "Graphics Manager" },
+        { "desktop settings",
+            [] { return std::make_unique<CZRO_DesktopSettings>(vrtest::unpromptedServices()); },
+            "* Desktop Settings" },
+        { "graphics manager",
+            [] { return std::make_unique<CZRO_GraphicsManager>(vrtest::unpromptedServices()); },
+            "Graphics Manager" },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -340,7 +344,7 @@ TEST(OptionsTree, TheGraphicsManagerAnswersForTheStoresChanges)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        CZRO_GraphicsManager node;
+        CZRO_GraphicsManager node { vrtest::unpromptedServices() };
         node.ClearModified(true);
         int redraws = 0;
         node.setUnsavedChanges([&row] { return row.unsaved; });
@@ -601,7 +605,7 @@ protected:
     }
     FakeOwners owners;
     FakePages::Shared shared;
-    CZRO_OptionsNode node;
+    CZRO_OptionsNode node { vrtest::unpromptedServices() };
 };
 
 } // namespace
@@ -693,7 +697,7 @@ template <class Node> struct NodeVisit
         if (setUp)
             setUp(owners);
         COptionNode::setPagesFactory([this](COptionNode *) { return std::make_unique<FakePages>(&shared); });
-        node = std::make_unique<Node>(&services);
+        node = std::make_unique<Node>(services);
         node->setOwners(&owners);
         node->CreatePropertyPages(fakeDialog(3), nullptr);
     }
@@ -809,7 +813,7 @@ TEST(PasswordNode, ANewPasswordIsCheckedAndAnUntouchedEntryKeepsTheStoredOne)
         FakePages::Shared shared;
         COptionNode::setPagesFactory(
             [&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
-        CZRO_PasswordOptions node(&services);
+        CZRO_PasswordOptions node(services);
         node.setOwners(&owners);
         node.CreatePropertyPages(fakeDialog(4), nullptr);
         EXPECT_TRUE(node.copies().password.isEmpty()) << "the stored password is never shown";
@@ -850,7 +854,7 @@ TEST(LoadSaveNode, TheFourChoicesReachTheAutosaveAndTheQuestion)
         FakePages::Shared shared;
         COptionNode::setPagesFactory(
             [&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
-        CZRO_LoadSaveOptions node(&services);
+        CZRO_LoadSaveOptions node(services);
         node.setOwners(&owners);
         node.CreatePropertyPages(fakeDialog(5), nullptr);
         EXPECT_EQ(node.copies().saveOption, 0);
@@ -880,7 +884,7 @@ TEST(InternetNode, OnlyTheChangedBrowserBoxesRegisterAndTheCleanupSettingsGoBack
     TestDesktopServices services;
     FakePages::Shared shared;
     COptionNode::setPagesFactory([&shared](COptionNode *) { return std::make_unique<FakePages>(&shared); });
-    CZRO_InternetOptions node(&services);
+    CZRO_InternetOptions node(services);
     node.setOwners(&owners);
     node.CreatePropertyPages(fakeDialog(6), nullptr);
     EXPECT_EQ(node.copies().browser, (std::array<bool, 6> { true, false, false, true, false, false }));

@@ -11,6 +11,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/keys/VirtualKeys.h"
 #include "platform/ui/menu/Menu.h"
+#include "tests/support/TestDesktopServices.h"
 
 using vrtest::LeBytes;
 using vrtest::loadRecord;
@@ -329,7 +330,7 @@ TEST_F(StateRecord, DamagedRecords_FailCleanly)
 
 TEST_F(StateRecord, Manager_EmptyWritesItsHeaderAndPreStatesFilesLoadAsVersionZero)
 {
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     const QByteArray stored = storeRecord([&](pf::Archive &ar) { manager.Serialize(ar); });
     ASSERT_GT(stored.size(), 9);
     EXPECT_EQ(stored.front(), '\x01');
@@ -343,7 +344,7 @@ TEST_F(StateRecord, Manager_EmptyWritesItsHeaderAndPreStatesFilesLoadAsVersionZe
     // Nothing at all (a file made before the states were stored) and a
     // first byte 0 leave the manager as it was.
     for (const QByteArray &bytes : { QByteArray(), QByteArray(1, '\0') }) {
-        CZRO_StateManager other;
+        CZRO_StateManager other { vrtest::unpromptedServices() };
         other.optionSets().resize(1);
         loadRecord(bytes, [&](pf::Archive &ar) { other.Serialize(ar); });
         EXPECT_EQ(other.optionSets().size(), 1u);
@@ -356,7 +357,7 @@ TEST_F(StateRecord, Manager_EmptyWritesItsHeaderAndPreStatesFilesLoadAsVersionZe
 
 TEST_F(StateRecord, Manager_TwoStatesAndAnOptionSetRoundTrip)
 {
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     CZRO_DesktopState *a = manager.NewState(INSERT_LAST, nullptr);
     EXPECT_EQ(a, nullptr) << "no current desktop to copy";
     CZRO_DesktopState current(nullptr, CZRO_DesktopState::currentDesktopKind);
@@ -373,7 +374,7 @@ TEST_F(StateRecord, Manager_TwoStatesAndAnOptionSetRoundTrip)
     manager.optionSets()[0].options.main.fill(0);
 
     const QByteArray bytes = storeRecord([&](pf::Archive &ar) { manager.Serialize(ar); });
-    CZRO_StateManager back;
+    CZRO_StateManager back { vrtest::unpromptedServices() };
     loadRecord(bytes, [&](pf::Archive &ar) { back.Serialize(ar); });
     ASSERT_EQ(back.stateCount(), 2);
     EXPECT_EQ(back.stateAt(1)->GetName(), b->GetName());
@@ -390,7 +391,7 @@ TEST_F(StateRecord, Manager_TwoStatesAndAnOptionSetRoundTrip)
     for (quint32 count : { 129u, 0x7FFFFFFFu }) {
         for (int i = 0; i < 4; ++i)
             damaged[countAt + i] = char(count >> (8 * i));
-        CZRO_StateManager bad;
+        CZRO_StateManager bad { vrtest::unpromptedServices() };
         EXPECT_THROW(loadRecord(damaged, [&](pf::Archive &ar) { bad.Serialize(ar); }), pf::ArchiveException);
         EXPECT_EQ(bad.stateCount(), 0);
     }
@@ -398,7 +399,7 @@ TEST_F(StateRecord, Manager_TwoStatesAndAnOptionSetRoundTrip)
 
 TEST_F(StateRecord, Manager_The129thStateIsRefusedAndDeletingFreesItsId)
 {
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     CZRO_DesktopState current(nullptr, CZRO_DesktopState::currentDesktopKind);
     manager.setCurrentDesktop(&current);
     for (int i = 0; i < 128; ++i)
@@ -426,7 +427,7 @@ TEST_F(StateRecord, Manager_The129thStateIsRefusedAndDeletingFreesItsId)
 TEST_F(StateRecord, Shortcuts_WaitForAnIdAndAreNeverBoundToNone)
 {
     // Made first, so it outlives the state that releases its command to it.
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     CZRO_DesktopState state(nullptr, 0);
     state.setPendingShortcuts({ { 0x09, 'W', 0 } });
     EXPECT_TRUE(!state.RegisterShortcuts(false));
@@ -451,7 +452,7 @@ TEST_F(StateRecord, Shortcuts_WaitForAnIdAndAreNeverBoundToNone)
 
 TEST_F(StateRecord, Shortcuts_KeysTakenFromOtherCommandsComeBackOnCancel)
 {
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     CZRO_DesktopState state(nullptr, 0);
     ASSERT_TRUE(manager.AttachChild(&state, false, false));
     state.OnAttach();
@@ -487,7 +488,7 @@ TEST_F(StateRecord, Shortcuts_KeysTakenFromOtherCommandsComeBackOnCancel)
 
 TEST_F(StateRecord, StatesMenu_TextsIdsShortcutsAndLimits)
 {
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     pf::ui::Menu empty;
     manager.FillStatesMenu(&empty, 32996, 33123, true, 0);
     ASSERT_EQ(empty.count(), 1);
@@ -525,7 +526,7 @@ TEST_F(StateRecord, StatesMenu_TextsIdsShortcutsAndLimits)
 
 TEST_F(StateRecord, OptionSets_FindByNameMatchCreateAndConfirm)
 {
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     auto &sets = manager.optionSets();
     sets.resize(3);
     sets[0].name = QStringLiteral("Panels");
@@ -691,7 +692,7 @@ TEST_F(StateRecord, TreeKeys_MoveCopyInsertDeleteAndBeepWhereNothingHappens)
 {
     int beeps = 0;
     world.context.beep = [&beeps] { ++beeps; };
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     manager.setContext(&world.context);
     CZRO_DesktopState current(nullptr, CZRO_DesktopState::currentDesktopKind);
     manager.setCurrentDesktop(&current);

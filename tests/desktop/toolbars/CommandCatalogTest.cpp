@@ -17,6 +17,7 @@
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/menu/MenuUtilities.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ protected:
     {
         ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
         CZR_BMPManager::setCurrentStore(&bitmaps);
-        manager = std::make_unique<CZRO_ToolbarManager>();
+        manager = std::make_unique<CZRO_ToolbarManager>(vrtest::unpromptedServices());
         manager->setContent(&states);
         BarKit::instance().userTools()->removeAll();
     }
@@ -83,7 +84,7 @@ protected:
         return tool;
     }
 
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     States states;
     std::unique_ptr<CZRO_ToolbarManager> manager;
     CZR_CommandCatalog catalog;

@@ -150,7 +150,7 @@ protected:
     {
         ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
         CZR_BMPManager::setCurrentStore(&bitmaps);
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->setContent(&content);
         manager->CreateBars();
         bar = manager->menuBar();
@@ -181,7 +181,7 @@ protected:
         return popup;
     }
 
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     Services services;
     Content content;
     std::unique_ptr<CZRO_ToolbarManager> manager;

@@ -117,7 +117,7 @@ protected:
     {
         ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
         CZR_BMPManager::setCurrentStore(&bitmaps);
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
     }
     void TearDown() override
     {
@@ -129,7 +129,7 @@ protected:
         return bytesOf([&](pf::Archive &ar) { manager->Serialize(ar); });
     }
 
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     TestDesktopServices services;
     std::unique_ptr<CZRO_ToolbarManager> manager;
 };
@@ -829,7 +829,7 @@ TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
     EXPECT_EQ(first.mid(1, 8), LeBytes().i32(100).i32(1).bytes());
     EXPECT_EQ(first.mid(9, 4), LeBytes().i32(512).bytes());
 
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(first, [&](pf::Archive &ar) { manager->Serialize(ar); });
     EXPECT_EQ(manager->m_nAddressWidth, 512);
     EXPECT_FALSE(manager->m_bShowGoButton);
@@ -850,11 +850,11 @@ TEST_F(ToolbarManagerTest, ReadBackAddressBarFollowsItsGoSwitch)
 {
     for (const bool go : { false, true }) {
         SCOPED_TRACE(go);
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->CreateBars();
         manager->m_bShowGoButton = go;
         const QByteArray bytes = toolbarsRecord();
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->m_bShowGoButton = !go;
         readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
         ASSERT_NE(manager->addressBar(), nullptr);
@@ -868,7 +868,7 @@ TEST_F(ToolbarManagerTest, RecordOfAManagerWithoutBarsReadsBack)
     // A desktop saved before any bar was made (no frame) holds empty lists.
     manager->m_nAddressWidth = 640;
     const QByteArray bytes = toolbarsRecord();
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
     EXPECT_EQ(manager->m_nAddressWidth, 640);
     EXPECT_TRUE(manager->hasBars());
@@ -879,14 +879,14 @@ TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
     manager->CreateBars();
     const QByteArray current = toolbarsRecord();
     // Version 0: nothing but the version; default bars stay, the update is pending.
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(LeBytes().u8(0).bytes(), [&](pf::Archive &ar) { manager->Serialize(ar); });
     EXPECT_EQ(manager->m_nAddressWidth, 380);
     EXPECT_TRUE(manager->toolbarUpdatePending());
 
     // A foreign kit's data version: the settings before and after the layout
     // are read, the layout is read past, the default bars stand.
-    CZRO_ToolbarManager foreignWriter(&services);
+    CZRO_ToolbarManager foreignWriter(services);
     foreignWriter.CreateBars();
     foreignWriter.CreateUserToolBar(QStringLiteral("Mine"));
     foreignWriter.m_nAddressWidth = 520;
@@ -896,7 +896,7 @@ TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
     foreignWriter.m_bShowGoButton = false;
     QByteArray foreign = bytesOf([&](pf::Archive &ar) { foreignWriter.Serialize(ar); });
     foreign.replace(1, 8, LeBytes().i32(5).i32(81).bytes());
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(foreign, [&](pf::Archive &ar) { manager->Serialize(ar); });
     EXPECT_TRUE(manager->hasBars());
     EXPECT_TRUE(manager->barById(59454)->isVisible());
@@ -918,13 +918,13 @@ TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
         bool notice;
     } cases[] = { { 7, 5, 5, false }, { 6, 5, 3, true }, { 6, 1, 1, true }, { 6, 0, 0, false } };
     for (const auto &c : cases) {
-        CZRO_ToolbarManager writer(&services);
+        CZRO_ToolbarManager writer(services);
         writer.CreateBars();
         writer.m_nMenuLook = c.storedLook;
         QByteArray bytes = bytesOf([&](pf::Archive &ar) { writer.Serialize(ar); });
         bytes[0] = char(c.version);
         bytes.chop(4); // version 8 adds the update flag at the end
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
         EXPECT_EQ(manager->m_nMenuLook, c.expectedLook) << int(c.version) << " " << c.storedLook;
         EXPECT_EQ(manager->lookNoticePending(), c.notice) << int(c.version) << " " << c.storedLook;
@@ -933,14 +933,14 @@ TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
 
     // Version 4: no kit data version (an old kit's layout) and no Go-button
     // flag; the settings are read, the default bars stand.
-    CZRO_ToolbarManager writer(&services);
+    CZRO_ToolbarManager writer(services);
     writer.CreateBars();
     writer.m_nMenuLook = 5;
     writer.m_nAddressWidth = 700;
     QByteArray v4 = bytesOf([&](pf::Archive &ar) { writer.Serialize(ar); });
     v4[0] = char(4);
     v4.remove(1, 8);
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(v4, [&](pf::Archive &ar) { manager->Serialize(ar); });
     EXPECT_EQ(manager->m_nAddressWidth, 700);
     EXPECT_EQ(manager->m_nMenuLook, 3);
@@ -956,7 +956,7 @@ TEST_F(ToolbarManagerTest, DamagedToolbarsRecordFailsWithoutHarm)
     const QByteArray good = toolbarsRecord();
     // Every cut of the record throws (or reads what it can) without a crash.
     for (int cut : { 1, 5, 20, 60, 200, int(good.size()) / 2, int(good.size()) - 3 }) {
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         try {
             readFrom(good.left(cut), [&](pf::Archive &ar) { manager->Serialize(ar); });
         } catch (const pf::Exception &) {
@@ -967,12 +967,12 @@ TEST_F(ToolbarManagerTest, DamagedToolbarsRecordFailsWithoutHarm)
     const int layout = int(huge.indexOf(LeBytes().i32(59398).bytes(), 170));
     ASSERT_GT(layout, 0);
     huge.replace(layout + 4, 4, LeBytes().u32(0x7FFFFFF0).bytes());
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     EXPECT_THROW(readFrom(huge, [&](pf::Archive &ar) { manager->Serialize(ar); }), pf::Exception);
     // A bar id out of range refuses the layout.
     QByteArray badId = good;
     badId.replace(layout, 4, LeBytes().i32(12345).bytes());
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     EXPECT_THROW(readFrom(badId, [&](pf::Archive &ar) { manager->Serialize(ar); }), pf::Exception);
 }
 
@@ -1044,7 +1044,7 @@ TEST_F(ToolbarManagerTest, SixtyFourUserToolbarsOfFortyButtonsSaveAndLoadQuickly
     QElapsedTimer timer;
     timer.start();
     const QByteArray bytes = toolbarsRecord();
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
     const qint64 ms = timer.elapsed();
     EXPECT_EQ(manager->userToolbars().size(), 64u);
@@ -1111,7 +1111,7 @@ TEST_F(ToolbarManagerTest, TheLogoToolbarFollowsLogoBmp)
     EXPECT_EQ(user->controlId(), 59456);
     // Kept with the bars: read back, the toolbar has its button and the picture again.
     const QByteArray record = toolbarsRecord();
-    manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    manager = std::make_unique<CZRO_ToolbarManager>(services);
     manager->setLogoFolder(folder.path());
     readFrom(record, [&](pf::Archive &ar) { manager->Serialize(ar); });
     logo = manager->barById(59519);

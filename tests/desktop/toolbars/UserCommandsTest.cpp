@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
         CZR_BMPManager::setCurrentStore(&bitmaps);
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->setContent(&content);
         BarKit::instance().userTools()->removeAll();
         CQXHUserTool::setLauncher([this](const QString &target, const QString &verb, const QStringList &args,
@@ -155,7 +155,7 @@ protected:
     }
 
     TestDesktopServices services;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     Content content;
     std::unique_ptr<CZRO_ToolbarManager> manager;
     std::vector<Launch> launches;

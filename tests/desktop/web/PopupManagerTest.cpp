@@ -23,7 +23,7 @@ namespace {
 struct Fixture
 {
     TestDesktopServices services;
-    CZRO_PopupManager manager { &services };
+    CZRO_PopupManager manager { services };
     int sounds = 0;
     Fixture()
     {

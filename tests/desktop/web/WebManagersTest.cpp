@@ -60,7 +60,7 @@ TEST(RssSettingsBlock, TheFolderTextIsCutAndTerminated)
 
 TEST(RssRecord, StoresTheGoldenBytesOfVersionThree)
 {
-    CZRO_RSSManager m;
+    CZRO_RSSManager m { vrtest::unpromptedServices() };
     RssSettings s = m.settings();
     s.setWord(UnreadDisplay, 2);
     s.setWord(AutoHideSeconds, 40);
@@ -71,7 +71,7 @@ TEST(RssRecord, StoresTheGoldenBytesOfVersionThree)
     golden.str("/feeds").i32(0).u32(1).u32(1).u32(1).u32(1).u32(40).u32(180).u32(2);
     EXPECT_EQ(storedBytes(m), golden.bytes());
     EXPECT_FALSE(m.IsModified(false));
-    CZRO_RSSManager back;
+    CZRO_RSSManager back { vrtest::unpromptedServices() };
     loadFromBytes(back, golden.bytes());
     EXPECT_EQ(back.settings(), m.settings());
     EXPECT_FALSE(back.useDefaultFolder());
@@ -79,13 +79,13 @@ TEST(RssRecord, StoresTheGoldenBytesOfVersionThree)
 
 TEST(RssRecord, OlderVersionsKeepWhatTheyDoNotHold)
 {
-    CZRO_RSSManager v1;
+    CZRO_RSSManager v1 { vrtest::unpromptedServices() };
     loadFromBytes(
         v1, vrtest::LeBytes().u8(1).u32(7).u32(5).u32(1).u32(2).u32(3).u32(4).u32(9).u32(9).bytes());
     EXPECT_EQ(v1.settings().word(Interval), 7u);
     EXPECT_EQ(v1.settings().word(AutoHideSeconds), 25u);
     EXPECT_TRUE(v1.useDefaultFolder());
-    CZRO_RSSManager v2;
+    CZRO_RSSManager v2 { vrtest::unpromptedServices() };
     vrtest::LeBytes b;
     b.u8(2).u32(7).u32(5).u32(1).u32(2).u32(3).u32(4).u32(9).u32(9).str("x").i32(0);
     b.u32(0).u32(0).u32(0).u32(0).u32(100).u32(60);
@@ -114,7 +114,7 @@ RssLinkHooks libraryHooks()
 
 TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
 {
-    CZRO_RSSManager m;
+    CZRO_RSSManager m { vrtest::unpromptedServices() };
     m.setLinkHooks(libraryHooks());
     RssSettings s = m.settings();
     s.setWord(Interval, 11);
@@ -137,7 +137,7 @@ TEST(RssLinks, TheLinksLibraryReadsTheBlockWrittenHereAndBack)
 // headlines go makes the desktop changed, so that its save keeps the answer.
 TEST(RssLinks, TheLibrarysDontAskAgainMakesTheDesktopChanged)
 {
-    CZRO_RSSManager m;
+    CZRO_RSSManager m { vrtest::unpromptedServices() };
     m.setLinkHooks(libraryHooks());
     m.PushLinkSettings();
     m.ClearModified(false);
@@ -145,7 +145,7 @@ TEST(RssLinks, TheLibrarysDontAskAgainMakesTheDesktopChanged)
     linkSettings().set(LinkSettings::AskBeforeRemoval, 0);
     EXPECT_TRUE(m.IsModified(false));
     m.RefreshSettings();
-    CZRO_RSSManager back;
+    CZRO_RSSManager back { vrtest::unpromptedServices() };
     loadFromBytes(back, storedBytes(m));
     EXPECT_EQ(back.settings().word(EngineSetting74), 0u);
     linkSettings().reset();
@@ -158,7 +158,7 @@ class LoginManagerStore : public ::testing::Test
 protected:
     void SetUp() override
     {
-        manager = new CZRO_LoginManager(&services);
+        manager = new CZRO_LoginManager(services);
         ASSERT_TRUE(manager->Attach(&parent)) << "the store is created by CLSID";
         store = manager->loginStore();
         ASSERT_NE(store, nullptr);

@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -428,7 +429,16 @@ TEST_F(FolderView, ViewState_ListModeWritesTheDefaultsAndBadRecordsChangeNothing
     closeView();
     LinkViewStateRecord written;
     ASSERT_TRUE(written.fromBytes(browser.state));
-    EXPECT_EQ(written.widths, (std::array<pf::i32, 4> { 100, 200, 100, 200 }));
+    // The defaults keep their proportions (100, 200, 100, 200 for a font of
+    // 6 pixels a character) and grow with the font: a name of a dozen
+    // characters fits beside its icon.
+    EXPECT_NEAR(written.widths[1], 2 * written.widths[0], 1);
+    EXPECT_EQ(written.widths[2], written.widths[0]);
+    EXPECT_EQ(written.widths[3], written.widths[1]);
+    EXPECT_GE(written.widths[0], 100);
+    const QString letters = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
+    const qreal average = QFontMetricsF(QApplication::font()).horizontalAdvance(letters) / letters.size();
+    EXPECT_GE(written.widths[0], 12 * average + 24) << "twelve characters of the font and the icon";
     EXPECT_EQ(written.order, (std::array<pf::i32, 4> { 0, 1, 2, 3 }));
     EXPECT_EQ(written.positions, 0u);
 
@@ -468,7 +478,7 @@ TEST_F(FolderView, ViewState_ListModeWritesTheDefaultsAndBadRecordsChangeNothing
     // A damaged stream leaves the view's defaults.
     browser.state = withWord(24, 7).left(20);
     ASSERT_TRUE(openView(work, 4));
-    EXPECT_EQ(list()->header()->sectionSize(1), 200);
+    EXPECT_EQ(list()->header()->sectionSize(1), written.widths[1]);
 }
 
 // The four view modes: the report shows the columns; the others the names in

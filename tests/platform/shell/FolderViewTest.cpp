@@ -522,6 +522,23 @@ TEST_F(FolderViewFixture, Menus_MergedWhileActiveWithTheirStates)
     EXPECT_EQ(browser->removed, 1);
 }
 
+// Two views of one browser (sections of a panel): the menu and its commands
+// belong to the one activated last, also when it had merged before.
+TEST_F(FolderViewFixture, Menus_TheViewActivatedLastHoldsTheMenu)
+{
+    QDir().mkpath(tmp.file(QStringLiteral("b")));
+    auto first = open(tmp.path());
+    auto second = open(tmp.file(QStringLiteral("b")), 1);
+    ASSERT_EQ(first->UIActivate(2), S_OK);
+    pf::ui::Menu *firstMenu = browser->merged;
+    ASSERT_NE(firstMenu, nullptr);
+    ASSERT_EQ(second->UIActivate(1), S_OK);
+    ASSERT_NE(browser->merged, firstMenu);
+    ASSERT_NE(browser->merged, nullptr);
+    ASSERT_EQ(first->UIActivate(2), S_OK);
+    EXPECT_EQ(browser->merged, firstMenu) << "the first view's menu again";
+}
+
 TEST_F(FolderViewFixture, Rename_RefusesBadNamesAndUndoes)
 {
     vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");

@@ -16,10 +16,14 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <csignal>
 #include <memory>
@@ -292,21 +296,70 @@ TEST_F(WebViewTest, Refused_NavigationStaysOnThePage)
     EXPECT_EQ(view->title(), QStringLiteral("Thanks"));
 }
 
-TEST_F(WebViewTest, PrintToPdf_HoldsThePageText)
+// The PDF holds the page's text, on the paper and in the orientation asked.
+TEST_F(WebViewTest, PrintToPdf_HoldsThePageTextOnThePaperAsked)
 {
     ASSERT_TRUE(load("/"));
+    struct Case
+    {
+        const char *name;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        QSizeF points; // the page, within a point (the engine rounds to its own units)
+    };
+    const Case cases[] = {
+        { "A5", QPageSize::A5, QPageLayout::Portrait, QSizeF(419.5, 595.3) },
+        { "Letter across", QPageSize::Letter, QPageLayout::Landscape, QSizeF(792, 612) },
+    };
     vrtest::TempDir dir;
-    const QString pdf = dir.file(QStringLiteral("page.pdf"));
-    bool done = false, ok = false;
-    view->printToPdf(pdf, [&](bool success) {
-        done = true;
-        ok = success;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return done; }, 20000));
-    ASSERT_TRUE(ok);
-    QByteArray text;
-    ASSERT_EQ(vrtest::runTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }, &text), 0);
-    EXPECT_TRUE(text.contains("Fixture page")) << text.constData();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = dir.file(QStringLiteral("%1.pdf").arg(QLatin1String(c.name)));
+        bool done = false, ok = false;
+        view->printToPdf(pdf, QPageLayout(QPageSize(c.paper), c.orientation, QMarginsF(10, 10, 10, 10)),
+            QPageRanges(), [&](bool success) {
+                done = true;
+                ok = success;
+            });
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return done; }, 20000));
+        ASSERT_TRUE(ok);
+        QByteArray text;
+        ASSERT_EQ(vrtest::runTool(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }, &text), 0);
+        EXPECT_TRUE(text.contains("Fixture page")) << text.constData();
+        QByteArray info;
+        ASSERT_EQ(vrtest::runTool(QStringLiteral("pdfinfo"), { pdf }, &info), 0);
+        static const QRegularExpression sizeLine(QStringLiteral("Page size: *([0-9.]+) x ([0-9.]+) pts"));
+        const QRegularExpressionMatch m = sizeLine.match(QString::fromLatin1(info));
+        ASSERT_TRUE(m.hasMatch()) << info.constData();
+        EXPECT_NEAR(m.captured(1).toDouble(), c.points.width(), 1.0);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.points.height(), 1.0);
+    }
+}
+
+// A window readied for pages keeps its native window (and so its place and
+// state with the window manager) when the first page's view comes into it:
+// it is composed as the view needs from its first show. (Where the platform
+// composes pages on the GPU, as on X11, a window not readied is made anew.)
+TEST_F(WebViewTest, AReadiedWindowKeepsItsNativeWindowWhenAPageComes)
+{
+    QWidget window;
+    prepareWindowForPages(&window);
+    prepareWindowForPages(&window);
+    window.resize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const WId before = window.winId();
+    const QSurface::SurfaceType surface = window.windowHandle()->surfaceType();
+    std::unique_ptr<WebView> page(createWebView(&window));
+    page->resize(600, 400);
+    page->show();
+    QSignalSpy finished(page.get(), &WebView::loadFinished);
+    page->navigate(QUrl(QString::fromLatin1(server.url("/inner.html"))));
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(window.winId(), before);
+    EXPECT_EQ(window.windowHandle()->surfaceType(), surface);
+    EXPECT_EQ(window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 2)
+        << "readied once: the page and one hidden helper";
 }
 
 // A site answering 401 gets the sign-in dialog: each answer in turn (an empty

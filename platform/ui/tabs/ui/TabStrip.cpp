@@ -533,8 +533,10 @@ void TabStrip::paintTab(QPainter &p, int index, const QRect &r, bool current, bo
         t = QTransform(0, 1, -1, 0, r.right() + 1 - inset, r.top());
     const QPolygonF mapped = t.map(shape);
 
+    // The five colours: 0x20 face, 0x40 text (not current), 0x80 face,
+    // 0x100 text (current), 0x200 text under the mouse.
     const i32 faceRef = current ? (e.colors[2] != -1 ? e.colors[2] : m_active)
-                                : (e.colors[1] != -1 ? e.colors[1] : m_third);
+                                : (e.colors[0] != -1 ? e.colors[0] : m_third);
     QPainterPath path;
     path.addPolygon(mapped);
     path.closeSubpath();
@@ -603,7 +605,7 @@ void TabStrip::paintTab(QPainter &p, int index, const QRect &r, bool current, bo
     else if (hot && m_info.hotTracking)
         text = palette().color(QPalette::Highlight);
     else
-        text = colorFromRef(current ? e.colors[3] : e.colors[0], QPalette::ButtonText);
+        text = colorFromRef(current ? e.colors[3] : e.colors[1], QPalette::ButtonText);
     p.save();
     QRect content = r;
     if (vert && !upright()) {

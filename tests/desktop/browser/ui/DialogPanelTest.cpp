@@ -22,6 +22,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/panels/PanelOwner.h"
 #include "platform/ui/menu/Menu.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -320,7 +321,7 @@ protected:
         ids.sort();
         return ids;
     }
-    CZRO_CabinetManager cabinets;
+    CZRO_CabinetManager cabinets { vrtest::unpromptedServices() };
     CZRO_Cabinet *cabinet = nullptr;
     CZRO_Drawer *drawer = nullptr;
     QWidget host;

@@ -7,6 +7,7 @@
 
 #include "tests/desktop/browser/EngineFixture.h"
 #include "tests/desktop/browser/FakeLinksFolder.h"
+#include "tests/desktop/content/LooseContent.h"
 #include "tests/support/ByteStream.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/StubShellBrowser.h"
@@ -59,6 +60,7 @@
 #include "strings/Browser.h"
 #include "tests/support/PreviewerLibrary.h"
 #include "tests/support/ShowingPreviewer.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -153,6 +155,7 @@ protected:
         makeEngine();
         InstallFolderPanelViews();
         section = std::make_unique<CZRO_Section>();
+        content.adopt(section.get());
         section->SetName(QStringLiteral("Tree"), true);
         const IdList list = desktop ? IdList::empty() : listOf(root);
         ASSERT_TRUE(section->SetLinkFromPidl(list.data(), false));
@@ -278,6 +281,7 @@ protected:
         return view->SelectPathInTree(list.data(), CFolderPanelView::InAnyTree, view->listKind(), true);
     }
 
+    contenttest::LooseContent content;
     std::unique_ptr<CZRO_Section> section;
     CFolderPanelView *view = nullptr;
     QWidget host;
@@ -517,6 +521,7 @@ TEST_F(FolderPanel, TheTreesRootRowShowsTheRootsName)
     };
     for (const Case &c : cases) {
         CZRO_Section home;
+        content.adopt(&home);
         home.SetName(QStringLiteral("Home"), true);
         ASSERT_TRUE(home.SetLinkFromPidl(c.list.data(), false)) << c.what;
         ASSERT_TRUE(CFolderPanelView::ShowsFolder(&home)) << c.what;
@@ -1670,7 +1675,7 @@ TEST_F(FolderPanel, TheListShowsWhatThePanelsFilterLetsThrough)
     mkdir(QStringLiteral("docs"));
     write(QStringLiteral("a.txt"));
     write(QStringLiteral("b.doc"));
-    CZRO_FilterManager filters;
+    CZRO_FilterManager filters { vrtest::unpromptedServices() };
     filters.CreateDefaultFilter();
     CZRO_Filter *texts = filters.AddFilter(QStringLiteral("Texts"));
     texts->ParseMaskList(QStringLiteral("*.txt"), false, true);
@@ -1679,7 +1684,7 @@ TEST_F(FolderPanel, TheListShowsWhatThePanelsFilterLetsThrough)
     FiltersOwner owner;
     owner.host = &host;
     {
-        CZR_PanelApp panel(&owner, nullptr);
+        CZR_PanelApp panel(&owner, nullptr, vrtest::unpromptedServices());
         panel.SelectFilter(filters.indexOfFilter(texts->objectGuid()), false);
         panel.settings().filtersEnabled = 1;
         open(&panel);

@@ -18,6 +18,7 @@
 #include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ class Desktop : private WithTestCommandUi, public CZRO_DesktopManager
 {
 public:
     Desktop()
-        : CZRO_DesktopManager(nullptr, nullptr, nullptr, commandUi.hooks())
+        : CZRO_DesktopManager(nullptr, nullptr, vrtest::unpromptedServices(), commandUi.hooks())
     {
         EXPECT_TRUE(CreateManagers(nullptr, nullptr, 2));
     }

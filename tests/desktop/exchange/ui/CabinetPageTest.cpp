@@ -68,7 +68,7 @@ protected:
     bool hidden(QTreeWidgetItem *item) const { return page.tree()->isItemHidden(item); }
 
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
+    CZRO_ExportImportManager manager { services };
     CWP_E_04_SelCabinets page;
 };
 

@@ -76,7 +76,7 @@ TEST(ExchangePageBase, TipsAreTheSecondLineCutAt80)
 TEST(ExchangePageBase, CancelAsksTheManagerOnlyWhenThePageHasOneAndConfirms)
 {
     TestDesktopServices services;
-    CZRO_ExportImportManager manager(&services);
+    CZRO_ExportImportManager manager(services);
     Page page(720);
     EXPECT_TRUE(page.OnQueryCancel()) << "no manager: closes unasked";
     bool inside = false;

@@ -244,12 +244,12 @@ protected:
     }
 
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
-    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
-    CZRO_SkinManager *skins = new CZRO_SkinManager;
-    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZRO_ExportImportManager manager { services };
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    CZRO_SkinManager *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
+    CZRO_FilterManager *filters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     QTemporaryDir dir;
     QStringList boxes;
     // Answers a dialog other than the wizard (the template properties).
@@ -760,7 +760,7 @@ TEST_F(ExportRoads, TheSettingsSheetChecksTheNameAndKeepsWhatItsTabsChose)
     EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Template name not specified.")));
     EXPECT_EQ(manager.exportTemplateAt(1)->GetName(), QStringLiteral("Mine"));
     EXPECT_EQ(manager.exportTemplateAt(1)->CountObjects(ExchangeKind::Sections, true), 3);
-    CZRO_ExportImportManager reopened { &services };
+    CZRO_ExportImportManager reopened { services };
     load(reopened, stored(manager));
     ASSERT_EQ(reopened.exportTemplateCount(), 2);
     EXPECT_EQ(reopened.exportTemplateAt(0)->GetName(), QStringLiteral("Kept"));
@@ -1050,14 +1050,14 @@ TEST_F(ExportRoads, ADesktopExportedByOneWizardComesIntoAFreshOneByTheOther)
     });
     ASSERT_TRUE(QFileInfo::exists(path));
 
-    auto *freshCabinets = new CZRO_CabinetManager;
-    auto *freshSkins = new CZRO_SkinManager;
-    auto *freshFilters = new CZRO_FilterManager;
+    auto *freshCabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    auto *freshSkins = new CZRO_SkinManager(vrtest::unpromptedServices());
+    auto *freshFilters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images freshImages;
     freshImages.Create(16, 16, 32, 32, 33, 0, 10);
-    CZR_BMPManager freshBitmaps;
+    CZR_BMPManager freshBitmaps { vrtest::unpromptedServices() };
     TestDesktopServices freshServices;
-    CZRO_ExportImportManager fresh { &freshServices };
+    CZRO_ExportImportManager fresh { freshServices };
     fresh.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
         [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} });
     fresh.SetInstantImportMode(true);
@@ -1156,13 +1156,13 @@ struct FreshDesktop
         CZRO_BaseObject::deleteOwned(skins);
         CZRO_BaseObject::deleteOwned(filters);
     }
-    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
-    CZRO_SkinManager *skins = new CZRO_SkinManager;
-    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    CZRO_SkinManager *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
+    CZRO_FilterManager *filters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
+    CZRO_ExportImportManager manager { services };
 };
 
 QString loadOutcome(Sheet &sheet, const QString &path)
@@ -1385,7 +1385,7 @@ TEST(ImportTemplateSettings, TheRulePanelsShowAndWriteEveryRuleFlagBothWays)
         { 6, 5954, R::NoReplaceBitmaps, true },
     };
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
+    CZRO_ExportImportManager manager { services };
     RegisterImportTemplateSettings();
     bool driven = false;
     pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
@@ -1440,7 +1440,7 @@ TEST(ImportTemplateSettings, TheRulePanelsShowAndWriteEveryRuleFlagBothWays)
 TEST(ImportTemplateSettings, NamesAreCheckedAndTheDefaultSettingsHaveNone)
 {
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
+    CZRO_ExportImportManager manager { services };
     CImportTemplate garden;
     garden.AttachToManager(nullptr);
     garden.SetName(QStringLiteral("Garden"));
@@ -1547,7 +1547,7 @@ TEST_F(ExportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
             { { ExportPage::SelCabinetsURL, N, N }, { ExportPage::ExpTotal, BN, BN },
                 { ExportPage::DestRssFile, B, BN }, { ExportPage::Finish, BF, BF } } },
     };
-    CZR_BMPManager noBitmaps;
+    CZR_BMPManager noBitmaps { vrtest::unpromptedServices() };
     for (const Road &road : roads) {
         SCOPED_TRACE(road.name);
         CZRO_FilterGroup *group = road.filterGroup ? filters->AddGroup(QStringLiteral("Mine")) : nullptr;

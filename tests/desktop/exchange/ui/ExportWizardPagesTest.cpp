@@ -100,12 +100,12 @@ protected:
     }
 
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
-    CZRO_SkinManager *skins = new CZRO_SkinManager;
-    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
-    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZRO_ExportImportManager manager { services };
+    CZRO_SkinManager *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    CZRO_FilterManager *filters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     CZRO_Skin *skin = nullptr;
 };
 

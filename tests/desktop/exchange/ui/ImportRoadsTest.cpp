@@ -74,11 +74,11 @@ struct Desktop
         return { cabinets, skins, filters, &images, &bitmaps,
             [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} };
     }
-    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
-    CZRO_SkinManager *skins = new CZRO_SkinManager;
-    CZRO_FilterManager *filters = new CZRO_FilterManager;
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
+    CZRO_SkinManager *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
+    CZRO_FilterManager *filters = new CZRO_FilterManager(vrtest::unpromptedServices());
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
 };
 
 template <typename T> T *newChild(CZRO_BaseObject *parent, const QString &name, const CGuid &uid)
@@ -346,7 +346,7 @@ protected:
     }
 
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
+    CZRO_ExportImportManager manager { services };
     Desktop source;
     Desktop target;
     CGuid homeUid;
@@ -569,7 +569,7 @@ TEST_F(ImportRoads, ATemplateMadeOnTheTemplatePageDecidesWhatComesIn)
         ar.Close();
     }
     const QByteArray bytes = file.Detach();
-    CZRO_ExportImportManager reopened;
+    CZRO_ExportImportManager reopened { vrtest::unpromptedServices() };
     pf::MemFile in;
     in.Attach(bytes);
     pf::Archive ar(&in, pf::Archive::load);

@@ -77,7 +77,7 @@ protected:
     }
 
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
+    CZRO_ExportImportManager manager { services };
 };
 
 struct RowCase
@@ -195,7 +195,7 @@ TEST_F(SelectionPages, LinkTypeBoxesHideSectionsAndTheirEmptyParents)
 
 TEST_F(SelectionPages, SkinRowsFollowTheAutomaticRule)
 {
-    CZRO_SkinManager *skins = new CZRO_SkinManager;
+    CZRO_SkinManager *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
     CZRO_Skin *present = skins->NewSkin(INSERT_LAST, nullptr);
     ASSERT_TRUE(present);
     struct Case

@@ -75,12 +75,12 @@ protected:
     }
 
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
-    CZRO_SkinManager *skins = new CZRO_SkinManager;
-    CZRO_FilterManager *filters = new CZRO_FilterManager;
-    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager;
+    CZRO_ExportImportManager manager { services };
+    CZRO_SkinManager *skins = new CZRO_SkinManager(vrtest::unpromptedServices());
+    CZRO_FilterManager *filters = new CZRO_FilterManager(vrtest::unpromptedServices());
+    CZRO_CabinetManager *cabinets = new CZRO_CabinetManager(vrtest::unpromptedServices());
     CZR_Images images;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     CZRO_Filter *docs = nullptr;
     CZRO_Filter *pics = nullptr;
     CZRO_FilterGroup *group = nullptr;

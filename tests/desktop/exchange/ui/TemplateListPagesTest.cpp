@@ -86,7 +86,7 @@ protected:
     }
 
     TestDesktopServices services;
-    CZRO_ExportImportManager manager { &services };
+    CZRO_ExportImportManager manager { services };
     QWidget host;
     CDP_ExportTemplateList page { false };
     QStringList titles;
@@ -229,7 +229,7 @@ TEST(TemplateListPages, TheManagerPutsBothPagesIntoTheDialog)
 {
     RegisterExchangePages();
     TestDesktopServices services;
-    CZRO_ExportImportManager manager(&services);
+    CZRO_ExportImportManager manager(services);
     CImportTemplate rules;
     rules.SetName(QStringLiteral("My rules"));
     manager.AppendImportTemplate(rules);
@@ -247,7 +247,7 @@ TEST(TemplateProperties, NameChecksKeepTheDialogOpen)
 {
     RegisterExchangePages();
     TestDesktopServices services;
-    CZRO_ExportImportManager manager(&services);
+    CZRO_ExportImportManager manager(services);
     for (const char *name : { "Office", "Home" }) {
         CExportTemplate t;
         t.AttachToManager(nullptr);

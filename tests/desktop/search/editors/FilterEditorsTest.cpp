@@ -92,7 +92,7 @@ protected:
 
     DeleteAnsweredYes deletes;
     TestDesktopServices services;
-    CZRO_FilterManager manager { &services };
+    CZRO_FilterManager manager { services };
     CZRO_FilterGroup *g1 = nullptr;
     MenuCatcher menus;
 };
@@ -475,7 +475,7 @@ TEST(FilterListsInTheTree, TheItemHeldForUndoGoesWhenTheListLeavesTheTree)
         other->SetName(QStringLiteral("Other"), true);
         auto *doomed = new CZRO_BaseObject(top);
         doomed->SetName(QStringLiteral("Doomed"), true);
-        auto *manager = new CZRO_FilterManager(&services);
+        auto *manager = new CZRO_FilterManager(services);
         ASSERT_TRUE(manager->Attach(top));
         CZRO_BaseObject *item = row.groups
             ? static_cast<CZRO_BaseObject *>(manager->AddGroup(QStringLiteral("G")))

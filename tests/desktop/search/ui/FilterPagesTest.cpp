@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
+#include "tests/support/TestDesktopServices.h"
 #include "tests/support/WaitFor.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ protected:
         RegisterFilterPages();
     }
     void TearDown() override { CZRO_Filter::setPagesFactory({}); }
-    CZRO_FilterManager manager;
+    CZRO_FilterManager manager { vrtest::unpromptedServices() };
     CZRO_Filter *texts = nullptr;
 };
 

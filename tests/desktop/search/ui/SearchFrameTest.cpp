@@ -148,7 +148,7 @@ public:
 struct Fixture
 {
     TestDesktopServices services;
-    CZRO_SearchManager manager { &services };
+    CZRO_SearchManager manager { services };
     TableHost host;
     const pf::ComPtr<CSearchPage> page
         = pf::ComPtr<CSearchPage>::adopt(new CSearchPage(&host, &manager, services.recorder));
@@ -426,7 +426,7 @@ TEST(SearchPane, ItsMenuStartsTheSearchOrClosesThePage)
 TEST(SearchFrame, KeepsItsPageWhileItLivesAndGivesItBack)
 {
     TestDesktopServices services;
-    CZRO_SearchManager manager { &services };
+    CZRO_SearchManager manager { services };
     TableHost host;
     const auto page = pf::ComPtr<CSearchPage>::adopt(new CSearchPage(&host, &manager, services.recorder));
     {
@@ -981,7 +981,7 @@ TEST(SearchHeadlineView, LocationAndAddCommandsTakeTheRightHeadline)
 TEST(SearchOptionsPage, ChangesAreNotedAppliedOnApplyAndCancelShowsTheKeptValues)
 {
     RegisterSearchManagerPage();
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     std::vector<int> counts;
     manager.setSearchCountHook([&](int n) { counts.push_back(n); });
     manager.ApplyOptions({ 1, 4, 500, 1, 1 });
@@ -1075,7 +1075,7 @@ TEST(SearchOptionsPage, TypedCountsOutsideTheirRangeBecomeTheNearerLimit)
 TEST(SearchOptionsPage, TheDialogOpensOnTheRememberedRowAndHidesTheTabStrip)
 {
     RegisterSearchManagerPage();
-    CZRO_SearchManager manager;
+    CZRO_SearchManager manager { vrtest::unpromptedServices() };
     CCtrlTab2DDlg dialog;
     dialog.resize(600, 400);
     auto *other = new CCtrlTab2DDlgPage(0);

@@ -120,7 +120,7 @@ protected:
 
     LocalHttpServer server;
     TestDesktopServices services;
-    CZRO_SearchManager manager { &services };
+    CZRO_SearchManager manager { services };
     LinkHost host;
     CSearchPage *page = new CSearchPage(&host, &manager, services.recorder);
     CWnd_SearchFrame *frame = new CWnd_SearchFrame(page);

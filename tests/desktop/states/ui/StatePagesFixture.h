@@ -12,6 +12,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/ui/ControlId.h"
 #include "tests/desktop/states/StatesTestSupport.h"
+#include "tests/support/TestDesktopServices.h"
 #include "tests/support/TestFiles.h"
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ struct Pages
 {
     std::unique_ptr<ProfileScope> profile;
     vrtest::StateWorld world;
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     CZRO_DesktopState *state = nullptr;
     CZRO_DesktopState *other = nullptr;
     CZRO_DesktopState current { nullptr, CZRO_DesktopState::currentDesktopKind };

@@ -19,6 +19,7 @@
 #include "tests/desktop/objects/ObjectTestSupport.h"
 #include "tests/desktop/states/StatesTestSupport.h"
 #include "tests/desktop/states/ui/StatePagesFixture.h"
+#include "tests/support/TestDesktopServices.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
@@ -428,7 +429,7 @@ namespace {
 struct ManagerPages
 {
     vrtest::StateWorld world;
-    CZRO_StateManager manager;
+    CZRO_StateManager manager { vrtest::unpromptedServices() };
     CZRO_DesktopState current { nullptr, CZRO_DesktopState::currentDesktopKind };
     CCtrlTab2DDlg dialog;
     CStateManagerPages *pages = nullptr;

@@ -55,7 +55,7 @@ protected:
         frame->setStatusBar(new QStatusBar(frame.get()));
         frame->setCentralWidget(new QWidget(frame.get()));
         bars = std::make_unique<CMainFrameBars>(frame.get());
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->setContent(&content);
         manager->CreateBars();
         frame->show();
@@ -69,7 +69,7 @@ protected:
         pf::ui::BarKit::reset();
     }
 
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     Services services;
     Content content;
     std::unique_ptr<QMainWindow> frame;

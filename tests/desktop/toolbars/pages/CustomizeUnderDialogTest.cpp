@@ -25,6 +25,7 @@
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "platform/ui/bars/ui/BarWidget.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QDropEvent>
 #include <QListWidget>
@@ -75,7 +76,7 @@ void registerEditor()
 TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
 {
     BarKit::reset();
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
     CZR_BMPManager::setCurrentStore(&bitmaps);
     QMainWindow frame;
@@ -86,7 +87,7 @@ TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
     CMainFrameBars host(&frame);
     Services services;
     Content content;
-    auto manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    auto manager = std::make_unique<CZRO_ToolbarManager>(services);
     manager->setContent(&content);
     manager->CreateBars();
     frame.show();
@@ -165,7 +166,7 @@ TEST(CustomizeUnderDialog, Pictures_WhenAsked)
     if (folder.isEmpty())
         GTEST_SKIP() << "VR_SHOT_DIR not set";
     BarKit::reset();
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
     CZR_BMPManager::setCurrentStore(&bitmaps);
     QMainWindow frame;
@@ -175,7 +176,7 @@ TEST(CustomizeUnderDialog, Pictures_WhenAsked)
     CMainFrameBars host(&frame);
     Services services;
     Content content;
-    auto manager = std::make_unique<CZRO_ToolbarManager>(&services);
+    auto manager = std::make_unique<CZRO_ToolbarManager>(services);
     manager->setContent(&content);
     manager->CreateBars();
     manager->CreateUserToolBar(QStringLiteral("My tools"));

@@ -91,7 +91,7 @@ protected:
         frame->setStatusBar(new QStatusBar(frame.get()));
         host = std::make_unique<CMainFrameBars>(frame.get());
         host->frameCommand = [this](unsigned id) { frameCommands.push_back(id); };
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->setContent(&content);
         manager->CreateBars();
         frame->show();
@@ -121,7 +121,7 @@ protected:
     }
     int count(unsigned id) const { return int(std::count(frameCommands.begin(), frameCommands.end(), id)); }
 
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     Services services;
     Content content;
     std::unique_ptr<QMainWindow> frame;
@@ -356,7 +356,7 @@ TEST(AddressShortcutData, WebAddressBecomesANamedInternetShortcut)
 
 TEST(SplitMenuButton, TheArrowOpensThePopupAndTheRestRunsTheCommand)
 {
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
     CZR_BMPManager::setCurrentStore(&bitmaps);
     {

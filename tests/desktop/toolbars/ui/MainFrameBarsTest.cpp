@@ -87,7 +87,7 @@ protected:
         frame->setStatusBar(new QStatusBar(frame.get()));
         host = std::make_unique<CMainFrameBars>(frame.get());
         host->frameCommand = [this](unsigned id) { frameCommands.push_back(id); };
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->setContent(&content);
         manager->CreateBars();
         frame->show();
@@ -102,7 +102,7 @@ protected:
     }
     QToolBar *container(int id) const { return frame->findChild<QToolBar *>(QString::number(id)); }
 
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     Services services;
     Content content;
     std::unique_ptr<QMainWindow> frame;

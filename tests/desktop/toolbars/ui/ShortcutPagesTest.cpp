@@ -10,6 +10,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 #include "tests/support/GTestQt.h"
+#include "tests/support/TestDesktopServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +96,7 @@ protected:
     }
 
     CHotkeyTable table;
-    CZRO_ShortcutManager manager;
+    CZRO_ShortcutManager manager { vrtest::unpromptedServices() };
     QWidget host;
     CShortcutsPage *page = nullptr;
 };

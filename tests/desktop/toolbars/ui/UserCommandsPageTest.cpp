@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(bitmaps.CreateDefaultBitmap());
         CZR_BMPManager::setCurrentStore(&bitmaps);
-        manager = std::make_unique<CZRO_ToolbarManager>(&services);
+        manager = std::make_unique<CZRO_ToolbarManager>(services);
         tools()->removeAll();
         // No questions: a deletion goes ahead.
         savedUi = CToolbarHooks::userCommandUi();
@@ -117,7 +117,7 @@ protected:
     QTemporaryDir dir;
     QString file;
     CZRO_ToolbarManager::UserCommandUi savedUi;
-    CZR_BMPManager bitmaps;
+    CZR_BMPManager bitmaps { vrtest::unpromptedServices() };
     Services services;
     std::unique_ptr<CZRO_ToolbarManager> manager;
     CQXHUserTool *folderTool = nullptr;

@@ -34,9 +34,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -739,19 +741,61 @@ TEST_F(BrowserWindows, Encoding_TheMenuChecksWhatThePageWasReadIn)
     }
 }
 
-// Print to a PDF file: the engine's PDF, whose text a PDF reader finds.
-TEST_F(BrowserWindows, PrintToAPdfFile_KeepsThePagesText)
+namespace {
+
+// What pdftotext and pdfinfo read from a PDF: its text and its first page's
+// size in points.
+struct PdfRead
 {
-    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
-    ASSERT_TRUE(loadIn(frame, url("/popup.html")));
-    const QString pdf = m_dir.file(QStringLiteral("page.pdf"));
-    pf::ui::ModalResponderScope answers([&pdf](const pf::ui::ModalRequest &r) {
+    QByteArray text;
+    QSizeF page;
+};
+
+PdfRead readPdf(const QString &pdf)
+{
+    PdfRead read;
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    if (tool.waitForFinished(20000))
+        read.text = tool.readAllStandardOutput();
+    tool.start(QStringLiteral("pdfinfo"), { pdf });
+    if (tool.waitForFinished(20000)) {
+        static const QRegularExpression line(QStringLiteral("Page size: *([0-9.]+) x ([0-9.]+) pts"));
+        const QRegularExpressionMatch m = line.match(QString::fromLatin1(tool.readAllStandardOutput()));
+        if (m.hasMatch())
+            read.page = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    return read;
+}
+
+// The print dialog's answer: to the file, on A5 paper.
+pf::ui::ModalResponderScope printToFileOnA5(const QString &pdf)
+{
+    return pf::ui::ModalResponderScope([pdf](const pf::ui::ModalRequest &r) {
         auto *print = qobject_cast<QPrintDialog *>(r.dialog);
         if (!print)
             return int(QDialog::Rejected);
         print->printer()->setOutputFileName(pdf);
+        print->printer()->setPageSize(QPageSize(QPageSize::A5));
         return int(QDialog::Accepted);
     });
+}
+
+bool isA5(QSizeF points)
+{
+    return qAbs(points.width() - 419.5) < 1.0 && qAbs(points.height() - 595.3) < 1.0;
+}
+
+} // namespace
+
+// Print to a PDF file: the engine's PDF, whose text a PDF reader finds, on
+// the paper chosen in the dialog.
+TEST_F(BrowserWindows, PrintToAPdfFile_KeepsThePagesTextOnThePaperChosen)
+{
+    CWB_MainFrame *frame = OpenNewBrowserWindow(true);
+    ASSERT_TRUE(loadIn(frame, url("/popup.html")));
+    const QString pdf = m_dir.file(QStringLiteral("page.pdf"));
+    auto answers = printToFileOnA5(pdf);
     CWB_View *view = frame->GetBrowserView();
     QSignalSpy written(view, &CVelunorHTMLView::pdfWritten);
     ASSERT_TRUE(view->OnCommandId(ID_WEB_PRINT));
@@ -761,12 +805,42 @@ TEST_F(BrowserWindows, PrintToAPdfFile_KeepsThePagesText)
     EXPECT_TRUE(alive && alive->isVisible()) << "still writing";
     ASSERT_TRUE(written.wait(20000));
     EXPECT_TRUE(written.first().first().toBool());
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
-    ASSERT_TRUE(text.waitForFinished(20000));
-    EXPECT_TRUE(text.readAllStandardOutput().contains("a pop-up")) << "text, not a picture of it";
+    const PdfRead read = readPdf(pdf);
+    EXPECT_TRUE(read.text.contains("a pop-up")) << "text, not a picture of it";
+    EXPECT_TRUE(isA5(read.page)) << read.page.width() << " x " << read.page.height();
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 10000))
         << "closed once written";
+}
+
+// A page view (a page tab) closed while its PDF is asked for or being
+// written: the file is still written whole, and nothing fails.
+TEST_F(BrowserWindows, PrintToAPdfFile_AViewClosedMidWriteStillWritesTheFile)
+{
+    struct Case
+    {
+        const char *name;
+        bool requestRuns; // closed after the engine was asked, else at once
+    };
+    for (const Case &c : { Case { "at once", false }, Case { "while writing", true } }) {
+        SCOPED_TRACE(c.name);
+        QWidget tab;
+        auto *view = new CVelunorHTMLView(&tab);
+        tab.resize(500, 400);
+        view->resize(500, 400);
+        tab.show();
+        QSignalSpy loaded(view->browser(), &pf::web::WebView::loadFinished);
+        view->browser()->navigate(QUrl(url("/popup.html")));
+        ASSERT_TRUE(loaded.wait(20000));
+        const QString pdf = m_dir.file(QStringLiteral("closed-%1.pdf").arg(int(c.requestRuns)));
+        auto answers = printToFileOnA5(pdf);
+        view->PrintPage(CVelunorHTMLView::PrintKind::Print, &tab);
+        ASSERT_TRUE(view->isWritingPdf());
+        if (c.requestRuns)
+            QCoreApplication::processEvents();
+        delete view;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readPdf(pdf).text.contains("a pop-up"); }, 20000));
+        EXPECT_TRUE(isA5(readPdf(pdf).page));
+    }
 }
 
 TEST_F(BrowserWindows, DesktopReachesTheWindows)

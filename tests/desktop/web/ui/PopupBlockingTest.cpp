@@ -130,7 +130,7 @@ protected:
     std::unique_ptr<pf::Registry> m_previous;
     LocalHttpServer server;
     TestDesktopServices services;
-    CZRO_PopupManager manager { &services };
+    CZRO_PopupManager manager { services };
     int sounds = 0;
 };
 

@@ -35,7 +35,7 @@ struct PagesFixture
     vrtest::TempDir dir;
     std::unique_ptr<pf::Registry> previous;
     TestDesktopServices services;
-    CZRO_PopupManager manager { &services };
+    CZRO_PopupManager manager { services };
     CCtrlTab2DDlg dialog;
     int beeps = 0;
 

@@ -29,7 +29,7 @@ struct RssFixture
 {
     vrtest::TempDir dir;
     TestDesktopServices services;
-    CZRO_RSSManager manager { &services };
+    CZRO_RSSManager manager { services };
     CCtrlTab2DDlg dialog;
     int pushes = 0;
     RssFixture()

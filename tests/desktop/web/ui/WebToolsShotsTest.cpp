@@ -46,7 +46,7 @@ TEST(WebToolsShots, EveryWindow)
         = pf::Registry::replaceProgram(std::make_unique<pf::Registry>(temp.file(QStringLiteral("r"))));
     popuppages::RegisterPopupPages();
     TestDesktopServices services;
-    CZRO_PopupManager manager(&services);
+    CZRO_PopupManager manager(services);
     PopupFilterList urls { { true, QStringLiteral("*.adserver.*") },
         { false, QStringLiteral("*/banner?.htm") } };
     manager.setList(popup::UrlBlackList, urls);

@@ -254,6 +254,37 @@ TEST_F(NodeSheets, General_TheFeedTypeEmptiesTheScriptBoxAndBookmarkBringsItBack
     EXPECT_EQ(work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0), 2);
 }
 
+// The Type combo of a new folder's sheet opens its list of the four types
+// on a click, and a type chosen there is the page's.
+TEST_F(NodeSheets, General_TheTypeComboOpensOnAClickAndTakesTheChoice)
+{
+    bool opened = false;
+    QStringList offered;
+    auto scope = respond([&](pf::ui::PropertySheet &sheet) {
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        auto *type = find<QComboBox>(*sheet.GetPage(0), 3034);
+        ASSERT_NE(type, nullptr);
+        ASSERT_TRUE(type->isVisible() && type->isEnabled());
+        QTest::mouseClick(type, Qt::LeftButton, {}, type->rect().center());
+        opened = QTest::qWaitFor([&] { return type->view()->isVisible(); }, 5000);
+        for (int i = 0; i < type->count(); ++i)
+            offered << type->itemText(i);
+        if (opened) {
+            type->view()->setCurrentIndex(type->model()->index(1, 0));
+            QTest::keyClick(type->view(), Qt::Key_Return);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !type->view()->isVisible(); }, 5000));
+            EXPECT_EQ(type->currentText(), QStringLiteral("RSS Feed"));
+            EXPECT_FALSE(find<QLineEdit>(*sheet.GetPage(0), 1013)->isEnabled()) << "a feed has no script";
+        }
+    });
+    work->CreateNewItem(0, nullptr, {}, {}, {}, {}, 0);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(offered,
+        QStringList({ QStringLiteral("Bookmark"), QStringLiteral("RSS Feed"), QStringLiteral("RSS Container"),
+            QStringLiteral("Brevant Query") }));
+}
+
 TEST_F(NodeSheets, General_ResetIconTurnsAnIconBackToTheDefaultAndIsThenDisabled)
 {
     CSF_Node *node = makeChild(work, 0, QStringLiteral("Iconic"), QStringLiteral("http://a.test/"));
