@@ -62,6 +62,8 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 }
 
 constexpr unsigned wizardMarker = 0xFEFEFEFE;
+// The ids a shell browser keeps for its own menu items.
+constexpr unsigned kBrowserMenuFirst = 0xA000, kBrowserMenuLast = 0xBF00;
 
 bool isToolbarRange(unsigned id)
 {
@@ -663,7 +665,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
     if (CZRO_ToolbarManager *bars = m_managers.m_toolbarManager; bars && bars->shellMenus().shellFileMenu()
         && inRange(id, bars->shellMenus().shellIdFirst(), bars->shellMenus().shellIdLast()))
         return bars->InvokeShellFileCommand(id);
-    if (id < 0x8000 || inRange(id, 40960, 48896)) {
+    if (id < 0x8000 || inRange(id, kBrowserMenuFirst, kBrowserMenuLast)) {
         CZR_PanelApp *panel = GetActivePanel();
         return panel && panel->OnCommand(id, code);
     }

@@ -107,20 +107,9 @@ const Kept kKept[] = {
     { "archive/engine/ALFile.cpp", 40503, 40503, "a hash multiplier" },
     { "archive/engine/zip/ahead/ALZipExtractAhead.cpp", 40503, 40503, "a hash multiplier" },
     { "archive/engine/ALTimeDate.cpp", 32075, 32075, "calendar arithmetic" },
-    // Frame window ids given as object names; no table names them.
-    { "desktop/web/ui/WB_MainFrame.cpp", 59398, 59398, "the menu bar's window id" },
-    { "desktop/web/ui/WB_View.cpp", 59648, 59648, "the first pane's window id" },
-    { "desktop/app/ZR_MainFrame.cpp", 59393, 59393, "the status bar's window id" },
-    { "desktop/app/ZR_MainFrame.cpp", 59648, 59648, "the first pane's window id" },
-    { "desktop/search/ui/CtrlFilterBar.cpp", 59392, 59392, "the toolbar's window id" },
-    { "links/views/SheetControls.cpp", 59392, 59392, "the toolbar's window id" },
-    { "desktop/controls/CtrlSplitterFrame.cpp", 57344, 57344, "the dock bar's window id" },
+    // Frame bars whose window ids nothing names.
     { "desktop/toolbars/ZRO_ToolbarManager.cpp", 59412, 59412, "a frame bar's window id" },
     { "desktop/toolbars/ZRO_ToolbarManager.cpp", 59413, 59413, "a frame bar's window id" },
-    { "archive-viewer/ShellViewHost.cpp", 59648, 59648, "the first pane's window id" },
-    { "archive-viewer/MainFrame.cpp", 40959, 40959, "the end of the frame's own command space" },
-    { "desktop/manager/DesktopCommands.cpp", 40960, 40960, "the frame's shell command space" },
-    { "desktop/manager/DesktopCommands.cpp", 48896, 48896, "the frame's shell command space" },
     { "desktop/manager/DesktopCommands.cpp", 32786, 32861, "desktop ids that no command uses" },
     { "desktop/toolbars/CommandImageStrips.cpp", 37631, 37653, "the previewer's viewer commands, unnamed" },
 };

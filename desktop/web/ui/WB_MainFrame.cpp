@@ -12,6 +12,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Web.h"
@@ -131,7 +132,7 @@ QAction *CWB_MainFrame::commandAction(int id, const QString &text)
 void CWB_MainFrame::createMenus()
 {
     QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("59398")); // 0xE806
+    bar->setObjectName(QString::number(pf::ui::wid::MenuBar));
     const auto item = [this](QMenu *menu, int id, const char *fallback) {
         QAction *a = commandAction(id, commandPart(id, 2, QString::fromLatin1(fallback)));
         menu->addAction(a);

@@ -20,6 +20,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/strings/StringTable.h"
 #include "platform/web/dom/Encodings.h"
 #include "strings/VrToolbars.h"
@@ -90,7 +91,7 @@ CWB_View::CWB_View(CWB_MainFrame *frame)
     : CVelunorHTMLView(frame)
     , m_frame(frame)
 {
-    setObjectName(QStringLiteral("59648")); // 0xE900
+    setObjectName(QString::number(pf::ui::wid::FirstPane));
     m_animation.setInterval(250);
     connect(&m_animation, &QTimer::timeout, this, [this] {
         m_animFrame = (m_animFrame + 1) % 8;
