@@ -52,9 +52,6 @@ using pf::loadString;
 
 namespace {
 
-// The drop menu's items.
-constexpr u32 kMoveHere = 40025, kCopyHere = 40026;
-
 const ArchiveCommandRow kCommands[] = {
     { CArchiveShellExt::Compress, "VelunorArchiveZIP", IDS_EXT_HELP_ADD },
     { CArchiveShellExt::CompressToName, "VelunorArchiveZIPName", IDS_EXT_HELP_ADD_NAME },
@@ -481,14 +478,14 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
     u32 chosen = 0;
     if (m_keys & 0x2) { // MK_RBUTTON: menu 132
         ui::Menu menu;
-        menu.append(ui::mf::STRING, kMoveHere, loadString(IDS_DROP_MOVE_HERE));
-        menu.append(ui::mf::STRING, kCopyHere, loadString(IDS_DROP_COPY_HERE));
+        menu.append(ui::mf::STRING, kDropMoveHere, loadString(IDS_DROP_MOVE_HERE));
+        menu.append(ui::mf::STRING, kDropCopyHere, loadString(IDS_DROP_COPY_HERE));
         menu.appendSeparator();
         menu.append(ui::mf::STRING, 1007, QStringLiteral("Cancel"));
         if (m_effect == 1)
-            menu.setDefaultItem(kCopyHere);
+            menu.setDefaultItem(kDropCopyHere);
         else if (m_effect == 2)
-            menu.setDefaultItem(kMoveHere);
+            menu.setDefaultItem(kDropMoveHere);
         else {
             *effect = 0;
             return S_FALSE;
@@ -496,7 +493,7 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
         const u32 cmd
             = ui::trackPopupMenu(menu, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON | ui::tpm::NONOTIFY,
                 point.x(), point.y(), QApplication::activeWindow());
-        chosen = cmd == kMoveHere ? 2 : (cmd == kCopyHere ? 1 : 0);
+        chosen = cmd == kDropMoveHere ? 2 : (cmd == kDropCopyHere ? 1 : 0);
     } else {
         chosen = effectFor(keys, *effect);
     }
