@@ -125,7 +125,10 @@ pf::HResult FetchSiteIcon(const QString &iconUrl, Done done)
     if (!IsHttpUrl(iconUrl) || !done)
         return pf::E_INVALIDARG;
     const QString folder = cacheFolder();
-    fetchPool().start([iconUrl, folder, done]() {
+    // The answer is called, copied and let go on the user-interface thread
+    // only: it may hold objects whose counts are not thread-safe (a panel's
+    // previewer), so the worker moves its one copy on without touching it.
+    fetchPool().start([iconUrl, folder, done = std::move(done)]() mutable {
         pf::net::HttpClient client;
         pf::net::HttpClient::Request request;
         request.cacheFolder = folder;
@@ -142,7 +145,7 @@ pf::HResult FetchSiteIcon(const QString &iconUrl, Done done)
             qCDebug(lcSiteIcons) << "no icon from" << iconUrl << result;
             bytes.clear();
         }
-        pf::postToUi([done, bytes]() { done(bytes); });
+        pf::postToUi([done = std::move(done), bytes]() { done(bytes); });
     });
     return pf::S_OK;
 }
