@@ -6,7 +6,6 @@
 // the link tools' command range, and what ties the content objects to the
 // skins and the Alias Manager to the desktop's links.
 
-#include "commands/CommandIds.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/text/Guid.h"
 
@@ -52,8 +51,8 @@ public:
     CDesktopManagerSet &operator=(const CDesktopManagerSet &) = delete;
 
     // The command range of the link tools.
-    static constexpr int firstLinkToolCommand = ID_USER_COMMAND_FIRST;
-    static constexpr int lastLinkToolCommand = ID_USER_COMMAND_LAST;
+    static constexpr int firstLinkToolCommand = 32868;
+    static constexpr int lastLinkToolCommand = 32995;
     // The built-in icons' ids, as LoadBuiltInIcons put them in the icon
     // store (zeroed by ClearManagers).
     static constexpr int builtInIconCount = 8;

@@ -7,7 +7,6 @@
 // Ownership: the lists are the manager's children, the filters and groups
 // the lists'. Threading: the main thread only.
 
-#include "commands/CommandIds.h"
 #include "desktop/objects/ManagerObject.h"
 
 class CProgressSink;
@@ -75,7 +74,7 @@ public:
     static constexpr int allFiltersIndex = 64;
     // The submenu placeholders of FillGroupSubmenuMenu: 39122 + group, 39186
     // for all filters.
-    static constexpr unsigned groupDummyFirst = ID_FILTER_GROUP_PLACEHOLDER_FIRST;
+    static constexpr unsigned groupDummyFirst = 39122;
 
     explicit CZRO_FilterManager(const DesktopServices &services);
     ~CZRO_FilterManager() override;

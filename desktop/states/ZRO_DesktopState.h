@@ -15,7 +15,6 @@
 // throws the archive's exceptions; a record that fails leaves what was read.
 // Threading: the main thread only.
 
-#include "commands/CommandIds.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/states/StateOptions.h"
 #include "desktop/states/StateSnapshot.h"
@@ -103,8 +102,8 @@ public:
     static constexpr unsigned templateKind = 2;
     static constexpr pf::u8 storedVersion = 2;
     static constexpr pf::u16 noCommand = 0xFFFF;
-    static constexpr int firstCommand = ID_STATE_FIRST;
-    static constexpr int lastCommand = ID_STATE_LAST;
+    static constexpr int firstCommand = 32996;
+    static constexpr int lastCommand = 33123;
 
     CZRO_DesktopState(CZRO_BaseObject *parent, unsigned kindFlags);
     ~CZRO_DesktopState() override;

@@ -10,7 +10,6 @@
 // given (SetContext). Busy and recording guard against re-entry while a
 // state is applied. Threading: the main thread only.
 
-#include "commands/CommandIds.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/states/StateOptions.h"
 
@@ -30,8 +29,8 @@ class CZRO_StateHistory : public CZRO_BaseObject
 {
 public:
     static constexpr int eventCount = 31;
-    static constexpr unsigned firstEntryCommand = ID_STATE_HISTORY_FIRST;
-    static constexpr unsigned lastEntryCommand = ID_STATE_HISTORY_LAST;
+    static constexpr unsigned firstEntryCommand = 33477;
+    static constexpr unsigned lastEntryCommand = 33732;
 
     struct Entry
     {

@@ -5,7 +5,6 @@
 // state's version, and the form-posting matches. The windows in
 // desktop/web/ui call these, so the rules are tested headless.
 
-#include "commands/CommandIds.h"
 #include "platform/web/dom/DomSnapshot.h"
 
 #include <QByteArray>
@@ -65,7 +64,7 @@ int ZoomForCommand(int id, int current);
 int TextSizeForCommand(int id);
 // History entries 37771-38026: the number of steps.
 int HistorySteps(int id);
-inline constexpr int kHistoryFirst = ID_HISTORY_STEP_FIRST, kHistoryLast = ID_HISTORY_STEP_LAST;
+inline constexpr int kHistoryFirst = 37771, kHistoryLast = 38026;
 
 // The title with the nine characters a file name cannot hold removed
 // (`replacement` empty) or replaced.
