@@ -126,6 +126,32 @@ QImage sortMarks()
     return strip;
 }
 
+// Headline states, unblended on magenta: a hollow grey ring once read, a
+// blue dot while unread, a red bar for important, a grey dash for none.
+QImage headlineStates()
+{
+    QImage strip(16 * headlineStateCount, 16, QImage::Format_RGB32);
+    strip.fill(QColor(255, 0, 255));
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 1; i < headlineStateCount; ++i) {
+        const int x = i * 16;
+        if (i == 3) {
+            p.fillRect(QRect(x + 4, 7, 8, 2), QColor(128, 128, 128));
+            continue;
+        }
+        const bool read = i == 1 || i == 5;
+        p.setPen(QPen(read ? QColor(128, 128, 128) : QColor(20, 60, 170), 1));
+        p.setBrush(read ? QBrush(Qt::white) : QBrush(QColor(40, 110, 230)));
+        p.drawEllipse(QRect(x + 2, 4, 8, 8));
+        if (i >= 4) {
+            p.fillRect(QRect(x + 12, 2, 2, 8), QColor(210, 20, 20));
+            p.fillRect(QRect(x + 12, 12, 2, 2), QColor(210, 20, 20));
+        }
+    }
+    return strip;
+}
+
 } // namespace
 
 QImage Bitmap(int resource)
@@ -165,6 +191,8 @@ QImage Bitmap(int resource)
         return strip(16, searchPageCount, 5000);
     if (resource == treePanesId)
         return strip(16, treePaneCount, 6000);
+    if (resource == headlineStatesId)
+        return headlineStates();
     return {};
 }
 

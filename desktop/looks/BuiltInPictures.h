@@ -44,6 +44,10 @@ constexpr int searchPageCount = 3;
 // tree kind (section, desktop, bookmark, history, favorites, cabinets).
 constexpr int treePanesId = 846;
 constexpr int treePaneCount = 6;
+// A found headline's state: 16 x 16 on magenta, 1 read, 2 unread, 3 the
+// empty result's row, 4 unread and important, 5 read and important.
+constexpr int headlineStatesId = 825;
+constexpr int headlineStateCount = 6;
 
 // An icon (ARGB, transparent around the picture) of size x size.
 QImage Icon(int resource, int size);

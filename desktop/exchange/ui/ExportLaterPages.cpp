@@ -437,7 +437,7 @@ void CWP_E_11_ExpTotal::OnInitDialog()
     m_list->setColumnCount(3);
     m_list->setHeaderLabels(
         { QStringLiteral("Object Name"), QStringLiteral("Total Count"), QStringLiteral("For Export") });
-    m_list->setColumnWidth(0, 260);
+    keepCountColumns(m_list);
     body->addWidget(m_list, 1);
     m_nothing = redLabel(this, IDC_NOTHING, QStringLiteral("No object for export selected!"), true);
     m_goBack

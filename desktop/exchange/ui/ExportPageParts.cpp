@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace exportpage {
@@ -213,6 +215,46 @@ void addCountRow(QTreeWidget *list, const char *label, int image, int all, int c
     if (carried > 0)
         for (int c = 0; c < 3; ++c)
             item->setForeground(c, QColor(0, 0, 255));
+}
+
+namespace {
+
+class CountColumns : public QObject
+{
+public:
+    explicit CountColumns(QTreeWidget *list)
+        : QObject(list)
+        , m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+        layOut();
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            layOut();
+        return false;
+    }
+
+private:
+    void layOut()
+    {
+        if (m_list->columnCount() < 2)
+            return;
+        m_list->setColumnWidth(0, std::max(0, m_list->viewport()->width() - 200));
+        for (int c = 1; c < m_list->columnCount(); ++c)
+            m_list->setColumnWidth(c, 100);
+    }
+    QTreeWidget *m_list;
+};
+
+} // namespace
+
+void keepCountColumns(QTreeWidget *list)
+{
+    for (int c = 1; c < list->columnCount(); ++c)
+        list->headerItem()->setTextAlignment(c, Qt::AlignCenter);
+    new CountColumns(list);
 }
 
 // The template lists' tool commands.

@@ -79,6 +79,9 @@ int importTemplateCommandOfKey(int key);
 // A summary row: the count of all objects of the kind and of those that
 // will be carried, blue when any will.
 void addCountRow(QTreeWidget *list, const char *label, int image, int all, int carried);
+// A summary list's three columns: the name takes the width the two counts
+// (100 each, centred) leave, again whenever the list is resized.
+void keepCountColumns(QTreeWidget *list);
 
 // The state pictures, 17 x 15, picture n at place n - 1: 1 an empty white
 // box, 2 a checked one, 3 and 4 the same on yellow (taken because chosen

@@ -655,7 +655,7 @@ void CWP_I_15_ImportTotal::OnInitDialog()
     m_list->setColumnCount(3);
     m_list->setHeaderLabels(
         { QStringLiteral("Object Name"), QStringLiteral("In Import File"), QStringLiteral("To Import") });
-    m_list->setColumnWidth(0, 260);
+    keepCountColumns(m_list);
     body->addWidget(m_list, 1);
     for (auto [label, id, text] : { std::tuple { &m_nothing, int(m_bPanel ? IDC_PANEL_NOTHING : IDC_NOTHING),
                                         "No objects for import selected!" },

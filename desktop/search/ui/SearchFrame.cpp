@@ -37,11 +37,13 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -242,6 +244,9 @@ void CWnd_SearchFrame::clearResults()
     m_list = nullptr;
     m_headlines = nullptr;
     m_headlineView = nullptr;
+    m_settle = nullptr;
+    m_pendingItem = nullptr;
+    m_pendingCount = 0;
 }
 
 void CWnd_SearchFrame::ShowResults(const SearchResultBlock &results, int maxRows)
@@ -392,6 +397,9 @@ void CWnd_SearchFrame::showResultMenu(const QPoint &global)
 namespace {
 
 constexpr int headlineRole = Qt::UserRole + 2;
+// The row's headline in the page's copy (its address, never read once the
+// copy no longer holds it).
+constexpr int headlinePtrRole = Qt::UserRole + 3;
 
 // Headline rows sort by state rank, summary (ignoring case), date (none
 // first) and the shown location.
@@ -440,36 +448,63 @@ protected:
     }
 };
 
-// The state image as a glyph: read or unread, important marked.
-QString stateGlyph(int image)
+// The state pictures, cut from their strip once.
+QIcon stateIcon(int image)
 {
-    switch (image) {
-    case 5:
-        return QStringLiteral("\u25CB!");
-    case 4:
-        return QStringLiteral("\u25CF!");
-    case 1:
-        return QStringLiteral("\u25CB");
-    default:
-        return QStringLiteral("\u25CF");
-    }
+    static const std::vector<QIcon> icons = [] {
+        using pf::image::ImageList;
+        ImageList list(16, 16, ImageList::color24 | ImageList::mask, 0, 1);
+        list.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::headlineStatesId), 0x00FF00FF);
+        std::vector<QIcon> cut;
+        // A selected row shows the picture as it is, not tinted.
+        for (int i = 0; i < BuiltInPictures::headlineStateCount; ++i) {
+            const QPixmap picture = QPixmap::fromImage(list.icon(i));
+            QIcon icon(picture);
+            icon.addPixmap(picture, QIcon::Selected);
+            cut.push_back(icon);
+        }
+        return cut;
+    }();
+    return image >= 0 && image < int(icons.size()) ? icons[std::size_t(image)] : QIcon();
+}
+
+CSearchHeadline *headlineOf(const QTreeWidgetItem *item)
+{
+    return item ? reinterpret_cast<CSearchHeadline *>(item->data(0, headlinePtrRole).value<quintptr>())
+                : nullptr;
 }
 
 } // namespace
 
-void CWnd_SearchFrame::setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadline &h)
+void CWnd_SearchFrame::addHeadlineRow(QTreeWidgetItem *item, CSearchHeadline &h)
 {
+    item->setData(0, headlinePtrRole, QVariant::fromValue(quintptr(&h)));
+    updateHeadlineRow(item, h, QString());
+}
+
+void CWnd_SearchFrame::updateHeadlineRow(
+    QTreeWidgetItem *item, const CSearchHeadline &h, const QString &charset)
+{
+    // Only what changed is written, so an unchanged row is not redrawn.
+    auto put = [item](int column, const QString &text) {
+        if (item->text(column) != text)
+            item->setText(column, text);
+    };
     const int image = headlines::stateImage(h);
-    item->setText(0, stateGlyph(image));
-    item->setData(0, headlineRole, image);
-    item->setText(1, h.GetSummary(5));
+    if (item->data(0, headlineRole).toInt() != image) {
+        item->setIcon(0, stateIcon(image));
+        item->setData(0, headlineRole, image);
+    }
+    put(1, h.GetSummary(5));
     const QDateTime when = h.received.toDateTime();
-    item->setText(2,
+    put(2,
         when.isValid() && h.received.m_dt.date != 0 ? QLocale::system().toString(when, QLocale::ShortFormat)
                                                     : QString());
-    item->setData(2, headlineRole, when);
+    if (item->data(2, headlineRole).toDateTime() != when)
+        item->setData(2, headlineRole, when);
     const QString section = m_page->host() ? m_page->host()->HeadlineLocationText(h.location) : QString();
-    item->setText(3, section.isEmpty() ? h.location : section);
+    const QString location = section.isEmpty() ? h.location : section;
+    put(3, charset.isEmpty() ? location : QStringLiteral("<%1>%2").arg(charset, location));
     QFont font = item->font(1);
     font.setBold(!(h.flags & kHeadlineRead));
     // Important ones, then the current, old and new states take their
@@ -481,8 +516,10 @@ void CWnd_SearchFrame::setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadli
         ? QBrush()
         : QBrush(QColor(int(word & 0xFF), int((word >> 8) & 0xFF), int((word >> 16) & 0xFF)));
     for (int c = 0; c < 4; ++c) {
-        item->setFont(c, font);
-        item->setForeground(c, text);
+        if (item->font(c) != font)
+            item->setFont(c, font);
+        if (item->foreground(c) != text)
+            item->setForeground(c, text);
     }
 }
 
@@ -512,7 +549,7 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
     };
     list->setHeaderLabels({ QStringLiteral("R"), QStringLiteral("Headline"), QStringLiteral("Date Received"),
         QStringLiteral("Headline Location") });
-    const int widths[] = { 28, 300, 150, 350 };
+    const int widths[] = { 20, 300, 150, 350 };
     for (int c = 0; c < 4; ++c)
         list->setColumnWidth(c, widths[c]);
     auto *page = new QWidget(splitter);
@@ -537,6 +574,7 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
         auto *item
             = new QTreeWidgetItem(QStringList { QString(), pf::loadString(IDS_SEARCH_NO_HEADLINES_ROW) });
         item->setData(0, indexRole, -1);
+        item->setIcon(0, stateIcon(3));
         list->addTopLevelItem(item);
     } else {
         list->header()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -547,13 +585,15 @@ void CWnd_SearchFrame::fillHeadlineView(const SearchResultBlock &results, int ma
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
         [this, list](const QPoint &at) { showHeadlineMenu(list->viewport()->mapToGlobal(at)); });
-    connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { m_page->UpdateStatusText(); });
-    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        if (!m_refilling)
-            showHeadline(current, true);
-    });
+    // The page below follows the selection once it settles, so moving
+    // through the rows neither redraws nor reads each headline passed.
+    m_settle = new QTimer(list);
+    m_settle->setSingleShot(true);
+    connect(m_settle, &QTimer::timeout, this, &CWnd_SearchFrame::selectionSettled);
+    connect(list, &QTreeWidget::itemSelectionChanged, this, &CWnd_SearchFrame::headlineSelectionChanged);
     // The first row's page shows at once and reads its headline.
     showHeadline(list->currentItem(), true);
+    notePendingSelection();
     // A double click opens the headline's link, with Shift shows it in its
     // folder.
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list](QTreeWidgetItem *item) {
@@ -585,8 +625,47 @@ void CWnd_SearchFrame::showHeadline(QTreeWidgetItem *item, bool markRead)
     if (markRead && !(h.flags & kHeadlineRead)) {
         h.flags |= kHeadlineRead;
         m_feed.modified = true;
-        setHeadlineRow(item, h);
+        updateHeadlineRow(item, h);
     }
+}
+
+void CWnd_SearchFrame::notePendingSelection()
+{
+    const QList<QTreeWidgetItem *> selected = m_headlines->selectedItems();
+    m_pendingCount = int(selected.size());
+    m_pendingItem = selected.size() == 1 ? headlineOf(selected.front()) : nullptr;
+}
+
+void CWnd_SearchFrame::headlineSelectionChanged()
+{
+    if (m_refilling || !m_settle)
+        return;
+    // Another single row waits longer than a changed count: arrowing along
+    // the rows settles only where the user stops.
+    const QList<QTreeWidgetItem *> selected = m_headlines->selectedItems();
+    const int count = int(selected.size());
+    const CSearchHeadline *single = count == 1 ? headlineOf(selected.front()) : nullptr;
+    int wait = 0;
+    if (count == 1 && single != m_pendingItem)
+        wait = 500;
+    else if (count != m_pendingCount)
+        wait = 100;
+    else
+        return;
+    m_pendingItem = single;
+    m_pendingCount = count;
+    m_settle->start(wait);
+}
+
+void CWnd_SearchFrame::selectionSettled()
+{
+    if (!m_headlines)
+        return;
+    // Several or none selected keep the last single headline's page.
+    const QList<QTreeWidgetItem *> selected = m_headlines->selectedItems();
+    if (selected.size() == 1)
+        showHeadline(selected.front(), true);
+    m_page->UpdateStatusText();
 }
 
 CSearchHeadline *CWnd_SearchFrame::focusedHeadline() const
@@ -609,40 +688,48 @@ void CWnd_SearchFrame::refreshHeadlineRows(const CSearchHeadline *focus, bool in
         = std::min(int(m_feed.items.size()), results ? m_page->maxRows() : int(m_feed.items.size()));
     const bool sorting = m_headlines->isSortingEnabled();
     m_headlines->setSortingEnabled(false);
-    // Rows hold their headline's index; rebuilt from the copy.
-    std::set<const CSearchHeadline *> selected;
-    for (QTreeWidgetItem *item : m_headlines->selectedItems()) {
-        const int i = resultIndexOf(item);
-        if (i >= 0 && i < int(m_feed.items.size()))
-            selected.insert(m_feed.items[std::size_t(i)].get());
+    std::map<const CSearchHeadline *, int> held;
+    for (int i = 0; i < rows; ++i)
+        held.emplace(m_feed.items[std::size_t(i)].get(), i);
+    // Rows of headlines still held are rewritten where they changed and
+    // keep their place and selection; rows of headlines gone go.
+    std::vector<bool> listed(std::size_t(rows), false);
+    QTreeWidgetItem *focused = nullptr;
+    for (int r = m_headlines->topLevelItemCount() - 1; r >= 0; --r) {
+        QTreeWidgetItem *item = m_headlines->topLevelItem(r);
+        const auto it = held.find(headlineOf(item));
+        if (it == held.end() || listed[std::size_t(it->second)]) {
+            delete m_headlines->takeTopLevelItem(r);
+            continue;
+        }
+        listed[std::size_t(it->second)] = true;
+        item->setData(0, indexRole, it->second);
+        updateHeadlineRow(item, *m_feed.items[std::size_t(it->second)]);
+        if (it->first == focus)
+            focused = item;
     }
-    m_headlines->clear();
-    // The rows go in at once: one insertion for the view, not one a row.
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows);
+    // Held headlines without a row yet come after, in one insertion.
+    QList<QTreeWidgetItem *> added;
     for (int i = 0; i < rows; ++i) {
+        if (listed[std::size_t(i)])
+            continue;
         auto *item = new HeadlineItem;
         item->setData(0, indexRole, i);
-        setHeadlineRow(item, *m_feed.items[std::size_t(i)]);
-        items << item;
+        addHeadlineRow(item, *m_feed.items[std::size_t(i)]);
+        if (m_feed.items[std::size_t(i)].get() == focus)
+            focused = item;
+        added << item;
     }
-    m_headlines->addTopLevelItems(items);
-    QTreeWidgetItem *focused = nullptr;
-    for (int i = 0; i < rows; ++i) {
-        const CSearchHeadline *h = m_feed.items[std::size_t(i)].get();
-        if (selected.count(h))
-            items[i]->setSelected(true);
-        if (h == focus)
-            focused = items[i];
-    }
+    m_headlines->addTopLevelItems(added);
     m_headlines->setSortingEnabled(sorting);
     // The row that had or inherited the focus is selected, the first when
     // none did.
-    if (!focused && !items.isEmpty())
+    if (!focused && m_headlines->topLevelItemCount() > 0)
         focused = m_headlines->topLevelItem(0);
     if (focused)
         m_headlines->setCurrentItem(focused, 0, QItemSelectionModel::Select);
     m_refilling = false;
+    notePendingSelection();
     if (focused && inherited)
         showHeadline(focused, true);
 }
@@ -688,11 +775,11 @@ std::vector<CSearchHeadline *> CWnd_SearchFrame::chosenHeadlines() const
     return chosen;
 }
 
-void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
+void CWnd_SearchFrame::runHeadlineCommand(unsigned command, const std::vector<CSearchHeadline *> *given)
 {
     if (!m_headlines)
         return;
-    const std::vector<CSearchHeadline *> chosen = chosenHeadlines();
+    const std::vector<CSearchHeadline *> chosen = given ? *given : chosenHeadlines();
     switch (command) {
     case headlinecmd::MarkImportant:
     case headlinecmd::UnmarkImportant:
@@ -760,7 +847,7 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
             m_headlines->topLevelItem(i)->setSelected(!m_headlines->topLevelItem(i)->isSelected());
         break;
     case headlinecmd::SendLinks:
-        mailSelectedHeadlines();
+        mailHeadlines(chosen);
         break;
     case headlinecmd::CopyToContainer: {
         if (chosen.empty() || !m_copyHost)
@@ -822,26 +909,23 @@ void CWnd_SearchFrame::runHeadlineCommand(unsigned command)
     m_page->UpdateStatusText();
 }
 
-void CWnd_SearchFrame::mailSelectedHeadlines()
+void CWnd_SearchFrame::mailHeadlines(const std::vector<CSearchHeadline *> &chosen)
 {
     // Descriptions go in until the user says otherwise, for the run.
     static int includeDescription = 1;
     std::vector<HeadlineMailItem> items;
-    for (int i = 0; m_headlines && i < m_headlines->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = m_headlines->topLevelItem(i);
-        const int index = row->isSelected() ? resultIndexOf(row) : -1;
-        if (index < 0 || index >= int(m_feed.items.size()))
-            continue;
-        const CSearchHeadline &h = *m_feed.items[std::size_t(index)];
-        QString title = h.GetSummary(5);
+    for (const CSearchHeadline *h : chosen) {
+        QString title = h->GetSummary(5);
         DecodeHtmlEntities(title);
-        const QString &guid = h.texts[CRSS_Item::Guid];
+        const QString &guid = h->texts[CRSS_Item::Guid];
         const QString link
-            = h.link().isEmpty() && guid.startsWith(QLatin1String("http://")) ? guid : h.link();
+            = h->link().isEmpty() && guid.startsWith(QLatin1String("http://")) ? guid : h->link();
         // The feed is the last part of the headline's folder path.
-        const QString feed = h.location.section(QLatin1Char('\\'), -1);
-        items.push_back({ title, link, h.description(), feed, 1 });
+        const QString feed = h->location.section(QLatin1Char('\\'), -1);
+        items.push_back({ title, link, h->description(), feed, 1 });
     }
+    if (items.empty())
+        return;
     MailHeadlinesWithDialogs(this, items, &includeDescription,
         [](const QString &subject, const QString &text) { return SendMailAsync(subject, text, QString()); });
 }
@@ -857,9 +941,17 @@ void CWnd_SearchFrame::showHeadlineMenu(const QPoint &global)
         item->setSelected(true);
         m_headlines->setCurrentItem(item);
     }
-    std::vector<const CSearchHeadline *> chosen;
-    for (CSearchHeadline *h : chosenHeadlines())
-        chosen.push_back(h);
+    // On a row the menu works on it and the rest of the selection; on the
+    // background on every row, the last first.
+    std::vector<CSearchHeadline *> rows;
+    if (onItem) {
+        rows = chosenHeadlines();
+    } else {
+        for (int r = m_headlines->topLevelItemCount() - 1; r >= 0; --r)
+            if (CSearchHeadline *h = headlineOf(m_headlines->topLevelItem(r)))
+                rows.push_back(h);
+    }
+    const std::vector<const CSearchHeadline *> chosen(rows.begin(), rows.end());
     QMenu menu(this);
     QMenu *sub = nullptr;
     for (const headlines::MenuItem &entry : headlines::headlineMenu(chosen, onItem)) {
@@ -877,5 +969,5 @@ void CWnd_SearchFrame::showHeadlineMenu(const QPoint &global)
             menu.setDefaultAction(action);
     }
     if (QAction *chosenAction = menu.exec(global))
-        runHeadlineCommand(chosenAction->data().toUInt());
+        runHeadlineCommand(chosenAction->data().toUInt(), onItem ? nullptr : &rows);
 }

@@ -21,6 +21,7 @@ class ICopyHeadlinesHost;
 class CSearchTasksPane;
 class QLabel;
 class QTreeWidget;
+class QTimer;
 class QTreeWidgetItem;
 class QVBoxLayout;
 
@@ -48,8 +49,9 @@ public:
     // The selected headline's page under the list, or null.
     CSearchHeadlineView *headlineView() const { return m_headlineView; }
     CSearchFeed &feed() { return m_feed; }
-    // A headline command (headlinecmd) on the selection, focused first.
-    void runHeadlineCommand(unsigned command);
+    // A headline command (headlinecmd) on the headlines given, else on the
+    // selection, focused first.
+    void runHeadlineCommand(unsigned command, const std::vector<CSearchHeadline *> *given = nullptr);
     QString statusText() const;
 
     // ISearchPageView
@@ -103,10 +105,20 @@ private:
     // The row's headline as the page below; with markRead an unread one
     // becomes read.
     void showHeadline(QTreeWidgetItem *item, bool markRead);
-    void setHeadlineRow(QTreeWidgetItem *item, const CSearchHeadline &headline);
+    // A new row of the headline, and a row's texts, state picture, font
+    // and colour again where they changed; with a charset the location
+    // shows as "<charset>location".
+    void addHeadlineRow(QTreeWidgetItem *item, CSearchHeadline &headline);
+    void updateHeadlineRow(
+        QTreeWidgetItem *item, const CSearchHeadline &headline, const QString &charset = {});
+    // The selection as last reported, a change of it, and the report once
+    // it settled.
+    void notePendingSelection();
+    void headlineSelectionChanged();
+    void selectionSettled();
     std::vector<CSearchHeadline *> chosenHeadlines() const;
-    // The selected headlines through the mail dialogs.
-    void mailSelectedHeadlines();
+    // The headlines through the mail dialogs.
+    void mailHeadlines(const std::vector<CSearchHeadline *> &chosen);
     void showHeadlineMenu(const QPoint &global);
 
     const pf::ComPtr<CSearchPage> m_page;
@@ -121,6 +133,9 @@ private:
     // The colours as the rows were last made.
     HeadlineColours m_colours { 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu };
     CSearchHeadlineView *m_headlineView = nullptr;
+    QTimer *m_settle = nullptr;
+    const CSearchHeadline *m_pendingItem = nullptr;
+    int m_pendingCount = 0;
     std::shared_ptr<ICopyHeadlinesHost> m_copyHost;
     pf::shell::IdList m_copyRoot;
     CSearchFeed m_feed;

@@ -8,6 +8,7 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Options.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -206,7 +208,20 @@ bool CDP_Options_Extensions::OnInitDialog()
     extensions->addWidget(extensionsLabel);
     extensions->addWidget(m_extensions, 1);
     layout->addLayout(extensions, 1);
-    connect(m_viewers, &QListWidget::currentRowChanged, this, [this](int row) { showViewer(row); });
+    connect(m_viewers, &QListWidget::currentRowChanged, this, [this](int row) {
+        // A refused extension holds the user on its viewer until it is
+        // mended or cancelled.
+        if (m_editPending && row != m_shown) {
+            const QSignalBlocker still(m_viewers);
+            m_viewers->setCurrentRow(m_shown);
+            return;
+        }
+        showViewer(row);
+    });
+    connect(m_extensions->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (!m_reopening)
+            m_editPending = false;
+    });
     connect(m_extensions, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { edited(item); });
     LoadFromCopies();
     m_bReady = true;
@@ -272,8 +287,17 @@ void CDP_Options_Extensions::edited(QListWidgetItem *item)
     ViewerEntry &shown = m_copies->viewers[size_t(m_shown)];
     const int row = m_extensions->row(item);
     const QString before = row < shown.extensions.size() ? shown.extensions[row] : QString();
-    const auto reopen = [this, item] {
-        QTimer::singleShot(0, m_extensions, [this, item] { m_extensions->editItem(item); });
+    // The row is edited again once this edit has closed; by its row, as the
+    // list may change meanwhile.
+    const auto reopen = [this, row] {
+        m_editPending = m_reopening = true;
+        QTimer::singleShot(0, m_extensions, [this, row] {
+            m_reopening = false;
+            if (QListWidgetItem *again = m_extensions->item(row))
+                m_extensions->editItem(again);
+            else
+                m_editPending = false;
+        });
     };
     const auto restore = [this, item, &before] {
         m_filling = true;
@@ -330,6 +354,7 @@ void CDP_Options_Extensions::edited(QListWidgetItem *item)
             break;
         }
     }
+    m_editPending = false;
     m_filling = true;
     item->setText(extension);
     m_filling = false;

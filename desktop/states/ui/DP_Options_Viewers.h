@@ -79,4 +79,8 @@ private:
     QListWidget *m_extensions = nullptr;
     int m_shown = -1;
     bool m_filling = false;
+    // A refused extension is being edited again (the viewer stays), and
+    // its new edit is about to open.
+    bool m_editPending = false;
+    bool m_reopening = false;
 };

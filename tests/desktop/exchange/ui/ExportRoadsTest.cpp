@@ -326,6 +326,21 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
                         kinds->icon(image).convertToFormat(QImage::Format_ARGB32))
                         << row;
                 EXPECT_FALSE(child<QLabel>(sheet, CWP_E_11_ExpTotal::IDC_NOTHING)->isVisible());
+                // The counts keep 100 pixels each, centred; the name takes
+                // the rest at every width.
+                const QSize size = sheet.size();
+                for (const int wider : { 0, 240 }) {
+                    SCOPED_TRACE(wider);
+                    sheet.resize(size.width() + wider, size.height());
+                    EXPECT_TRUE(QTest::qWaitFor([&] {
+                        return list->columnWidth(0) == list->viewport()->width() - 200;
+                    })) << list->columnWidth(0)
+                        << " in " << list->viewport()->width();
+                    EXPECT_EQ(list->columnWidth(1), 100);
+                    EXPECT_EQ(list->columnWidth(2), 100);
+                }
+                EXPECT_EQ(list->headerItem()->textAlignment(2), int(Qt::AlignCenter));
+                sheet.resize(size);
                 shot(sheet, "export-summary.png");
             }
             // The cabinet page reached from the template page still has no Back.

@@ -13,6 +13,7 @@
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/CtrlTab2DDlgPage.h"
 #include "desktop/controls/MailSender.h"
+#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/search/SearchPage.h"
@@ -801,6 +802,32 @@ TEST(SearchHeadlineView, RowsMarksSelectionDeleteAndOpen)
     EXPECT_TRUE(mail[3].contains(QLatin1String("http://example.org/1")));
 }
 
+namespace {
+
+// Four unread headlines "A" .. "D", each with its own web link.
+QTreeWidget *searchFourHeadlines(Fixture &f)
+{
+    for (const char *title : { "A", "B", "C", "D" }) {
+        CSearchHeadline h;
+        h.title() = QString::fromLatin1(title);
+        h.link() = QStringLiteral("http://example.org/") + h.title();
+        const QString location = QStringLiteral("\\Feeds\\News");
+        f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
+    }
+    return f.searchHeadlines(QStringLiteral("x"));
+}
+
+QString readRows(const CWnd_SearchFrame &frame)
+{
+    QString read;
+    for (const auto &h : const_cast<CWnd_SearchFrame &>(frame).feed().items)
+        if (h->flags & kHeadlineRead)
+            read += h->title();
+    return read;
+}
+
+} // namespace
+
 // After a delete the focus goes to the next row below that stays, else to
 // the nearest above, and that headline shows; after a mark the focused row
 // keeps the focus and is not read again by it.
@@ -824,20 +851,15 @@ TEST(SearchHeadlineView, DeletingTheFocusedRowHandsTheFocusOnAndMarksKeepIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Fixture f;
-        for (const char *title : { "A", "B", "C", "D" }) {
-            CSearchHeadline h;
-            h.title() = QString::fromLatin1(title);
-            h.link() = QStringLiteral("http://example.org/") + h.title();
-            const QString location = QStringLiteral("\\Feeds\\News");
-            f.host.headlines.push_back(h.PackHeadline(QStringLiteral("utf-8"), &location));
-        }
-        QTreeWidget *list = f.searchHeadlines(QStringLiteral("x"));
+        QTreeWidget *list = searchFourHeadlines(f);
         ASSERT_TRUE(list);
         // The first row shows unread with the list: chosen after another.
         if (c.focus == 0)
             list->setCurrentItem(list->topLevelItem(3));
         list->setCurrentItem(list->topLevelItem(c.focus));
-        ASSERT_TRUE(f.frame->feed().items[std::size_t(c.focus)]->flags & kHeadlineRead) << "read when chosen";
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return f.frame->feed().items[std::size_t(c.focus)]->flags & kHeadlineRead;
+        })) << "read when chosen";
         list->clearSelection();
         for (int row : c.chosen)
             list->topLevelItem(row)->setSelected(true);
@@ -896,6 +918,184 @@ TEST(SearchHeadlineView, RowsTakeTheHeadlineColoursByState)
             EXPECT_EQ(brush.style(), Qt::NoBrush);
     }
     CWnd_SearchFrame::setHeadlineColoursHook({});
+}
+
+// The page below shows a row only once the selection settles on it (and
+// that reads it): rows passed on the way stay unread, and several rows
+// selected keep the last single one's page while the status line counts.
+TEST(SearchHeadlineView, ThePageFollowsTheSelectionOnceItSettles)
+{
+    const struct
+    {
+        const char *what;
+        int settled; // a row chosen and left to settle first, or -1
+        std::initializer_list<std::initializer_list<int>> steps; // selections, one after another
+        QString read; // once settled
+        QString status;
+    } cases[] = {
+        { "arrowing past a row", -1, { { 1 }, { 2 } }, "AC",
+            "Found 4 Headlines matching search criteria - 1 Headlines selected" },
+        { "a row passed on the way to all", -1, { { 3 }, { 0, 1, 2, 3 } }, "A",
+            "Found 4 Headlines matching search criteria - 4 Headlines selected" },
+        { "a row shown, then all", 3, { { 0, 1, 2, 3 } }, "AD",
+            "Found 4 Headlines matching search criteria - 4 Headlines selected" },
+        { "none", 3, { {} }, "AD", "Found 4 Headlines matching search criteria" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        QTreeWidget *list = searchFourHeadlines(f);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(readRows(*f.frame), QStringLiteral("A")) << "the first row shows with the list";
+        QString before = QStringLiteral("A");
+        if (c.settled >= 0) {
+            list->setCurrentItem(list->topLevelItem(c.settled), 0, QItemSelectionModel::ClearAndSelect);
+            before += list->topLevelItem(c.settled)->text(1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return readRows(*f.frame) == before; }));
+        }
+        for (const auto &rows : c.steps) {
+            list->clearSelection();
+            for (int row : rows) {
+                list->setCurrentItem(list->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+                list->topLevelItem(row)->setSelected(true);
+            }
+        }
+        EXPECT_EQ(readRows(*f.frame), before) << "nothing shows before the selection settles";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.frame->statusText() == c.status; }))
+            << f.frame->statusText().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readRows(*f.frame) == c.read; }))
+            << readRows(*f.frame).toStdString();
+    }
+}
+
+// A row's menu works on it and the rest of the selection; the background's
+// on every row, so its "Send Link(s) by mail" sends them all.
+TEST(SearchHeadlineView, TheRowMenuTakesTheSelectionTheBackgroundsEveryRow)
+{
+    const struct
+    {
+        const char *what;
+        bool onRow;
+        QStringList offered, mailed;
+    } cases[] = {
+        { "on a row", true,
+            { "&Open Headline Link", "&Go to Headline Location", "Mark as &Important", "Mark as &Unread",
+                "Mark &All as Read", "Mark A&ll as Unread", "&Send Link(s) by mail",
+                "&Copy To RSS Container...", "&Copy Headline Link To Clipboard", "&Delete", "Add",
+                "&Select" },
+            { "http://example.org/C" } },
+        { "on the background", false,
+            { "Mark &All as Read", "Mark A&ll as Unread", "&Select", "&Send Link(s) by mail" },
+            { "http://example.org/A", "http://example.org/B", "http://example.org/C",
+                "http://example.org/D" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        QTreeWidget *list = searchFourHeadlines(f);
+        ASSERT_TRUE(list);
+        list->setCurrentItem(list->topLevelItem(2), 0, QItemSelectionModel::ClearAndSelect);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readRows(*f.frame) == QLatin1String("AC"); }));
+        vrtest::TempDir mailDir;
+        vrtest::FakeMailProgram mailer(mailDir.path());
+        pf::ui::ModalResponderScope answers([&](const pf::ui::ModalRequest &request) {
+            request.dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+            return request.dialog->result();
+        });
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    offered << a->text();
+            for (QAction *a : menu->actions())
+                if (a->text() == QLatin1String("&Send Link(s) by mail"))
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
+        });
+        const QRect last = list->visualItemRect(list->topLevelItem(3));
+        const QPoint at = c.onRow ? list->visualItemRect(list->topLevelItem(2)).center()
+                                  : QPoint(last.center().x(), last.bottom() + 40);
+        emit list->customContextMenuRequested(at);
+        EXPECT_EQ(offered, c.offered);
+        WaitForMailWorkers();
+        const QStringList mail = mailer.arguments();
+        ASSERT_GE(mail.size(), 4);
+        for (const char *link : { "http://example.org/A", "http://example.org/B", "http://example.org/C",
+                 "http://example.org/D" })
+            EXPECT_EQ(mail.join(QLatin1Char('|')).contains(QLatin1String(link)), c.mailed.contains(link))
+                << link;
+    }
+}
+
+// Each row shows its state's picture, cut from the strip of states (the
+// empty result's row its own); marks and deletes rewrite the rows in place,
+// so the rows left keep their order and selection.
+TEST(SearchHeadlineView, StatePicturesAndRowsKeptInPlace)
+{
+    const QImage strip = BuiltInPictures::Bitmap(BuiltInPictures::headlineStatesId);
+    ASSERT_EQ(strip.size(), QSize(16 * BuiltInPictures::headlineStateCount, 16));
+    auto cell = [&](int image) { return strip.copy(image * 16, 0, 16, 16).pixel(6, 8); };
+    auto shown = [](QTreeWidgetItem *item) {
+        return item->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32).pixel(6, 8);
+    };
+    {
+        Fixture f;
+        QTreeWidget *list = f.searchHeadlines(QStringLiteral("nothing"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        EXPECT_EQ(shown(list->topLevelItem(0)), cell(3)) << "the empty result's row";
+        EXPECT_TRUE(list->topLevelItem(0)->text(0).isEmpty());
+    }
+    Fixture f;
+    QTreeWidget *list = searchFourHeadlines(f);
+    ASSERT_TRUE(list);
+    // Sorted by headline, last first: D C B A.
+    list->sortItems(1, Qt::DescendingOrder);
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < 4; ++i)
+        items << list->topLevelItem(i);
+    const struct
+    {
+        const char *what;
+        std::initializer_list<int> rows; // chosen, by row
+        unsigned command;
+        QString order; // the rows' headlines after
+        std::initializer_list<int> images; // each row's state picture
+    } cases[] = {
+        { "important", { 1 }, headlinecmd::MarkImportant, "DCBA", { 2, 4, 2, 1 } },
+        { "read", { 1, 2 }, headlinecmd::MarkRead, "DCBA", { 2, 5, 1, 1 } },
+        { "unread", { 3 }, headlinecmd::MarkUnread, "DCBA", { 2, 5, 1, 2 } },
+        // The focus goes on to A, which shows and is read.
+        { "delete", { 2 }, headlinecmd::Delete, "DCA", { 2, 5, 1 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        list->clearSelection();
+        for (int row : c.rows)
+            list->topLevelItem(row)->setSelected(true);
+        list->setCurrentItem(list->topLevelItem(*c.rows.begin()), 0, QItemSelectionModel::NoUpdate);
+        QSet<QTreeWidgetItem *> before;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            before << list->topLevelItem(i);
+        f.frame->runHeadlineCommand(c.command);
+        QString order;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = list->topLevelItem(i);
+            order += item->text(1);
+            EXPECT_TRUE(before.contains(item)) << "row " << i << " made again";
+            EXPECT_EQ(shown(item), cell(c.images.begin()[i])) << "row " << i;
+        }
+        EXPECT_EQ(order, c.order);
+        if (c.command != headlinecmd::Delete) {
+            for (int row : c.rows)
+                EXPECT_TRUE(list->topLevelItem(row)->isSelected()) << "row " << row << " stays selected";
+        }
+    }
+    EXPECT_TRUE(items.contains(list->topLevelItem(0)));
+    f.shoot("search-headline-states.png");
 }
 
 // The commands that lead out of the list: "Go to Headline Location" takes

@@ -9,6 +9,7 @@
 
 #include "desktop/controls/CtrlDropEdits.h"
 #include "desktop/states/ui/DP_Options_LoadSave.h"
+#include "desktop/states/ui/DP_Options_Viewers.h"
 #include "desktop/states/ui/DlgCleanupSystem.h"
 #include "desktop/states/ui/DlgCreateOptionSet.h"
 #include "desktop/states/ui/DlgInvalidState.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -297,5 +299,69 @@ TEST(LoadSavePage, ThePathShowsItsFolderIconAndIsTakenOnLeaving)
         host.resize(600, 300);
         page->resize(600, 300);
         host.grab().save(shots + QStringLiteral("/load-save-page.png"));
+    }
+}
+
+// An extension the page refuses holds the user on its viewer while it is
+// edited again: choosing another viewer keeps the shown one until the text
+// is mended or the edit cancelled; an accepted text lets the viewer go.
+TEST(ExtensionsPage, ARefusedExtensionHoldsTheUserOnItsViewer)
+{
+    const struct
+    {
+        const char *what;
+        QString typed;
+        int answer; // to the question of moving it from the other viewer
+        bool held;
+        QString firstShown; // the first row once the viewers were switched
+    } cases[] = {
+        { "a refused character", QStringLiteral(".pdf"), 0, true, QStringLiteral("htm") },
+        { "already this viewer's", QStringLiteral("HTM"), 0, true, QStringLiteral("htm") },
+        { "the other's, not moved", QStringLiteral("txt"), pf::ui::IDNO, true, QStringLiteral("htm") },
+        { "the other's, moved", QStringLiteral("txt"), pf::ui::IDYES, false, QString() },
+        { "a new one", QStringLiteral("pdf"), 0, false, QStringLiteral("txt") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewerValues copies;
+        copies.viewers = { { 1, QStringLiteral("Web"), QString(), { QStringLiteral("htm") } },
+            { 2, QStringLiteral("Text"), QString(), { QStringLiteral("txt") } } };
+        RecordingPrompts prompts;
+        prompts.answer(QStringLiteral("Would you like"), c.answer);
+        QWidget host;
+        auto *page = new CDP_Options_Extensions(&copies, prompts);
+        ASSERT_TRUE(page->ActivatePage(&host, nullptr));
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        auto *viewers = page->findChild<QListWidget *>(QStringLiteral("4643"));
+        auto *extensions = page->findChild<QListWidget *>(QStringLiteral("4644"));
+        ASSERT_TRUE(viewers && extensions);
+        ASSERT_EQ(viewers->currentRow(), 0);
+        const auto editing = [&] {
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return editor && editor->parentWidget() == extensions->viewport();
+        };
+        QListWidgetItem *fresh = extensions->item(extensions->count() - 1);
+        extensions->setCurrentItem(fresh);
+        fresh->setText(c.typed);
+        EXPECT_EQ(prompts.texts().size(), c.answer || c.held ? 1 : 0);
+        if (c.held) {
+            ASSERT_TRUE(QTest::qWaitFor(editing)) << "edited again";
+        }
+        viewers->setCurrentRow(1);
+        EXPECT_EQ(viewers->currentRow(), c.held ? 0 : 1);
+        EXPECT_EQ(extensions->item(0)->text(), c.firstShown);
+        if (!c.held)
+            continue;
+        // Escape ends the edit: the viewer may go now.
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editing(); }));
+        viewers->setCurrentRow(1);
+        EXPECT_EQ(viewers->currentRow(), 1);
+        EXPECT_EQ(copies.viewers[0].extensions, QStringList { QStringLiteral("htm") })
+            << "nothing refused kept";
     }
 }
