@@ -369,7 +369,7 @@ void CMainFrame::OnUpdateCommand(u32 id, bool *enabled, bool *checked)
     default:
         break;
     }
-    if (id <= 40959 && m_tree)
+    if (id < avcmd::FILE_INSERT_POINT && m_tree)
         m_tree->OnUpdateCommand(id, enabled, checked);
 }
 

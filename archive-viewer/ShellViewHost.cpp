@@ -1,6 +1,7 @@
 #include "archive-viewer/ShellViewHost.h"
 
 #include "archive-viewer/ArchiveFolderTree.h"
+#include "archive-viewer/ViewerCommands.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,7 +13,7 @@
 CShellViewHost::CShellViewHost(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QString::number(59648));
+    setObjectName(QString::number(avctl::VIEW_HOST));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);

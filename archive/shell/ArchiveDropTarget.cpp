@@ -300,16 +300,16 @@ HResult CArchiveDropTarget::Drop(IDataObject *data, u32 keyState, QPoint screen,
     }
     if (m_keyState & MK_RBUTTON) {
         // Menu 132.
-        constexpr u32 kMoveHere = 40025, kCopyHere = 40026, kCancel = 1007;
+        constexpr u32 kCancel = 1007;
         ui::Menu menu;
-        menu.append(ui::mf::STRING, kMoveHere, loadString(IDS_DROP_MOVE_HERE));
-        menu.append(ui::mf::STRING, kCopyHere, loadString(IDS_DROP_COPY_HERE));
+        menu.append(ui::mf::STRING, kDropMoveHere, loadString(IDS_DROP_MOVE_HERE));
+        menu.append(ui::mf::STRING, kDropCopyHere, loadString(IDS_DROP_COPY_HERE));
         menu.appendSeparator();
         menu.append(ui::mf::STRING, kCancel, loadString(IDS_BUTTON_CANCEL));
         if (*effect == DROPEFFECT_COPY)
-            menu.setDefaultItem(kCopyHere);
+            menu.setDefaultItem(kDropCopyHere);
         else if (*effect == DROPEFFECT_MOVE)
-            menu.setDefaultItem(kMoveHere);
+            menu.setDefaultItem(kDropMoveHere);
         else {
             *effect = DROPEFFECT_NONE;
             m_data = nullptr;
@@ -317,9 +317,9 @@ HResult CArchiveDropTarget::Drop(IDataObject *data, u32 keyState, QPoint screen,
         }
         const u32 chosen = ui::trackPopupMenu(
             menu, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON, screen.x(), screen.y(), m_window);
-        if (chosen == kMoveHere)
+        if (chosen == kDropMoveHere)
             *effect = DROPEFFECT_MOVE;
-        else if (chosen == kCopyHere)
+        else if (chosen == kDropCopyHere)
             *effect = DROPEFFECT_COPY;
         else {
             *effect = DROPEFFECT_NONE;

@@ -50,6 +50,9 @@ int GetArchiveTypeFromPath(const QString &path);
 // Whether the type is read with the ZIP class (ZIP, JAR, EAR, WAR).
 bool IsZipFamily(int type);
 
+// The items of the menu a right-button drop on an archive shows.
+inline constexpr pf::u32 kDropMoveHere = 40025, kDropCopyHere = 40026;
+
 // "0 bytes", else floor(size / 1024) + 1 grouped with " KB"; writes at most
 // size - 1 characters and a terminator; nothing for a null or empty buffer.
 void FormatSizeText(pf::u32 high, pf::u32 low, char *buffer, int size);

@@ -7,6 +7,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/toolbars/ui/MainFrameBars.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/bars/ui/LookStyle.h"
 #include "platform/ui/strings/StringTable.h"
 #include "platform/web/WebView.h"
@@ -29,7 +30,7 @@ CZR_MainFrame::CZR_MainFrame(CDesktopApp *app, QWidget *parent)
     pf::web::prepareWindowForPages(this);
     setWindowTitle(QStringLiteral("Velunor Desktop"));
     auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("59393")); // 0xE801
+    status->setObjectName(QString::number(pf::ui::wid::StatusBar));
     status->setMinimumHeight(20);
     setStatusBar(status);
     m_statusParts = std::make_unique<CStatusBarParts>(status);
@@ -54,7 +55,7 @@ bool CZR_MainFrame::SetDesktopView(QWidget *view)
 {
     m_desktopView = view;
     if (view) {
-        view->setObjectName(QStringLiteral("59648")); // 0xE900, the first pane
+        view->setObjectName(QString::number(pf::ui::wid::FirstPane));
         setCentralWidget(view);
     }
     return true;

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The program's splitter cursors.
+constexpr int kSplitBothCursor = 30979, kSplitHorizontalCursor = 30980, kSplitVerticalCursor = 30981;
+
 int rowOf(int cell)
 {
     return cell / 2;
@@ -762,11 +765,11 @@ void CCtrlSplitter::resizeEvent(QResizeEvent *)
 void CCtrlSplitter::setHitCursor(int code)
 {
     if (code >= hitBarTop && code <= hitBarFullV)
-        setCursor(programCursor(30980, Qt::SizeHorCursor));
+        setCursor(programCursor(kSplitHorizontalCursor, Qt::SizeHorCursor));
     else if (code >= hitBarLeft && code <= hitBarFullH)
-        setCursor(programCursor(30981, Qt::SizeVerCursor));
+        setCursor(programCursor(kSplitVerticalCursor, Qt::SizeVerCursor));
     else if (code == hitBarCross)
-        setCursor(programCursor(30979, Qt::SizeAllCursor));
+        setCursor(programCursor(kSplitBothCursor, Qt::SizeAllCursor));
     else if (m_dragging)
         setCursor(programCursor(131, Qt::DragMoveCursor));
     else

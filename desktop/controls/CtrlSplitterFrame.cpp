@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+// The frame menu's Redock command.
+static constexpr int kRedockCommand = 57344;
+
 CCtrlSplitterFrame::CCtrlSplitterFrame(CCtrlSplitter *splitter, int cell)
     : QWidget(splitter, Qt::Tool)
     , m_splitter(splitter)
@@ -131,7 +134,7 @@ void CCtrlSplitterFrame::contextMenuEvent(QContextMenuEvent *event)
         return;
     QMenu menu(this);
     QAction *redock = menu.addAction(QStringLiteral("Redock"));
-    redock->setObjectName(QStringLiteral("57344"));
+    redock->setObjectName(QString::number(kRedockCommand));
     if (menu.exec(event->globalPos()) == redock)
         Redock();
 }

@@ -51,15 +51,20 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 // The panel commands the focused (else the active) panel answers.
 bool isPanelStateCommand(unsigned id)
 {
-    return id == ID_FOLDER_UP || id == ID_REFRESH_TV_LV || inRange(id, 34567, 34572)
-        || inRange(id, 34574, 34579) || id == ID_WEB_MODE || inRange(id, 34585, 34588)
-        || inRange(id, 34591, 34605) || id == ID_SELECT_ROOT_FOLDER || inRange(id, 34609, 34619)
-        || inRange(id, 34622, 34626) || id == ID_CLEAR_PREVIEWER || id == ID_SHOW_RSS_PROPERTIES
-        || id == ID_SEND_RSS_LINKS || inRange(id, 34645, 34660) || id == ID_CHANGE_TO_FILTER_SUBMENU
-        || id == ID_SELECT_FILTER_SUBMENU || id == ID_CHANGE_TO_FILTER_GROUP_SUBMENU
-        || inRange(id, 39383, 39385) || inRange(id, 34741, 34781) || inRange(id, 34809, 34936)
-        || inRange(id, 35065, 37300)
-        || inRange(id, 37621, 38026)
+    return id == ID_FOLDER_UP || id == ID_REFRESH_TV_LV || inRange(id, ID_CUT, ID_FIND)
+        || inRange(id, ID_VIEW_TYPE, ID_VIEW_DETAILS) || id == ID_WEB_MODE
+        || inRange(id, ID_SECTION_HOME, ID_FILTERS) || inRange(id, ID_NEW_CABINET, ID_MOVE_DRAWER_FORWARDS)
+        || id == ID_SELECT_ROOT_FOLDER || inRange(id, ID_FILTERS_ENABLE, ID_CUSTOMIZE_FILTER)
+        || inRange(id, ID_CUSTOMIZE_SKIN, ID_VIEW_FILE) || id == ID_CLEAR_PREVIEWER
+        || id == ID_SHOW_RSS_PROPERTIES || id == ID_SEND_RSS_LINKS
+        || inRange(id, ID_PAGE_TABS_ENABLE_DISABLE, ID_CLOSE_ALL_PAGE_TABS_IN_PANEL)
+        || id == ID_CHANGE_TO_FILTER_SUBMENU || id == ID_SELECT_FILTER_SUBMENU
+        || id == ID_CHANGE_TO_FILTER_GROUP_SUBMENU
+        || inRange(id, ID_SELECT_PAGE_TAB_SUBMENU, ID_LOGOUT_SUBMENU)
+        || inRange(id, ID_FEED_COMMAND_FIRST, ID_FEED_COMMAND_LAST)
+        || inRange(id, ID_CABINET_FIRST, ID_CABINET_LAST)
+        || inRange(id, ID_DRAWER_FIRST, ID_OTHER_SECTION_LAST)
+        || inRange(id, ID_WEB_BACK, ID_HISTORY_STEP_LAST)
         // Internet Home and the links folder: the panel greys them while
         // they cannot be carried out.
         || id == ID_INTERNET_HOME || id == ID_VELUNOR_BOOKMARK;
@@ -68,7 +73,7 @@ bool isPanelStateCommand(unsigned id)
 // The three mail commands, built with their dialogs and the mail sender.
 bool isMailCommand(unsigned id)
 {
-    return inRange(id, 34613, 34615);
+    return inRange(id, ID_SEND_SECTION_LINK_BY_MAIL, ID_SEND_ALL_CABINET_LINKS_BY_MAIL);
 }
 
 constexpr unsigned styleDisabled = 0x40000;
@@ -150,15 +155,16 @@ void CZRO_DesktopManager::OnUpdateCommandUI(unsigned id, unsigned style, bool *e
     default:
         break;
     }
-    if (inRange(id, 33413, 33476))
+    if (inRange(id, ID_RECENT_DESKTOP_FIRST, ID_RECENT_DESKTOP_LAST))
         return set(!(style & styleDisabled), (style & styleCheckable) && (style & styleChecked));
-    if (inRange(id, 33733, 33741)) {
+    if (inRange(id, ID_PANE_HIDE_FIRST, ID_PANE_HIDE_LAST)) {
         // The last view stays in the desktop view.
-        const int cell = int(id - 33733);
+        const int cell = int(id - ID_PANE_HIDE_FIRST);
         return set(cell < 4 && m_paneLayout.m_paneTable[cell].occupied()
             && m_paneLayout.m_paneTable.OccupiedCount() >= 2);
     }
-    if (inRange(id, 34782, 34808) || inRange(id, 38410, 38537))
+    if (inRange(id, ID_FIND_EXTENSION_FIRST, ID_FIND_EXTENSION_LAST)
+        || inRange(id, ID_PANEL_RESERVED_FIRST, ID_PANEL_RESERVED_LAST))
         return set(false);
     if (isPanelStateCommand(id)) {
         CZR_PanelApp *panel = m_commandSupport.commandPanel();
@@ -178,7 +184,7 @@ QString CDesktopCommandSupport::GetCommandText(unsigned id) const
         const CZRO_BaseObject *child = parent ? parent->GetChildAt(index) : nullptr;
         return child ? child->GetDescription() : QString();
     };
-    if (inRange(id, 32996, 33123)) {
+    if (inRange(id, ID_STATE_FIRST, ID_STATE_LAST)) {
         const CZRO_DesktopState *state = m_dm.managers().stateManager()
             ? m_dm.managers().stateManager()->FindStateByCommand(id)
             : nullptr;
@@ -187,13 +193,13 @@ QString CDesktopCommandSupport::GetCommandText(unsigned id) const
     // A command greyed for good says why.
     if (const QString why = CZR_PanelApp::UnavailableReason(id); !why.isEmpty())
         return why;
-    if (inRange(id, 36119, 36246))
-        return childDescription(m_dm.GetCabinetManager(), int(id - 36119));
-    if (inRange(id, 34809, 34936))
-        return childDescription(m_dm.GetCabinetManager(), int(id - 34809));
-    if (inRange(id, 34937, 35064))
-        return childDescription(m_dm.managers().skinManager(), int(id - 34937));
-    if (inRange(id, 35065, 37620)) {
+    if (inRange(id, ID_OTHER_CABINET_FIRST, ID_OTHER_CABINET_LAST))
+        return childDescription(m_dm.GetCabinetManager(), int(id - ID_OTHER_CABINET_FIRST));
+    if (inRange(id, ID_CABINET_FIRST, ID_CABINET_LAST))
+        return childDescription(m_dm.GetCabinetManager(), int(id - ID_CABINET_FIRST));
+    if (inRange(id, ID_SKIN_FIRST, ID_SKIN_LAST))
+        return childDescription(m_dm.managers().skinManager(), int(id - ID_SKIN_FIRST));
+    if (inRange(id, ID_DRAWER_FIRST, ID_FILTER_GROUP_CHOICE_LAST)) {
         const CZR_PanelApp *panel = commandPanel();
         return panel ? panel->GetCommandText(id) : QString();
     }
@@ -205,7 +211,7 @@ QString CDesktopCommandSupport::GetCommandText(unsigned id) const
 bool CDesktopCommandSupport::GetStateCommandText(unsigned id, bool prefix, QString *text) const
 {
     text->clear();
-    if (inRange(id, 32996, 33123)) {
+    if (inRange(id, ID_STATE_FIRST, ID_STATE_LAST)) {
         // The state's name, with the prefix as State "name" (what a key
         // is assigned to on the pages).
         const CZRO_DesktopState *state = m_dm.managers().stateManager()
@@ -228,7 +234,7 @@ void CDesktopCommandSupport::FillFindMenu(pf::ui::Menu *menu)
     menu->clear();
     // Both commands have no meaning here (no system search dialogs, no
     // Find extensions): they show, disabled.
-    for (const unsigned id : { 34566u, 32822u }) {
+    for (const unsigned id : { ID_FIND_FILES_OR_FOLDERS, ID_FIND_COMPUTER }) {
         QString name;
         GetCommandName(id, name, false);
         menu->append(mf::STRING | mf::GRAYED, id, name);
@@ -275,7 +281,9 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         // The application's recent desktops in the placeholder's place.
         const int pos = menu->positionOf(placeholder);
         pf::ui::Menu recent;
-        if (pos < 0 || !m_dm.wiring().application().buildRecentDesktops(&recent, 33413, 33476))
+        if (pos < 0
+            || !m_dm.wiring().application().buildRecentDesktops(
+                &recent, ID_RECENT_DESKTOP_FIRST, ID_RECENT_DESKTOP_LAST))
             return false;
         menu->deleteAt(pos);
         for (int i = recent.count() - 1; i >= 0; --i) {
@@ -290,7 +298,7 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         if (pos < 0 || !m_dm.managers().stateManager())
             return false;
         menu->deleteAt(pos);
-        return m_dm.managers().stateManager()->FillStatesMenu(menu, 32996, 33123, true, pos);
+        return m_dm.managers().stateManager()->FillStatesMenu(menu, ID_STATE_FIRST, ID_STATE_LAST, true, pos);
     }
     if (placeholder == ID_HISTORY_BACK_DUMMY || placeholder == ID_HISTORY_FORWARD_DUMMY)
         return m_dm.managers().stateHistory()
@@ -315,7 +323,7 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         return true;
     }
     if (placeholder == ID_PREVIEW_DUMMY) {
-        FillPreviewMenu(menu, 37621, 37770);
+        FillPreviewMenu(menu, ID_WEB_BACK, ID_PREVIEWER_COMMAND_LAST);
         return true;
     }
     const bool activeOnly = placeholder == ID_SELECT_DRAWER_DUMMY;
@@ -642,7 +650,8 @@ namespace {
 // filters, states, page tabs, logins).
 bool isListPlaceholder(unsigned id)
 {
-    return inRange(id, 38907, 38929) || inRange(id, 38934, 39186);
+    return inRange(id, ID_LOGIN_DUMMY, ID_CHANGE_TO_FILTER_GROUP_DUMMY)
+        || inRange(id, ID_SECTIONS_PLACEHOLDER_FIRST, ID_FILTER_GROUP_PLACEHOLDER_LAST);
 }
 
 // Fills the generated lists of a menu before it shows, as the program's own

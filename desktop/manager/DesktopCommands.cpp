@@ -62,18 +62,21 @@ bool inRange(unsigned id, unsigned first, unsigned last)
 }
 
 constexpr unsigned wizardMarker = 0xFEFEFEFE;
+// The ids a shell browser keeps for its own menu items.
+constexpr unsigned kBrowserMenuFirst = 0xA000, kBrowserMenuLast = 0xBF00;
 
 bool isToolbarRange(unsigned id)
 {
-    return id == ID_BAR_LABELS || id == ID_BAR_MENU_BAR || inRange(id, 32831, 32842)
-        || id == ID_OPEN_USER_MENU_ITEM || inRange(id, 32868, 32995) || inRange(id, 33124, 33379);
+    return id == ID_BAR_LABELS || id == ID_BAR_MENU_BAR || inRange(id, ID_BAR_SHORTCUT, ID_BAR_GO_BUTTON)
+        || id == ID_OPEN_USER_MENU_ITEM || inRange(id, ID_USER_COMMAND_FIRST, ID_USER_COMMAND_LAST)
+        || inRange(id, ID_USER_TOOLBAR_COMMAND_FIRST, ID_USER_TOOLBAR_COMMAND_LAST);
 }
 
 // Ids of 32768..33880 that no row names.
 bool isUnnamed(unsigned id)
 {
     return id == 32786 || id == 32787 || inRange(id, 32799, 32802) || inRange(id, 32852, 32856) || id == 32861
-        || id == 32867 || inRange(id, 33380, 33412);
+        || id == ID_DISCONNECT || inRange(id, ID_DESKTOP_RESERVED_FIRST, ID_DESKTOP_RESERVED_LAST);
 }
 
 // The manager windows: the object selected, the tabs, whether the
@@ -119,7 +122,8 @@ CManagerObject *CDesktopCommandSupport::standInManagerOf(unsigned id) const
         return m_dm.managers().loginManager();
     if (id == ID_ZOZ_IVURAVO)
         return m_dm.managers().rssManager();
-    if (id == ID_POPUP_MANAGER || inRange(id, 32863, 32866) || inRange(id, 34613, 34615))
+    if (id == ID_POPUP_MANAGER || inRange(id, ID_NEW_WEB_POPUP_WINDOW, ID_CONNECT)
+        || inRange(id, ID_SEND_SECTION_LINK_BY_MAIL, ID_SEND_ALL_CABINET_LINKS_BY_MAIL))
         return m_dm.managers().popupManager();
     // Exchange.
     if (id == ID_EXPORT_IMPORT_MANAGER || id == ID_EXPORT_WIZARD || id == ID_IMPORT_WIZARD
@@ -406,22 +410,22 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         m_addressBar.OnNewWebPopupWindow();
         return true;
     }
-    if (inRange(id, 32768, 33880)) {
+    if (inRange(id, ID_EXIT_VELUNOR_DESKTOP, ID_PANE_LAST)) {
         if (isUnnamed(id))
             return false;
         if (isToolbarRange(id))
             return m_managers.m_toolbarManager && m_managers.m_toolbarManager->OnBarCommand(id) >= 0;
-        if (inRange(id, 32996, 33123))
+        if (inRange(id, ID_STATE_FIRST, ID_STATE_LAST))
             return OnStateCommand(id);
-        if (inRange(id, 33413, 33476)) {
-            application.openRecentDesktop(int(id - 33413));
+        if (inRange(id, ID_RECENT_DESKTOP_FIRST, ID_RECENT_DESKTOP_LAST)) {
+            application.openRecentDesktop(int(id - ID_RECENT_DESKTOP_FIRST));
             return true;
         }
-        if (inRange(id, 33477, 33732))
+        if (inRange(id, ID_STATE_HISTORY_FIRST, ID_STATE_HISTORY_LAST))
             return OnStateCommand(id);
         if (id == ID_CLEAR_HISTORY || id == ID_NEW_STATE || id == ID_DESKTOP_BACK || id == ID_DESKTOP_FORWARD)
             return OnStateCommand(id);
-        if (inRange(id, 33733, 33880)) {
+        if (inRange(id, ID_PANE_HIDE_FIRST, ID_PANE_LAST)) {
             OnPaneCommand(id);
             return true;
         }
@@ -623,7 +627,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         }
         return false;
     }
-    if (inRange(id, 34561, 38282)) {
+    if (inRange(id, ID_FOLDER_UP, ID_LOGOUT_LAST)) {
         if (id == ID_VIEW_TYPE) {
             // A merged shell view steps through its own view modes.
             if (m_managers.m_toolbarManager && m_managers.m_toolbarManager->CycleShellViewMode())
@@ -631,7 +635,7 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
             CZR_PanelApp *panel = m_commandSupport.commandPanel();
             return panel && panel->OnCommand(id, code);
         }
-        if (inRange(id, 34782, 34808)) {
+        if (inRange(id, ID_FIND_EXTENSION_FIRST, ID_FIND_EXTENSION_LAST)) {
             // The Find-extension list stays empty: no shell extensions here.
             return false;
         }
@@ -655,13 +659,13 @@ bool CZRO_DesktopManager::OnCommand(unsigned id, unsigned code)
         panel->OnMenuClosed();
         return true;
     }
-    if (inRange(id, 38410, 38537))
+    if (inRange(id, ID_PANEL_RESERVED_FIRST, ID_PANEL_RESERVED_LAST))
         return false;
     // The selection's shell menu the Toolbar Manager shows has its own ids.
     if (CZRO_ToolbarManager *bars = m_managers.m_toolbarManager; bars && bars->shellMenus().shellFileMenu()
         && inRange(id, bars->shellMenus().shellIdFirst(), bars->shellMenus().shellIdLast()))
         return bars->InvokeShellFileCommand(id);
-    if (id < 0x8000 || inRange(id, 40960, 48896)) {
+    if (id < 0x8000 || inRange(id, kBrowserMenuFirst, kBrowserMenuLast)) {
         CZR_PanelApp *panel = GetActivePanel();
         return panel && panel->OnCommand(id, code);
     }

@@ -6,6 +6,7 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/manager/DesktopToolbarContent.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
@@ -21,11 +22,11 @@
 
 namespace {
 
-constexpr unsigned firstHide = 33733;
-constexpr unsigned firstAdd = 33742;
-constexpr unsigned firstChange = 33807;
-constexpr unsigned firstExpand = 33872;
-constexpr unsigned lastPaneCommand = 33880;
+constexpr unsigned firstHide = ID_PANE_HIDE_FIRST;
+constexpr unsigned firstAdd = ID_PANE_ADD_FIRST;
+constexpr unsigned firstChange = ID_PANE_CHANGE_FIRST;
+constexpr unsigned firstExpand = ID_PANE_EXPAND_FIRST;
+constexpr unsigned lastPaneCommand = ID_PANE_LAST;
 constexpr int layoutNotice = 0x50000;
 constexpr int LT = CDesktopPaneTable::LeftTop, RT = CDesktopPaneTable::RightTop,
               LB = CDesktopPaneTable::LeftBottom, RB = CDesktopPaneTable::RightBottom;

@@ -17,6 +17,7 @@
 #include "desktop/search/ZRO_FilterManager.h"
 #include "desktop/states/ZRO_StateHistory.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/bars/ToolBar.h"
 
 #include <QFileInfo>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int listPane = 0xA000;
-constexpr int menuBarId = 59398;
+constexpr int menuBarId = pf::ui::wid::MenuBar;
 
 const CZRO_BaseObject *childByGuid(const CZRO_BaseObject *parent, const CGuid &guid)
 {

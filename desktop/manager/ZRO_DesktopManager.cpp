@@ -1020,7 +1020,7 @@ void CDesktopCommandSupport::NotifyPopupMenu(bool open)
 
 bool CDesktopKeys::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
 {
-    if (cmd >= 32996 && cmd <= 33123) {
+    if (cmd >= ID_STATE_FIRST && cmd <= ID_STATE_LAST) {
         if (m_dm.managers().stateManager()
             && m_dm.managers().stateManager()->RemoveStateShortcut(fVirt, key, cmd))
             return true;
@@ -1028,7 +1028,7 @@ bool CDesktopKeys::ReleaseKeyBinding(pf::u8 fVirt, pf::u16 key, pf::u16 cmd)
         m_hotkeys.RemoveShortcut(fVirt, key, cmd);
         return true;
     }
-    if (cmd >= 32868 && cmd <= 32995)
+    if (cmd >= ID_USER_COMMAND_FIRST && cmd <= ID_USER_COMMAND_LAST)
         return false;
     return m_hotkeys.RemoveShortcut(fVirt, key, cmd);
 }

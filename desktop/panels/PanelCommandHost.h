@@ -8,6 +8,7 @@
 //
 // Threading: the main thread only.
 
+#include "commands/CommandIds.h"
 #include "desktop/content/ZR_LinkLibraryHost.h"
 #include "desktop/objects/MessageDialogs.h"
 #include "interfaces/ILinkItemAccess.h"
@@ -39,8 +40,8 @@ class Menu;
 }
 
 // The "Login" and "Logout" menus' command ids.
-inline constexpr unsigned kFirstLoginCommand = 38219, kLastLoginCommand = 38250;
-inline constexpr unsigned kFirstLogoutCommand = 38251, kLastLogoutCommand = 38282;
+inline constexpr unsigned kFirstLoginCommand = ID_LOGIN_FIRST, kLastLoginCommand = ID_LOGIN_LAST;
+inline constexpr unsigned kFirstLogoutCommand = ID_LOGOUT_FIRST, kLastLogoutCommand = ID_LOGOUT_LAST;
 
 class IPanelCommandHost
 {

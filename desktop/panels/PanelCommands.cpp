@@ -73,7 +73,7 @@ bool isManagerCommand(unsigned id)
 // dialog): disabled, refused.
 bool isWithoutMeaning(unsigned id)
 {
-    return inRange(id, 34564, 34566) || id == ID_FIND;
+    return inRange(id, ID_MAP_NETWORK_DRIVE, ID_FIND_FILES_OR_FOLDERS) || id == ID_FIND;
 }
 
 struct Verb
@@ -548,28 +548,28 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
 {
     IPanelCommandHost *h = host();
     *handled = true;
-    if (inRange(id, 34741, 34781)) {
+    if (inRange(id, ID_FEED_COMMAND_FIRST, ID_FEED_COMMAND_LAST)) {
         if (m_activeView)
-            m_activeView->RunFeedCommand(id - 34741, lParam);
+            m_activeView->RunFeedCommand(id - ID_FEED_COMMAND_FIRST, lParam);
         return true;
     }
-    if (inRange(id, 34809, 34936)) {
+    if (inRange(id, ID_CABINET_FIRST, ID_CABINET_LAST)) {
         if (h && h->isEngineBusy()) {
             // Run once the engine's jobs have ended, not reposted in a loop.
-            h->whenEngineIdle([this, id] { showCabinetAt(int(id - 34809), -1, -1); });
+            h->whenEngineIdle([this, id] { showCabinetAt(int(id - ID_CABINET_FIRST), -1, -1); });
             return true;
         }
-        return showCabinetAt(int(id - 34809), -1, -1);
+        return showCabinetAt(int(id - ID_CABINET_FIRST), -1, -1);
     }
-    if (inRange(id, 36119, 36246))
-        return showCabinetAt(int(id - 36119), -1, -1);
-    if (inRange(id, 35065, 35094)) {
+    if (inRange(id, ID_OTHER_CABINET_FIRST, ID_OTHER_CABINET_LAST))
+        return showCabinetAt(int(id - ID_OTHER_CABINET_FIRST), -1, -1);
+    if (inRange(id, ID_DRAWER_FIRST, ID_DRAWER_LAST)) {
         CPanelTabsModel *tabs = m_activePane == TreePane ? m_treeTabs : m_listTabs;
-        tabs->SelectRow(int(id - 35065));
+        tabs->SelectRow(int(id - ID_DRAWER_FIRST));
         return true;
     }
-    if (inRange(id, 36247, 36276)) {
-        const int row = int(id - 36247);
+    if (inRange(id, ID_OTHER_DRAWER_FIRST, ID_OTHER_DRAWER_LAST)) {
+        const int row = int(id - ID_OTHER_DRAWER_FIRST);
         if (m_menu.cabinet && m_menu.cabinet != m_cabinet) {
             ShowCabinet(m_menu.cabinet, row, 0);
             return true;
@@ -577,35 +577,35 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
         (m_activePane == TreePane ? m_treeTabs : m_listTabs)->SelectRow(row);
         return true;
     }
-    if (inRange(id, 35095, 36118)) {
-        selectSectionByNumber(m_cabinet, int(id - 35095));
+    if (inRange(id, ID_SECTION_FIRST, ID_SECTION_LAST)) {
+        selectSectionByNumber(m_cabinet, int(id - ID_SECTION_FIRST));
         return true;
     }
-    if (inRange(id, 36277, 37300)) {
-        selectSectionByNumber(m_menu.cabinet ? m_menu.cabinet : m_cabinet, int(id - 36277));
+    if (inRange(id, ID_OTHER_SECTION_FIRST, ID_OTHER_SECTION_LAST)) {
+        selectSectionByNumber(m_menu.cabinet ? m_menu.cabinet : m_cabinet, int(id - ID_OTHER_SECTION_FIRST));
         return true;
     }
-    if (inRange(id, 37621, 37770))
+    if (inRange(id, ID_WEB_BACK, ID_PREVIEWER_COMMAND_LAST))
         return RunWebCommand(int(id));
-    if (inRange(id, 37771, 38026)) {
+    if (inRange(id, ID_HISTORY_STEP_FIRST, ID_HISTORY_STEP_LAST)) {
         // A step of the web history list last filled (back or forward).
         IPreviewer *target = FocusedItemPreviewer(true);
         if (!target)
             return false;
-        const int steps = int(id) - 37770;
+        const int steps = int(id) - (ID_HISTORY_STEP_FIRST - 1);
         previewer_ops::GoHistory(target, m_menu.historyKind == 2 ? steps : -steps);
         return true;
     }
-    if (inRange(id, 38028, 38154)) {
+    if (inRange(id, ID_ENCODING_FIRST, ID_ENCODING_LAST)) {
         IPreviewer *target = FocusedItemPreviewer(true);
         if (!target)
             return false;
-        previewer_ops::RunEncoding(target, int(id) - 38027);
+        previewer_ops::RunEncoding(target, int(id) - (ID_ENCODING_FIRST - 1));
         return true;
     }
-    if (inRange(id, 38155, 38218)) {
+    if (inRange(id, ID_PAGE_TAB_FIRST, ID_PAGE_TAB_LAST)) {
         // The page list: the page of that number is chosen.
-        const int page = int(id - 38155);
+        const int page = int(id - ID_PAGE_TAB_FIRST);
         if (contextPane() == PreviewPane) {
             if (m_previewPageBar && page < int(m_previewPages.size()))
                 m_previewPageBar->SelectPage(page);
@@ -684,7 +684,7 @@ bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
         qCInfo(lcDesktopCore) << "command" << id << "has no meaning here";
         return false;
     }
-    if (inRange(id, 34613, 34615))
+    if (inRange(id, ID_SEND_SECTION_LINK_BY_MAIL, ID_SEND_ALL_CABINET_LINKS_BY_MAIL))
         return mailLinks(h, id, m_cabinet, m_treeTabs->CurRow(), contextDrawerIndex(), contextView());
     // The rows of the managers not built here ask them once.
     if (isManagerCommand(id))
@@ -693,7 +693,7 @@ bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
         return true;
     if (CZR_Panel::OnCommand(id, lParam))
         return true;
-    if (inRange(id, 34561, 38282)) {
+    if (inRange(id, ID_FOLDER_UP, ID_LOGOUT_LAST)) {
         const int row = m_treeTabs->CurRow();
         const int tab = contextSectionIndex();
         bool handled = false;
@@ -748,7 +748,7 @@ bool CZR_PanelApp::HandlePageBarGesture(int message, bool shift, bool ctrl, bool
     unsigned command = 0;
     switch (action) {
     case 1:
-        command = page > 0 ? 34654 : 34601;
+        command = page > 0 ? ID_CLOSE_PAGE_TAB : ID_CLOSE_SECTION_VIEW;
         break;
     case 2:
         if (page == 0)
@@ -837,7 +837,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     };
     if (isWithoutMeaning(id))
         return set(false);
-    if (inRange(id, 34613, 34615))
+    if (inRange(id, ID_SEND_SECTION_LINK_BY_MAIL, ID_SEND_ALL_CABINET_LINKS_BY_MAIL))
         return set(h && (h->canSendMailLinks() || h->canManagerCommand(id)));
     if (isManagerCommand(id))
         return set(h && h->canManagerCommand(id));
@@ -870,7 +870,8 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     case ID_VIEW_SMALL_ICONS:
     case ID_VIEW_LIST:
     case ID_VIEW_DETAILS:
-        return set(m_activeView && !m_activeView->HoldsWebPage(), GetViewMode(true) == int(id - 34575));
+        return set(m_activeView && !m_activeView->HoldsWebPage(),
+            GetViewMode(true) == int(id - ID_VIEW_LARGE_ICONS) + 1);
     case ID_VIEW_TYPE: {
         // Not beside page tabs; a list showing a web page of its own only
         // when it is a links-library view in its web mode (to leave it).
@@ -1034,36 +1035,43 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
     default:
         break;
     }
-    if (inRange(id, 34741, 34781)) {
+    if (inRange(id, ID_FEED_COMMAND_FIRST, ID_FEED_COMMAND_LAST)) {
         bool enabled = false, checked = false;
-        if (!m_activeView || !m_activeView->FeedCommandState(id - 34741, &enabled, &checked))
+        if (!m_activeView || !m_activeView->FeedCommandState(id - ID_FEED_COMMAND_FIRST, &enabled, &checked))
             return set(false);
         return set(enabled, checked);
     }
-    if (inRange(id, 34809, 34936) || inRange(id, 36119, 36246)) {
-        const int number = int(id) - (id >= 36119 ? 36119 : 34809);
+    if (inRange(id, ID_CABINET_FIRST, ID_CABINET_LAST)
+        || inRange(id, ID_OTHER_CABINET_FIRST, ID_OTHER_CABINET_LAST)) {
+        const int number
+            = int(id) - (id >= ID_OTHER_CABINET_FIRST ? ID_OTHER_CABINET_FIRST : ID_CABINET_FIRST);
         CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
         return set(true, cabinets && m_cabinet && cabinets->IndexOfChild(m_cabinet) == number);
     }
-    if (inRange(id, 35065, 35094))
-        return set(true, int(id - 35065) == row);
-    if (inRange(id, 36247, 36276)) {
+    if (inRange(id, ID_DRAWER_FIRST, ID_DRAWER_LAST))
+        return set(true, int(id - ID_DRAWER_FIRST) == row);
+    if (inRange(id, ID_OTHER_DRAWER_FIRST, ID_OTHER_DRAWER_LAST)) {
         const bool other = m_menu.cabinet && m_menu.cabinet != m_cabinet;
-        return set(true, !other && int(id - 36247) == row);
+        return set(true, !other && int(id - ID_OTHER_DRAWER_FIRST) == row);
     }
-    if (inRange(id, 35095, 36118) || inRange(id, 36277, 37300)) {
-        const bool other = inRange(id, 36277, 37300) && m_menu.cabinet && m_menu.cabinet != m_cabinet;
+    if (inRange(id, ID_SECTION_FIRST, ID_SECTION_LAST)
+        || inRange(id, ID_OTHER_SECTION_FIRST, ID_OTHER_SECTION_LAST)) {
+        const bool other = inRange(id, ID_OTHER_SECTION_FIRST, ID_OTHER_SECTION_LAST) && m_menu.cabinet
+            && m_menu.cabinet != m_cabinet;
         int r = -1, t = -1;
-        const int number = int(id) - (id >= 36277 ? 36277 : 35095);
+        const int number
+            = int(id) - (id >= ID_OTHER_SECTION_FIRST ? ID_OTHER_SECTION_FIRST : ID_SECTION_FIRST);
         const bool current = !other && m_cabinet && m_cabinet->FindSectionByNumber(0, number, r, t)
             && r == row && t == m_treeTabs->CurTab();
         return set(true, current);
     }
-    if (inRange(id, 37771, 38026))
+    if (inRange(id, ID_HISTORY_STEP_FIRST, ID_HISTORY_STEP_LAST))
         return set(true);
-    if (inRange(id, 37621, 37770)) {
-        constexpr unsigned kWebSearch = 37626, kInternetProperties = 37662, kOrganizeFavorites = 37673,
-                           kOpenDocument = 37711, kZoomFirst = 37761, kZoomLast = 37768, kEncoding = 37714;
+    if (inRange(id, ID_WEB_BACK, ID_PREVIEWER_COMMAND_LAST)) {
+        constexpr unsigned kWebSearch = ID_WEB_SEARCH, kInternetProperties = ID_WEB_INTERNET_PROPERTIES,
+                           kOrganizeFavorites = ID_WEB_ORGANIZE_FAVORITES, kOpenDocument = ID_WEB_OPEN,
+                           kZoomFirst = ID_WEB_25_PERCENT, kZoomLast = ID_WEB_ZOOM_PAGE,
+                           kEncoding = ID_WEB_ENCODING;
         if (id == ID_WEB_FAVORITES || id == ID_OPEN_FAVORITE || id == kWebSearch || id == kOrganizeFavorites)
             return set(true);
         if (id == kInternetProperties)
@@ -1085,7 +1093,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         if (!target)
             return set(false);
         int e = 0, c = 0;
-        if (pf::succeeded(previewer_ops::CommandState(target, int(id) - 37621, &e, &c)))
+        if (pf::succeeded(previewer_ops::CommandState(target, int(id) - ID_WEB_BACK, &e, &c)))
             return set(e != 0, c != 0);
         if (id == kOpenDocument || (id >= kZoomFirst && id <= kZoomLast))
             return set(true);
@@ -1106,23 +1114,23 @@ QString CZR_PanelApp::GetCommandText(unsigned id) const
         return description(cabinet->GetSectionAt(r, t));
     };
     CZRO_Cabinet *menuCabinet = m_menu.cabinet ? m_menu.cabinet : m_cabinet;
-    if (inRange(id, 35065, 35094))
-        return description(m_cabinet ? m_cabinet->drawerAt(int(id - 35065)) : nullptr);
-    if (inRange(id, 35095, 36118))
-        return sectionText(m_cabinet, int(id - 35095));
-    if (inRange(id, 36247, 36276))
-        return description(menuCabinet ? menuCabinet->drawerAt(int(id - 36247)) : nullptr);
-    if (inRange(id, 36277, 37300))
-        return sectionText(menuCabinet, int(id - 36277));
-    if (inRange(id, 37301, 37428)) {
+    if (inRange(id, ID_DRAWER_FIRST, ID_DRAWER_LAST))
+        return description(m_cabinet ? m_cabinet->drawerAt(int(id - ID_DRAWER_FIRST)) : nullptr);
+    if (inRange(id, ID_SECTION_FIRST, ID_SECTION_LAST))
+        return sectionText(m_cabinet, int(id - ID_SECTION_FIRST));
+    if (inRange(id, ID_OTHER_DRAWER_FIRST, ID_OTHER_DRAWER_LAST))
+        return description(menuCabinet ? menuCabinet->drawerAt(int(id - ID_OTHER_DRAWER_FIRST)) : nullptr);
+    if (inRange(id, ID_OTHER_SECTION_FIRST, ID_OTHER_SECTION_LAST))
+        return sectionText(menuCabinet, int(id - ID_OTHER_SECTION_FIRST));
+    if (inRange(id, ID_FILTER_FIRST, ID_FILTER_LAST)) {
         const CZRO_FilterGroup *group = filterGroupForList();
-        return description(group ? group->GetFilter(int(id - 37301)) : nullptr);
+        return description(group ? group->GetFilter(int(id - ID_FILTER_FIRST)) : nullptr);
     }
     CZRO_FilterManager *filters = filterManager();
-    if (inRange(id, 37429, 37556))
-        return description(filters ? filters->filterAt(int(id - 37429)) : nullptr);
-    if (inRange(id, 37557, 37620))
-        return description(filters ? filters->groupAt(int(id - 37557)) : nullptr);
+    if (inRange(id, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST))
+        return description(filters ? filters->filterAt(int(id - ID_FILTER_CHOICE_FIRST)) : nullptr);
+    if (inRange(id, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST))
+        return description(filters ? filters->groupAt(int(id - ID_FILTER_GROUP_CHOICE_FIRST)) : nullptr);
     Q_UNUSED(h);
     return {};
 }
@@ -1130,7 +1138,8 @@ QString CZR_PanelApp::GetCommandText(unsigned id) const
 CZRO_Section *CZR_PanelApp::GetSectionOfCommand(unsigned id) const
 {
     int r = -1, t = -1;
-    if (!inRange(id, 35095, 36118) || !m_cabinet || !m_cabinet->FindSectionByNumber(0, int(id - 35095), r, t))
+    if (!inRange(id, ID_SECTION_FIRST, ID_SECTION_LAST) || !m_cabinet
+        || !m_cabinet->FindSectionByNumber(0, int(id - ID_SECTION_FIRST), r, t))
         return nullptr;
     return m_cabinet->GetSectionAt(r, t);
 }
@@ -1175,9 +1184,11 @@ IPreviewer *CZR_PanelApp::FocusedItemPreviewer(bool focus) const
 
 bool CZR_PanelApp::RunWebCommand(int id)
 {
-    constexpr int kInternetProperties = 37662, kOrganizeFavorites = 37673, kPageHome = 37625,
-                  kOpenDocument = 37711, kZoomFirst = 37761, kZoomLast = 37765, kZoomIn = 37766,
-                  kZoomOut = 37767, kFirstWebCommand = 37621;
+    constexpr int kInternetProperties = ID_WEB_INTERNET_PROPERTIES,
+                  kOrganizeFavorites = ID_WEB_ORGANIZE_FAVORITES, kPageHome = ID_WEB_HOME,
+                  kOpenDocument = ID_WEB_OPEN, kZoomFirst = ID_WEB_25_PERCENT, kZoomLast = ID_WEB_200_PERCENT,
+                  kZoomIn = ID_WEB_ZOOM_IN_10_PERCENT, kZoomOut = ID_WEB_ZOOM_OUT_10_PERCENT,
+                  kFirstWebCommand = ID_WEB_BACK;
     constexpr int kGoHome = 9, kZoomStep = 4633, kZoomTo = 4680;
     static const int zooms[] = { 25, 50, 100, 150, 200 };
     IPreviewer *target = FocusedItemPreviewer(true);
@@ -1298,7 +1309,7 @@ IPreviewer *CZR_PanelApp::WebSearchPage()
 
 bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)
 {
-    constexpr pf::u32 kEncodingFirst = 38027, kEncodingLast = 38154;
+    constexpr pf::u32 kEncodingFirst = ID_ENCODING_FIRST - 1, kEncodingLast = ID_ENCODING_LAST;
     IPreviewer *target = FocusedItemPreviewer(true);
     if (!menu || !target)
         return false;

@@ -663,9 +663,10 @@ bool CZR_PanelApp::BuildFilterBarMenu(int filterIndex, Menu *menu)
         return text.isEmpty() ? QString::fromUtf8(fallback) : text;
     };
     if (withGroup)
-        menu->insert(0, mf::STRING, ID_CUSTOMIZE_FILTER_GROUP, third(34623, "Customize Filter Group..."));
+        menu->insert(0, mf::STRING, ID_CUSTOMIZE_FILTER_GROUP,
+            third(ID_CUSTOMIZE_FILTER_GROUP, "Customize Filter Group..."));
     if (filterIndex >= 0) {
-        menu->insert(0, mf::STRING, ID_CUSTOMIZE_FILTER, third(34619, "Customize Filter..."));
+        menu->insert(0, mf::STRING, ID_CUSTOMIZE_FILTER, third(ID_CUSTOMIZE_FILTER, "Customize Filter..."));
         m_menu.filterIndex = filterIndex;
     }
     m_menu.pane = ListPane;
@@ -740,20 +741,20 @@ bool CZR_PanelApp::OnFilterCommand(unsigned id)
 {
     IPanelCommandHost *h = host();
     CZRO_FilterManager *manager = filterManager();
-    if (id >= 37301 && id <= 37428) {
-        const int number = int(id - 37301);
+    if (id >= ID_FILTER_FIRST && id <= ID_FILTER_LAST) {
+        const int number = int(id - ID_FILTER_FIRST);
         if (!m_filterBar || number >= m_filterBar->tabCount())
             return true;
         // The bar's selection runs the choice as the user's click would.
         m_filterBar->selectTab(number);
         return true;
     }
-    if (id >= 37429 && id <= 37556) {
-        SelectFilter(int(id - 37429), false);
+    if (id >= ID_FILTER_CHOICE_FIRST && id <= ID_FILTER_CHOICE_LAST) {
+        SelectFilter(int(id - ID_FILTER_CHOICE_FIRST), false);
         return true;
     }
-    if (id >= 37557 && id <= 37620) {
-        SelectFilter(int(id - 37557), true);
+    if (id >= ID_FILTER_GROUP_CHOICE_FIRST && id <= ID_FILTER_GROUP_CHOICE_LAST) {
+        SelectFilter(int(id - ID_FILTER_GROUP_CHOICE_FIRST), true);
         return true;
     }
     switch (id) {
@@ -810,22 +811,23 @@ bool CZR_PanelApp::UpdateFilterCommandState(unsigned id, bool *enabled, bool *ch
     };
     const bool enabledFilters = s.filtersEnabled != 0;
     const bool quick = s.quickFilterMode != 0;
-    if (id >= 37301 && id <= 37428) {
+    if (id >= ID_FILTER_FIRST && id <= ID_FILTER_LAST) {
         // The filters of the group in use; a single filter is shown, checked
         // and greyed while filters are on (nothing else to choose).
         const bool withGroup = s.filterGroupGuid != CGuid();
         const int current = m_filterBar ? m_filterBar->currentTab() : 0;
-        const bool isCurrent = int(id - 37301) == current;
+        const bool isCurrent = int(id - ID_FILTER_FIRST) == current;
         return withGroup ? set(enabledFilters, isCurrent) : set(!enabledFilters, isCurrent);
     }
-    if (id >= 37429 && id <= 37556) {
+    if (id >= ID_FILTER_CHOICE_FIRST && id <= ID_FILTER_CHOICE_LAST) {
         const CZRO_FilterManager *manager = filterManager();
-        const CZRO_Filter *f = manager ? manager->filterAt(int(id - 37429)) : nullptr;
+        const CZRO_Filter *f = manager ? manager->filterAt(int(id - ID_FILTER_CHOICE_FIRST)) : nullptr;
         return set(f != nullptr, f && f->objectGuid() == s.filterGuid);
     }
-    if (id >= 37557 && id <= 37620) {
+    if (id >= ID_FILTER_GROUP_CHOICE_FIRST && id <= ID_FILTER_GROUP_CHOICE_LAST) {
         const CZRO_FilterManager *manager = filterManager();
-        const CZRO_FilterGroup *g = manager ? manager->groupAt(int(id - 37557)) : nullptr;
+        const CZRO_FilterGroup *g
+            = manager ? manager->groupAt(int(id - ID_FILTER_GROUP_CHOICE_FIRST)) : nullptr;
         return set(g && g->filterCount() > 0, g && !quick && g->objectGuid() == s.filterGroupGuid);
     }
     switch (id) {

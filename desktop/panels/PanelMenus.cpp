@@ -225,7 +225,7 @@ bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
         Menu *holder = nullptr;
         int at = -1;
         if (menu->findCommand(ID_SECTION_IN_DRAWER_DUMMY, &holder, &at))
-            holder->setCommandId(at, 38934 + unsigned(index));
+            holder->setCommandId(at, ID_SECTIONS_PLACEHOLDER_FIRST + unsigned(index));
         break;
     }
     case 4: {
@@ -298,12 +298,12 @@ bool CZR_PanelApp::BuildPageMenu(int pane, int index, Menu *menu)
     menu->clear();
     addRows(menu, pageTabRows());
     if (pane == PreviewPane)
-        menu->deleteCommand(index != 0 ? 34601 : 34654);
+        menu->deleteCommand(index != 0 ? ID_CLOSE_SECTION_VIEW : ID_CLOSE_PAGE_TAB);
     // The pages of the pane, to choose from.
     for (int i = 0; i < menu->count(); ++i) {
         Menu *sub = menu->itemAt(i)->subMenu.get();
         if (sub && sub->count() == 1 && sub->itemAt(0)->id == ID_SELECT_PAGE_TAB_DUMMY) {
-            FillPagesMenu(sub, 38155);
+            FillPagesMenu(sub, ID_PAGE_TAB_FIRST);
             break;
         }
     }
@@ -364,7 +364,7 @@ void CZR_PanelApp::FillSectionsMenu(Menu *menu, unsigned first, unsigned end, in
     if (!menu)
         return;
     menu->clear();
-    if (first == 35095)
+    if (first == ID_SECTION_FIRST)
         m_menu.cabinet = nullptr;
     CZRO_Cabinet *cabinet = m_menu.cabinet ? m_menu.cabinet : m_cabinet;
     if (drawerIndex == -1)
@@ -400,8 +400,9 @@ void CZR_PanelApp::FillDrawerSectionsMenu(Menu *menu, unsigned first, unsigned e
     const int count = shown ? int(shown->children().size()) : 0;
     for (int i = 0; i < count && fits(first + unsigned(i), end); ++i) {
         auto sub = std::make_unique<Menu>();
-        sub->append(
-            mf::STRING, (cabinet ? 38964u : 38934u) + unsigned(i), QStringLiteral("Section in Drawer Dummy"));
+        sub->append(mf::STRING,
+            (cabinet ? ID_OTHER_SECTIONS_PLACEHOLDER_FIRST : ID_SECTIONS_PLACEHOLDER_FIRST) + unsigned(i),
+            QStringLiteral("Section in Drawer Dummy"));
         appendObjectItem(menu, mf::POPUP, first + unsigned(i), shown->children()[size_t(i)], std::move(sub));
         knowCommand(first + unsigned(i));
     }
@@ -424,11 +425,12 @@ void CZR_PanelApp::FillCabinetsMenu(Menu *menu, unsigned first, unsigned end, bo
             continue;
         }
         auto sub = std::make_unique<Menu>();
-        sub->append(mf::STRING, 38994u + unsigned(i), QStringLiteral("Drawer in Cabinet Dummy"));
+        sub->append(mf::STRING, ID_DRAWERS_PLACEHOLDER_FIRST + unsigned(i),
+            QStringLiteral("Drawer in Cabinet Dummy"));
         appendObjectItem(menu, mf::POPUP | checked, first + unsigned(i), cabinet, std::move(sub));
     }
     menu->appendSeparator();
-    for (const unsigned id : { 34591u, 32777u }) {
+    for (const unsigned id : { ID_NEW_CABINET, ID_DUZEVED_ORUZOZA }) {
         QString text = h ? h->commandText(id) : QString();
         if (text.isEmpty())
             text
@@ -522,14 +524,14 @@ void CZR_PanelApp::FillHistoryMenu(Menu *menu, bool back, const QStringList &ent
     menu->clear();
     m_menu.historyKind = back ? 1 : 2;
     // The ids up to the encodings' first: steps from 1 to 256.
-    constexpr unsigned kMostSteps = 38026 - 37770;
+    constexpr unsigned kMostSteps = ID_HISTORY_STEP_LAST - ID_HISTORY_STEP_FIRST + 1;
     const unsigned count = std::min(unsigned(entries.size()), kMostSteps);
     for (unsigned i = 0; i < count; ++i) {
         const QString text = DoubleAmpersands(entries[int(i)]);
         if (back)
-            menu->insert(0, mf::STRING, 37770 + count - i, text);
+            menu->insert(0, mf::STRING, ID_HISTORY_STEP_FIRST - 1 + count - i, text);
         else
-            menu->append(mf::STRING, 37771 + i, text);
+            menu->append(mf::STRING, ID_HISTORY_STEP_FIRST + i, text);
     }
 }
 
@@ -559,32 +561,35 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
         return cabinets ? static_cast<CZRO_Cabinet *>(cabinets->GetChildAt(int(index))) : nullptr;
     };
     if (id == ID_CABINET_DUMMY)
-        FillCabinetsMenu(menu, 34809, 34936, true);
+        FillCabinetsMenu(menu, ID_CABINET_FIRST, ID_CABINET_LAST, true);
     else if (id == ID_OTHER_CABINET_DUMMY)
-        FillCabinetsMenu(menu, 36119, 36246, false);
+        FillCabinetsMenu(menu, ID_OTHER_CABINET_FIRST, ID_OTHER_CABINET_LAST, false);
     else if (id == ID_SELECT_DRAWER_DUMMY)
-        FillDrawersMenu(menu, 35065, 35094);
+        FillDrawersMenu(menu, ID_DRAWER_FIRST, ID_DRAWER_LAST);
     else if (id == ID_SECTION_IN_CABINET_DUMMY)
-        FillDrawerSectionsMenu(menu, 35065, 35094, nullptr);
+        FillDrawerSectionsMenu(menu, ID_DRAWER_FIRST, ID_DRAWER_LAST, nullptr);
     else if (id == ID_SECTION_IN_DRAWER_DUMMY)
-        FillSectionsMenu(menu, 35095, 36118, -1);
-    else if (id >= 38934 && id <= 38963)
-        FillSectionsMenu(menu, 35095, 36118, int(id - 38934));
-    else if (id >= 38964 && id <= 38993)
-        FillSectionsMenu(menu, 36277, 37300, int(id - 38964));
-    else if (id >= 38994 && id <= 39121) {
-        FillDrawerSectionsMenu(menu, 36247, 36276, cabinetAt(id - 38994));
+        FillSectionsMenu(menu, ID_SECTION_FIRST, ID_SECTION_LAST, -1);
+    else if (id >= ID_SECTIONS_PLACEHOLDER_FIRST && id <= ID_SECTIONS_PLACEHOLDER_LAST)
+        FillSectionsMenu(menu, ID_SECTION_FIRST, ID_SECTION_LAST, int(id - ID_SECTIONS_PLACEHOLDER_FIRST));
+    else if (id >= ID_OTHER_SECTIONS_PLACEHOLDER_FIRST && id <= ID_OTHER_SECTIONS_PLACEHOLDER_LAST)
+        FillSectionsMenu(menu, ID_OTHER_SECTION_FIRST, ID_OTHER_SECTION_LAST,
+            int(id - ID_OTHER_SECTIONS_PLACEHOLDER_FIRST));
+    else if (id >= ID_DRAWERS_PLACEHOLDER_FIRST && id <= ID_DRAWERS_PLACEHOLDER_LAST) {
+        FillDrawerSectionsMenu(
+            menu, ID_OTHER_DRAWER_FIRST, ID_OTHER_DRAWER_LAST, cabinetAt(id - ID_DRAWERS_PLACEHOLDER_FIRST));
     } else if (id == ID_SELECT_FILTER_DUMMY)
-        FillFiltersMenu(menu, 37301);
+        FillFiltersMenu(menu, ID_FILTER_FIRST);
     else if (id == ID_CHANGE_TO_FILTER_DUMMY)
-        FillFilterChoiceMenu(menu, 37429, 37556);
+        FillFilterChoiceMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST);
     else if (id == ID_CHANGE_TO_FILTER_GROUP_DUMMY)
-        FillFilterGroupChoiceMenu(menu, 37557, 37620);
+        FillFilterGroupChoiceMenu(menu, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST);
     else if (id >= CZRO_FilterManager::groupDummyFirst
         && id <= CZRO_FilterManager::groupDummyFirst + CZRO_FilterManager::allFiltersIndex)
-        FillFilterGroupFiltersMenu(menu, 37429, 37556, int(id - CZRO_FilterManager::groupDummyFirst));
+        FillFilterGroupFiltersMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST,
+            int(id - CZRO_FilterManager::groupDummyFirst));
     else if (id == ID_SELECT_PAGE_TAB_DUMMY)
-        FillPagesMenu(menu, 38155);
+        FillPagesMenu(menu, ID_PAGE_TAB_FIRST);
     else if (id == ID_LOGIN_DUMMY || id == ID_LOGOUT_DUMMY)
         FillLoginMenu(
             menu, id == ID_LOGIN_DUMMY ? kFirstLoginCommand : kFirstLogoutCommand, id == ID_LOGOUT_DUMMY);

@@ -3,6 +3,7 @@
 // panel's. Not counted: the panel owns it and outlives its previewers'
 // calls (they are released before the panel goes).
 
+#include "commands/CommandIds.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
 
@@ -45,9 +46,9 @@ public:
     pf::HResult GetHistoryCommandRange(int *first, int *last) override
     {
         if (first)
-            *first = 37621;
+            *first = ID_WEB_BACK;
         if (last)
-            *last = 37770;
+            *last = ID_PREVIEWER_COMMAND_LAST;
         return pf::S_OK;
     }
     pf::HResult GetToolbarButtonRect(int, PreviewerRect *) override { return pf::E_FAIL; }

@@ -46,7 +46,8 @@ bool IsHistoryMenuCommand(unsigned command)
 
 bool IsPlaceholderCommand(unsigned command)
 {
-    return (command >= 39348 && command <= 39357) || (command >= 39389 && command <= 39409);
+    return (command >= ID_SYSTEM_FILE_ITEMS && command <= ID_SYSTEM_ITEMS_LAST)
+        || (command >= ID_WEB_FILE_ITEMS && command <= ID_WEB_ITEMS_LAST);
 }
 
 } // namespace dynmenu

@@ -1,3 +1,4 @@
+#include "commands/CommandIds.h"
 #pragma once
 // Command ids of the generated menus: which commands open a generated
 // sub-menu and with which placeholder, which menu buttons are split buttons
@@ -6,14 +7,15 @@
 
 namespace dynmenu {
 
-constexpr unsigned userCommandFirst = 32868, userCommandLast = 32995;
-constexpr unsigned stateFirst = 32996, stateLast = 33123;
-constexpr unsigned cabinetFirst = 34809, cabinetLast = 34936;
-constexpr unsigned drawerFirst = 35065, drawerLast = 35094;
-constexpr unsigned sectionFirst = 35095, sectionLast = 36118;
-constexpr unsigned userToolbarCommandFirst = 33124, userToolbarCommandLast = 33379;
-constexpr unsigned sectionsPlaceholder = 38934; // + drawer index
-constexpr unsigned drawersPlaceholder = 38994; // + cabinet index
+constexpr unsigned userCommandFirst = ID_USER_COMMAND_FIRST, userCommandLast = ID_USER_COMMAND_LAST;
+constexpr unsigned stateFirst = ID_STATE_FIRST, stateLast = ID_STATE_LAST;
+constexpr unsigned cabinetFirst = ID_CABINET_FIRST, cabinetLast = ID_CABINET_LAST;
+constexpr unsigned drawerFirst = ID_DRAWER_FIRST, drawerLast = ID_DRAWER_LAST;
+constexpr unsigned sectionFirst = ID_SECTION_FIRST, sectionLast = ID_SECTION_LAST;
+constexpr unsigned userToolbarCommandFirst = ID_USER_TOOLBAR_COMMAND_FIRST,
+                   userToolbarCommandLast = ID_USER_TOOLBAR_COMMAND_LAST;
+constexpr unsigned sectionsPlaceholder = ID_SECTIONS_PLACEHOLDER_FIRST; // + drawer index
+constexpr unsigned drawersPlaceholder = ID_DRAWERS_PLACEHOLDER_FIRST; // + cabinet index
 constexpr unsigned emptyItem = 54513; // the disabled "Empty" item
 
 // The placeholder item of a command's generated sub-menu; 0 for none.

@@ -1,3 +1,4 @@
+#include "commands/CommandIds.h"
 #pragma once
 // The program's menus as data. The built-in command menu (490, the command
 // catalogue's source) is a text file in the resources; the main menu (128)
@@ -26,7 +27,7 @@ constexpr int webPageMenu = 737;
 // Tools, Help).
 constexpr int shellGroupMenu = 255;
 // The sub-menu commands that stand for the main menu's own pop-ups.
-constexpr unsigned firstMainSubMenu = 39358, lastMainSubMenu = 39366;
+constexpr unsigned firstMainSubMenu = ID_FILE_SUBMENU, lastMainSubMenu = ID_HELP_SUBMENU;
 
 std::unique_ptr<pf::ui::Menu> ParseMenuText(const QString &text, QString *error = nullptr);
 // One of the menus above; null for another id.

@@ -7,6 +7,7 @@
 //
 // Threading: the main thread only.
 
+#include "commands/CommandIds.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
 
@@ -16,8 +17,8 @@ class CQXHUserCmdDropDownMenuButton : public CQXHToolbarMenuButton
 {
     PF_DECLARE_RUNTIME_CLASS(CQXHUserCmdDropDownMenuButton)
 public:
-    static constexpr unsigned placeholderFirst = 39219;
-    static constexpr unsigned placeholderLast = 39347;
+    static constexpr unsigned placeholderFirst = ID_USER_COMMAND_PLACEHOLDER_FIRST;
+    static constexpr unsigned placeholderLast = ID_USER_COMMAND_PLACEHOLDER_LAST;
 
     CQXHUserCmdDropDownMenuButton();
     CQXHUserCmdDropDownMenuButton(unsigned id, const QString &text, pidl_t item, bool dropDown,

@@ -9,6 +9,7 @@
 //
 // Threading: the main thread only.
 
+#include "commands/CommandIds.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 
@@ -77,9 +78,9 @@ public:
         QIcon icon;
         int image = -1; // -1: no icon
     };
-    static constexpr unsigned goCommand = 32809;
-    static constexpr unsigned editCommand = 32823;
-    static constexpr unsigned enterCommand = 32825;
+    static constexpr unsigned goCommand = ID_GO_TO_ADDRESS;
+    static constexpr unsigned editCommand = ID_ADDRESS_BAR_EDIT;
+    static constexpr unsigned enterCommand = ID_ADDRESS_ENTER;
 
     CQXH_AddressBar();
     ~CQXH_AddressBar() override;

@@ -5,6 +5,7 @@
 
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/content/SkinSettings.h"
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/objects/MessageDialogs.h"
@@ -59,7 +60,7 @@ QString withName(int format, const QString &name)
 
 bool isUserOrStateCommand(pf::u32 id)
 {
-    return id >= dynmenu::userCommandFirst && id <= 33123;
+    return id >= dynmenu::userCommandFirst && id <= ID_STATE_LAST;
 }
 
 void relayout(ToolBar *bar)
@@ -78,7 +79,7 @@ CToolbarHooks::ButtonAppearanceEditor &appearanceEditor()
 
 bool isStateCommand(pf::u32 id)
 {
-    return id >= 32996 && id <= 33123;
+    return id >= ID_STATE_FIRST && id <= ID_STATE_LAST;
 }
 
 bool isUserCommand(pf::u32 id)
@@ -674,7 +675,7 @@ void CToolbarCustomizing::OnCustomizeButtonMenu(
 
     if (b->m_locked || b->m_id == 0 || b->m_id == ToolbarButton::noCommand)
         disable(idButtonMenuReset);
-    if (b->m_id >= 39348 && b->m_id <= 39357) {
+    if (b->m_id >= ID_SYSTEM_FILE_ITEMS && b->m_id <= ID_SYSTEM_ITEMS_LAST) {
         disable(idButtonMenuReset);
         disable(idButtonMenuAppearance);
     }

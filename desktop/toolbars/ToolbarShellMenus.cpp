@@ -8,6 +8,7 @@
 
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/toolbars/MenuResources.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
@@ -31,7 +32,8 @@ namespace {
 
 constexpr u32 groupIds[]
     = { menugroup::FILE, menugroup::EDIT, menugroup::VIEW, menugroup::TOOLS, menugroup::HELP };
-constexpr unsigned fileItems = 39348, editItems = 39349, helpItems = 39352;
+constexpr unsigned fileItems = ID_SYSTEM_FILE_ITEMS, editItems = ID_SYSTEM_EDIT_ITEMS,
+                   helpItems = ID_SYSTEM_HELP_ITEMS;
 // The kinds of the active panel's view that matter here.
 constexpr int previewView = 0xD000, fileBrowserView = 0x9000;
 constexpr u32 itemFlags = mf::GRAYED | mf::DISABLED | mf::CHECKED | mf::RADIOCHECK;

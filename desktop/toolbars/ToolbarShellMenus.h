@@ -12,6 +12,7 @@
 // they open. The manager owns one; its own operations of the same names
 // run here. Threading: the main thread only.
 
+#include "commands/CommandIds.h"
 #include "platform/core/HResult.h"
 
 #include <memory>
@@ -41,7 +42,8 @@ public:
         int position = 0;
         bool initialised = false;
     };
-    static constexpr unsigned firstRecordPlaceholder = 39187, lastRecordPlaceholder = 39218;
+    static constexpr unsigned firstRecordPlaceholder = ID_RECORD_PLACEHOLDER_FIRST,
+                              lastRecordPlaceholder = ID_RECORD_PLACEHOLDER_LAST;
 
     pf::HResult InsertMenus(pf::ui::Menu *shared, int widths[6]);
     pf::HResult SetMenu(pf::ui::Menu *shared, QObject *viewWindow, pf::shell::IViewCommands *view);

@@ -333,31 +333,34 @@ void CZRO_ToolbarManager::SetBasicCommands()
         for (unsigned id = from; id <= to; ++id)
             list.push_back(id);
     };
-    for (unsigned id : { 34576u, 34577u, 34578u, 34579u, 34581u, 38911u, 38912u, 38910u, 38913u, 38914u })
+    for (unsigned id : { ID_VIEW_LARGE_ICONS, ID_VIEW_SMALL_ICONS, ID_VIEW_LIST, ID_VIEW_DETAILS, ID_WEB_MODE,
+             ID_WEB_BACK_DUMMY, ID_WEB_FORWARD_DUMMY, ID_ENCODING_DUMMY, ID_HISTORY_BACK_DUMMY,
+             ID_HISTORY_FORWARD_DUMMY })
         list.push_back(id);
-    add(38915, 38930);
-    for (unsigned id : { 38932u, 38909u, 38906u })
+    add(ID_FIND_DUMMY, ID_VIEW_MODE_DUMMY);
+    for (unsigned id : { ID_USER_COMMANDS_DUMMY, ID_SELECT_PAGE_TAB_DUMMY, ID_BOOKMARK_DUMMY })
         list.push_back(id);
-    add(38994, 39120);
-    add(38964, 38992);
-    add(39368, 39381);
-    list.push_back(39383);
-    add(39348, 39354);
-    add(39389, 39392);
-    for (unsigned id : { 34646u, 34645u, 1u, 32858u, 39376u, 39385u, 39384u, 38908u, 38907u })
+    add(ID_DRAWERS_PLACEHOLDER_FIRST, ID_DRAWERS_PLACEHOLDER_LAST - 1);
+    add(ID_OTHER_SECTIONS_PLACEHOLDER_FIRST, ID_OTHER_SECTIONS_PLACEHOLDER_LAST - 1);
+    add(ID_FIND_SUBMENU, ID_CHANGE_TO_FILTER_GROUP_SUBMENU);
+    list.push_back(ID_SELECT_PAGE_TAB_SUBMENU);
+    add(ID_SYSTEM_FILE_ITEMS, ID_USER_COMMAND_ITEMS);
+    add(ID_WEB_FILE_ITEMS, ID_WEB_TOOLS_ITEMS);
+    for (unsigned id : { ID_VIEW_PAGE_TABS, ID_PAGE_TABS_ENABLE_DISABLE, 1, ID_OPEN_USER_MENU_ITEM,
+             ID_SELECT_SKIN_SUBMENU, ID_LOGOUT_SUBMENU, ID_LOGIN_SUBMENU, ID_LOGOUT_DUMMY, ID_LOGIN_DUMMY })
         list.push_back(id);
-    add(34809, 34935);
-    add(35065, 35093);
-    add(38934, 38962);
-    add(39187, 39217);
-    add(32868, 32994);
-    add(39219, 39346);
-    add(37621, 37769);
-    add(32996, 33122);
-    add(39122, 39185);
-    add(38027, 38153);
-    add(38155, 38217);
-    for (unsigned id : { 51800u, 51804u, 51803u })
+    add(ID_CABINET_FIRST, ID_CABINET_LAST - 1);
+    add(ID_DRAWER_FIRST, ID_DRAWER_LAST - 1);
+    add(ID_SECTIONS_PLACEHOLDER_FIRST, ID_SECTIONS_PLACEHOLDER_LAST - 1);
+    add(ID_RECORD_PLACEHOLDER_FIRST, ID_RECORD_PLACEHOLDER_LAST - 1);
+    add(ID_USER_COMMAND_FIRST, ID_USER_COMMAND_LAST - 1);
+    add(ID_USER_COMMAND_PLACEHOLDER_FIRST, ID_USER_COMMAND_PLACEHOLDER_LAST - 1);
+    add(ID_WEB_BACK, ID_PREVIEWER_COMMAND_LAST - 1);
+    add(ID_STATE_FIRST, ID_STATE_LAST - 1);
+    add(ID_FILTER_GROUP_PLACEHOLDER_FIRST, ID_FILTER_GROUP_PLACEHOLDER_LAST - 1);
+    add(ID_ENCODING_FIRST - 1, ID_ENCODING_LAST - 1);
+    add(ID_PAGE_TAB_FIRST, ID_PAGE_TAB_LAST - 1);
+    for (unsigned id : { ID_VIEW_ADDRESS_BAR, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR })
         list.push_back(id);
     kit.setBasicCommands(std::move(list));
 }
@@ -376,7 +379,7 @@ CQXHToolBar *CZRO_ToolbarManager::CreateToolBar(int controlId, int title)
 void CZRO_ToolbarManager::EnableToolbarCustomizeButton(ToolBar *bar)
 {
     if (bar)
-        bar->EnableCustomizeButton(true, 32791, commandPart(ID_CUSTOMIZE_TOOLBARS, 2));
+        bar->EnableCustomizeButton(true, ID_CUSTOMIZE_TOOLBARS, commandPart(ID_CUSTOMIZE_TOOLBARS, 2));
 }
 
 void CToolbarBarMaker::FillToolbar(int controlId)
@@ -388,9 +391,10 @@ void CToolbarBarMaker::FillToolbar(int controlId)
     auto add = [bar](std::unique_ptr<ToolbarButton> b) { bar->InsertButton(std::move(b)); };
     switch (controlId) {
     case CZRO_ToolbarManager::idCommandsBar:
-        for (unsigned id : { 32860u, 37690u, 37629u, 32816u })
+        for (unsigned id : { ID_NEW_MAIL, ID_SEND_LINK_BY_MAIL, ID_WEB_PRINT, ID_VIEW_CAPTIONS })
             add(plainButton(id, false));
-        add(placeholderButton(ID_VIEW_TYPE, 38930, QStringLiteral("Change View Type Dummy Item")));
+        add(placeholderButton(
+            ID_VIEW_TYPE, ID_VIEW_MODE_DUMMY, QStringLiteral("Change View Type Dummy Item")));
         add(plainButton(ID_NEW_FOLDER, false));
         add(plainButton(ID_PROPERTIES, false));
         bar->InsertSeparator();
@@ -398,12 +402,13 @@ void CToolbarBarMaker::FillToolbar(int controlId)
         add(plainButton(ID_CLOSE_SECTION_VIEW, false));
         break;
     case CZRO_ToolbarManager::idFiltersBar:
-        for (unsigned id : { 34588u, 34609u, 34610u })
+        for (unsigned id : { ID_FILTERS, ID_FILTERS_ENABLE, ID_FILTERS_TOGGLE_MODE })
             add(plainButton(id, true));
         break;
     case CZRO_ToolbarManager::idNavigationBar:
-        add(placeholderButton(ID_DESKTOP_BACK, 38913, QStringLiteral("Back Dummy Item")));
-        add(placeholderButton(ID_DESKTOP_FORWARD, 38914, QStringLiteral("Forward Dummy Item")));
+        add(placeholderButton(ID_DESKTOP_BACK, ID_HISTORY_BACK_DUMMY, QStringLiteral("Back Dummy Item")));
+        add(placeholderButton(
+            ID_DESKTOP_FORWARD, ID_HISTORY_FORWARD_DUMMY, QStringLiteral("Forward Dummy Item")));
         add(plainButton(ID_FOLDER_UP, false));
         bar->InsertSeparator();
         add(plainButton(ID_DESKTOP_HOME, true));
@@ -411,8 +416,10 @@ void CToolbarBarMaker::FillToolbar(int controlId)
         add(plainButton(ID_WEB_HOME, false));
         break;
     case CZRO_ToolbarManager::idNavigationMiniBar: {
-        add(placeholderButton(ID_SELECT_CABINET_SUBMENU, 38919, QStringLiteral("Cabinet Dummy Item")));
-        add(placeholderButton(ID_SELECT_STATE_SUBMENU, 38918, QStringLiteral("State Dummy Item")));
+        add(placeholderButton(
+            ID_SELECT_CABINET_SUBMENU, ID_CABINET_DUMMY, QStringLiteral("Cabinet Dummy Item")));
+        add(placeholderButton(
+            ID_SELECT_STATE_SUBMENU, ID_SELECT_STATE_DUMMY, QStringLiteral("State Dummy Item")));
         add(plainButton(ID_VIEW_CAPTIONS, false));
         add(plainButton(ID_WEB_MODE, false));
         // The first pop-up of the context menu of the web pages ("Internet").
@@ -424,13 +431,14 @@ void CToolbarBarMaker::FillToolbar(int controlId)
         break;
     }
     case CZRO_ToolbarManager::idViewsBar:
-        for (unsigned id : { 34586u, 34587u, 34646u })
+        for (unsigned id : { ID_VIEW_DRAWERS, ID_VIEW_SECTIONS, ID_VIEW_PAGE_TABS })
             add(plainButton(id, true));
         break;
     case CZRO_ToolbarManager::idWebBrowserBar:
-        add(placeholderButton(ID_WEB_BACK, 38911, QStringLiteral("WEB Back Dummy Item")));
-        add(placeholderButton(ID_WEB_FORWARD, 38912, QStringLiteral("WEB Forward Dummy Item")));
-        for (unsigned id : { 37623u, 37624u, 34612u, 37626u })
+        add(placeholderButton(ID_WEB_BACK, ID_WEB_BACK_DUMMY, QStringLiteral("WEB Back Dummy Item")));
+        add(placeholderButton(
+            ID_WEB_FORWARD, ID_WEB_FORWARD_DUMMY, QStringLiteral("WEB Forward Dummy Item")));
+        for (unsigned id : { ID_WEB_STOP, ID_WEB_REFRESH, ID_DESKTOP_SEARCH, ID_WEB_SEARCH })
             add(plainButton(id, false));
         break;
     default:
@@ -1045,8 +1053,9 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
     while (popup->count() > 0)
         popup->deleteAt(0);
     auto item = [popup](unsigned id) { popup->append(mf::STRING, id, commandPart(id, 2)); };
-    for (unsigned id : { 32829u, 32830u, 0u, 32836u, 32837u, 32838u, 32841u, 32839u, 32840u, 32832u, 0u,
-             32833u, 32834u, 32835u, 0u })
+    for (unsigned id : { ID_BAR_MENU_BAR, ID_BAR_STATUS_BAR, 0, ID_BAR_COMMANDS, ID_BAR_FILTERS,
+             ID_BAR_NAVIGATION, ID_BAR_NAVIGATION_MINIBAR, ID_BAR_VIEWS, ID_BAR_WEB_BROWSER, ID_BAR_ADDRESS,
+             0, ID_BAR_CABINET, ID_BAR_DRAWER, ID_BAR_SECTION, 0 })
         id ? item(id) : popup->appendSeparator();
     for (const auto &bar : m_userToolbars) {
         const unsigned cmd = unsigned(bar->controlId() - idFirstUserToolbar) + first;
@@ -1056,17 +1065,17 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
     if (!m_userToolbars.empty())
         popup->appendSeparator();
     if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels() && m_pCustomizeBar != m_pAddressBar) {
-        popup->append(mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), 32828,
+        popup->append(mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), ID_BAR_LABELS,
             commandPart(ID_BAR_LABELS, 2));
         BarKit::instance().addBasicCommand(ID_BAR_LABELS);
         popup->appendSeparator();
     } else if (m_pCustomizeBar && m_pCustomizeBar == m_pAddressBar) {
-        popup->append(
-            mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), 32842, commandPart(ID_BAR_GO_BUTTON, 2));
+        popup->append(mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), ID_BAR_GO_BUTTON,
+            commandPart(ID_BAR_GO_BUTTON, 2));
         BarKit::instance().addBasicCommand(ID_BAR_GO_BUTTON);
         popup->appendSeparator();
     }
-    item(32788);
+    item(ID_CUSTOMIZE_COMMANDS);
     // Check marks of the bars that show.
     for (int pos = 0; pos < popup->count(); ++pos) {
         const Menu::Item *it = popup->itemAt(pos);
@@ -1095,7 +1104,7 @@ void CZRO_ToolbarManager::OnInitMenuPopup(Menu *menu)
     if (!menu || menu->count() != 1 || menu->itemAt(0)->id != ID_SELECT_STATE_DUMMY)
         return;
     menu->appendSeparator();
-    for (unsigned id : { 32815u, 32776u })
+    for (unsigned id : { ID_NEW_STATE, ID_STATE_MANAGER })
         menu->append(mf::STRING, id, commandPart(id, 2));
 }
 
@@ -1200,18 +1209,37 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         unsigned first, last;
         Act act;
     };
-    static const Step before[]
-        = { { 38913, 38914, Act::List }, { 38911, 38912, Act::List }, { 38910, 38910, Act::List },
-              { 38930, 38930, Act::ViewType }, { 38915, 38915, Act::List }, { 38916, 38916, Act::Toolbars } };
-    static const Step after[] = { { 38932, 38932, Act::UserList }, { 38917, 38917, Act::Nothing },
-        { 38918, 38918, Act::List }, { 38919, 38919, Act::List }, { 38920, 38920, Act::List },
-        { 38921, 38921, Act::List }, { 38906, 38906, Act::UserList }, { 38922, 38922, Act::List },
-        { 38923, 38923, Act::List }, { 38934, 38963, Act::List }, { 38964, 38993, Act::List },
-        { 38994, 39121, Act::List }, { 39219, 39347, Act::UserList }, { 38924, 38924, Act::Refuse },
-        { 38925, 38925, Act::List }, { 37679, 37679, Act::UserList }, { 37667, 37667, Act::RefuseSuppressed },
-        { 37763, 37763, Act::RefuseSuppressed }, { 38927, 38927, Act::List }, { 38926, 38926, Act::List },
-        { 38929, 38929, Act::List }, { 38928, 38928, Act::List }, { 38909, 38909, Act::List },
-        { 38907, 38907, Act::List }, { 38908, 38908, Act::List }, { 39122, 39186, Act::List } };
+    static const Step before[] = { { ID_HISTORY_BACK_DUMMY, ID_HISTORY_FORWARD_DUMMY, Act::List },
+        { ID_WEB_BACK_DUMMY, ID_WEB_FORWARD_DUMMY, Act::List },
+        { ID_ENCODING_DUMMY, ID_ENCODING_DUMMY, Act::List },
+        { ID_VIEW_MODE_DUMMY, ID_VIEW_MODE_DUMMY, Act::ViewType },
+        { ID_FIND_DUMMY, ID_FIND_DUMMY, Act::List },
+        { ID_TOOLBARS_DUMMY, ID_TOOLBARS_DUMMY, Act::Toolbars } };
+    static const Step after[] = { { ID_USER_COMMANDS_DUMMY, ID_USER_COMMANDS_DUMMY, Act::UserList },
+        { ID_DUMMY_ITEM, ID_DUMMY_ITEM, Act::Nothing },
+        { ID_SELECT_STATE_DUMMY, ID_SELECT_STATE_DUMMY, Act::List },
+        { ID_CABINET_DUMMY, ID_CABINET_DUMMY, Act::List },
+        { ID_OTHER_CABINET_DUMMY, ID_OTHER_CABINET_DUMMY, Act::List },
+        { ID_SELECT_DRAWER_DUMMY, ID_SELECT_DRAWER_DUMMY, Act::List },
+        { ID_BOOKMARK_DUMMY, ID_BOOKMARK_DUMMY, Act::UserList },
+        { ID_SECTION_IN_CABINET_DUMMY, ID_SECTION_IN_CABINET_DUMMY, Act::List },
+        { ID_SECTION_IN_DRAWER_DUMMY, ID_SECTION_IN_DRAWER_DUMMY, Act::List },
+        { ID_SECTIONS_PLACEHOLDER_FIRST, ID_SECTIONS_PLACEHOLDER_LAST, Act::List },
+        { ID_OTHER_SECTIONS_PLACEHOLDER_FIRST, ID_OTHER_SECTIONS_PLACEHOLDER_LAST, Act::List },
+        { ID_DRAWERS_PLACEHOLDER_FIRST, ID_DRAWERS_PLACEHOLDER_LAST, Act::List },
+        { ID_USER_COMMAND_PLACEHOLDER_FIRST, ID_USER_COMMAND_PLACEHOLDER_LAST, Act::UserList },
+        { ID_SELECT_SKIN_DUMMY, ID_SELECT_SKIN_DUMMY, Act::Refuse },
+        { ID_PREVIEW_DUMMY, ID_PREVIEW_DUMMY, Act::List },
+        { ID_FAVORITES_DUMMY, ID_FAVORITES_DUMMY, Act::UserList },
+        { ID_WEB_SMALLEST, ID_WEB_SMALLEST, Act::RefuseSuppressed },
+        { ID_WEB_ACTUAL_SIZE_100_PERCENT, ID_WEB_ACTUAL_SIZE_100_PERCENT, Act::RefuseSuppressed },
+        { ID_RECENT_DESKTOPS_DUMMY, ID_RECENT_DESKTOPS_DUMMY, Act::List },
+        { ID_CHANGE_TO_FILTER_DUMMY, ID_CHANGE_TO_FILTER_DUMMY, Act::List },
+        { ID_CHANGE_TO_FILTER_GROUP_DUMMY, ID_CHANGE_TO_FILTER_GROUP_DUMMY, Act::List },
+        { ID_SELECT_FILTER_DUMMY, ID_SELECT_FILTER_DUMMY, Act::List },
+        { ID_SELECT_PAGE_TAB_DUMMY, ID_SELECT_PAGE_TAB_DUMMY, Act::List },
+        { ID_LOGIN_DUMMY, ID_LOGIN_DUMMY, Act::List }, { ID_LOGOUT_DUMMY, ID_LOGOUT_DUMMY, Act::List },
+        { ID_FILTER_GROUP_PLACEHOLDER_FIRST, ID_FILTER_GROUP_PLACEHOLDER_LAST, Act::List } };
     // 1: handled, 0: refused, -1: not this step.
     auto run = [&](const Step &step) -> int {
         const unsigned id = present(step.first, step.last);
@@ -1245,8 +1273,10 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
                 popup->clear();
                 // The active panel's mode carries the check.
                 const int current = m_content ? m_content->activePanelViewMode() : 0;
-                for (unsigned mode : { 34576u, 34577u, 34578u, 34579u })
-                    popup->append(mf::STRING | (int(mode - 34575) == current ? mf::CHECKED : 0), mode,
+                for (unsigned mode :
+                    { ID_VIEW_LARGE_ICONS, ID_VIEW_SMALL_ICONS, ID_VIEW_LIST, ID_VIEW_DETAILS })
+                    popup->append(
+                        mf::STRING | (int(mode - ID_VIEW_LARGE_ICONS) + 1 == current ? mf::CHECKED : 0), mode,
                         commandPart(mode, 2));
                 // Only a links view has a page of its own to switch to; its
                 // own list of modes carries that switch already.
@@ -1261,7 +1291,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
             if (id == ID_USER_COMMANDS_DUMMY) {
                 InsertUserCommands(popup, id);
             } else if (id == ID_FAVORITES_DUMMY) {
-                BuildFavoritesMenu(popup, id, 37680);
+                BuildFavoritesMenu(popup, id, ID_OPEN_FAVORITE);
             } else if (id == ID_BOOKMARK_DUMMY) {
                 // The links library's root, the desktop item the engine finds
                 // it as; without the library it lists nothing.
@@ -1283,8 +1313,8 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
     for (const Step &step : before)
         if (const int r = run(step); r >= 0)
             return r == 1;
-    if (present(39354, 39354) && !suppressed) {
-        InsertUserCommands(popup, 39354);
+    if (present(ID_USER_COMMAND_ITEMS, ID_USER_COMMAND_ITEMS) && !suppressed) {
+        InsertUserCommands(popup, ID_USER_COMMAND_ITEMS);
     }
     for (const Step &step : after)
         if (const int r = run(step); r >= 0)
@@ -1293,9 +1323,9 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
         return true;
     // The shell view's groups (39353 always goes empty), the web groups,
     // then a pop-up of the shell view's own menus.
-    for (unsigned placeholder = 39348; placeholder <= 39353; ++placeholder)
+    for (unsigned placeholder = ID_SYSTEM_FILE_ITEMS; placeholder <= ID_SYSTEM_EMPTY_ITEMS; ++placeholder)
         FillSystemPlaceholder(popup, placeholder);
-    for (unsigned group = 39389; group <= 39392; ++group)
+    for (unsigned group = ID_WEB_FILE_ITEMS; group <= ID_WEB_TOOLS_ITEMS; ++group)
         ExpandWebGroup(popup, group);
     if (const unsigned record = present(firstRecordPlaceholder, lastRecordPlaceholder)) {
         FillSystemPlaceholder(popup, record);

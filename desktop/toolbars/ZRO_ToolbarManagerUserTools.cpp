@@ -53,7 +53,7 @@ bool CZRO_ToolbarManager::s_bWarnIncorrectUserCommand = true;
 
 namespace {
 
-constexpr unsigned kDropDownPlaceholder = 39219;
+constexpr unsigned kDropDownPlaceholder = ID_USER_COMMAND_PLACEHOLDER_FIRST;
 
 CQXHUserTool *toolOf(UserTool *tool)
 {

@@ -451,5 +451,6 @@ bool GetCommandName(unsigned id, QString &out, bool prefix)
 
 bool IsCommandInMainRanges(unsigned id)
 {
-    return (id >= 32768 && id <= 33880) || (id >= 34561 && id <= 38282);
+    return (id >= ID_EXIT_VELUNOR_DESKTOP && id <= ID_PANE_LAST)
+        || (id >= ID_FOLDER_UP && id <= ID_LOGOUT_LAST);
 }

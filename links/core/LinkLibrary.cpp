@@ -147,8 +147,7 @@ void ExitModule()
     lib.sheets = nullptr;
     lib.fileDialogs = nullptr;
     lib.views = nullptr;
-    if (lib.loginStore)
-        std::exchange(lib.loginStore, nullptr)->Release();
+    lib.loginStore = nullptr;
 }
 
 ILoginStore *CreateLoginManager()
@@ -157,9 +156,9 @@ ILoginStore *CreateLoginManager()
     if (!lib.loginStore && lib.g_bLoginManagerAllowed) {
         pf::ComPtr<ILoginStore> store;
         if (pf::succeeded(createLoginStore(store)))
-            lib.loginStore = store.detach();
+            lib.loginStore = std::move(store);
     }
-    return lib.loginStore;
+    return lib.loginStore.get();
 }
 
 void TellLoginUse(const pf::Guid &login, bool use)

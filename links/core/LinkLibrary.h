@@ -10,6 +10,7 @@
 // library's own load (VrLinkModule.cpp) calls both; tests call them too.
 // Threading: the thread that loaded the library.
 
+#include "platform/com/ComPtr.h"
 #include "platform/core/Guid.h"
 #include "platform/core/HResult.h"
 #include "platform/core/Types.h"
@@ -67,7 +68,7 @@ struct LinkLibraryState
     ILinkFileDialogs *fileDialogs = nullptr;
     ILinkViews *views = nullptr;
     // The login store, made once when the host allows it (null: none).
-    ILoginStore *loginStore = nullptr;
+    pf::ComPtr<ILoginStore> loginStore;
     // The feed download and removal services while the library is started
     // (null before InitModule and after ExitModule).
     std::unique_ptr<FeedServices> feedServices;

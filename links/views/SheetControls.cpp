@@ -1,6 +1,7 @@
 #include "links/views/SheetControls.h"
 
 #include "desktop/helpers/FeedTextDecoding.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/strings/StringTable.h"
 
 #include <QAction>
@@ -17,7 +18,7 @@
 CToolBarTransparent::CToolBarTransparent(QWidget *parent)
     : QToolBar(parent)
 {
-    setObjectName(QStringLiteral("59392")); // the standard toolbar's id
+    setObjectName(QString::number(pf::ui::wid::ToolBar));
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(16, 15));

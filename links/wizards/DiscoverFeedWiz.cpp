@@ -51,9 +51,9 @@ constexpr int idPicture = 3234;
 constexpr int idNextButton = CWP_PropertySheetEx::ID_WIZNEXT;
 
 // Commands of the feed list's toolbar.
-constexpr int cmdSelectAll = 32819;
-constexpr int cmdInvert = 32820;
-constexpr int cmdDeselectAll = 32821;
+constexpr int cmdSelectAll = IDS_SELECT_ALL_ROWS;
+constexpr int cmdInvert = IDS_INVERT_ROWS;
+constexpr int cmdDeselectAll = IDS_DESELECT_ALL_ROWS;
 
 // Texts.
 constexpr int txtImporting = IDS_IMPORTING_RSS_FEEDS;

@@ -430,11 +430,8 @@ HResult CLoginStore::GetLoginObject(const Guid &iid, const u8 *id, void **out)
     const Guid g = guidAt(id);
     if (!book().find(g))
         return E_INVALIDARG;
-    auto *object = new CLoginObject(g);
-    object->AddRef();
-    const HResult r = object->QueryInterface(iid, out);
-    object->Release();
-    return r;
+    const ComPtr<CLoginObject> object(new CLoginObject(g));
+    return object->QueryInterface(iid, out);
 }
 
 HResult CLoginStore::GetLogin(LoginStoreRecord *record)

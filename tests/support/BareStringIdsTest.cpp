@@ -1,7 +1,8 @@
 // Product code names the ids of its texts (the generated strings/<table>.h),
 // never a bare number: a look-up by number hides which text it shows and
-// which table it comes from. Control and command ids are not texts and stay
-// numbers; a prompt's id with no text in any table has no name to take.
+// which table it comes from; a prompt's id with no text in any table has no
+// name to take. Command and control ids are named too: by the generated
+// headers or by a constant beside their use, never a number in the code.
 
 #include "tests/support/GTestQt.h"
 
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <iterator>
 
 namespace {
 
@@ -84,6 +87,75 @@ QStringList bareLookups(const QStringList &roots)
     return found;
 }
 
+// A number that is no id: a size or a limit, or the UTF-8 code page.
+bool plainNumber(int n)
+{
+    return n == 32767 || n == 32768 || n == 65534 || n == 65535 || n == 65001;
+}
+
+// The few five-digit numbers in the id space that stay: not ids, or ids no
+// table names yet.
+struct Kept
+{
+    const char *file;
+    int first, last;
+    const char *why;
+};
+const Kept kKept[] = {
+    { "platform/shell/XdgAssociations.cpp", 30000, 30000, "a time in milliseconds" },
+    { "desktop/objects/ChildPosition.h", 65531, 65531, "a position marker" },
+    { "archive/engine/ALFile.cpp", 40503, 40503, "a hash multiplier" },
+    { "archive/engine/zip/ahead/ALZipExtractAhead.cpp", 40503, 40503, "a hash multiplier" },
+    { "archive/engine/ALTimeDate.cpp", 32075, 32075, "calendar arithmetic" },
+    // Frame bars whose window ids nothing names.
+    { "desktop/toolbars/ZRO_ToolbarManager.cpp", 59412, 59412, "a frame bar's window id" },
+    { "desktop/toolbars/ZRO_ToolbarManager.cpp", 59413, 59413, "a frame bar's window id" },
+    { "desktop/manager/DesktopCommands.cpp", 32786, 32861, "desktop ids that no command uses" },
+    { "desktop/toolbars/CommandImageStrips.cpp", 37631, 37653, "the previewer's viewer commands, unnamed" },
+};
+
+bool kept(const QString &path, int number)
+{
+    for (const Kept &k : kKept)
+        if (number >= k.first && number <= k.last && path.endsWith(QLatin1Char('/') + QLatin1String(k.file)))
+            return true;
+    return false;
+}
+
+// "file:line: text" of each id written as a bare five-digit number under the
+// roots: outside comments, string tables and the definition of a name.
+QStringList bareIds(const QStringList &roots, bool keepListed)
+{
+    static const QRegularExpression number(QStringLiteral(R"((?<![\w.])([3-6][0-9]{4})u?(?![\w.]))"));
+    static const QRegularExpression definition(
+        QStringLiteral(R"(\b[A-Za-z_]\w*(\[\d*\])?\s*=\s*[3-6][0-9]{4}u?\s*(?=[,;}]|$))"));
+    static const QRegularExpression comment(QStringLiteral(R"(//.*$)"));
+    QStringList found;
+    for (const QString &root : roots) {
+        for (const QString &path : filesUnder(root, { QStringLiteral("*.cpp"), QStringLiteral("*.h") })) {
+            if (path.contains(QStringLiteral("/res/")))
+                continue;
+            const QStringList lines = linesOf(path);
+            for (int i = 0; i < lines.size(); ++i) {
+                QString code = lines[i];
+                code.remove(comment);
+                const QString trimmed = code.trimmed();
+                if (trimmed.startsWith(QLatin1Char('*')) || trimmed.startsWith(QStringLiteral("/*")))
+                    continue;
+                code.remove(definition);
+                for (auto it = number.globalMatch(code); it.hasNext();) {
+                    const int n = it.next().captured(1).toInt();
+                    if (n > 65535 || plainNumber(n) || (keepListed && kept(path, n)))
+                        continue;
+                    found << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
+                    break;
+                }
+            }
+        }
+    }
+    return found;
+}
+
 void write(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -129,4 +201,52 @@ TEST(BareStringIds, BareLookupsAreFoundAndNamedOnesAndOtherIdsAreNot)
     for (int line : { 1, 3, 4, 5, 6, 8 })
         expected << QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(lines[line - 1].trimmed());
     EXPECT_EQ(bareLookups({ root }), expected);
+}
+
+TEST(BareIds, ProductCodeNamesItsCommandAndControlIds)
+{
+    QStringList roots;
+    for (const QString &folder : kProductFolders)
+        roots << vrtest::sourceDir() + QLatin1Char('/') + folder;
+    const QStringList found = bareIds(roots, true);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(BareIds, BareIdsAreFoundAndNamesDefinitionsAndPlainNumbersAreNot)
+{
+    vrtest::TempDir dir;
+    const QString root = dir.file(QStringLiteral("mod"));
+    write(root + QStringLiteral("/res/Mod.strings"), "34601\tID_CLOSE\tClose\n");
+    const QString file = root + QStringLiteral("/Code.cpp");
+    const struct
+    {
+        const char *line;
+        bool bare;
+    } rows[] = {
+        { "if (inRange(id, 34809, 34936))", true },
+        { "menu->append(mf::STRING, 34601u, text);", true },
+        { "w->setObjectName(QStringLiteral(\"59392\"));", true },
+        { "return id - ID_CABINET_FIRST;", false },
+        { "constexpr int kMoveHere = 40025, kCopyHere = 40026;", false },
+        { "enum { ID_NEW = 50045, ID_DELETE = 50041 };", false },
+        { "QString buffer(32768, ' '); // tip 34601", false },
+        { "const u32 mask = 0xF6038177;", false },
+        { "const int big = 123456, small = 2000;", false },
+        { " * 34601 in a block comment", false },
+    };
+    QByteArray text;
+    for (const auto &r : rows)
+        text += QByteArray(r.line) + '\n';
+    write(file, text);
+    QStringList expected;
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        if (rows[i].bare)
+            expected << QStringLiteral("%1:%2: %3")
+                            .arg(file)
+                            .arg(i + 1)
+                            .arg(QString::fromUtf8(rows[i].line).trimmed());
+    EXPECT_EQ(bareIds({ root }, false), expected);
+    // Nothing under res/ counts.
+    write(root + QStringLiteral("/res/Table.h"), "int a = f(34601);\n");
+    EXPECT_EQ(bareIds({ root }, false), expected);
 }

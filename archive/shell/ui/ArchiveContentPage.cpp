@@ -33,6 +33,8 @@ using pf::u32;
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole + 1;
+// The selection tools beside Select All (2000).
+constexpr int kDeselectAll = 40068, kInvertSelection = 40069;
 
 class EntryRow : public QTreeWidgetItem
 {
@@ -123,9 +125,9 @@ void CPP_ArchiveContext::OnInitDialog()
         const char *tip;
         Qt::Key key;
     };
-    for (const Tool &t :
-        { Tool { 2000, "Select All (Ctrl+A)", Qt::Key_A }, Tool { 40068, "Deselect All (Ctrl+D)", Qt::Key_D },
-            Tool { 40069, "Switch Selection (Ctrl+S)", Qt::Key_S } }) {
+    for (const Tool &t : { Tool { 2000, "Select All (Ctrl+A)", Qt::Key_A },
+             Tool { kDeselectAll, "Deselect All (Ctrl+D)", Qt::Key_D },
+             Tool { kInvertSelection, "Switch Selection (Ctrl+S)", Qt::Key_S } }) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::number(t.id));
         b->setAutoRaise(true);
@@ -284,9 +286,9 @@ void CPP_ArchiveContext::OnCommand(int id)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (id == 2000) {
         m_list->selectAll();
-    } else if (id == 40068) {
+    } else if (id == kDeselectAll) {
         m_list->clearSelection();
-    } else if (id == 40069) {
+    } else if (id == kInvertSelection) {
         selectRows([](QTreeWidgetItem *row) { return !row->isSelected(); });
     }
     onSelectionChanged();

@@ -13,6 +13,9 @@
 #include <QShortcut>
 #include <QToolButton>
 
+// The one tool of the Browse bar.
+constexpr int kBrowseTool = 40070;
+
 QString ArchiveControlTip(int id)
 {
     const QString text = pf::loadString(id);
@@ -121,7 +124,7 @@ void CArchivePage::makeEditable(QComboBox *box)
 QToolButton *CArchivePage::browseButton()
 {
     auto *b = new QToolButton(this);
-    b->setObjectName(QStringLiteral("40070"));
+    b->setObjectName(QString::number(kBrowseTool));
     b->setText(QStringLiteral("..."));
     b->setAutoRaise(true);
     b->setToolTip(QStringLiteral("Browse (Alt+B)"));

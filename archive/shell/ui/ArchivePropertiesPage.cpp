@@ -94,22 +94,22 @@ void CPP_ArchiveProperties::OnInitDialog()
         top->addWidget(b);
         return b;
     };
-    m_load
-        = tool(40072, QStringLiteral("Load from file (Ctrl+O)"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-              if (m_bReadOnly)
-                  return;
-              QFileDialog dialog(
-                  this, loadString(IDS_COMMENT_OPEN_TITLE), QFileInfo(m_strArchivePath).absolutePath());
-              dialog.setOption(QFileDialog::DontUseNativeDialog);
-              dialog.setFileMode(QFileDialog::ExistingFile);
-              dialog.setNameFilters(ArchiveFileFilters(IDS_COMMENT_FILTER));
-              if (ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-                  LoadFromFile(dialog.selectedFiles().constFirst());
-          });
-    m_clear = tool(40073, QStringLiteral("Clear comment (Del)"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-        [this] { Clear(); });
-    m_restore = tool(40074, QStringLiteral("Restore comment (Ctrl+Z)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-        [this] { Restore(); });
+    m_load = tool(
+        kLoadComment, QStringLiteral("Load from file (Ctrl+O)"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+            if (m_bReadOnly)
+                return;
+            QFileDialog dialog(
+                this, loadString(IDS_COMMENT_OPEN_TITLE), QFileInfo(m_strArchivePath).absolutePath());
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setNameFilters(ArchiveFileFilters(IDS_COMMENT_FILTER));
+            if (ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                LoadFromFile(dialog.selectedFiles().constFirst());
+        });
+    m_clear = tool(kClearComment, QStringLiteral("Clear comment (Del)"),
+        QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { Clear(); });
+    m_restore = tool(kRestoreComment, QStringLiteral("Restore comment (Ctrl+Z)"),
+        QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Restore(); });
     grid->addLayout(top, row++, 0, 1, 3);
     m_edit = new QPlainTextEdit(this);
     m_edit->setObjectName(QStringLiteral("1278"));

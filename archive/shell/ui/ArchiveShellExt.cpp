@@ -478,14 +478,14 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
     u32 chosen = 0;
     if (m_keys & 0x2) { // MK_RBUTTON: menu 132
         ui::Menu menu;
-        menu.append(ui::mf::STRING, 40025, loadString(IDS_DROP_MOVE_HERE));
-        menu.append(ui::mf::STRING, 40026, loadString(IDS_DROP_COPY_HERE));
+        menu.append(ui::mf::STRING, kDropMoveHere, loadString(IDS_DROP_MOVE_HERE));
+        menu.append(ui::mf::STRING, kDropCopyHere, loadString(IDS_DROP_COPY_HERE));
         menu.appendSeparator();
         menu.append(ui::mf::STRING, 1007, QStringLiteral("Cancel"));
         if (m_effect == 1)
-            menu.setDefaultItem(40026);
+            menu.setDefaultItem(kDropCopyHere);
         else if (m_effect == 2)
-            menu.setDefaultItem(40025);
+            menu.setDefaultItem(kDropMoveHere);
         else {
             *effect = 0;
             return S_FALSE;
@@ -493,7 +493,7 @@ HResult CArchiveShellExt::Drop(dnd::IDataObject *data, u32 keys, QPoint point, u
         const u32 cmd
             = ui::trackPopupMenu(menu, ui::tpm::RETURNCMD | ui::tpm::RIGHTBUTTON | ui::tpm::NONOTIFY,
                 point.x(), point.y(), QApplication::activeWindow());
-        chosen = cmd == 40025 ? 2 : (cmd == 40026 ? 1 : 0);
+        chosen = cmd == kDropMoveHere ? 2 : (cmd == kDropCopyHere ? 1 : 0);
     } else {
         chosen = effectFor(keys, *effect);
     }

@@ -76,23 +76,23 @@ void CPP_ZipComment::OnInitDialog()
     };
     // A new archive has nothing to save or restore.
     if (!m_nNewArchive)
-        m_save = tool(40071, QStringLiteral("Save modified comment (Ctrl+S)"),
+        m_save = tool(kSaveComment, QStringLiteral("Save modified comment (Ctrl+S)"),
             QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(); });
-    m_load
-        = tool(40072, QStringLiteral("Load from file (Ctrl+O)"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-              if (m_nReadOnly)
-                  return;
-              QFileDialog dialog(this, loadString(IDS_COMMENT_OPEN_TITLE), m_strFileFolder);
-              dialog.setOption(QFileDialog::DontUseNativeDialog);
-              dialog.setFileMode(QFileDialog::ExistingFile);
-              dialog.setNameFilters(ArchiveFileFilters(IDS_COMMENT_FILTER));
-              if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-                  LoadFile(dialog.selectedFiles().constFirst());
-          });
-    m_clear = tool(40073, QStringLiteral("Clear comment (Del)"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-        [this] { Clear(); });
+    m_load = tool(
+        kLoadComment, QStringLiteral("Load from file (Ctrl+O)"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+            if (m_nReadOnly)
+                return;
+            QFileDialog dialog(this, loadString(IDS_COMMENT_OPEN_TITLE), m_strFileFolder);
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setNameFilters(ArchiveFileFilters(IDS_COMMENT_FILTER));
+            if (pf::ui::execModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                LoadFile(dialog.selectedFiles().constFirst());
+        });
+    m_clear = tool(kClearComment, QStringLiteral("Clear comment (Del)"),
+        QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { Clear(); });
     if (!m_nNewArchive)
-        m_restore = tool(40074, QStringLiteral("Restore comment (Ctrl+Z)"),
+        m_restore = tool(kRestoreComment, QStringLiteral("Restore comment (Ctrl+Z)"),
             QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Restore(); });
     layout->addLayout(top);
     m_edit = new QPlainTextEdit(this);

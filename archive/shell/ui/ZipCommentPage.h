@@ -10,6 +10,10 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
+// The comment tools of the comment and properties pages.
+inline constexpr int kSaveComment = 40071, kLoadComment = 40072, kClearComment = 40073,
+                     kRestoreComment = 40074;
+
 // A comment file's first 8191 bytes are text when no byte is below 7,
 // between 14 and 25 or between 27 and 31.
 bool IsCommentText(QByteArrayView bytes);

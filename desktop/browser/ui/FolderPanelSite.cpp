@@ -6,6 +6,7 @@
 #include "desktop/browser/ui/FolderPanelSite.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
@@ -27,8 +28,8 @@ using namespace pf;
 namespace {
 // The command ids the host keeps for a previewer's menu commands (the
 // first of them the history commands).
-constexpr int kFirstPreviewerCommand = 37621;
-constexpr int kLastPreviewerCommand = 37770;
+constexpr int kFirstPreviewerCommand = ID_WEB_BACK;
+constexpr int kLastPreviewerCommand = ID_PREVIEWER_COMMAND_LAST;
 
 // The report types of OnViewerEvent the view follows.
 enum Report { Navigating = 1, Complete = 2, Progress = 3, CloseAsked = 4 };

@@ -43,6 +43,8 @@ constexpr int StartPage = 27149;
 constexpr int NewSectionPage = 27150;
 constexpr int NewDrawerPage = 27151;
 constexpr int NextStepPage = 27152;
+// The section list's tool buttons.
+constexpr int kPropertiesTool = 51318, kDeleteTool = 51319;
 
 // The page's own header: a bold first line over the page's width.
 QLabel *header(QWidget *page, int id, int textId, QVBoxLayout *layout)
@@ -301,12 +303,12 @@ CDRWP_03_NewSection::CDRWP_03_NewSection(CZRO_CabinetManager *cabinets)
     pf::ui::setControlId(sections, 2578);
     caption->addWidget(sections, 1);
     m_properties = new QToolButton(this);
-    pf::ui::setControlId(m_properties, 51318);
+    pf::ui::setControlId(m_properties, kPropertiesTool);
     m_properties->setText(QStringLiteral("P"));
     m_properties->setToolTip(StringTable::text(IDS_WIZ_PROPERTIES));
     m_properties->setAutoRaise(true);
     m_delete = new QToolButton(this);
-    pf::ui::setControlId(m_delete, 51319);
+    pf::ui::setControlId(m_delete, kDeleteTool);
     m_delete->setText(QStringLiteral("X"));
     m_delete->setToolTip(StringTable::text(IDS_WIZ_DELETE));
     m_delete->setAutoRaise(true);

@@ -257,17 +257,20 @@ void keepCountColumns(QTreeWidget *list)
     new CountColumns(list);
 }
 
+// The template lists' tool commands.
+constexpr int kProperties = 51156, kUpdate = 51157, kNew = 51158, kNewEmpty = 51160;
+
 int templateCommandOfKey(int key)
 {
     switch (key) {
     case Qt::Key_P:
-        return 51156;
+        return kProperties;
     case Qt::Key_U:
-        return 51157;
+        return kUpdate;
     case Qt::Key_N:
-        return 51158;
+        return kNew;
     case Qt::Key_C:
-        return 51160;
+        return kNewEmpty;
     default:
         return 0;
     }

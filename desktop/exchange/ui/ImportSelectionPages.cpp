@@ -13,6 +13,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/strings/StringTable.h"
+#include "strings/Exchange.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1154,7 +1155,9 @@ bool CWP_I_ObjectList::eventFilter(QObject *watched, QEvent *event)
 }
 
 CWP_I_10_SelSkins::CWP_I_10_SelSkins()
-    : CWP_I_ObjectList(ImportPage::SelSkins, { 51210, 51211, 0, 51212, 51213, 51214 },
+    : CWP_I_ObjectList(ImportPage::SelSkins,
+        { IDS_TIP_IMPORT_SKINS_0, IDS_TIP_IMPORT_SKINS_1, 0, IDS_TIP_IMPORT_SKINS_2, IDS_TIP_IMPORT_SKINS_3,
+            IDS_TIP_IMPORT_SKINS_4 },
         { QStringLiteral(
               "Import/Novice mode - Skin Selection\nA list of Skins to be imported appears in the list "
               "below. The Skins associated with the selected Cabinets are checked with yellow and "
@@ -1242,7 +1245,9 @@ void CWP_I_10_SelSkins::readOptions()
 }
 
 CWP_I_11_SelFilterGroups::CWP_I_11_SelFilterGroups()
-    : CWP_I_ObjectList(ImportPage::SelFilterGroups, { 51215, 51216, 0, 51217, 51218, 51219 },
+    : CWP_I_ObjectList(ImportPage::SelFilterGroups,
+        { IDS_TIP_IMPORT_FILTER_GROUPS_0, IDS_TIP_IMPORT_FILTER_GROUPS_1, 0, IDS_TIP_IMPORT_FILTER_GROUPS_2,
+            IDS_TIP_IMPORT_FILTER_GROUPS_3, IDS_TIP_IMPORT_FILTER_GROUPS_4 },
         { QStringLiteral(
               "Import/Novice Mode - Filter Group Selection\nA list of Filter Groups to be imported "
               "appears in the list bellow. Select the ones you want imported."),
@@ -1306,7 +1311,9 @@ void CWP_I_11_SelFilterGroups::rowSelected(int index)
 }
 
 CWP_I_12_SelFilters::CWP_I_12_SelFilters()
-    : CWP_I_ObjectList(ImportPage::SelFilters, { 51220, 51221, 0, 51222, 51223, 51224 },
+    : CWP_I_ObjectList(ImportPage::SelFilters,
+        { IDS_TIP_IMPORT_FILTERS_0, IDS_TIP_IMPORT_FILTERS_1, 0, IDS_TIP_IMPORT_FILTERS_2,
+            IDS_TIP_IMPORT_FILTERS_3, IDS_TIP_IMPORT_FILTERS_4 },
         { QStringLiteral(
               "Import/Novice Mode - Filter Selection\nA list of Filters to be imported appears in the "
               "list below. The filters used with selected Filter Groups are checked with yellow and "
@@ -1485,7 +1492,9 @@ void CWP_I_PictureList::chooseVisible(Class c, bool on)
 }
 
 CWP_I_13_SelImages::CWP_I_13_SelImages()
-    : CWP_I_PictureList(ImportPage::SelImages, { 51225, 51226, 0, 51227, 51228, 51231 })
+    : CWP_I_PictureList(ImportPage::SelImages,
+        { IDS_TIP_IMPORT_IMAGES_0, IDS_TIP_IMPORT_IMAGES_1, 0, IDS_TIP_IMPORT_IMAGES_2,
+            IDS_TIP_IMPORT_IMAGES_3, IDS_TIP_IMPORT_IMAGES_6 })
 {
 }
 
@@ -1630,7 +1639,9 @@ bool CWP_I_13_SelImages::eventFilter(QObject *watched, QEvent *event)
 }
 
 CWP_I_14_SelBitmaps::CWP_I_14_SelBitmaps()
-    : CWP_I_PictureList(ImportPage::SelBitmaps, { 51232, 51233, 0, 51234, 51235, 51236 })
+    : CWP_I_PictureList(ImportPage::SelBitmaps,
+        { IDS_TIP_IMPORT_BITMAPS_0, IDS_TIP_IMPORT_BITMAPS_1, 0, IDS_TIP_IMPORT_BITMAPS_2,
+            IDS_TIP_IMPORT_BITMAPS_3, IDS_TIP_IMPORT_BITMAPS_4 })
 {
 }
 

@@ -4,6 +4,7 @@
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Filters.h"
 #include "strings/VrDesktop.h"
@@ -88,7 +89,7 @@ CCtrlFilterBar::CCtrlFilterBar(QWidget *home)
     });
 
     m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("59392")); // 0xE800
+    m_toolBar->setObjectName(QString::number(pf::ui::wid::ToolBar));
     m_toolBar->setIconSize(QSize(14, 14));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);

@@ -34,7 +34,9 @@ constexpr int idActiveFilter = 4826;
 constexpr int idExpression = 4827;
 constexpr int idFiltersSnapshot = 4828;
 constexpr int idPosition = 4832;
-constexpr int idFolderButtons[3] = { 50162, 50163, 50164 };
+// The filter bar's folder buttons.
+constexpr int idShowFolders = 50162, idFilterFolders = 50163, idShortcutTargets = 50164;
+constexpr int idFolderButtons[3] = { idShowFolders, idFilterFolders, idShortcutTargets };
 constexpr unsigned skinMask = 8;
 constexpr unsigned selectionMask = 16;
 constexpr unsigned filtersMask = 1024;

@@ -1,5 +1,6 @@
 #include "desktop/toolbars/pages/CommandLibraryPages.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "desktop/toolbars/ZR_CommandCatalog.h"
@@ -32,11 +33,11 @@ namespace {
 
 bool isUserCommand(unsigned id)
 {
-    return id >= 32868 && id <= 32995;
+    return id >= ID_USER_COMMAND_FIRST && id <= ID_USER_COMMAND_LAST;
 }
 bool isStateCommand(unsigned id)
 {
-    return id >= 32996 && id <= 33123;
+    return id >= ID_STATE_FIRST && id <= ID_STATE_LAST;
 }
 
 // Each item is drawn by its button, as in the kit's customisation lists.

@@ -1,5 +1,6 @@
 #include "desktop/toolbars/pages/DlgButtonAppearance.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/controls/PaintedFrame.h"
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/looks/ui/ImageStatic.h"
@@ -38,7 +39,7 @@ namespace {
 
 bool isStateCommand(unsigned id)
 {
-    return id >= 32996 && id <= 33123;
+    return id >= ID_STATE_FIRST && id <= ID_STATE_LAST;
 }
 
 QLabel *heading(const QString &text, QWidget *parent, int id)

@@ -1,5 +1,6 @@
 #include "desktop/toolbars/ui/AssignedShortcutsPage.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/looks/BuiltInPictures.h"
 #include "desktop/toolbars/HotkeyTable.h"
@@ -59,9 +60,9 @@ QSize s_popupSize;
 
 int kindOfCommand(pf::u16 cmd)
 {
-    if (cmd >= 32996 && cmd <= 33123)
+    if (cmd >= ID_STATE_FIRST && cmd <= ID_STATE_LAST)
         return 5;
-    if (cmd >= 32868 && cmd <= 32995)
+    if (cmd >= ID_USER_COMMAND_FIRST && cmd <= ID_USER_COMMAND_LAST)
         return 6;
     return 4;
 }

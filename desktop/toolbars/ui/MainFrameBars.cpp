@@ -276,9 +276,10 @@ void CMainFrameBars::invoke(unsigned id)
 {
     if (id == 0 || id == ToolbarButton::noCommand)
         return;
-    const bool barCommand = id == ID_BAR_LABELS || id == ID_BAR_MENU_BAR || (id >= 32831 && id <= 32842)
-        || id == ID_OPEN_USER_MENU_ITEM || id == ID_OPEN_FAVORITE || (id >= 32868 && id <= 32995)
-        || (id >= 33124 && id <= 33379);
+    const bool barCommand = id == ID_BAR_LABELS || id == ID_BAR_MENU_BAR
+        || (id >= ID_BAR_SHORTCUT && id <= ID_BAR_GO_BUTTON) || id == ID_OPEN_USER_MENU_ITEM
+        || id == ID_OPEN_FAVORITE || (id >= ID_USER_COMMAND_FIRST && id <= ID_USER_COMMAND_LAST)
+        || (id >= ID_USER_TOOLBAR_COMMAND_FIRST && id <= ID_USER_TOOLBAR_COMMAND_LAST);
     if (barCommand && m_manager) {
         m_manager->OnBarCommand(id);
         updateButtons();

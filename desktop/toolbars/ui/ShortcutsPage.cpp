@@ -1,5 +1,6 @@
 #include "desktop/toolbars/ui/ShortcutsPage.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/HotkeyTable.h"
@@ -82,10 +83,10 @@ bool &CShortcutsPage::askBeforeResettingAll()
 QString CShortcutsPage::QuotedCommandName(pf::u16 cmd)
 {
     QString name;
-    if (cmd >= 32996 && cmd <= 33123) {
+    if (cmd >= ID_STATE_FIRST && cmd <= ID_STATE_LAST) {
         // The state's name; a command no state holds shows its number.
         if (!GetStateName(cmd, name))
-            name = QString::number(cmd - 32996 + 1);
+            name = QString::number(cmd - ID_STATE_FIRST + 1);
         return loadString(IDS_STATE_QUOTED).replace(QStringLiteral("%s"), name);
     }
     if (!GetCommandName(cmd, name, false))
@@ -94,7 +95,9 @@ QString CShortcutsPage::QuotedCommandName(pf::u16 cmd)
     name.remove(QLatin1Char('&'));
     if (const qsizetype tab = name.indexOf(QLatin1Char('\t')); tab >= 0)
         name.truncate(tab);
-    const int format = cmd >= 32868 && cmd <= 32995 ? IDS_USER_DEFINED_COMMAND_QUOTED : IDS_COMMAND_QUOTED;
+    const int format = cmd >= ID_USER_COMMAND_FIRST && cmd <= ID_USER_COMMAND_LAST
+        ? IDS_USER_DEFINED_COMMAND_QUOTED
+        : IDS_COMMAND_QUOTED;
     return loadString(format).replace(QStringLiteral("%s"), name);
 }
 

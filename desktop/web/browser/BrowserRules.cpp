@@ -70,8 +70,8 @@ bool GoesToBrowserWindow(std::uint32_t flags, const std::array<bool, 6> &options
 int ZoomForCommand(int id, int current)
 {
     static const int fixed[] = { 25, 50, 100, 150, 200 };
-    if (id >= 37761 && id <= 37765)
-        return fixed[id - 37761];
+    if (id >= ID_WEB_25_PERCENT && id <= ID_WEB_200_PERCENT)
+        return fixed[id - ID_WEB_25_PERCENT];
     const int base = current < 0 ? 100 : current;
     if (id == ID_WEB_ZOOM_IN_10_PERCENT)
         return qMin(1000, base + 10);
@@ -82,12 +82,12 @@ int ZoomForCommand(int id, int current)
 
 int TextSizeForCommand(int id)
 {
-    return id >= 37667 && id <= 37671 ? id - 37667 : -1;
+    return id >= ID_WEB_SMALLEST && id <= ID_WEB_LARGEST ? id - ID_WEB_SMALLEST : -1;
 }
 
 int HistorySteps(int id)
 {
-    return id >= kHistoryFirst && id <= kHistoryLast ? id - 37770 : 0;
+    return id >= kHistoryFirst && id <= kHistoryLast ? id - ID_HISTORY_STEP_FIRST + 1 : 0;
 }
 
 QString FileTitle(const QString &title, const QString &replacement)

@@ -1,6 +1,7 @@
 #include "desktop/web/ui/PopupPages.h"
 #include "desktop/panels/PanelPageTabs.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/controls/CtrlTab2D.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
@@ -287,7 +288,7 @@ CDP_PopupGeneral::CDP_PopupGeneral(CZRO_PopupManager *manager)
     commands->setRootIsDecorated(false);
     commands->setHeaderLabels(
         { StringTable::text(IDS_POPUP_COLUMN_COMMANDS), StringTable::text(IDS_SHORTCUT_COLUMN) });
-    for (unsigned id : { 32781u, 32865u, 32864u }) {
+    for (unsigned id : { ID_POPUP_MANAGER, ID_ENABLE_DISABLE_POPUP_KILLER, ID_ADD_POPUP_FILTER }) {
         const QString name = pf::commandSubString(StringTable::text(int(id)), 2);
         new QTreeWidgetItem(commands, { name, shortcutText() ? shortcutText()(id) : QString() });
     }

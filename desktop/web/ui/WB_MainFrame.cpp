@@ -12,6 +12,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/shell/ItemIds.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"
 #include "strings/Web.h"
@@ -131,7 +132,7 @@ QAction *CWB_MainFrame::commandAction(int id, const QString &text)
 void CWB_MainFrame::createMenus()
 {
     QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("59398")); // 0xE806
+    bar->setObjectName(QString::number(pf::ui::wid::MenuBar));
     const auto item = [this](QMenu *menu, int id, const char *fallback) {
         QAction *a = commandAction(id, commandPart(id, 2, QString::fromLatin1(fallback)));
         menu->addAction(a);
@@ -171,13 +172,13 @@ void CWB_MainFrame::createMenus()
     item(view, ID_WEB_STOP, "S&top");
     item(view, ID_WEB_REFRESH, "&Refresh");
     QMenu *textSize = view->addMenu(commandPart(ID_WEB_TEXT_SIZE, 2, QStringLiteral("Te&xt Size")));
-    for (int id = 37671; id >= 37667; --id)
+    for (int id = ID_WEB_LARGEST; id >= ID_WEB_SMALLEST; --id)
         item(textSize, id, "")->setCheckable(true);
     QMenu *zoom = view->addMenu(QStringLiteral("&Zoom"));
-    for (int id = 37761; id <= 37767; ++id)
+    for (int id = ID_WEB_25_PERCENT; id <= ID_WEB_ZOOM_OUT_10_PERCENT; ++id)
         item(zoom, id, "");
     QMenu *encoding = view->addMenu(commandPart(ID_WEB_ENCODING, 2, QStringLiteral("Encoding")));
-    encoding->setObjectName(QStringLiteral("38910"));
+    encoding->setObjectName(QString::number(ID_ENCODING_DUMMY));
     connect(encoding, &QMenu::aboutToShow, this, [this, encoding]() { fillEncodingMenu(encoding); });
     connect(encoding, &QMenu::triggered, this, [this](QAction *a) { OnCommand(a->objectName().toInt()); });
     item(view, ID_WEB_VIEW_SOURCE, "Sour&ce");
@@ -207,7 +208,7 @@ void CWB_MainFrame::createToolbar()
     const auto historyButton = [&](int id, QStyle::StandardPixmap icon, bool back) {
         QAction *a = button(id, icon);
         auto *menu = new QMenu(this);
-        menu->setObjectName(QString::number(back ? 38911 : 38912));
+        menu->setObjectName(QString::number(back ? ID_WEB_BACK_DUMMY : ID_WEB_FORWARD_DUMMY));
         connect(menu, &QMenu::aboutToShow, this, [this, menu, back]() { fillHistoryMenu(menu, back); });
         connect(menu, &QMenu::triggered, this, [this](QAction *h) { OnCommand(h->objectName().toInt()); });
         a->setMenu(menu);
@@ -224,7 +225,7 @@ void CWB_MainFrame::createToolbar()
     button(ID_WEB_PRINT, QStyle::SP_DialogSaveButton);
     QAction *text = button(ID_WEB_TEXT_SIZE, QStyle::SP_FileDialogDetailedView);
     auto *textMenu = new QMenu(this);
-    for (int id = 37671; id >= 37667; --id) {
+    for (int id = ID_WEB_LARGEST; id >= ID_WEB_SMALLEST; --id) {
         QAction *size = textMenu->addAction(commandPart(id, 2));
         size->setObjectName(QString::number(id));
         size->setCheckable(true);
@@ -528,7 +529,7 @@ QMenu *CWB_MainFrame::createPopupMenu()
     }
     menu->addSeparator();
     QAction *labels = menu->addAction(QStringLiteral("Te&xt Labels"));
-    labels->setObjectName(QStringLiteral("51806"));
+    labels->setObjectName(QString::number(ID_VIEW_TEXT_LABELS));
     labels->setCheckable(true);
     labels->setChecked(m_bLabels);
     labels->setEnabled(onStandard);

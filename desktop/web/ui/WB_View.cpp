@@ -20,6 +20,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/strings/StringTable.h"
 #include "platform/web/dom/Encodings.h"
 #include "strings/VrToolbars.h"
@@ -90,7 +91,7 @@ CWB_View::CWB_View(CWB_MainFrame *frame)
     : CVelunorHTMLView(frame)
     , m_frame(frame)
 {
-    setObjectName(QStringLiteral("59648")); // 0xE900
+    setObjectName(QString::number(pf::ui::wid::FirstPane));
     m_animation.setInterval(250);
     connect(&m_animation, &QTimer::timeout, this, [this] {
         m_animFrame = (m_animFrame + 1) % 8;
@@ -579,7 +580,7 @@ void CWB_View::FillHistoryMenu(QMenu *menu, bool back)
     for (int k = 1; k <= titles.size() && k <= kHistoryLast - kHistoryFirst + 1; ++k) {
         // A page's title shows as typed, not with a mnemonic.
         QAction *action = menu->addAction(DoubleAmpersands(titles[k - 1]));
-        action->setObjectName(QString::number(37770 + k));
+        action->setObjectName(QString::number(ID_HISTORY_STEP_FIRST - 1 + k));
     }
     m_bLastBack = back;
 }
@@ -595,7 +596,7 @@ void CWB_View::FillEncodingMenu(QMenu *menu)
     int index = 0;
     for (const pf::web::EncodingItem &item : items) {
         auto *action = menu->addAction(QString::fromLatin1(item.label));
-        action->setObjectName(QString::number(38028 + index));
+        action->setObjectName(QString::number(ID_ENCODING_FIRST + index));
         action->setData(item.id);
         unsigned state = 0;
         LookupMenuState(item.id, &state);
@@ -680,10 +681,10 @@ CWB_View::CommandState CWB_View::OnUpdateCommandId(int id) const
         if (TextSizeForCommand(id) >= 0) {
             s.enabled = true;
             s.checked = TextSizeForCommand(id) == b->textSize();
-        } else if (id >= 37761 && id <= 37768) {
+        } else if (id >= ID_WEB_25_PERCENT && id <= ID_WEB_ZOOM_PAGE) {
             s.enabled = true;
-        } else if (id >= 38028 && id <= 38154) {
-            s.enabled = id - 38028 < pf::web::encodingItems().size();
+        } else if (id >= ID_ENCODING_FIRST && id <= ID_ENCODING_LAST) {
+            s.enabled = id - ID_ENCODING_FIRST < pf::web::encodingItems().size();
         } else {
             s.known = false;
         }
@@ -821,8 +822,8 @@ bool CWB_View::OnCommandId(int id)
         b->goRelative(m_bLastBack ? -steps : steps);
         return true;
     }
-    if (id >= 38028 && id <= 38154) {
-        const qsizetype index = id - 38028;
+    if (id >= ID_ENCODING_FIRST && id <= ID_ENCODING_LAST) {
+        const qsizetype index = id - ID_ENCODING_FIRST;
         if (index < pf::web::encodingItems().size())
             ExecEncodingCommand(pf::web::encodingItems()[index].id);
         return true;

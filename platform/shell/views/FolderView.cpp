@@ -1310,7 +1310,9 @@ void FolderView::showContextMenu(const QPoint &screen)
 {
     if (m_events && m_events->onContextMenu(screen))
         return;
-    // Held for the menu's run: the chosen command may let the view go.
+    // Held for the menu's run: the chosen command may let the view go. The
+    // host hears the menu is done before the hold lets go.
+    const ComPtr<FolderView> hold(this);
     struct MenuDone
     {
         FolderView *view;
@@ -1318,10 +1320,8 @@ void FolderView::showContextMenu(const QPoint &screen)
         {
             if (view->m_events)
                 view->m_events->onContextMenuDone();
-            view->Release();
         }
     } done { this };
-    AddRef();
     const bool onItems = !selectedRows().isEmpty();
     IContextMenu *raw = nullptr;
     if (onItems ? failed(GetItemObject(svgio::SELECTION, IID_IContextMenu, reinterpret_cast<void **>(&raw)))

@@ -1383,3 +1383,48 @@ TEST_F(FolderViewFixture, MenuKey_TheMenuComesAtTheSelectedItem)
         view->DestroyViewWindow();
     }
 }
+
+// The view's own menu holds the view for its run: an owner that lets the view
+// go while the menu is up (its command closed the folder) leaves it alive
+// until the host has heard the menu is done, and it goes after.
+TEST_F(FolderViewFixture, ContextMenu_AViewLetGoDuringItsMenuGoesAfterIt)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("a.txt")), "x");
+    auto view = open(tmp.path());
+    IListViewAccess *access = view.get();
+    struct Events : IListViewEvents
+    {
+        QPointer<QWidget> list;
+        bool shownAtDone = false;
+        int done = 0;
+        bool onBeginDrag(int, bool) override { return false; }
+        bool onBeginLabelEdit(int) override { return false; }
+        bool onEndLabelEdit(int, const QString &) override { return true; }
+        bool onItemActivate(int) override { return true; }
+        void onSelectionChanged() override { }
+        void onViewModeChanged() override { }
+        bool onContextMenu(const QPoint &) override { return false; }
+        void onContextMenuDone() override
+        {
+            ++done;
+            // A view gone hides its window at once (the window goes later).
+            shownAtDone = list && list->isVisible();
+        }
+        void onItemInserted(int) override { }
+        void onItemDeleted(int) override { }
+        void onItemChanged(int) override { }
+    } events;
+    events.list = access->listWidget();
+    ASSERT_TRUE(waitUntil([&] { return events.list->isVisible(); }));
+    access->setEvents(&events);
+    FolderView *raw = view.get();
+    pf::ui::setPopupTracker([&](const pf::ui::Menu &, u32, int, int, QWidget *) -> u32 {
+        view = nullptr; // the last owner outside the menu
+        return 0;
+    });
+    raw->showContextMenu(QPoint(10, 10));
+    pf::ui::setPopupTracker({});
+    EXPECT_EQ(events.done, 1);
+    EXPECT_TRUE(events.shownAtDone);
+    EXPECT_TRUE(waitUntil([&] { return events.list.isNull(); }));
+}
