@@ -44,7 +44,7 @@ void giveBenchDocument(DesktopAppEnvironment &env)
     env.documentFactory = [](CDesktopApp *app, CZR_MainFrame *frame) -> std::unique_ptr<IDesktopDocument> {
         return std::make_unique<CDesktopManagerDocument>(
             app, frame, [app, frame](const DesktopCommandHooks &hooks) {
-                return std::make_unique<BenchDesktopManager>(app, frame, app, hooks);
+                return std::make_unique<BenchDesktopManager>(app, frame, *app, hooks);
             });
     };
 }

@@ -8,6 +8,7 @@
 
 #include "bench/support/BenchCabinets.h"
 #include "bench/support/BenchDesktopFile.h"
+#include "bench/support/BenchServices.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "platform/serial/File.h"
 #include "tests/support/TestCommandUi.h"
@@ -27,7 +28,7 @@ class BenchDesktop : private WithTestCommandUi, public BenchDesktopManager
 {
 public:
     BenchDesktop()
-        : BenchDesktopManager(nullptr, nullptr, nullptr, commandUi.hooks())
+        : BenchDesktopManager(nullptr, nullptr, bench::printingServices(), commandUi.hooks())
     {
         CreateManagers(nullptr, nullptr, 2);
         ClearManagers(ClearCabinets, nullptr);
