@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QQuickWidget>
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -83,8 +84,15 @@ WebView *createWebView(QWidget *parent)
 
 void prepareWindowForPages(QWidget *window)
 {
+    // Only where the window system gives an OpenGL context: without one the
+    // composition cannot be made, and the window would fail at its first paint
+    // (a page's view then shows what the engine can draw without it).
+    static const bool canCompose = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
     const QString name = QLatin1String(kGpuChildName);
-    if (!window || window->findChild<QQuickWidget *>(name, Qt::FindDirectChildrenOnly))
+    if (!canCompose || !window || window->findChild<QQuickWidget *>(name, Qt::FindDirectChildrenOnly))
         return;
     auto *child = new QQuickWidget(window);
     child->setObjectName(name);
