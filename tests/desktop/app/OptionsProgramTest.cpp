@@ -99,6 +99,16 @@ using namespace pf::ui;
 
 namespace {
 
+// Every window drawn now, before the screen is grabbed for a picture.
+void paintNow()
+{
+    QCoreApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+    QCoreApplication::processEvents();
+}
+
 CZRO_ToolbarManager::Warnings &bars()
 {
     return CToolbarHooks::warnings();
@@ -1023,7 +1033,7 @@ TEST_F(OptionsProgram, TheGraphicsManagerShowsBothStoresAndKeepsTheRowShown)
         3000));
     if (const QByteArray shots = qgetenv("VR_SHOTS"); !shots.isEmpty()) {
         dialog->container()->SelectTab(0, 0);
-        QTest::qWait(400); // painted for the shot
+        paintNow(); // painted for the shot
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QStringLiteral("/graphics-manager.png"));
     }
@@ -1518,7 +1528,7 @@ TEST_F(OptionsProgram, Shots)
     };
     for (const auto &[type, row, tab, name] : pages) {
         ASSERT_NE(showPage(type, row, tab), nullptr) << name;
-        QTest::qWait(400); // painted for the shot
+        paintNow(); // painted for the shot
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     }
@@ -1530,7 +1540,7 @@ TEST_F(OptionsProgram, Shots)
             return list && list->isVisible() && !window->selectionTimer()->isActive();
         },
         3000));
-    QTest::qWait(400); // painted for the shot
+    paintNow(); // painted for the shot
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QString::fromLocal8Bit(shots) + QStringLiteral("/options-desktop-settings.png"));
 }
