@@ -398,7 +398,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
             if (!panel && m_manager)
                 panel = m_manager->firstPanel();
             pf::ComPtr<pf::IUnknown> shown;
-            if (!panel || !panel->ShowLinkFolder(absolute, view ? &shown : nullptr))
+            if (!panel || !panel->search().ShowLinkFolder(absolute, view ? &shown : nullptr))
                 return pf::E_FAIL;
             if (view)
                 *view = shown.detach();

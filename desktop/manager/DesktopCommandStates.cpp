@@ -312,7 +312,7 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
         if (!panel || pos < 0)
             return false;
         pf::ui::Menu generated;
-        if (!panel->FillWebMenu(
+        if (!panel->web().FillWebMenu(
                 &generated, placeholder == ID_ENCODING_DUMMY, placeholder == ID_WEB_BACK_DUMMY))
             return false;
         menu->deleteAt(pos);
@@ -328,7 +328,7 @@ bool CDesktopCommandSupport::FillPopup(pf::ui::Menu *menu, unsigned placeholder)
     }
     const bool activeOnly = placeholder == ID_SELECT_DRAWER_DUMMY;
     CZR_PanelApp *panel = activeOnly ? m_dm.GetActivePanel() : commandPanel();
-    return panel && panel->FillPlaceholder(menu, placeholder);
+    return panel && panel->menus().FillPlaceholder(menu, placeholder);
 }
 
 pf::shell::IBrowserStatusBar *CDesktopPanelSide::statusWindow(int *width) const

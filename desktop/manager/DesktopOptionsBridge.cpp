@@ -44,7 +44,7 @@ bool *CDesktopOptionsBridge::switchOwner(int slot) const
     // rest.
     StateContext &states = m_dm->states().stateContext();
     CZRO_ToolbarManager::Warnings &bars = CToolbarHooks::warnings();
-    CZR_PanelApp::FilterOptions &filters = CZR_PanelApp::filterOptions();
+    CPanelFilters::FilterOptions &filters = CPanelFilters::filterOptions();
     namespace os = optionslot;
     const std::pair<int, bool *> owners[] = {
         { os::deleteFilter, &CZRO_Filter::confirmDeleteSwitch() },

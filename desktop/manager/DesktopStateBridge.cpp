@@ -389,13 +389,13 @@ void CDesktopStateBridge::applyPanel(
         s.filterGuid = r.filterGroupId == CGuid() ? r.filterId : r.groupFilterId;
     }
     if (o.isOn(po::filterMode))
-        panel->SetFilterBarMode(r.filterMode);
+        panel->filters().SetFilterBarMode(r.filterMode);
     if (o.isOn(po::filterBarVisible) && (r.filterBarVisible != 0) != (s.filterBarShown != 0))
-        panel->ShowFilterBar(r.filterBarVisible != 0, quiet);
+        panel->filters().ShowFilterBar(r.filterBarVisible != 0, quiet);
     if (o.isOn(po::filtersActive) && (r.filtersActive != 0) != (s.filtersEnabled != 0))
-        panel->EnableFilters(r.filtersActive != 0, quiet);
+        panel->filters().EnableFilters(r.filtersActive != 0, quiet);
     if (o.isOn(po::filterTab) || o.isOn(po::filterExpression) || o.isOn(po::filterMode))
-        panel->RebuildFilterBar();
+        panel->filters().RebuildFilterBar();
     panel->RefreshTabTexts();
 }
 

@@ -189,7 +189,7 @@ void CDesktopToolbarContent::saveIfModified()
 bool CDesktopToolbarContent::offerPopupToPanels(pf::ui::Menu *popup)
 {
     for (CZR_PanelApp *panel : { m_manager->firstPanel(), m_manager->secondPanel() })
-        if (panel && panel->OnShowPopupMenu(popup))
+        if (panel && panel->menus().OnShowPopupMenu(popup))
             return true;
     return false;
 }

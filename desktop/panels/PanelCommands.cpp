@@ -586,10 +586,10 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
         return true;
     }
     if (inRange(id, ID_WEB_BACK, ID_PREVIEWER_COMMAND_LAST))
-        return RunWebCommand(int(id));
+        return m_web.RunWebCommand(int(id));
     if (inRange(id, ID_HISTORY_STEP_FIRST, ID_HISTORY_STEP_LAST)) {
         // A step of the web history list last filled (back or forward).
-        IPreviewer *target = FocusedItemPreviewer(true);
+        IPreviewer *target = m_web.FocusedItemPreviewer(true);
         if (!target)
             return false;
         const int steps = int(id) - (ID_HISTORY_STEP_FIRST - 1);
@@ -597,7 +597,7 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
         return true;
     }
     if (inRange(id, ID_ENCODING_FIRST, ID_ENCODING_LAST)) {
-        IPreviewer *target = FocusedItemPreviewer(true);
+        IPreviewer *target = m_web.FocusedItemPreviewer(true);
         if (!target)
             return false;
         previewer_ops::RunEncoding(target, int(id) - (ID_ENCODING_FIRST - 1));
@@ -618,7 +618,7 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
         // The login of number id - 38219 (or the logout of id - 38251), in
         // the page the command is for.
         Q_UNUSED(lParam);
-        return h && h->loginCommand(id, FocusedItemPreviewer(true));
+        return h && h->loginCommand(id, m_web.FocusedItemPreviewer(true));
     }
     *handled = false;
     return false;
@@ -689,7 +689,7 @@ bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
     // The rows of the managers not built here ask them once.
     if (isManagerCommand(id))
         return h && h->managerCommand(id, lParam);
-    if (OnFilterCommand(id))
+    if (m_filters.OnFilterCommand(id))
         return true;
     if (CZR_Panel::OnCommand(id, lParam))
         return true;
@@ -843,7 +843,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(h && h->canManagerCommand(id));
     if (inRange(id, kFirstLoginCommand, kLastLogoutCommand))
         return set(h && h->hasLoginManager());
-    if (UpdateFilterCommandState(id, enabled, checked))
+    if (m_filters.UpdateFilterCommandState(id, enabled, checked))
         return;
     switch (id) {
     case ID_FOLDER_UP:
@@ -1014,7 +1014,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
                                        : m_activeView->currentPage();
         // The folder page counts too when it shows a web page (a web
         // section, a bookmark in web mode), page tabs or not.
-        IPreviewer *shown = ActiveViewPage(page < 0 ? 0 : page);
+        IPreviewer *shown = m_web.ActiveViewPage(page < 0 ? 0 : page);
         return set((tabsOn || page <= 0) && listCounts && shown && previewer_ops::ContentKind(shown) == 1);
     }
     case ID_CLEAR_PAGE_TAB: {
@@ -1076,7 +1076,7 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
             return set(true);
         if (id == kInternetProperties)
             return set(false);
-        IPreviewer *target = FocusedItemPreviewer(true);
+        IPreviewer *target = m_web.FocusedItemPreviewer(true);
         // One recording at a time, in a page of the web viewer.
         if (id == ID_WEB_START_RECORDING || id == ID_WEB_STOP_RECORDING) {
             const CWebRecorderBinding *binding = webRecorderBinding();
@@ -1123,10 +1123,10 @@ QString CZR_PanelApp::GetCommandText(unsigned id) const
     if (inRange(id, ID_OTHER_SECTION_FIRST, ID_OTHER_SECTION_LAST))
         return sectionText(menuCabinet, int(id - ID_OTHER_SECTION_FIRST));
     if (inRange(id, ID_FILTER_FIRST, ID_FILTER_LAST)) {
-        const CZRO_FilterGroup *group = filterGroupForList();
+        const CZRO_FilterGroup *group = m_filters.filterGroupForList();
         return description(group ? group->GetFilter(int(id - ID_FILTER_FIRST)) : nullptr);
     }
-    CZRO_FilterManager *filters = filterManager();
+    CZRO_FilterManager *filters = m_filters.filterManager();
     if (inRange(id, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST))
         return description(filters ? filters->filterAt(int(id - ID_FILTER_CHOICE_FIRST)) : nullptr);
     if (inRange(id, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST))
@@ -1144,45 +1144,46 @@ CZRO_Section *CZR_PanelApp::GetSectionOfCommand(unsigned id) const
     return m_cabinet->GetSectionAt(r, t);
 }
 
-IPreviewer *CZR_PanelApp::ActiveViewPage(int index) const
+IPreviewer *CPanelWebCommands::ActiveViewPage(int index) const
 {
-    if (!m_activeView || index < 0)
+    if (!m_app.m_activeView || index < 0)
         return nullptr;
-    CPreviewerLink *link = m_activeView->GetPageLink(index);
+    CPreviewerLink *link = m_app.m_activeView->GetPageLink(index);
     if (link && link->previewer())
         return link->previewer();
     // The folder page's own web page.
-    return index == 0 ? m_activeView->ShownPreviewer() : nullptr;
+    return index == 0 ? m_app.m_activeView->ShownPreviewer() : nullptr;
 }
 
-IPreviewer *CZR_PanelApp::FocusedItemPreviewer(bool focus) const
+IPreviewer *CPanelWebCommands::FocusedItemPreviewer(bool focus) const
 {
     auto pageOf = [](const PageList &pages, int index) -> IPreviewer * {
         return index >= 0 && index < int(pages.size()) && pages[size_t(index)]
             ? pages[size_t(index)]->link.previewer()
             : nullptr;
     };
-    auto viewPage = [this] { return ActiveViewPage(m_activeView ? m_activeView->currentPage() : -1); };
-    if (m_menu.pane == PreviewPane && m_menu.pageIndex >= -1)
-        return pageOf(m_previewPages, m_menu.pageIndex);
-    if (m_menu.pane == ListPane && m_menu.pageIndex >= -1) {
-        if (!m_activeView || m_menu.pageIndex < 0)
+    auto viewPage
+        = [this] { return ActiveViewPage(m_app.m_activeView ? m_app.m_activeView->currentPage() : -1); };
+    if (m_app.m_menu.pane == CZR_Panel::PreviewPane && m_app.m_menu.pageIndex >= -1)
+        return pageOf(m_app.m_previewPages, m_app.m_menu.pageIndex);
+    if (m_app.m_menu.pane == CZR_Panel::ListPane && m_app.m_menu.pageIndex >= -1) {
+        if (!m_app.m_activeView || m_app.m_menu.pageIndex < 0)
             return nullptr;
-        CPreviewerLink *link = m_activeView->GetPageLink(m_menu.pageIndex);
+        CPreviewerLink *link = m_app.m_activeView->GetPageLink(m_app.m_menu.pageIndex);
         return link ? link->previewer() : nullptr;
     }
     // A hidden preview pane's page is no target, focused or not.
-    IPreviewer *preview = m_previewPaneShown ? m_activePreview : nullptr;
+    IPreviewer *preview = m_app.m_previewPaneShown ? m_app.m_activePreview : nullptr;
     if (focus) {
-        if (m_activePane == TreePane || m_activePane == ListPane)
+        if (m_app.m_activePane == CZR_Panel::TreePane || m_app.m_activePane == CZR_Panel::ListPane)
             return viewPage();
-        return m_activePane == PreviewPane ? preview : nullptr;
+        return m_app.m_activePane == CZR_Panel::PreviewPane ? preview : nullptr;
     }
     IPreviewer *page = viewPage();
     return page ? page : preview;
 }
 
-bool CZR_PanelApp::RunWebCommand(int id)
+bool CPanelWebCommands::RunWebCommand(int id)
 {
     constexpr int kInternetProperties = ID_WEB_INTERNET_PROPERTIES,
                   kOrganizeFavorites = ID_WEB_ORGANIZE_FAVORITES, kPageHome = ID_WEB_HOME,
@@ -1205,12 +1206,12 @@ bool CZR_PanelApp::RunWebCommand(int id)
     if (id == int(ID_WEB_SEARCH))
         return RunWebSearch();
     if (id == kInternetProperties) {
-        if (IPanelCommandHost *h = host())
-            h->prompts().messageBox({ .text = UnavailableReason(unsigned(id)) });
+        if (IPanelCommandHost *h = m_app.host())
+            h->prompts().messageBox({ .text = m_app.UnavailableReason(unsigned(id)) });
         return true;
     }
     if (!target && (id == ID_WEB_BACK || id == ID_WEB_FORWARD)) {
-        IPanelCommandHost *h = host();
+        IPanelCommandHost *h = m_app.host();
         return h && h->desktopHistoryStep(id == ID_WEB_FORWARD, true);
     }
     if (!target)
@@ -1229,7 +1230,7 @@ bool CZR_PanelApp::RunWebCommand(int id)
     return true;
 }
 
-bool CZR_PanelApp::RunWebSearch()
+bool CPanelWebCommands::RunWebSearch()
 {
     IBrowserWindows *windows = browserWindows();
     if (IPreviewer *page = WebSearchPage()) {
@@ -1246,16 +1247,16 @@ bool CZR_PanelApp::RunWebSearch()
     // browser window of its own.
     if (windows && windows->OpenAddressWindow(windows->WebPage(true)))
         return true;
-    if (IPanelCommandHost *h = host())
+    if (IPanelCommandHost *h = m_app.host())
         h->prompts().error(
             { .text = QStringLiteral("The search page cannot be opened: no web page or browser "
                                      "window can be shown.") });
     return false;
 }
 
-bool CZR_PanelApp::OrganizeFavorites()
+bool CPanelWebCommands::OrganizeFavorites()
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
     // The system's file manager shows the folder; when none takes it, the
     // open hook tells the user itself.
@@ -1286,28 +1287,29 @@ QString CZR_PanelApp::UnavailableReason(unsigned id)
     }
 }
 
-IPreviewer *CZR_PanelApp::WebSearchPage()
+IPreviewer *CPanelWebCommands::WebSearchPage()
 {
     IPreviewer *page = nullptr;
-    if ((m_activePane == TreePane || m_activePane == ListPane) && m_activeView) {
-        const CPageOptions *options = pageOptions();
-        int index = m_activeView->currentPage();
-        if (m_settings.pageTabsEnabled && options && options->newPageFromWebSearch)
-            index = Navigate(NavigateBlank, {}, ListPane);
+    if ((m_app.m_activePane == CZR_Panel::TreePane || m_app.m_activePane == CZR_Panel::ListPane)
+        && m_app.m_activeView) {
+        const CPageOptions *options = m_app.pageOptions();
+        int index = m_app.m_activeView->currentPage();
+        if (m_app.m_settings.pageTabsEnabled && options && options->newPageFromWebSearch)
+            index = m_app.Navigate(CZR_Panel::NavigateBlank, {}, CZR_Panel::ListPane);
         page = ActiveViewPage(index);
     }
-    if (!page && m_previewPaneShown && m_activePreview) {
-        const IPanelCommandHost *h = host();
+    if (!page && m_app.m_previewPaneShown && m_app.m_activePreview) {
+        const IPanelCommandHost *h = m_app.host();
         const int mode = h ? h->previewSettings().mode : 0;
-        if (mode == 2 || (mode == 1 && m_activePane == PreviewPane))
-            page = m_activePreview;
+        if (mode == 2 || (mode == 1 && m_app.m_activePane == CZR_Panel::PreviewPane))
+            page = m_app.m_activePreview;
     }
     // The shell-browser engine keeps no current folder to locate and show
     // in web-page mode, so without such a page nothing searches.
     return page;
 }
 
-bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)
+bool CPanelWebCommands::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)
 {
     constexpr pf::u32 kEncodingFirst = ID_ENCODING_FIRST - 1, kEncodingLast = ID_ENCODING_LAST;
     IPreviewer *target = FocusedItemPreviewer(true);
@@ -1316,6 +1318,6 @@ bool CZR_PanelApp::FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back)
     if (encodings)
         return pf::succeeded(previewer_ops::MergeEncodings(
             target, menu, menu->count(), int(kEncodingFirst), int(kEncodingLast)));
-    FillHistoryMenu(menu, back, previewer_ops::HistoryList(target, back));
+    m_app.m_menus.FillHistoryMenu(menu, back, previewer_ops::HistoryList(target, back));
     return menu->count() > 0;
 }

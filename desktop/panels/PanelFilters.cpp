@@ -3,8 +3,10 @@
 // the active section view, and the filter in force that the views ask
 // about every item they list.
 
+#include "desktop/panels/PanelFilters.h"
 #include "commands/CommandIds.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -33,39 +35,45 @@ QString quoted(int wordId, const CZRO_BaseObject *object)
 
 } // namespace
 
-CZR_PanelApp::FilterOptions &CZR_PanelApp::filterOptions()
+CPanelFilters::CPanelFilters(CZR_PanelApp &app)
+    : m_app(app)
+{
+    rebuildQuickFilter();
+}
+
+CPanelFilters::FilterOptions &CPanelFilters::filterOptions()
 {
     static FilterOptions options;
     return options;
 }
 
-CZRO_FilterManager *CZR_PanelApp::filterManager() const
+CZRO_FilterManager *CPanelFilters::filterManager() const
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     return h ? h->filterManager() : nullptr;
 }
 
-CZRO_Filter *CZR_PanelApp::activeFilter() const
+CZRO_Filter *CPanelFilters::activeFilter() const
 {
-    if (m_settings.quickFilterMode && m_filterBar)
+    if (m_app.m_settings.quickFilterMode && m_filterBar)
         return m_quickFilter.get();
     CZRO_FilterManager *manager = filterManager();
     return manager ? manager->FindFilter(m_activeGuid) : nullptr;
 }
 
-CZRO_FilterGroup *CZR_PanelApp::filterGroupForList() const
+CZRO_FilterGroup *CPanelFilters::filterGroupForList() const
 {
     CZRO_FilterManager *manager = filterManager();
     if (!manager)
         return nullptr;
-    if (m_settings.filterGroupGuid != CGuid())
-        return manager->FindGroup(m_settings.filterGroupGuid);
-    if (CZRO_Filter *filter = manager->FindFilter(m_settings.filterGuid))
+    if (m_app.m_settings.filterGroupGuid != CGuid())
+        return manager->FindGroup(m_app.m_settings.filterGroupGuid);
+    if (CZRO_Filter *filter = manager->FindFilter(m_app.m_settings.filterGuid))
         return filter->groupRefs().empty() ? nullptr : filter->groupRefs().front();
     return nullptr;
 }
 
-CZRO_Filter *CZR_PanelApp::barFilter() const
+CZRO_Filter *CPanelFilters::barFilter() const
 {
     CZRO_FilterManager *manager = filterManager();
     if (!manager || !m_filterBar)
@@ -73,38 +81,38 @@ CZRO_Filter *CZR_PanelApp::barFilter() const
     const int tab = m_filterBar->currentTab();
     if (tab < 0)
         return nullptr;
-    if (CZRO_FilterGroup *group = manager->FindGroup(m_settings.filterGroupGuid))
+    if (CZRO_FilterGroup *group = manager->FindGroup(m_app.m_settings.filterGroupGuid))
         return group->GetFilter(int(m_filterBar->GetTabValue(tab)));
-    return tab == 0 ? manager->FindFilter(m_settings.filterGuid) : nullptr;
+    return tab == 0 ? manager->FindFilter(m_app.m_settings.filterGuid) : nullptr;
 }
 
-void CZR_PanelApp::filterNotice(int code, const QString &text)
+void CPanelFilters::filterNotice(int code, const QString &text)
 {
-    if (m_owner)
-        m_owner->panelStatus(this, code, text);
+    if (m_app.m_owner)
+        m_app.m_owner->panelStatus((&m_app), code, text);
 }
 
-void CZR_PanelApp::filterMessage(int textId, bool quiet, bool &shows)
+void CPanelFilters::filterMessage(int textId, bool quiet, bool &shows)
 {
     if (quiet || !shows)
         return;
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     if (h && !h->showDontShowMessage(textId, pf::StringTable::text(textId)))
         shows = false;
 }
 
-void CZR_PanelApp::rebuildQuickFilter()
+void CPanelFilters::rebuildQuickFilter()
 {
     if (!m_quickFilter)
         m_quickFilter = std::make_unique<CZRO_Filter>();
-    m_quickFilter->ParseMaskList(m_settings.quickFilterText, m_settings.filterFolders != 0, true);
-    m_quickFilter->setShowFolders(m_settings.showFolders != 0);
-    m_quickFilter->setFilterShortcutTargets(m_settings.filterShortcutTargets != 0);
+    m_quickFilter->ParseMaskList(m_app.m_settings.quickFilterText, m_app.m_settings.filterFolders != 0, true);
+    m_quickFilter->setShowFolders(m_app.m_settings.showFolders != 0);
+    m_quickFilter->setFilterShortcutTargets(m_app.m_settings.filterShortcutTargets != 0);
 }
 
 // ---- the bar's events
 
-void CZR_PanelApp::OnFilterBarEvent(int event, qintptr value, qintptr position)
+void CPanelFilters::OnFilterBarEvent(int event, qintptr value, qintptr position)
 {
     switch (event) {
     case 1:
@@ -117,15 +125,15 @@ void CZR_PanelApp::OnFilterBarEvent(int event, qintptr value, qintptr position)
         OnFilterBarButton(int(value));
         break;
     case 7:
-        if (m_windows)
-            m_windows->focusPane(ListPane);
+        if (m_app.m_windows)
+            m_app.m_windows->focusPane(CZR_Panel::ListPane);
         break;
     default:
         break;
     }
 }
 
-void CZR_PanelApp::OnFilterBarButton(int button)
+void CPanelFilters::OnFilterBarButton(int button)
 {
     if (!m_filterBar)
         return;
@@ -136,109 +144,113 @@ void CZR_PanelApp::OnFilterBarButton(int button)
         bar->checkButton(IFilterBar::EnableButton, AreFiltersEnabled(false));
         return;
     case 2:
-        m_settings.showFolders = !m_settings.showFolders;
-        bar->checkButton(IFilterBar::ShowFoldersButton, m_settings.showFolders);
-        bar->enableButton(IFilterBar::FilterFoldersButton, m_settings.showFolders);
+        m_app.m_settings.showFolders = !m_app.m_settings.showFolders;
+        bar->checkButton(IFilterBar::ShowFoldersButton, m_app.m_settings.showFolders);
+        bar->enableButton(IFilterBar::FilterFoldersButton, m_app.m_settings.showFolders);
         rebuildQuickFilter();
         break;
     case 3:
-        m_settings.filterFolders = !m_settings.filterFolders;
-        bar->checkButton(IFilterBar::FilterFoldersButton, m_settings.filterFolders);
+        m_app.m_settings.filterFolders = !m_app.m_settings.filterFolders;
+        bar->checkButton(IFilterBar::FilterFoldersButton, m_app.m_settings.filterFolders);
         rebuildQuickFilter();
         break;
     case 4:
-        m_settings.filterShortcutTargets = !m_settings.filterShortcutTargets;
-        bar->checkButton(IFilterBar::ShortcutTargetsButton, m_settings.filterShortcutTargets);
+        m_app.m_settings.filterShortcutTargets = !m_app.m_settings.filterShortcutTargets;
+        bar->checkButton(IFilterBar::ShortcutTargetsButton, m_app.m_settings.filterShortcutTargets);
         rebuildQuickFilter();
         break;
     default:
         return;
     }
     filterNotice(FilterSettingsStatus);
-    if (m_settings.quickFilterMode && m_settings.filtersEnabled && m_filterBarHost)
+    if (m_app.m_settings.quickFilterMode && m_app.m_settings.filtersEnabled && m_filterBarHost)
         OnFilterBarSelection(-1, true);
 }
 
 // ---- enabling and showing
 
-void CZR_PanelApp::EnableFilters(bool enable, bool quiet)
+void CPanelFilters::EnableFilters(bool enable, bool quiet)
 {
-    if (enable && (!m_activeView || (m_settings.filtersEnabled && !m_activeView->SupportsFiltering()))) {
-        filterMessage(m_activeView ? IDS_PAGE_NO_FILTERING : IDS_NO_ACTIVE_LISTVIEW, quiet,
+    if (enable
+        && (!m_app.m_activeView
+            || (m_app.m_settings.filtersEnabled && !m_app.m_activeView->SupportsFiltering()))) {
+        filterMessage(m_app.m_activeView ? IDS_PAGE_NO_FILTERING : IDS_NO_ACTIVE_LISTVIEW, quiet,
             filterOptions().warnFiltersNotEnabled);
         return;
     }
-    if (bool(m_settings.filtersEnabled) == enable)
+    if (bool(m_app.m_settings.filtersEnabled) == enable)
         return;
-    if (!enable && m_settings.quickFilterMode && m_filterBar)
+    if (!enable && m_app.m_settings.quickFilterMode && m_filterBar)
         m_filterBar->closeDropDown();
-    if (m_activeView) {
-        m_settings.filtersEnabled = enable ? 1 : 0;
-        if (!m_activeView->SetFiltering(enable) && enable)
+    if (m_app.m_activeView) {
+        m_app.m_settings.filtersEnabled = enable ? 1 : 0;
+        if (!m_app.m_activeView->SetFiltering(enable) && enable)
             filterMessage(IDS_PAGE_NO_FILTERING, quiet, filterOptions().warnFiltersNotEnabled);
-        filterNotice(FiltersEnabledStatus + m_settings.filtersEnabled);
+        filterNotice(FiltersEnabledStatus + m_app.m_settings.filtersEnabled);
     }
-    if (m_settings.captionFilter && !m_settings.filterBarShown)
-        UpdatePaneCaptions();
+    if (m_app.m_settings.captionFilter && !m_app.m_settings.filterBarShown)
+        m_app.UpdatePaneCaptions();
 }
 
-bool CZR_PanelApp::AreFiltersEnabled(bool storedOnly) const
+bool CPanelFilters::AreFiltersEnabled(bool storedOnly) const
 {
     if (storedOnly)
-        return m_settings.filtersEnabled != 0;
-    return m_settings.filtersEnabled && m_activeView && m_activeView->SupportsFiltering();
+        return m_app.m_settings.filtersEnabled != 0;
+    return m_app.m_settings.filtersEnabled && m_app.m_activeView && m_app.m_activeView->SupportsFiltering();
 }
 
-void CZR_PanelApp::ShowFilterBar(bool show, bool quiet)
+void CPanelFilters::ShowFilterBar(bool show, bool quiet)
 {
-    if (show && (!m_activeView || (m_settings.filterBarShown && !m_activeView->CanHostFilterBar()))) {
-        filterMessage(m_activeView ? IDS_FILTERS_ONLY_FOLDERS : IDS_NO_ACTIVE_LISTVIEW, quiet,
+    if (show
+        && (!m_app.m_activeView
+            || (m_app.m_settings.filterBarShown && !m_app.m_activeView->CanHostFilterBar()))) {
+        filterMessage(m_app.m_activeView ? IDS_FILTERS_ONLY_FOLDERS : IDS_NO_ACTIVE_LISTVIEW, quiet,
             filterOptions().warnBarNotShown);
         return;
     }
     if (!m_filterBar || IsFilterBarShown(false) == show)
         return;
-    if (m_activeView) {
+    if (m_app.m_activeView) {
         if (show) {
-            m_settings.filterBarShown = 1;
-            if (!AttachFilterBar(m_activeView, quiet))
-                m_settings.filterBarShown = 0;
+            m_app.m_settings.filterBarShown = 1;
+            if (!AttachFilterBar(m_app.m_activeView, quiet))
+                m_app.m_settings.filterBarShown = 0;
         } else {
             TakeBackFilterBar();
-            m_settings.filterBarShown = 0;
+            m_app.m_settings.filterBarShown = 0;
         }
-        if (m_settings.pageTabsShown)
-            m_activeView->RelayoutPageBar();
+        if (m_app.m_settings.pageTabsShown)
+            m_app.m_activeView->RelayoutPageBar();
     }
     const FilterOptions &o = filterOptions();
-    if (m_settings.filterBarShown && o.enableWithBar)
+    if (m_app.m_settings.filterBarShown && o.enableWithBar)
         EnableFilters(true, quiet);
-    else if (!m_settings.filterBarShown && o.disableWithBar)
+    else if (!m_app.m_settings.filterBarShown && o.disableWithBar)
         EnableFilters(false, true);
-    if (m_settings.captionFilter)
-        UpdatePaneCaptions();
-    filterNotice(FilterBarShownStatus + m_settings.filterBarShown);
+    if (m_app.m_settings.captionFilter)
+        m_app.UpdatePaneCaptions();
+    filterNotice(FilterBarShownStatus + m_app.m_settings.filterBarShown);
 }
 
-bool CZR_PanelApp::IsFilterBarShown(bool storedOnly) const
+bool CPanelFilters::IsFilterBarShown(bool storedOnly) const
 {
     if (storedOnly)
-        return m_settings.filterBarShown != 0;
-    return m_settings.filterBarShown && m_filterBarHost;
+        return m_app.m_settings.filterBarShown != 0;
+    return m_app.m_settings.filterBarShown && m_filterBarHost;
 }
 
-bool CZR_PanelApp::AttachFilterBar(CZR_PanelView *view, bool quiet)
+bool CPanelFilters::AttachFilterBar(CZR_PanelView *view, bool quiet)
 {
     if (!view || !m_filterBar || !view->CanHostFilterBar() || !view->AttachFilterBar(m_filterBar)) {
         filterMessage(IDS_FILTERS_ONLY_FOLDERS, quiet, filterOptions().warnBarNotShown);
         return false;
     }
-    view->SetFiltering(m_settings.filtersEnabled != 0);
+    view->SetFiltering(m_app.m_settings.filtersEnabled != 0);
     m_filterBarHost = view;
     return true;
 }
 
-void CZR_PanelApp::TakeBackFilterBar()
+void CPanelFilters::TakeBackFilterBar()
 {
     if (!m_filterBarHost)
         return;
@@ -250,21 +262,22 @@ void CZR_PanelApp::TakeBackFilterBar()
         m_filterBar->hideBar();
 }
 
-void CZR_PanelApp::OnActiveViewChanged(CZR_PanelView *previous)
+void CPanelFilters::OnActiveViewChanged(CZR_PanelView *previous)
 {
     if (m_filterBarHost && m_filterBarHost == previous)
         TakeBackFilterBar();
-    if (m_filterBar && m_settings.filterBarShown && m_activeView && m_activeView->CanHostFilterBar())
-        AttachFilterBar(m_activeView, true);
+    if (m_filterBar && m_app.m_settings.filterBarShown && m_app.m_activeView
+        && m_app.m_activeView->CanHostFilterBar())
+        AttachFilterBar(m_app.m_activeView, true);
 }
 
 // ---- modes and the quick filter
 
-void CZR_PanelApp::SetQuickFilterMode(bool on)
+void CPanelFilters::SetQuickFilterMode(bool on)
 {
-    if (!m_filterBar || bool(m_settings.quickFilterMode) == on)
+    if (!m_filterBar || bool(m_app.m_settings.quickFilterMode) == on)
         return;
-    m_settings.quickFilterMode = on ? 1 : 0;
+    m_app.m_settings.quickFilterMode = on ? 1 : 0;
     if (!on) {
         CZRO_Filter *filter = barFilter();
         m_activeGuid = filter ? filter->objectGuid() : CGuid();
@@ -275,27 +288,27 @@ void CZR_PanelApp::SetQuickFilterMode(bool on)
         m_filterBarHost->OnFilterModeChanged(on);
     }
     m_filterBar->SetComboForm(on);
-    if (m_settings.filtersEnabled)
+    if (m_app.m_settings.filtersEnabled)
         ReapplyFilters();
-    if (m_settings.captionFilter && !m_settings.filterBarShown)
-        UpdatePaneCaptions();
+    if (m_app.m_settings.captionFilter && !m_app.m_settings.filterBarShown)
+        m_app.UpdatePaneCaptions();
     filterNotice(on ? QuickModeOnStatus : QuickModeOffStatus);
 }
 
-void CZR_PanelApp::SetFilterBarMode(int mode)
+void CPanelFilters::SetFilterBarMode(int mode)
 {
-    m_settings.filterBarMode = mode;
+    m_app.m_settings.filterBarMode = mode;
     if (m_filterBar && m_filterBar->barMode() != mode) {
         m_filterBar->setBarMode(mode);
-        if (m_settings.quickFilterMode && m_filterBarHost)
+        if (m_app.m_settings.quickFilterMode && m_filterBarHost)
             m_filterBarHost->RefreshFilterBar();
     }
 }
 
-void CZR_PanelApp::SetQuickFilter(
+void CPanelFilters::SetQuickFilter(
     const QString &text, bool showFolders, bool filterFolders, bool shortcutTargets)
 {
-    CZR_PanelSettings &s = m_settings;
+    CZR_PanelSettings &s = m_app.m_settings;
     const bool textChanged = s.quickFilterText != text;
     const bool changed = textChanged || bool(s.showFolders) != showFolders
         || bool(s.filterFolders) != filterFolders || bool(s.filterShortcutTargets) != shortcutTargets;
@@ -315,10 +328,10 @@ void CZR_PanelApp::SetQuickFilter(
     if (s.quickFilterMode && s.filtersEnabled)
         ReapplyFilters();
     if (textChanged) {
-        if (IPanelCommandHost *h = host())
+        if (IPanelCommandHost *h = m_app.host())
             h->addFilterHistory(text);
         if (m_filterBar) {
-            if (IPanelCommandHost *h = host())
+            if (IPanelCommandHost *h = m_app.host())
                 m_filterBar->setHistory(h->filterHistory());
             m_filterBar->clearComboSelection();
         }
@@ -326,9 +339,9 @@ void CZR_PanelApp::SetQuickFilter(
     filterNotice(FilterSettingsStatus);
 }
 
-void CZR_PanelApp::OnFilterBarSelection(int index, bool reapply)
+void CPanelFilters::OnFilterBarSelection(int index, bool reapply)
 {
-    if (m_settings.quickFilterMode) {
+    if (m_app.m_settings.quickFilterMode) {
         if (!m_filterBar)
             return;
         QString text;
@@ -337,14 +350,14 @@ void CZR_PanelApp::OnFilterBarSelection(int index, bool reapply)
             return;
         if (text != m_filterBar->comboEditText())
             m_filterBar->setComboText(text);
-        if (text.compare(m_settings.quickFilterText, Qt::CaseInsensitive) == 0) {
-            if (reapply && m_settings.filtersEnabled)
+        if (text.compare(m_app.m_settings.quickFilterText, Qt::CaseInsensitive) == 0) {
+            if (reapply && m_app.m_settings.filtersEnabled)
                 ReapplyFilters();
         } else {
-            m_settings.quickFilterText = text;
+            m_app.m_settings.quickFilterText = text;
             rebuildQuickFilter();
             ReapplyFilters();
-            if (IPanelCommandHost *h = host()) {
+            if (IPanelCommandHost *h = m_app.host()) {
                 h->addFilterHistory(text);
                 m_filterBar->setHistory(h->filterHistory());
             }
@@ -355,29 +368,29 @@ void CZR_PanelApp::OnFilterBarSelection(int index, bool reapply)
         const QString oldName = old ? old->GetDisplayName() : QString();
         CZRO_Filter *filter = nullptr;
         if (CZRO_FilterManager *manager = filterManager()) {
-            if (CZRO_FilterGroup *group = manager->FindGroup(m_settings.filterGroupGuid))
+            if (CZRO_FilterGroup *group = manager->FindGroup(m_app.m_settings.filterGroupGuid))
                 filter = m_filterBar ? group->GetFilter(int(m_filterBar->GetTabValue(index)))
                                      : group->GetFilter(index);
             else if (index == 0)
-                filter = manager->FindFilter(m_settings.filterGuid);
+                filter = manager->FindFilter(m_app.m_settings.filterGuid);
         }
         m_activeGuid = filter ? filter->objectGuid() : CGuid();
         filterNotice(FilterChangedStatus, oldName);
-        m_settings.filterGuid = m_activeGuid;
+        m_app.m_settings.filterGuid = m_activeGuid;
         ReapplyFilters();
     }
-    if (m_settings.captionFilter && !m_settings.filterBarShown)
-        UpdatePaneCaptions();
+    if (m_app.m_settings.captionFilter && !m_app.m_settings.filterBarShown)
+        m_app.UpdatePaneCaptions();
 }
 
 // ---- choosing filters and groups
 
-void CZR_PanelApp::SelectFilter(int index, bool group)
+void CPanelFilters::SelectFilter(int index, bool group)
 {
     CZRO_FilterManager *manager = filterManager();
     if (!manager)
         return;
-    if (m_settings.quickFilterMode) {
+    if (m_app.m_settings.quickFilterMode) {
         QString text;
         if (group) {
             if (CZRO_FilterGroup *g = manager->groupAt(index))
@@ -394,37 +407,39 @@ void CZR_PanelApp::SelectFilter(int index, bool group)
     QString notice;
     if (group) {
         CZRO_FilterGroup *g = manager->groupAt(index);
-        if (!g || g->objectGuid() == m_settings.filterGroupGuid)
+        if (!g || g->objectGuid() == m_app.m_settings.filterGroupGuid)
             return;
         ReleaseFilterUsers();
-        g->AddUser(this);
-        m_settings.filterGroupGuid = g->objectGuid();
+        g->AddUser((&m_app));
+        m_app.m_settings.filterGroupGuid = g->objectGuid();
         CZRO_Filter *first = g->GetFilter(0);
-        m_settings.filterGuid = first ? first->objectGuid() : CGuid();
+        m_app.m_settings.filterGuid = first ? first->objectGuid() : CGuid();
         notice = quoted(IDS_FILTER_GROUP_WORD, g);
     } else {
         CZRO_Filter *f = manager->filterAt(index);
-        if (!f || (f->objectGuid() == m_settings.filterGuid && m_settings.filterGroupGuid == CGuid()))
+        if (!f
+            || (f->objectGuid() == m_app.m_settings.filterGuid
+                && m_app.m_settings.filterGroupGuid == CGuid()))
             return;
         ReleaseFilterUsers();
-        f->AddUser(this);
-        m_settings.filterGuid = f->objectGuid();
+        f->AddUser((&m_app));
+        m_app.m_settings.filterGuid = f->objectGuid();
         notice = quoted(IDS_FILTER_WORD, f);
     }
-    m_activeGuid = m_settings.filterGuid;
+    m_activeGuid = m_app.m_settings.filterGuid;
     RebuildFilterBar();
     // The list shows what the new filter lets through.
-    if (m_settings.filtersEnabled)
+    if (m_app.m_settings.filtersEnabled)
         ReapplyFilters();
     filterNotice(FilterChosenStatus, notice);
 }
 
-void CZR_PanelApp::SetFilterAndGroup(const CGuid &groupGuid, const CGuid &filterGuid)
+void CPanelFilters::SetFilterAndGroup(const CGuid &groupGuid, const CGuid &filterGuid)
 {
     CZRO_FilterManager *manager = filterManager();
     if (!manager)
         return;
-    CZR_PanelSettings &s = m_settings;
+    CZR_PanelSettings &s = m_app.m_settings;
     if (groupGuid == CGuid()) {
         if (filterGuid == CGuid() || (filterGuid == s.filterGuid && s.filterGroupGuid == CGuid()))
             return;
@@ -432,7 +447,7 @@ void CZR_PanelApp::SetFilterAndGroup(const CGuid &groupGuid, const CGuid &filter
         if (!filter)
             return;
         ReleaseFilterUsers();
-        filter->AddUser(this);
+        filter->AddUser((&m_app));
         s.filterGuid = filterGuid;
         if (!s.quickFilterMode)
             m_activeGuid = filterGuid;
@@ -444,7 +459,7 @@ void CZR_PanelApp::SetFilterAndGroup(const CGuid &groupGuid, const CGuid &filter
         return;
     if (groupGuid != s.filterGroupGuid) {
         ReleaseFilterUsers();
-        group->AddUser(this);
+        group->AddUser((&m_app));
         s.filterGroupGuid = groupGuid;
         CZRO_Filter *first = group->GetFilter(0);
         s.filterGuid = group->ContainsFilter(filterGuid) ? filterGuid : first ? first->objectGuid() : CGuid();
@@ -469,39 +484,39 @@ void CZR_PanelApp::SetFilterAndGroup(const CGuid &groupGuid, const CGuid &filter
     }
 }
 
-void CZR_PanelApp::ReleaseFilterUsers()
+void CPanelFilters::ReleaseFilterUsers()
 {
     if (CZRO_FilterManager *manager = filterManager()) {
-        if (CZRO_FilterGroup *group = manager->FindGroup(m_settings.filterGroupGuid))
-            group->ReleaseUser(this);
-        else if (CZRO_Filter *filter = manager->FindFilter(m_settings.filterGuid))
-            filter->ReleaseUser(this);
+        if (CZRO_FilterGroup *group = manager->FindGroup(m_app.m_settings.filterGroupGuid))
+            group->ReleaseUser((&m_app));
+        else if (CZRO_Filter *filter = manager->FindFilter(m_app.m_settings.filterGuid))
+            filter->ReleaseUser((&m_app));
     }
-    m_settings.filterGroupGuid = CGuid();
-    m_settings.filterGuid = CGuid();
+    m_app.m_settings.filterGroupGuid = CGuid();
+    m_app.m_settings.filterGuid = CGuid();
 }
 
-void CZR_PanelApp::DropFilterGroup()
+void CPanelFilters::DropFilterGroup()
 {
     if (CZRO_FilterManager *manager = filterManager()) {
-        if (CZRO_FilterGroup *group = manager->FindGroup(m_settings.filterGroupGuid))
-            group->ReleaseUser(this);
-        if (CZRO_Filter *filter = manager->FindFilter(m_settings.filterGuid))
-            filter->ReleaseUser(this);
+        if (CZRO_FilterGroup *group = manager->FindGroup(m_app.m_settings.filterGroupGuid))
+            group->ReleaseUser((&m_app));
+        if (CZRO_Filter *filter = manager->FindFilter(m_app.m_settings.filterGuid))
+            filter->ReleaseUser((&m_app));
     }
-    m_settings.filterGroupGuid = CGuid();
-    m_settings.filterGuid = CGuid();
+    m_app.m_settings.filterGroupGuid = CGuid();
+    m_app.m_settings.filterGuid = CGuid();
     RebuildFilterBar();
 }
 
-int CZR_PanelApp::RebuildFilterBar()
+int CPanelFilters::RebuildFilterBar()
 {
     CZRO_FilterManager *manager = filterManager();
     if (m_filterBar)
         m_filterBar->RemoveAllTabs();
     if (!manager)
         return 0;
-    CZR_PanelSettings &s = m_settings;
+    CZR_PanelSettings &s = m_app.m_settings;
     auto tabOf = [](const CZRO_Filter *filter, qintptr value, bool last) {
         FilterBarTab tab;
         tab.text = filter->GetDisplayName();
@@ -528,7 +543,7 @@ int CZR_PanelApp::RebuildFilterBar()
         if (!filter) {
             filter = manager->FindAllFilter();
             if (filter)
-                filter->AddUser(this);
+                filter->AddUser((&m_app));
         }
         s.filterGuid = filter ? filter->objectGuid() : CGuid();
         if (filter && m_filterBar)
@@ -540,13 +555,13 @@ int CZR_PanelApp::RebuildFilterBar()
     return 1;
 }
 
-void CZR_PanelApp::ApplyFilterSettings()
+void CPanelFilters::ApplyFilterSettings()
 {
     CZRO_FilterManager *manager = filterManager();
-    CZR_PanelSettings &s = m_settings;
+    CZR_PanelSettings &s = m_app.m_settings;
     if (manager) {
         if (CZRO_FilterGroup *group = manager->FindGroup(s.filterGroupGuid)) {
-            group->AddUser(this);
+            group->AddUser((&m_app));
             if (!group->ContainsFilter(s.filterGuid)) {
                 CZRO_Filter *first = group->GetFilter(0);
                 s.filterGuid = first ? first->objectGuid() : CGuid();
@@ -558,7 +573,7 @@ void CZR_PanelApp::ApplyFilterSettings()
                 filter = manager->FindAllFilter();
             s.filterGuid = filter ? filter->objectGuid() : CGuid();
             if (filter)
-                filter->AddUser(this);
+                filter->AddUser((&m_app));
         }
     }
     if (m_filterBar) {
@@ -575,7 +590,7 @@ void CZR_PanelApp::ApplyFilterSettings()
     }
     rebuildQuickFilter();
     if (!s.quickFilterText.isEmpty()) {
-        if (IPanelCommandHost *h = host()) {
+        if (IPanelCommandHost *h = m_app.host()) {
             h->addFilterHistory(s.quickFilterText);
             if (m_filterBar)
                 m_filterBar->setHistory(h->filterHistory());
@@ -587,15 +602,15 @@ void CZR_PanelApp::ApplyFilterSettings()
     }
 }
 
-void CZR_PanelApp::ReapplyFilters()
+void CPanelFilters::ReapplyFilters()
 {
-    for (int row = 0; row < m_treeTabs->RowCount(); ++row)
-        for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab)
-            if (CZR_PanelView *view = m_treeTabs->TabView(row, tab))
-                view->ApplyFilter(view == m_activeView);
+    for (int row = 0; row < m_app.m_treeTabs->RowCount(); ++row)
+        for (int tab = 0; tab < m_app.m_treeTabs->TabCount(row); ++tab)
+            if (CZR_PanelView *view = m_app.m_treeTabs->TabView(row, tab))
+                view->ApplyFilter(view == m_app.m_activeView);
 }
 
-int CZR_PanelApp::OnUsedObjectChanged(CZRO_BaseObject *object, int code)
+int CPanelFilters::OnUsedObjectChanged(CZRO_BaseObject *object, int code)
 {
     switch (code) {
     case IFilterUser::GroupChanged:
@@ -606,19 +621,19 @@ int CZR_PanelApp::OnUsedObjectChanged(CZRO_BaseObject *object, int code)
         return 0;
     case IFilterUser::FilterChanged: {
         CZRO_FilterManager *manager = filterManager();
-        CZRO_FilterGroup *group = manager ? manager->FindGroup(m_settings.filterGroupGuid) : nullptr;
+        CZRO_FilterGroup *group = manager ? manager->FindGroup(m_app.m_settings.filterGroupGuid) : nullptr;
         const bool inGroup = group && group->ContainsFilter(object->objectGuid());
-        if (!inGroup && object->objectGuid() != m_settings.filterGuid)
+        if (!inGroup && object->objectGuid() != m_app.m_settings.filterGuid)
             return 0;
         RebuildFilterBar();
-        if (m_settings.filtersEnabled && !m_settings.quickFilterMode && activeFilter() == object)
+        if (m_app.m_settings.filtersEnabled && !m_app.m_settings.quickFilterMode && activeFilter() == object)
             ReapplyFilters();
         return 0;
     }
     case IFilterUser::FilterDeleted:
         if (auto *filter = dynamic_cast<CZRO_Filter *>(object))
-            filter->ReleaseUser(this);
-        m_settings.filterGuid = CGuid();
+            filter->ReleaseUser((&m_app));
+        m_app.m_settings.filterGuid = CGuid();
         RebuildFilterBar();
         return 0;
     default:
@@ -628,7 +643,7 @@ int CZR_PanelApp::OnUsedObjectChanged(CZRO_BaseObject *object, int code)
 
 // ---- the bar's menu
 
-bool CZR_PanelApp::BuildFilterBarMenu(int filterIndex, Menu *menu)
+bool CPanelFilters::BuildFilterBarMenu(int filterIndex, Menu *menu)
 {
     if (!menu)
         return false;
@@ -651,13 +666,13 @@ bool CZR_PanelApp::BuildFilterBarMenu(int filterIndex, Menu *menu)
     menu->appendSeparator();
     menu->append(mf::STRING, ID_NEW_FILTER, QStringLiteral("Customize Filters..."));
     menu->append(mf::STRING, ID_NEW_FILTER_GROUP, QStringLiteral("Customize Filter Groups..."));
-    const bool quick = m_settings.quickFilterMode != 0;
-    const bool withGroup = m_settings.filterGroupGuid != CGuid() && !quick;
+    const bool quick = m_app.m_settings.quickFilterMode != 0;
+    const bool withGroup = m_app.m_settings.filterGroupGuid != CGuid() && !quick;
     if (quick)
         menu->deleteAt(4);
     if (withGroup || filterIndex >= 0)
         menu->insert(0, mf::SEPARATOR, 0, QString());
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     auto third = [h](unsigned id, const char *fallback) {
         const QString text = h ? pf::commandSubString(h->commandText(id), 2) : QString();
         return text.isEmpty() ? QString::fromUtf8(fallback) : text;
@@ -667,29 +682,29 @@ bool CZR_PanelApp::BuildFilterBarMenu(int filterIndex, Menu *menu)
             third(ID_CUSTOMIZE_FILTER_GROUP, "Customize Filter Group..."));
     if (filterIndex >= 0) {
         menu->insert(0, mf::STRING, ID_CUSTOMIZE_FILTER, third(ID_CUSTOMIZE_FILTER, "Customize Filter..."));
-        m_menu.filterIndex = filterIndex;
+        m_app.m_menu.filterIndex = filterIndex;
     }
-    m_menu.pane = ListPane;
+    m_app.m_menu.pane = CZR_Panel::ListPane;
     return true;
 }
 
-void CZR_PanelApp::ShowFilterBarMenu(int x, int y, int filterIndex)
+void CPanelFilters::ShowFilterBarMenu(int x, int y, int filterIndex)
 {
     Menu menu;
     if (!BuildFilterBarMenu(filterIndex, &menu))
         return;
-    if (IPanelCommandHost *h = host())
-        h->showPopupMenu(menu, x, y, ListPane);
+    if (IPanelCommandHost *h = m_app.host())
+        h->showPopupMenu(menu, x, y, CZR_Panel::ListPane);
 }
 
 // ---- asked by the views
 
-pf::HResult CZR_PanelApp::GetQuickFilterText(QString *text, int size) const
+pf::HResult CPanelFilters::GetQuickFilterText(QString *text, int size) const
 {
     if (!text || size < 10)
         return pf::E_INVALIDARG;
     text->clear();
-    if (!m_settings.filtersEnabled)
+    if (!m_app.m_settings.filtersEnabled)
         return pf::S_OK;
     if (const CZRO_Filter *filter = activeFilter()) {
         filter->GetMaskText(*text, false, false);
@@ -698,9 +713,9 @@ pf::HResult CZR_PanelApp::GetQuickFilterText(QString *text, int size) const
     return pf::S_OK;
 }
 
-int CZR_PanelApp::FilterShellItem(pf::shell::IShellFolder *folder, const pf::u8 *item)
+int CPanelFilters::FilterShellItem(pf::shell::IShellFolder *folder, const pf::u8 *item)
 {
-    const CZRO_Filter *filter = m_settings.filtersEnabled ? activeFilter() : nullptr;
+    const CZRO_Filter *filter = m_app.m_settings.filtersEnabled ? activeFilter() : nullptr;
     if (!filter)
         return 0;
     const pf::HResult hr = filter->TestShellItem(folder, item, m_filterArchiveExtensions);
@@ -708,38 +723,38 @@ int CZR_PanelApp::FilterShellItem(pf::shell::IShellFolder *folder, const pf::u8 
     return hr == 1 ? 1 : 0;
 }
 
-int CZR_PanelApp::FilterNamedItem(const QString &name)
+int CPanelFilters::FilterNamedItem(const QString &name)
 {
-    const CZRO_Filter *filter = m_settings.filtersEnabled ? activeFilter() : nullptr;
+    const CZRO_Filter *filter = m_app.m_settings.filtersEnabled ? activeFilter() : nullptr;
     return filter ? filter->TestNamedItem(name) : 0;
 }
 
 // ---- the filter lists of the menus
 
-void CZR_PanelApp::FillFilterChoiceMenu(Menu *menu, unsigned first, unsigned end)
+void CPanelFilters::FillFilterChoiceMenu(Menu *menu, unsigned first, unsigned end)
 {
     if (CZRO_FilterManager *manager = filterManager())
-        manager->FillGroupSubmenuMenu(menu, first, end, m_settings.filterGuid);
+        manager->FillGroupSubmenuMenu(menu, first, end, m_app.m_settings.filterGuid);
 }
 
-void CZR_PanelApp::FillFilterGroupChoiceMenu(Menu *menu, unsigned first, unsigned end)
+void CPanelFilters::FillFilterGroupChoiceMenu(Menu *menu, unsigned first, unsigned end)
 {
     if (CZRO_FilterManager *manager = filterManager())
-        manager->FillGroupMenu(
-            menu, first, end, m_settings.quickFilterMode ? CGuid() : m_settings.filterGroupGuid, true);
+        manager->FillGroupMenu(menu, first, end,
+            m_app.m_settings.quickFilterMode ? CGuid() : m_app.m_settings.filterGroupGuid, true);
 }
 
-void CZR_PanelApp::FillFilterGroupFiltersMenu(Menu *menu, unsigned first, unsigned end, int groupIndex)
+void CPanelFilters::FillFilterGroupFiltersMenu(Menu *menu, unsigned first, unsigned end, int groupIndex)
 {
     if (CZRO_FilterManager *manager = filterManager())
-        manager->FillFilterMenu(menu, first, end, m_settings.filterGuid, groupIndex);
+        manager->FillFilterMenu(menu, first, end, m_app.m_settings.filterGuid, groupIndex);
 }
 
 // ---- the filter commands and their states
 
-bool CZR_PanelApp::OnFilterCommand(unsigned id)
+bool CPanelFilters::OnFilterCommand(unsigned id)
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     CZRO_FilterManager *manager = filterManager();
     if (id >= ID_FILTER_FIRST && id <= ID_FILTER_LAST) {
         const int number = int(id - ID_FILTER_FIRST);
@@ -767,22 +782,22 @@ bool CZR_PanelApp::OnFilterCommand(unsigned id)
             m_filterBar->checkButton(IFilterBar::EnableButton, AreFiltersEnabled(false));
         return true;
     case ID_FILTERS_TOGGLE_MODE:
-        SetQuickFilterMode(!m_settings.quickFilterMode);
+        SetQuickFilterMode(!m_app.m_settings.quickFilterMode);
         return true;
     case ID_CUSTOMIZE_FILTER: {
         CZRO_Filter *filter = nullptr;
-        CZRO_FilterGroup *group = manager ? manager->FindGroup(m_settings.filterGroupGuid) : nullptr;
+        CZRO_FilterGroup *group = manager ? manager->FindGroup(m_app.m_settings.filterGroupGuid) : nullptr;
         auto filterOfTab = [&](int tab) -> CZRO_Filter * {
             if (!manager || tab < 0)
                 return nullptr;
             if (group)
                 return group->GetFilter(m_filterBar ? int(m_filterBar->GetTabValue(tab)) : tab);
-            return tab == 0 ? manager->FindFilter(m_settings.filterGuid) : nullptr;
+            return tab == 0 ? manager->FindFilter(m_app.m_settings.filterGuid) : nullptr;
         };
-        if (m_menu.filterIndex != -1) {
-            filter = filterOfTab(m_menu.filterIndex);
-            m_menu.filterIndex = -1;
-        } else if (!m_settings.quickFilterMode && m_settings.filtersEnabled) {
+        if (m_app.m_menu.filterIndex != -1) {
+            filter = filterOfTab(m_app.m_menu.filterIndex);
+            m_app.m_menu.filterIndex = -1;
+        } else if (!m_app.m_settings.quickFilterMode && m_app.m_settings.filtersEnabled) {
             filter = filterOfTab(m_filterBar ? m_filterBar->currentTab() : 0);
         }
         if (filter && h)
@@ -791,7 +806,8 @@ bool CZR_PanelApp::OnFilterCommand(unsigned id)
         return true;
     }
     case ID_CUSTOMIZE_FILTER_GROUP:
-        if (CZRO_FilterGroup *group = manager ? manager->FindGroup(m_settings.filterGroupGuid) : nullptr;
+        if (CZRO_FilterGroup *group
+            = manager ? manager->FindGroup(m_app.m_settings.filterGroupGuid) : nullptr;
             group && h)
             h->showObjectManager(
                 h->root(IPanelCommandHost::FiltersRoot), group, -1, -1, IDS_CUSTOMIZE_FILTER);
@@ -801,9 +817,9 @@ bool CZR_PanelApp::OnFilterCommand(unsigned id)
     }
 }
 
-bool CZR_PanelApp::UpdateFilterCommandState(unsigned id, bool *enabled, bool *checked)
+bool CPanelFilters::UpdateFilterCommandState(unsigned id, bool *enabled, bool *checked)
 {
-    const CZR_PanelSettings &s = m_settings;
+    const CZR_PanelSettings &s = m_app.m_settings;
     auto set = [&](bool e, bool c = false) {
         *enabled = e;
         *checked = c;
@@ -832,13 +848,13 @@ bool CZR_PanelApp::UpdateFilterCommandState(unsigned id, bool *enabled, bool *ch
     }
     switch (id) {
     case ID_FILTERS:
-        return set(m_listPaneUsed && m_activeView, IsFilterBarShown(false));
+        return set(m_app.m_listPaneUsed && m_app.m_activeView, IsFilterBarShown(false));
     case ID_FILTERS_ENABLE:
         return set(true, AreFiltersEnabled(false));
     case ID_FILTERS_TOGGLE_MODE:
-        return set(m_activeView && IsFilterBarShown(false), quick);
+        return set(m_app.m_activeView && IsFilterBarShown(false), quick);
     case ID_CUSTOMIZE_FILTER:
-        return set(enabledFilters && !quick && (m_menu.filterIndex != -1 || s.filterGuid != CGuid()));
+        return set(enabledFilters && !quick && (m_app.m_menu.filterIndex != -1 || s.filterGuid != CGuid()));
     case ID_CUSTOMIZE_FILTER_GROUP:
         return set(enabledFilters && !quick && s.filterGroupGuid != CGuid());
     case ID_CHANGE_TO_FILTER_SUBMENU:
@@ -853,7 +869,7 @@ bool CZR_PanelApp::UpdateFilterCommandState(unsigned id, bool *enabled, bool *ch
 
 // ---- the panel's life
 
-void CZR_PanelApp::OnViewClosing(CZR_PanelView *view)
+void CPanelFilters::OnViewClosing(CZR_PanelView *view)
 {
     if (view && view == m_filterBarHost)
         TakeBackFilterBar();
@@ -861,8 +877,8 @@ void CZR_PanelApp::OnViewClosing(CZR_PanelView *view)
 
 void CZR_PanelApp::Reset()
 {
-    TakeBackFilterBar();
-    ReleaseFilterUsers();
+    m_filters.TakeBackFilterBar();
+    m_filters.ReleaseFilterUsers();
     CZR_Panel::Reset();
-    RebuildFilterBar();
+    m_filters.RebuildFilterBar();
 }

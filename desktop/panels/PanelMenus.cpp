@@ -192,35 +192,35 @@ bool fits(unsigned id, unsigned end)
 
 } // namespace
 
-bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
+bool CPanelMenus::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     if (!menu || (h && h->isBlocked()))
         return false;
     if (pane == 0)
-        pane = m_activePane;
+        pane = m_app.m_activePane;
     const bool extended = h && h->extendedMenuSetting() > 0;
     const int kind = hitKind & ~0x1000;
     int position = -1;
-    m_menu.pane = pane;
+    m_app.m_menu.pane = pane;
     switch (kind) {
     case 1: {
         CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
         const int count = cabinets ? int(cabinets->children().size()) : 0;
         if (index >= count)
             return false;
-        position = pane == PreviewPane ? 3 : 2;
-        m_menu.cabinetIndex = index;
+        position = pane == CZR_Panel::PreviewPane ? 3 : 2;
+        m_app.m_menu.cabinetIndex = index;
         buildSubmenu(menu, position, extended);
         if (index == -1)
             menu->deleteCommand(ID_CUSTOMIZE_CABINET);
         break;
     }
     case 2: {
-        if (!m_cabinet || index < 0 || index >= int(m_cabinet->children().size()))
+        if (!m_app.m_cabinet || index < 0 || index >= int(m_app.m_cabinet->children().size()))
             return false;
         position = 1;
-        m_menu.drawerIndex = index;
+        m_app.m_menu.drawerIndex = index;
         buildSubmenu(menu, position, extended);
         Menu *holder = nullptr;
         int at = -1;
@@ -229,12 +229,12 @@ bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
         break;
     }
     case 4: {
-        const int row = m_treeTabs->CurRow();
-        if (index < 0 || index >= m_treeTabs->TabCount(row))
+        const int row = m_app.m_treeTabs->CurRow();
+        if (index < 0 || index >= m_app.m_treeTabs->TabCount(row))
             return false;
         position = 0;
         buildSubmenu(menu, position, extended);
-        const CZR_PanelView *view = m_treeTabs->TabView(row, index);
+        const CZR_PanelView *view = m_app.m_treeTabs->TabView(row, index);
         const CZR_Link *link = view && view->section() ? view->section()->link() : nullptr;
         const pf::u32 type = link ? link->kind() : 0;
         if (type & (0x8000 | 0x10000 | 0x20000)) {
@@ -244,7 +244,7 @@ bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
             if (!link || (link->QueryFolderValue() & 0xF) == 0)
                 menu->deleteCommand(ID_SEND_RSS_LINKS);
         }
-        m_menu.sectionIndex = index;
+        m_app.m_menu.sectionIndex = index;
         break;
     }
     case 8:
@@ -255,18 +255,18 @@ bool CZR_PanelApp::BuildPanelMenu(int pane, int hitKind, int index, Menu *menu)
     case 512:
     case 1024:
     case 2048:
-        position = pane == PreviewPane ? 3 : 2;
-        m_menu.cabinetIndex = index;
+        position = pane == CZR_Panel::PreviewPane ? 3 : 2;
+        m_app.m_menu.cabinetIndex = index;
         buildSubmenu(menu, position, extended);
         break;
     default:
-        m_menu.pane = 0;
+        m_app.m_menu.pane = 0;
         return false;
     }
-    if (m_cabinet && m_cabinet->CanRestoreSection()) {
+    if (m_app.m_cabinet && m_app.m_cabinet->CanRestoreSection()) {
         menu->appendSeparator();
         menu->append(mf::STRING, ID_RESTORE_DELETED_SECTION, QStringLiteral("Restore Deleted Section"));
-    } else if (m_cabinet && m_cabinet->CanRestoreDrawer()) {
+    } else if (m_app.m_cabinet && m_app.m_cabinet->CanRestoreDrawer()) {
         menu->appendSeparator();
         menu->append(mf::STRING, ID_RESTORE_DELETED_DRAWER, QStringLiteral("Restore Deleted Drawer"));
     }
@@ -277,8 +277,8 @@ bool CZR_PanelApp::ShowPanelMenu(int pane, int hitKind, int index, int x, int y)
 {
     IPanelCommandHost *h = host();
     Menu menu;
-    if (!h || !BuildPanelMenu(pane, hitKind, index, &menu)) {
-        m_menu = MenuContext {};
+    if (!h || !m_menus.BuildPanelMenu(pane, hitKind, index, &menu)) {
+        m_menu = CZR_Panel::MenuContext {};
         return false;
     }
     if ((hitKind & ~0x1000) == 1)
@@ -287,17 +287,17 @@ bool CZR_PanelApp::ShowPanelMenu(int pane, int hitKind, int index, int x, int y)
     return true;
 }
 
-bool CZR_PanelApp::BuildPageMenu(int pane, int index, Menu *menu)
+bool CPanelMenus::BuildPageMenu(int pane, int index, Menu *menu)
 {
-    IPanelCommandHost *h = host();
-    if (!menu || (h && h->isBlocked()) || (pane != ListPane && pane != PreviewPane))
+    IPanelCommandHost *h = m_app.host();
+    if (!menu || (h && h->isBlocked()) || (pane != CZR_Panel::ListPane && pane != CZR_Panel::PreviewPane))
         return false;
-    m_menu = MenuContext {};
-    m_menu.pane = pane;
-    m_menu.pageIndex = index;
+    m_app.m_menu = CZR_Panel::MenuContext {};
+    m_app.m_menu.pane = pane;
+    m_app.m_menu.pageIndex = index;
     menu->clear();
     addRows(menu, pageTabRows());
-    if (pane == PreviewPane)
+    if (pane == CZR_Panel::PreviewPane)
         menu->deleteCommand(index != 0 ? ID_CLOSE_SECTION_VIEW : ID_CLOSE_PAGE_TAB);
     // The pages of the pane, to choose from.
     for (int i = 0; i < menu->count(); ++i) {
@@ -314,8 +314,8 @@ bool CZR_PanelApp::ShowPageMenu(int pane, int index, int x, int y)
 {
     IPanelCommandHost *h = host();
     Menu menu;
-    if (!h || !BuildPageMenu(pane, index, &menu)) {
-        m_menu = MenuContext {};
+    if (!h || !m_menus.BuildPageMenu(pane, index, &menu)) {
+        m_menu = CZR_Panel::MenuContext {};
         return false;
     }
     h->showPopupMenu(menu, x, y, pane);
@@ -355,7 +355,7 @@ void CZR_PanelApp::FillDrawersMenu(Menu *menu, unsigned first, unsigned end)
         const unsigned id = first + unsigned(i);
         appendObjectItem(menu, mf::STRING | (i == m_treeTabs->CurRow() ? mf::CHECKED : 0), id,
             m_cabinet->children()[size_t(i)]);
-        knowCommand(id);
+        m_menus.knowCommand(id);
     }
 }
 
@@ -386,17 +386,17 @@ void CZR_PanelApp::FillSectionsMenu(Menu *menu, unsigned first, unsigned end, in
         const bool unavailable = own && !m_treeTabs->IsTabEnabled(drawerIndex, i);
         appendObjectItem(menu, mf::STRING | (current ? mf::CHECKED : 0) | (unavailable ? mf::GRAYED : 0), id,
             sections[size_t(i)]);
-        knowCommand(id);
+        m_menus.knowCommand(id);
     }
 }
 
-void CZR_PanelApp::FillDrawerSectionsMenu(Menu *menu, unsigned first, unsigned end, CZRO_Cabinet *cabinet)
+void CPanelMenus::FillDrawerSectionsMenu(Menu *menu, unsigned first, unsigned end, CZRO_Cabinet *cabinet)
 {
     if (!menu)
         return;
     menu->clear();
-    m_menu.cabinet = cabinet;
-    CZRO_Cabinet *shown = cabinet ? cabinet : m_cabinet;
+    m_app.m_menu.cabinet = cabinet;
+    CZRO_Cabinet *shown = cabinet ? cabinet : m_app.m_cabinet;
     const int count = shown ? int(shown->children().size()) : 0;
     for (int i = 0; i < count && fits(first + unsigned(i), end); ++i) {
         auto sub = std::make_unique<Menu>();
@@ -419,7 +419,7 @@ void CZR_PanelApp::FillCabinetsMenu(Menu *menu, unsigned first, unsigned end, bo
     for (int i = 0; i < count && fits(first + unsigned(i), end); ++i) {
         const CZRO_BaseObject *cabinet = cabinets->children()[size_t(i)];
         const pf::u32 checked = cabinet == m_cabinet ? mf::CHECKED : 0;
-        knowCommand(first + unsigned(i));
+        m_menus.knowCommand(first + unsigned(i));
         if (flat) {
             appendObjectItem(menu, mf::STRING | checked, first + unsigned(i), cabinet);
             continue;
@@ -446,20 +446,20 @@ void CZR_PanelApp::FillFiltersMenu(Menu *menu, unsigned first)
     menu->clear();
     auto inactive
         = [&] { menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_FILTERS_INACTIVE)); };
-    CZRO_FilterManager *manager = filterManager();
+    CZRO_FilterManager *manager = m_filters.filterManager();
     if (!manager || !m_listPaneUsed || !m_activeView || m_settings.quickFilterMode) {
         inactive();
         return;
     }
     const bool on = m_settings.filtersEnabled != 0;
     if (CZRO_FilterGroup *group = manager->FindGroup(m_settings.filterGroupGuid)) {
-        const int current
-            = m_filterBar ? m_filterBar->currentTab() : group->IndexOfFilter(m_settings.filterGuid);
+        const int current = m_filters.filterBar() ? m_filters.filterBar()->currentTab()
+                                                  : group->IndexOfFilter(m_settings.filterGuid);
         for (int i = 0; i < group->filterCount(); ++i)
             if (const CZRO_Filter *filter = group->GetFilter(i)) {
                 appendObjectItem(menu, mf::STRING | (on ? 0 : mf::GRAYED) | (i == current ? mf::CHECKED : 0),
                     first + unsigned(i), filter);
-                knowCommand(first + unsigned(i));
+                m_menus.knowCommand(first + unsigned(i));
             }
         if (menu->count() == 0)
             inactive();
@@ -471,20 +471,22 @@ void CZR_PanelApp::FillFiltersMenu(Menu *menu, unsigned first)
         return;
     }
     appendObjectItem(menu, mf::STRING | mf::CHECKED | (on ? mf::GRAYED : 0), first, filter);
-    knowCommand(first);
+    m_menus.knowCommand(first);
 }
 
-void CZR_PanelApp::FillPagesMenu(Menu *menu, unsigned first)
+void CPanelMenus::FillPagesMenu(Menu *menu, unsigned first)
 {
     if (!menu)
         return;
     menu->clear();
-    const int pane = contextPane();
-    const PageList *pages = pane == PreviewPane ? &m_previewPages
-        : m_pageView                            ? &m_pageView->pages()
-                                                : nullptr;
-    const IPageBar *bar = pane == PreviewPane ? m_previewPageBar : m_listPageBar;
-    const int current = bar ? bar->currentIndex() : pane == PreviewPane ? m_currentPreviewPage : -1;
+    const int pane = m_app.contextPane();
+    const PageList *pages = pane == CZR_Panel::PreviewPane ? &m_app.m_previewPages
+        : m_app.m_pageView                                 ? &m_app.m_pageView->pages()
+                                                           : nullptr;
+    const IPageBar *bar = pane == CZR_Panel::PreviewPane ? m_app.m_previewPageBar : m_app.m_listPageBar;
+    const int current = bar              ? bar->currentIndex()
+        : pane == CZR_Panel::PreviewPane ? m_app.m_currentPreviewPage
+                                         : -1;
     if (!pages || pages->empty()) {
         menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_EMPTY));
         return;
@@ -511,18 +513,18 @@ void CZR_PanelApp::FillLoginMenu(Menu *menu, unsigned first, bool logout)
     menu->append(mf::STRING | mf::GRAYED, first, pf::StringTable::text(IDS_LOGIN_MANAGER_NOT_ACTIVE));
 }
 
-bool CZR_PanelApp::PlayLinkLogin(const QUuid &login, IPreviewer *previewer)
+bool CPanelWebCommands::PlayLinkLogin(const QUuid &login, IPreviewer *previewer)
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     return h && !login.isNull() && previewer && h->playLogin(login, previewer);
 }
 
-void CZR_PanelApp::FillHistoryMenu(Menu *menu, bool back, const QStringList &entries)
+void CPanelMenus::FillHistoryMenu(Menu *menu, bool back, const QStringList &entries)
 {
     if (!menu)
         return;
     menu->clear();
-    m_menu.historyKind = back ? 1 : 2;
+    m_app.m_menu.historyKind = back ? 1 : 2;
     // The ids up to the encodings' first: steps from 1 to 256.
     constexpr unsigned kMostSteps = ID_HISTORY_STEP_LAST - ID_HISTORY_STEP_FIRST + 1;
     const unsigned count = std::min(unsigned(entries.size()), kMostSteps);
@@ -535,70 +537,72 @@ void CZR_PanelApp::FillHistoryMenu(Menu *menu, bool back, const QStringList &ent
     }
 }
 
-void CZR_PanelApp::AppendAddAsSectionItem(Menu *menu, unsigned id, bool separator)
+void CPanelMenus::AppendAddAsSectionItem(Menu *menu, unsigned id, bool separator)
 {
     if (!menu)
         return;
     if (separator)
         menu->appendSeparator();
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     const bool allowed = !h || h->desktopEditingAllowed();
     menu->append(mf::STRING | (allowed ? 0 : mf::GRAYED), id, QStringLiteral("&Add as Section"));
     knowCommand(id);
 }
 
-void CZR_PanelApp::knowCommand(unsigned id)
+void CPanelMenus::knowCommand(unsigned id)
 {
-    if (IPanelCommandHost *h = host())
+    if (IPanelCommandHost *h = m_app.host())
         h->knowMenuCommand(id);
 }
 
-bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
+bool CPanelMenus::FillPlaceholder(Menu *menu, unsigned id)
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     auto cabinetAt = [h](unsigned index) -> CZRO_Cabinet * {
         CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
         return cabinets ? static_cast<CZRO_Cabinet *>(cabinets->GetChildAt(int(index))) : nullptr;
     };
     if (id == ID_CABINET_DUMMY)
-        FillCabinetsMenu(menu, ID_CABINET_FIRST, ID_CABINET_LAST, true);
+        m_app.FillCabinetsMenu(menu, ID_CABINET_FIRST, ID_CABINET_LAST, true);
     else if (id == ID_OTHER_CABINET_DUMMY)
-        FillCabinetsMenu(menu, ID_OTHER_CABINET_FIRST, ID_OTHER_CABINET_LAST, false);
+        m_app.FillCabinetsMenu(menu, ID_OTHER_CABINET_FIRST, ID_OTHER_CABINET_LAST, false);
     else if (id == ID_SELECT_DRAWER_DUMMY)
-        FillDrawersMenu(menu, ID_DRAWER_FIRST, ID_DRAWER_LAST);
+        m_app.FillDrawersMenu(menu, ID_DRAWER_FIRST, ID_DRAWER_LAST);
     else if (id == ID_SECTION_IN_CABINET_DUMMY)
         FillDrawerSectionsMenu(menu, ID_DRAWER_FIRST, ID_DRAWER_LAST, nullptr);
     else if (id == ID_SECTION_IN_DRAWER_DUMMY)
-        FillSectionsMenu(menu, ID_SECTION_FIRST, ID_SECTION_LAST, -1);
+        m_app.FillSectionsMenu(menu, ID_SECTION_FIRST, ID_SECTION_LAST, -1);
     else if (id >= ID_SECTIONS_PLACEHOLDER_FIRST && id <= ID_SECTIONS_PLACEHOLDER_LAST)
-        FillSectionsMenu(menu, ID_SECTION_FIRST, ID_SECTION_LAST, int(id - ID_SECTIONS_PLACEHOLDER_FIRST));
+        m_app.FillSectionsMenu(
+            menu, ID_SECTION_FIRST, ID_SECTION_LAST, int(id - ID_SECTIONS_PLACEHOLDER_FIRST));
     else if (id >= ID_OTHER_SECTIONS_PLACEHOLDER_FIRST && id <= ID_OTHER_SECTIONS_PLACEHOLDER_LAST)
-        FillSectionsMenu(menu, ID_OTHER_SECTION_FIRST, ID_OTHER_SECTION_LAST,
+        m_app.FillSectionsMenu(menu, ID_OTHER_SECTION_FIRST, ID_OTHER_SECTION_LAST,
             int(id - ID_OTHER_SECTIONS_PLACEHOLDER_FIRST));
     else if (id >= ID_DRAWERS_PLACEHOLDER_FIRST && id <= ID_DRAWERS_PLACEHOLDER_LAST) {
         FillDrawerSectionsMenu(
             menu, ID_OTHER_DRAWER_FIRST, ID_OTHER_DRAWER_LAST, cabinetAt(id - ID_DRAWERS_PLACEHOLDER_FIRST));
     } else if (id == ID_SELECT_FILTER_DUMMY)
-        FillFiltersMenu(menu, ID_FILTER_FIRST);
+        m_app.FillFiltersMenu(menu, ID_FILTER_FIRST);
     else if (id == ID_CHANGE_TO_FILTER_DUMMY)
-        FillFilterChoiceMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST);
+        m_app.m_filters.FillFilterChoiceMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST);
     else if (id == ID_CHANGE_TO_FILTER_GROUP_DUMMY)
-        FillFilterGroupChoiceMenu(menu, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST);
+        m_app.m_filters.FillFilterGroupChoiceMenu(
+            menu, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST);
     else if (id >= CZRO_FilterManager::groupDummyFirst
         && id <= CZRO_FilterManager::groupDummyFirst + CZRO_FilterManager::allFiltersIndex)
-        FillFilterGroupFiltersMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST,
+        m_app.m_filters.FillFilterGroupFiltersMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST,
             int(id - CZRO_FilterManager::groupDummyFirst));
     else if (id == ID_SELECT_PAGE_TAB_DUMMY)
         FillPagesMenu(menu, ID_PAGE_TAB_FIRST);
     else if (id == ID_LOGIN_DUMMY || id == ID_LOGOUT_DUMMY)
-        FillLoginMenu(
+        m_app.FillLoginMenu(
             menu, id == ID_LOGIN_DUMMY ? kFirstLoginCommand : kFirstLogoutCommand, id == ID_LOGOUT_DUMMY);
     else
         return false;
     return true;
 }
 
-bool CZR_PanelApp::OnShowPopupMenu(pf::ui::Menu *)
+bool CPanelMenus::OnShowPopupMenu(pf::ui::Menu *)
 {
     // The panel's pop-ups, the page-tab lists among them, fill through their
     // placeholders for the panel the command reaches (FillPlaceholder).

@@ -369,21 +369,21 @@ CZRO_Section *CZR_PanelApp::AddLink(int page, int position, const QString &addre
     return section;
 }
 
-void CZR_PanelApp::AppendExtendedMenu(pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId, bool)
+void CPanelMenus::AppendExtendedMenu(pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId, bool)
 {
     if (!menu || lastId < firstId)
         return;
     menu->append(pf::ui::mf::STRING, firstId, pf::StringTable::text(IDS_TAB_FROM_SECTION));
 }
 
-bool CZR_PanelApp::RunExtendedCommand(pf::u32 id, pf::u32 firstId, const QByteArray &verb, pf::u32 keys)
+bool CPanelMenus::RunExtendedCommand(pf::u32 id, pf::u32 firstId, const QByteArray &verb, pf::u32 keys)
 {
     if (id != firstId && !IsExtendedMenuVerb(verb))
         return false;
-    return AddPageAsSection(QStringLiteral("AddTab"), 1, 2, keys);
+    return m_app.AddPageAsSection(QStringLiteral("AddTab"), 1, 2, keys);
 }
 
-bool CZR_PanelApp::ExtendedMenuHelpText(pf::u32 id, pf::u32 firstId, QString *text) const
+bool CPanelMenus::ExtendedMenuHelpText(pf::u32 id, pf::u32 firstId, QString *text) const
 {
     if (!text || id != firstId)
         return false;

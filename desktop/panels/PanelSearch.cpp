@@ -74,16 +74,16 @@ HResult CZR_PanelApp::Search(const DesktopSearchRequest *request, DesktopSearchR
         return E_INVALIDARG;
     switch (request->kind) {
     case DesktopSearchRequest::DesktopObjects:
-        return SearchObjects(*request, result);
+        return m_search.SearchObjects(*request, result);
     case DesktopSearchRequest::LinksUnderFolder:
     case DesktopSearchRequest::LinksUnderSecondFolder:
-        return SearchLinks(*request, result);
+        return m_search.SearchLinks(*request, result);
     default:
         return E_INVALIDARG;
     }
 }
 
-HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, DesktopSearchResult *result)
+HResult CPanelSearch::SearchObjects(const DesktopSearchRequest &request, DesktopSearchResult *result)
 {
     result->marker = 1;
     result->objects.clear();
@@ -93,7 +93,7 @@ HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, Desktop
     // signed words alone).
     if (matcher->SetQuery(request.query.toUtf8().constData()) != S_OK)
         return E_INVALIDARG;
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     CZRO_CabinetManager *cabinets = h ? h->cabinets() : nullptr;
     const unsigned flags = request.objectFlags;
     auto check = [&](CZRO_BaseObject *object, unsigned kind) {
@@ -107,11 +107,11 @@ HResult CZR_PanelApp::SearchObjects(const DesktopSearchRequest &request, Desktop
     return HResult(result->count());
 }
 
-HResult CZR_PanelApp::SearchLinks(const DesktopSearchRequest &request, DesktopSearchResult *result)
+HResult CPanelSearch::SearchLinks(const DesktopSearchRequest &request, DesktopSearchResult *result)
 {
     result->objects.clear();
     result->links.clear();
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     pf::ComPtr<ILinkItemAccess> folder = h ? h->linksRoot() : pf::ComPtr<ILinkItemAccess>();
     if (!folder)
         return E_FAIL;
@@ -197,7 +197,7 @@ void useMatcher(LinkSearchRequest *request, ITextMatcher *matcher)
     request->matchContext = matcher;
 }
 
-bool CZR_PanelApp::MatchObject(unsigned textFlags, CZRO_BaseObject *object, ITextMatcher *matcher)
+bool CPanelSearch::MatchObject(unsigned textFlags, CZRO_BaseObject *object, ITextMatcher *matcher)
 {
     if (!object || !matcher)
         return false;
@@ -205,7 +205,7 @@ bool CZR_PanelApp::MatchObject(unsigned textFlags, CZRO_BaseObject *object, ITex
     return !text.trimmed().isEmpty() && matcher->Match(text.toUtf8().constData(), nullptr) == S_OK;
 }
 
-QString CZR_PanelApp::SearchTextOf(unsigned textFlags, CZRO_BaseObject *object)
+QString CPanelSearch::SearchTextOf(unsigned textFlags, CZRO_BaseObject *object)
 {
     const int type = object ? object->GetTypeCode() : 0;
     if (type != ObjectType::Cabinet && type != ObjectType::Drawer && type != ObjectType::Section)
@@ -258,7 +258,7 @@ SearchJob CZR_PanelApp::PrepareSearch(const SearchCriteria &criteria)
             h ? h->cabinets() : nullptr, criteria.cabinet, [&](CZRO_BaseObject *object, unsigned kind) {
                 if (!(kinds & kind))
                     return;
-                const QString text = SearchTextOf(fields, object);
+                const QString text = m_search.SearchTextOf(fields, object);
                 if (!text.trimmed().isEmpty())
                     candidates->push_back(
                         { object->objectGuid().toGuid(), object->GetTypeCode(), text.toUtf8() });
@@ -322,9 +322,9 @@ HResult CZR_PanelApp::RemovePage(CSearchPage *page)
     return m_pageTabs->CloseSearchPage(page) ? S_OK : E_FAIL;
 }
 
-CZRO_BaseObject *CZR_PanelApp::FindSearchHit(const SearchObjectHit &hit) const
+CZRO_BaseObject *CPanelSearch::FindSearchHit(const SearchObjectHit &hit) const
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     CZRO_BaseObject *found = nullptr;
     eachSearchObject(h ? h->cabinets() : nullptr, pf::Guid(), [&](CZRO_BaseObject *object, unsigned) {
         if (!found && object->GetTypeCode() == hit.type && object->objectGuid().toGuid() == hit.guid)
@@ -383,7 +383,7 @@ SearchResultInfo CZR_PanelApp::DescribeResult(const SearchResultBlock &results, 
     if (index < 0 || index >= results.count())
         return info;
     if (results.kind == SearchCriteria::DesktopObjects) {
-        CZRO_BaseObject *object = FindSearchHit(results.objects[std::size_t(index)]);
+        CZRO_BaseObject *object = m_search.FindSearchHit(results.objects[std::size_t(index)]);
         if (!object)
             return info;
         info.exists = true;
@@ -427,7 +427,7 @@ SearchResultInfo CZR_PanelApp::DescribeResult(const SearchResultBlock &results, 
     return info;
 }
 
-int CZR_PanelApp::SectionLinkRefusal(CZRO_Section *section, QString *path)
+int CPanelSearch::SectionLinkRefusal(CZRO_Section *section, QString *path)
 {
     CZR_Link *link = section ? section->link() : nullptr;
     if (!link)
@@ -482,7 +482,7 @@ int CZR_PanelApp::SectionLinkRefusal(CZRO_Section *section, QString *path)
     }
 }
 
-bool CZR_PanelApp::SectionOpenAllowed(
+bool CPanelSearch::SectionOpenAllowed(
     CZRO_Section *section, const std::function<bool(const pf::shell::IdList &)> &listOpens)
 {
     CZR_Link *link = section ? section->link() : nullptr;
@@ -502,12 +502,12 @@ bool CZR_PanelApp::SectionOpenAllowed(
     }
 }
 
-bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testOnly)
+bool CPanelSearch::OpenFolderInPageTab(const pf::shell::IdList &list, bool testOnly)
 {
     const ComPtr<ILinkFolder> folder = linkFolderOf(list);
     if (!folder)
         return false;
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     auto refuse = [&](int textId, const QStringList &fields = {}) {
         if (!testOnly && h) {
             pf::UserPrompt prompt;
@@ -537,8 +537,8 @@ bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testO
         if (type == 6 && QFileInfo(path).isRelative() && !path.contains(QLatin1String("://")))
             return refuse(IDS_SEARCH_NOT_IN_PAGE_TAB);
         if (testOnly)
-            return activeView() != nullptr;
-        return Navigate(NavigateAddress, path, ListPane) >= 0;
+            return m_app.activeView() != nullptr;
+        return m_app.Navigate(CZR_Panel::NavigateAddress, path, CZR_Panel::ListPane) >= 0;
     }
     case 7:
     case 8:
@@ -558,8 +558,8 @@ bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testO
             return refuse(IDS_SEARCH_NOT_AS_PAGE_TAB);
         const auto view = ComPtr<pf::shell::IShellView>::adopt(static_cast<pf::shell::IShellView *>(made));
         if (testOnly)
-            return activeView() != nullptr;
-        if (!m_activeView)
+            return m_app.activeView() != nullptr;
+        if (!m_app.m_activeView)
             return false;
         QString name;
         ComPtr<ILinkItemAccess> items;
@@ -567,7 +567,8 @@ bool CZR_PanelApp::OpenFolderInPageTab(const pf::shell::IdList &list, bool testO
         if (succeeded(folder.queryInterface(IID_ILinkItemAccess, items)) && items
             && succeeded(items->GetItemText(list.data(), buffer, sizeof buffer)))
             name = QString::fromUtf8(buffer);
-        return m_activeView->AddShellViewPage(bound.get(), view.get(), name, linkTextOf(folder.get())) >= 0;
+        return m_app.m_activeView->AddShellViewPage(bound.get(), view.get(), name, linkTextOf(folder.get()))
+            >= 0;
     }
     default:
         return false;
@@ -580,7 +581,7 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
         return false;
     IPanelCommandHost *h = host();
     if (results.kind == SearchCriteria::DesktopObjects) {
-        CZRO_BaseObject *object = FindSearchHit(results.objects[std::size_t(index)]);
+        CZRO_BaseObject *object = m_search.FindSearchHit(results.objects[std::size_t(index)]);
         if (!object)
             return false;
         switch (command) {
@@ -589,7 +590,7 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
                 return false;
             auto *section = static_cast<CZRO_Section *>(object);
             QString path;
-            if (const int refusal = SectionLinkRefusal(section, &path)) {
+            if (const int refusal = m_search.SectionLinkRefusal(section, &path)) {
                 if (h) {
                     pf::UserPrompt prompt;
                     prompt.textId = refusal;
@@ -603,7 +604,7 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
             // A virtual target inside an archive opens through its list only.
             const pf::u32 kind = section->link()->resolvedKind();
             if (kind == LinkKind::VirtualFolder || kind == LinkKind::VirtualItem)
-                return OpenFolderInPageTab(section->link()->itemIdList(), false);
+                return m_search.OpenFolderInPageTab(section->link()->itemIdList(), false);
             return !path.isEmpty() && Navigate(NavigateAddress, path, ListPane) >= 0;
         }
         case searchcmd::ObjectProperties:
@@ -622,7 +623,7 @@ bool CZR_PanelApp::RunResultCommand(unsigned command, const SearchResultBlock &r
     const pf::shell::IdList &list = results.folders[std::size_t(index)];
     switch (command) {
     case searchcmd::OpenFolderLink:
-        return OpenFolderInPageTab(list, false);
+        return m_search.OpenFolderInPageTab(list, false);
     case searchcmd::SelectFolder:
         return h && !list.isNull() && h->engineSelectFolder(pf::shell::parsingNameOf(list.data()));
     case searchcmd::FolderProperties:
@@ -637,14 +638,16 @@ bool CZR_PanelApp::CanOpenResult(const SearchResultBlock &results, int index) co
     if (index < 0 || index >= results.count())
         return false;
     if (results.kind == SearchCriteria::DesktopObjects) {
-        CZRO_BaseObject *object = FindSearchHit(results.objects[std::size_t(index)]);
+        CZRO_BaseObject *object = m_search.FindSearchHit(results.objects[std::size_t(index)]);
         auto *self = const_cast<CZR_PanelApp *>(this);
         return object && object->GetTypeCode() == ObjectType::Section
-            && SectionOpenAllowed(static_cast<CZRO_Section *>(object),
-                [self](const pf::shell::IdList &list) { return self->OpenFolderInPageTab(list, true); });
+            && m_search.SectionOpenAllowed(
+                static_cast<CZRO_Section *>(object), [self](const pf::shell::IdList &list) {
+                    return self->m_search.OpenFolderInPageTab(list, true);
+                });
     }
     if (results.kind == SearchCriteria::BookmarkFolders)
-        return const_cast<CZR_PanelApp *>(this)->OpenFolderInPageTab(
+        return const_cast<CZR_PanelApp *>(this)->m_search.OpenFolderInPageTab(
             results.folders[std::size_t(index)], true);
     return false;
 }
@@ -680,7 +683,7 @@ bool CZR_PanelApp::ShowHeadlineLocation(const QString &location, const QString &
         || failed(items->FindByPath(path.constData(), &folder)) || folder.isNull())
         return false;
     ComPtr<pf::IUnknown> view;
-    if (!ShowLinkFolder(folder.data(), summary.isEmpty() ? nullptr : &view))
+    if (!m_search.ShowLinkFolder(folder.data(), summary.isEmpty() ? nullptr : &view))
         return false;
     const ComPtr<ILinkFolder> shown = linkFolderOf(folder);
     ComPtr<ILinkItemAccess> access;
@@ -692,24 +695,24 @@ bool CZR_PanelApp::ShowHeadlineLocation(const QString &location, const QString &
     return true;
 }
 
-bool CZR_PanelApp::ShowLinkFolder(const pf::u8 *folder, ComPtr<pf::IUnknown> *view)
+bool CPanelSearch::ShowLinkFolder(const pf::u8 *folder, ComPtr<pf::IUnknown> *view)
 {
-    IPanelCommandHost *h = host();
-    if (!h || !folder || !LocateFolder(folder, h->searchOptions(), browseDefault))
+    IPanelCommandHost *h = m_app.host();
+    if (!h || !folder || !m_app.LocateFolder(folder, h->searchOptions(), CZR_PanelApp::browseDefault))
         return false;
     // The section's own page shows the folder, not the search page.
-    if (m_activeView && m_activeView->currentPage() != 0)
-        m_activeView->SelectPage(0);
+    if (m_app.m_activeView && m_app.m_activeView->currentPage() != 0)
+        m_app.m_activeView->SelectPage(0);
     if (!view)
         return true;
     // The folder's view comes up a few messages later; a feed's view lists
     // its headlines in web mode. The folder knows its views by their
     // shell-view interface.
     auto shown = [&] {
-        ILinkView *link = m_activeView ? m_activeView->HostedLinkView() : nullptr;
+        ILinkView *link = m_app.m_activeView ? m_app.m_activeView->HostedLinkView() : nullptr;
         if (link && !link->GetViewState(linkview::webModeShown)) {
             link->SetWebMode(1);
-            m_activeView->UpdatePlayModeFlag();
+            m_app.m_activeView->UpdatePlayModeFlag();
         }
         void *shell = nullptr;
         if (!link || failed(link->QueryInterface(pf::shell::IID_IShellView, &shell)) || !shell)
@@ -752,7 +755,7 @@ bool CZR_PanelApp::OpenWebLink(const QString &url)
         return false;
     // The current page's browser takes the link; a view without a web page
     // opens it as a page tab.
-    IPreviewer *page = ActiveViewPage(m_activeView ? m_activeView->currentPage() : -1);
+    IPreviewer *page = m_web.ActiveViewPage(m_activeView ? m_activeView->currentPage() : -1);
     if (page && pf::succeeded(previewer_ops::Navigate(page, url)))
         return true;
     return Navigate(NavigateAddress, url, ListPane) >= 0;

@@ -4,16 +4,22 @@
 // drawer and its sections). The result block of the search pages holds
 // pointers, so it is a plain struct here.
 
+#include "platform/com/ComPtr.h"
+#include "platform/core/HResult.h"
 #include "platform/shell/IdList.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class CZRO_BaseObject;
 class CZRO_Cabinet;
+class CZR_PanelApp;
+class CZRO_Section;
 class ITextMatcher;
+struct SearchObjectHit;
 struct LinkSearchRequest;
 struct SearchCriteria;
 
@@ -55,3 +61,48 @@ struct DesktopSearchResult
 LinkSearchRequest linkSearchRequest(const SearchCriteria &criteria);
 // The request asks `matcher` (kept alive by the caller) about each text.
 void useMatcher(LinkSearchRequest *request, ITextMatcher *matcher);
+
+// The panel's desktop search source: the object and links searches, the
+// matching, the search frame's answers about section results, and the links
+// folders and bookmark folders it shows. The panel app owns one.
+class CPanelSearch
+{
+public:
+    explicit CPanelSearch(CZR_PanelApp &app)
+        : m_app(app)
+    {
+    }
+    CPanelSearch(const CPanelSearch &) = delete;
+    CPanelSearch &operator=(const CPanelSearch &) = delete;
+
+    pf::HResult SearchObjects(const DesktopSearchRequest &request, DesktopSearchResult *result);
+    pf::HResult SearchLinks(const DesktopSearchRequest &request, DesktopSearchResult *result);
+    // Whether the object (cabinet, drawer or section) matches by the texts
+    // the flags choose.
+    static bool MatchObject(unsigned textFlags, CZRO_BaseObject *object, ITextMatcher *matcher);
+    // The text the flags choose of a cabinet, drawer or section, its parts
+    // joined by blanks (empty for other objects).
+    static QString SearchTextOf(unsigned textFlags, CZRO_BaseObject *object);
+    // Shows a links folder (absolute list) in the panel's section; with
+    // `view` waits for the links view that shows it (its shell view, in web
+    // mode for a feed). False when the folder cannot be shown.
+    bool ShowLinkFolder(const pf::u8 *folder, pf::ComPtr<pf::IUnknown> *view);
+    // Why a section's link cannot open as a page tab (a message id; 0: it
+    // can) and the path it opens. A virtual target inside an archive opens
+    // through its list (OpenFolderInPageTab), not the path.
+    static int SectionLinkRefusal(CZRO_Section *section, QString *path);
+    // Whether the search frame offers Open for a section result: only web
+    // links and folder paths, never a file link (even one naming a folder);
+    // a virtual target inside an archive when `listOpens` accepts its list.
+    static bool SectionOpenAllowed(
+        CZRO_Section *section, const std::function<bool(const pf::shell::IdList &)> &listOpens = {});
+    // A bookmark folder as a page tab of the active view; with testOnly
+    // only whether it could (no message shown).
+    bool OpenFolderInPageTab(const pf::shell::IdList &folder, bool testOnly);
+    // A kind-1 hit looked up again: null when the object has gone or is no
+    // longer of its type.
+    CZRO_BaseObject *FindSearchHit(const SearchObjectHit &hit) const;
+
+private:
+    CZR_PanelApp &m_app;
+};

@@ -88,7 +88,7 @@ void CZR_PanelApp::OnLoaded()
 {
     CZR_Panel::OnLoaded();
     UpdateTrees();
-    ApplyFilterSettings();
+    m_filters.ApplyFilterSettings();
 }
 
 void CZR_PanelApp::setSectionViewMaker(SectionViewMaker maker)
@@ -109,7 +109,6 @@ CZR_PanelApp::CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, cons
     , m_engine(engine)
     , m_services(&services)
 {
-    rebuildQuickFilter();
 }
 
 // The owner may be half gone here: Shutdown and Reset gave the filters'
@@ -139,7 +138,7 @@ void CZR_PanelApp::Shutdown()
     // The filters keep no user that is about to go; the stored choice stays.
     TakeBackFilterBar();
     const CGuid group = m_settings.filterGroupGuid, filter = m_settings.filterGuid;
-    ReleaseFilterUsers();
+    m_filters.ReleaseFilterUsers();
     m_settings.filterGroupGuid = group;
     m_settings.filterGuid = filter;
     CZR_Panel::Shutdown();
@@ -247,7 +246,7 @@ QString CZR_PanelApp::GetPaneCaption(int view, bool full) const
         }
         if (view == 1 && s.captionFilter && !s.filterBarShown && s.filtersEnabled && m_activeView
             && m_activeView->SupportsFiltering()) {
-            const CZRO_Filter *filter = activeFilter();
+            const CZRO_Filter *filter = m_filters.activeFilter();
             const QString shown = s.quickFilterMode ? s.quickFilterText
                 : filter                            ? filter->GetDisplayName()
                                                     : QString();

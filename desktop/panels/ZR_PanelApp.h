@@ -8,8 +8,12 @@
 
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelFilters.h"
+#include "desktop/panels/PanelMenus.h"
+#include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTreesHost.h"
+#include "desktop/panels/PanelWebCommands.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/search/SearchPage.h"
 #include "desktop/search/ZRO_Filter.h"
@@ -84,13 +88,6 @@ public:
     // the object manager's window opens on it. Null when nothing was made.
     CZRO_Section *AddLink(int page, int position, const QString &address, const QString &title,
         const QString &script, const QString &extraText, bool properties);
-    // The panel's own items at the end of a folder view's item menu, from
-    // `firstId` up to `lastId`: "Create a Tab from Section" (verb
-    // "AddTab"). Its command (or the verb) runs with the keys held.
-    void AppendExtendedMenu(pf::ui::Menu *menu, pf::u32 firstId, pf::u32 lastId, bool hasNode);
-    bool RunExtendedCommand(pf::u32 id, pf::u32 firstId, const QByteArray &verb, pf::u32 keys);
-    bool ExtendedMenuHelpText(pf::u32 id, pf::u32 firstId, QString *text) const;
-    static bool IsExtendedMenuVerb(const QByteArray &verb) { return verb == "AddTab"; }
 
     // ---- the folder trees of the tree pane (installed by the widget layer)
     using TreesMaker = std::unique_ptr<IPanelTrees> (*)(CZR_PanelApp *panel, CShellBrowserEngine *engine);
@@ -158,7 +155,8 @@ public:
     static void setViewWaitLimit(int ms);
     static int viewWaitLimit();
 
-    // ---- commands (PanelCommands.cpp)
+    // ---- commands (PanelCommands.cpp; the web commands: the panel's CPanelWebCommands)
+    CPanelWebCommands &web() { return m_web; }
     bool OnCommand(unsigned id, qintptr lParam) override;
     void UpdateCommandState(unsigned id, bool *enabled, bool *checked) override;
     void OnMenuClosed() override;
@@ -179,31 +177,6 @@ public:
     static inline bool s_newSectionDialogOnDrop = true;
     // The section of a section-list command 35095..36118; null otherwise.
     CZRO_Section *GetSectionOfCommand(unsigned id) const;
-    // The previewer of the active view's page (null when it has none).
-    IPreviewer *ActiveViewPage(int index) const;
-    // The previewer "the current page" commands act on: a page menu's page,
-    // else (with `focus`) by the active pane, else the active view's page
-    // or the preview pane's previewer; the preview pane's only while it is
-    // shown. Null when there is none.
-    IPreviewer *FocusedItemPreviewer(bool focus) const;
-    // Web commands 37621..37770 on that previewer; false without one.
-    bool RunWebCommand(int id);
-    // The page Web Search opens the search page in: a new page tab when the
-    // page options say so, else the active view's current page, else the
-    // preview pane's page by the preview mode; null for none.
-    IPreviewer *WebSearchPage();
-    // Web Search: in that page, else in a browser window of its own.
-    bool RunWebSearch();
-    // The Favorites folder in the system's file manager; a failure is told.
-    bool OrganizeFavorites();
-    // The page's encodings (38028..) or its web history list (37771..,
-    // nearest first) appended to `menu`; false when there is nothing.
-    bool FillWebMenu(pf::ui::Menu *menu, bool encodings, bool back);
-    // The login list: the Login Manager's login of that number.
-    static int loginIndexOfCommand(unsigned id) { return int(id) - int(kFirstLoginCommand); }
-    // A link's recorded login played in the previewer; false when the
-    // desktop has no such login (the link then opens as it is).
-    bool PlayLinkLogin(const QUuid &login, IPreviewer *previewer);
 
     // A mouse message on a page bar (513 left down, 515 double click, 516
     // right down, 517 right up, 519 middle down) with the keys held, over
@@ -211,18 +184,11 @@ public:
     // the action's command posted.
     bool HandlePageBarGesture(int message, bool shift, bool ctrl, bool alt, int pane, int page);
 
-    // ---- the desktop search source (PanelSearch.cpp)
+    // ---- the desktop search source (PanelSearch.cpp: the panel's CPanelSearch)
+    CPanelSearch &search() { return m_search; }
     // Kind 1 searches the desktop's objects, 2 and 3 the links library under
     // a folder; E_INVALIDARG for another kind or no request.
     pf::HResult Search(const DesktopSearchRequest *request, DesktopSearchResult *result);
-    pf::HResult SearchObjects(const DesktopSearchRequest &request, DesktopSearchResult *result);
-    pf::HResult SearchLinks(const DesktopSearchRequest &request, DesktopSearchResult *result);
-    // Whether the object (cabinet, drawer or section) matches by the texts
-    // the flags choose.
-    static bool MatchObject(unsigned textFlags, CZRO_BaseObject *object, class ITextMatcher *matcher);
-    // The text the flags choose of a cabinet, drawer or section, its parts
-    // joined by blanks (empty for other objects).
-    static QString SearchTextOf(unsigned textFlags, CZRO_BaseObject *object);
     // A search page's job: kind 1 reads the cabinets, drawers and sections
     // here (their GUID, type and chosen text) and matches on the worker;
     // kinds 2 and 3 ask the links library's folder of the start folder (or
@@ -236,138 +202,45 @@ public:
     pf::HResult OpenBrowserWindow(pf::IUnknown **window) override;
     QString HeadlineLocationText(const QString &location) const override;
     bool ShowHeadlineLocation(const QString &location, const QString &summary) override;
-    // Shows a links folder (absolute list) in this panel's section; with
-    // `view` waits for the links view that shows it (its shell view, in web
-    // mode for a feed). False when the folder cannot be shown.
-    bool ShowLinkFolder(const pf::u8 *folder, pf::ComPtr<pf::IUnknown> *view);
     bool AddLinkAsFolder(const QString &url, const QString &title, QWidget *owner) override;
     bool AddLinkAsSection(const QString &url, const QString &title) override;
-    // Why a section's link cannot open as a page tab (a message id; 0: it
-    // can) and the path it opens. A virtual target inside an archive opens
-    // through its list (OpenFolderInPageTab), not the path.
-    static int SectionLinkRefusal(CZRO_Section *section, QString *path);
-    // Whether the search frame offers Open for a section result: only web
-    // links and folder paths, never a file link (even one naming a folder);
-    // a virtual target inside an archive when `listOpens` accepts its list.
-    static bool SectionOpenAllowed(
-        CZRO_Section *section, const std::function<bool(const pf::shell::IdList &)> &listOpens = {});
-    // A bookmark folder as a page tab of the active view; with testOnly
-    // only whether it could (no message shown).
-    bool OpenFolderInPageTab(const pf::shell::IdList &folder, bool testOnly);
-    // A kind-1 hit looked up again: null when the object has gone or is no
-    // longer of its type.
-    CZRO_BaseObject *FindSearchHit(const SearchObjectHit &hit) const;
 
-    // ---- context menus and generated lists (PanelMenus.cpp)
+    // ---- context menus and generated lists (PanelMenus.cpp: the panel's CPanelMenus)
+    CPanelMenus &menus() { return m_menus; }
     // A context-menu request for a window of the panel at the screen
     // point (no window: the active pane's frame).
     bool ShowContextMenuAt(QWidget *window, int x, int y);
-    // Builds the menu (plain 582 or extended 849) for the pane, hit kind and
-    // index: false when no menu opens. `menu` receives the submenu.
-    bool BuildPanelMenu(int pane, int hitKind, int index, pf::ui::Menu *menu);
     bool ShowPanelMenu(int pane, int hitKind, int index, int x, int y);
     bool ShowPageMenu(int pane, int index, int x, int y) override;
-    // The page tab menu for a page of the pane (the preview pane's page 0
-    // lacks "Close Page-Tab", its other pages "Close Section View").
-    bool BuildPageMenu(int pane, int index, pf::ui::Menu *menu);
     void FillDrawersMenu(pf::ui::Menu *menu, unsigned first, unsigned end);
     void FillSectionsMenu(pf::ui::Menu *menu, unsigned first, unsigned end, int drawer);
-    void FillDrawerSectionsMenu(pf::ui::Menu *menu, unsigned first, unsigned end, CZRO_Cabinet *cabinet);
     void FillCabinetsMenu(pf::ui::Menu *menu, unsigned first, unsigned end, bool flat);
     void FillFiltersMenu(pf::ui::Menu *menu, unsigned first);
-    void FillPagesMenu(pf::ui::Menu *menu, unsigned first);
     void FillLoginMenu(pf::ui::Menu *menu, unsigned first, bool logout);
-    // Back (true) or forward history of the web viewer, from its texts.
-    void FillHistoryMenu(pf::ui::Menu *menu, bool back, const QStringList &entries);
-    // Whichever list the placeholder names; false for another one.
-    bool FillPlaceholder(pf::ui::Menu *menu, unsigned placeholder);
-    // "&Add as Section" with the given id (after a separator when asked),
-    // greyed while the desktop may not be edited.
-    void AppendAddAsSectionItem(pf::ui::Menu *menu, unsigned id, bool separator);
-    // A pop-up of the bars offered to the panel first: true when the panel
-    // filled it (its page tabs' pop-ups).
-    virtual bool OnShowPopupMenu(pf::ui::Menu *popup);
 
-    // ---- filters (PanelFilters.cpp)
-    // The program-wide filter switches of the desktop settings.
-    struct FilterOptions
+    // ---- filters (PanelFilters.cpp: the panel's CPanelFilters)
+    CPanelFilters &filters() { return m_filters; }
+    IFilterBar *filterBar() const { return m_filters.filterBar(); }
+    CZRO_Filter *quickFilter() const { return m_filters.quickFilter(); }
+    void OnFilterBarEvent(int event, qintptr value, qintptr position)
     {
-        bool enableWithBar = true; // showing the bar enables the filters
-        bool disableWithBar = true; // hiding it disables them
-        // The don't-show switches of the messages (true: they show): why
-        // the bar cannot be shown, and why the filters cannot be enabled.
-        bool warnBarNotShown = true;
-        bool warnFiltersNotEnabled = true;
-    };
-    static FilterOptions &filterOptions();
-    // Status codes to the owner.
-    enum FilterStatus {
-        FilterBarShownStatus = 0x110000,
-        FiltersEnabledStatus = 0x120000,
-        QuickModeOffStatus = 0x130000,
-        FilterChosenStatus = 0x140000,
-        QuickModeOnStatus = 0x140001,
-        FilterChangedStatus = 0x150000,
-        FilterSettingsStatus = 0x170000,
-    };
-
-    // The bar (not owned) lent to the views; null: the panel has none.
-    void setFilterBar(IFilterBar *bar) { m_filterBar = bar; }
-    IFilterBar *filterBar() const { return m_filterBar; }
-    // The filter in force: the quick filter in quick-filter mode, else the
-    // bar's (looked up by GUID, so a cleared Filter Manager leaves none).
-    CZRO_Filter *activeFilter() const;
-    CZRO_Filter *quickFilter() const { return m_quickFilter.get(); }
-    CZR_PanelView *filterBarHost() const { return m_filterBarHost; }
-    CZRO_FilterManager *filterManager() const;
-
-    // The bar's callback: 1 menu at the point (x low, y high word) for tab
-    // `value`, 3 selection, 4 option button, 7 focus to the list tabs.
-    void OnFilterBarEvent(int event, qintptr value, qintptr position);
-    void OnFilterBarButton(int button);
-    void EnableFilters(bool enable, bool quiet);
-    bool AreFiltersEnabled(bool storedOnly) const;
-    void ShowFilterBar(bool show, bool quiet);
-    bool IsFilterBarShown(bool storedOnly) const;
-    bool AttachFilterBar(CZR_PanelView *view, bool quiet);
-    void TakeBackFilterBar();
-    void SetQuickFilterMode(bool on);
-    void SetFilterBarMode(int mode);
-    void SetQuickFilter(const QString &text, bool showFolders, bool filterFolders, bool shortcutTargets);
-    void OnFilterBarSelection(int index, bool reapply);
-    void SelectFilter(int index, bool group);
-    void SetFilterAndGroup(const CGuid &group, const CGuid &filter);
-    void ReleaseFilterUsers();
-    void DropFilterGroup();
-    int RebuildFilterBar();
-    void ApplyFilterSettings();
-    void ReapplyFilters();
-    int OnUsedObjectChanged(CZRO_BaseObject *object, int code) override;
-    // Menu 583 adapted to the mode and the tab hit (-1: none).
-    bool BuildFilterBarMenu(int filterIndex, pf::ui::Menu *menu);
-    void ShowFilterBarMenu(int x, int y, int filterIndex);
-    // E_INVALIDARG for a size below 10; the mask text of the filter in force.
-    pf::HResult GetQuickFilterText(QString *text, int size) const;
-    int FilterShellItem(pf::shell::IShellFolder *folder, const pf::u8 *item) override;
-    int FilterNamedItem(const QString &name) override;
-    void OnActiveViewChanged(CZR_PanelView *previous) override;
-    void OnViewClosing(CZR_PanelView *view) override;
+        m_filters.OnFilterBarEvent(event, value, position);
+    }
+    bool AreFiltersEnabled(bool storedOnly) const { return m_filters.AreFiltersEnabled(storedOnly); }
+    bool IsFilterBarShown(bool storedOnly) const { return m_filters.IsFilterBarShown(storedOnly); }
+    void TakeBackFilterBar() { m_filters.TakeBackFilterBar(); }
+    int OnUsedObjectChanged(CZRO_BaseObject *object, int code) override
+    {
+        return m_filters.OnUsedObjectChanged(object, code);
+    }
+    int FilterShellItem(pf::shell::IShellFolder *folder, const pf::u8 *item) override
+    {
+        return m_filters.FilterShellItem(folder, item);
+    }
+    int FilterNamedItem(const QString &name) override { return m_filters.FilterNamedItem(name); }
+    void OnActiveViewChanged(CZR_PanelView *previous) override { m_filters.OnActiveViewChanged(previous); }
+    void OnViewClosing(CZR_PanelView *view) override { m_filters.OnViewClosing(view); }
     void Reset() override;
-    // The suffixes (".zip") the engine shows as folders: archives follow the
-    // folder masks.
-    void setArchiveExtensions(const QStringList &extensions) { m_filterArchiveExtensions = extensions; }
-    // The three filter lists of the menus (4.105's builders over the Filter
-    // Manager's).
-    void FillFilterChoiceMenu(pf::ui::Menu *menu, unsigned first, unsigned end);
-    void FillFilterGroupChoiceMenu(pf::ui::Menu *menu, unsigned first, unsigned end);
-    void FillFilterGroupFiltersMenu(pf::ui::Menu *menu, unsigned first, unsigned end, int groupIndex);
-    // The filter rows of the panel's commands (34588, 34609, 34610, 34619,
-    // 34623, 37301..37620) and of their states (also 39378, 39380, 39381):
-    // false for another id.
-    bool OnFilterCommand(unsigned id);
-    bool UpdateFilterCommandState(unsigned id, bool *enabled, bool *checked);
-    // The group in use (filterGroupGuid, else the group holding filterGuid).
-    CZRO_FilterGroup *filterGroupForList() const;
 
 protected:
     CZR_PanelView *MakeSectionView(CZRO_Section *section) override;
@@ -394,30 +267,24 @@ protected:
     int contextDrawerIndex() const;
     void selectDesktopHome();
 
-    IFilterBar *m_filterBar = nullptr;
     // The user asked not to be asked before a section feed switches cabinets.
     bool m_switchCabinetsUnasked = false;
-    CGuid m_activeGuid;
-    std::unique_ptr<CZRO_Filter> m_quickFilter;
-    CZR_PanelView *m_filterBarHost = nullptr;
-    QStringList m_filterArchiveExtensions;
-
-    // The filter of the bar's current tab (null without one).
-    CZRO_Filter *barFilter() const;
-    void filterNotice(int code, const QString &text = {});
-    // Shows the message while its switch is on; its box clears the switch.
-    void filterMessage(int textId, bool quiet, bool &shows);
-    void rebuildQuickFilter();
 
 private:
-    // A command the panel put into a menu, made known to the bar kit.
-    void knowCommand(unsigned id);
+    friend class CPanelFilters;
+    friend class CPanelSearch;
+    friend class CPanelMenus;
+    friend class CPanelWebCommands;
 
     CShellBrowserEngine *m_engine;
     const DesktopServices *m_services;
     int m_historySize = 10;
     CZRO_BaseObject m_object;
     std::unique_ptr<IPanelTrees> m_panelTrees;
+    CPanelFilters m_filters { *this };
+    CPanelSearch m_search { *this };
+    CPanelMenus m_menus { *this };
+    CPanelWebCommands m_web { *this };
     // The preview pane's own previewer keeps its settings in the panel's record.
     CPanelPreviewerSettings m_previewer { [this] { return EnsureOwnPreviewer(); } };
 };

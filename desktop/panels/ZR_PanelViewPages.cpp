@@ -360,7 +360,7 @@ void CZR_PanelView::ShowPageMenu(int x, int y, int index)
         pf::ui::Menu *holder = nullptr;
         int at = -1;
         if (menu.findCommand(ID_SELECT_PAGE_TAB_DUMMY, &holder, &at))
-            app->FillPlaceholder(holder, ID_SELECT_PAGE_TAB_DUMMY);
+            app->menus().FillPlaceholder(holder, ID_SELECT_PAGE_TAB_DUMMY);
     }
     host->showPopupMenu(menu, x, y, CZR_Panel::ListPane);
 }

@@ -318,7 +318,7 @@ bool CFolderPanelView::ShowSectionPage()
     // playback navigates.
     auto *app = dynamic_cast<CZR_PanelApp *>(panel());
     const pf::Guid login = link->loginId().toGuid();
-    if (!login.isNull() && app && app->PlayLinkLogin(login.toQUuid(), hosted.get())) {
+    if (!login.isNull() && app && app->web().PlayLinkLogin(login.toQUuid(), hosted.get())) {
         m_location = address;
         return true;
     }

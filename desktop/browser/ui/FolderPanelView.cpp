@@ -287,7 +287,7 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_flags(flags)
 {
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel); app && engine)
-        app->setArchiveExtensions(engine->archives().archiveExtensions());
+        app->filters().setArchiveExtensions(engine->archives().archiveExtensions());
     if (m_engine)
         m_engine->listViews().AddListView(this);
 }
@@ -1496,7 +1496,7 @@ void CFolderPanelView::AddOwnMenuItems(HTREEITEM item, ui::Menu *menu, u32 first
     }
     // The panel's own items follow, also without a node.
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
-        app->AppendExtendedMenu(menu, firstId + 3, lastId, node != 0);
+        app->menus().AppendExtendedMenu(menu, firstId + 3, lastId, node != 0);
 }
 
 bool CFolderPanelView::IsViewRootItem(HTREEITEM item)
@@ -1509,7 +1509,7 @@ bool CFolderPanelView::IsViewRootItem(HTREEITEM item)
 bool CFolderPanelView::HandlesVerb(const QByteArray &verb)
 {
     return verb.compare("Refresh", Qt::CaseInsensitive) == 0 || verb == "ExpandColapse"
-        || CZR_PanelApp::IsExtendedMenuVerb(verb);
+        || CPanelMenus::IsExtendedMenuVerb(verb);
 }
 
 bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray &verb)
@@ -1518,10 +1518,10 @@ bool CFolderPanelView::RunOwnMenuItem(u32 command, u32 firstId, const QByteArray
         command = firstId + 1;
     else if (verb == "ExpandColapse")
         command = firstId;
-    if (command >= firstId + 3 || CZR_PanelApp::IsExtendedMenuVerb(verb)) {
+    if (command >= firstId + 3 || CPanelMenus::IsExtendedMenuVerb(verb)) {
         auto *app = dynamic_cast<CZR_PanelApp *>(panel());
         const u32 keys = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier ? 0x4u : 0u;
-        return app && app->RunExtendedCommand(command, firstId + 3, verb, keys);
+        return app && app->menus().RunExtendedCommand(command, firstId + 3, verb, keys);
     }
     // From the list's menu the entries name the node of the folder it shows.
     quintptr node = 0;
@@ -1621,7 +1621,7 @@ void CFolderPanelView::MarkAsCut(HTREEITEM item)
 bool CFolderPanelView::GetOwnMenuHelpText(u32 firstId, u32 command, QString *text)
 {
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()); app && command >= firstId + 3)
-        return app->ExtendedMenuHelpText(command, firstId + 3, text);
+        return app->menus().ExtendedMenuHelpText(command, firstId + 3, text);
     if (!text || command < firstId || command > firstId + 1)
         return false;
     *text = loadString(command == firstId ? IDS_TREE_EXPAND_HELP : IDS_TREE_REFRESH_HELP);

@@ -115,8 +115,8 @@ CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
         m_filterBarAlive = m_filterBar;
         m_filterBar->setCallback(
             [app](int code, qintptr value, qintptr extra) { app->OnFilterBarEvent(code, value, extra); });
-        app->setFilterBar(m_filterBar);
-        app->ApplyFilterSettings();
+        app->filters().setFilterBar(m_filterBar);
+        app->filters().ApplyFilterSettings();
     }
 
     m_tabDrops = std::make_unique<CPanelTabDragDrop>(panel, m_treeTabs.get(), m_listTabs.get());
@@ -166,7 +166,7 @@ CPanelWindowSet::~CPanelWindowSet()
     if (auto *app = dynamic_cast<CZR_PanelApp *>(m_panel);
         app && m_filterBarAlive && app->filterBar() == m_filterBar) {
         app->TakeBackFilterBar();
-        app->setFilterBar(nullptr);
+        app->filters().setFilterBar(nullptr);
     }
     m_tabDrops.reset();
     m_listPageDrops.reset();

@@ -311,7 +311,8 @@ TEST_F(ManagerHooks, ProgramReload_SavesThenReadsTheDesktopAgain)
     // A list pane counts as used again: the filter bar can be switched.
     if (entry.view == 1) {
         bool enabled = false, checked = false;
-        ASSERT_TRUE(doc->manager()->GetActivePanel()->UpdateFilterCommandState(34588, &enabled, &checked));
+        ASSERT_TRUE(
+            doc->manager()->GetActivePanel()->filters().UpdateFilterCommandState(34588, &enabled, &checked));
         EXPECT_TRUE(enabled);
     }
 

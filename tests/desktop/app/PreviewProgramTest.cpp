@@ -712,7 +712,7 @@ TEST_F(WebPagesProgram, WebSearchOpensTheSearchPageWhereThePageOptionsSay)
         m_dm->managers().pageOptions()->newPageFromWebSearch = c.newPage;
         m_view->SelectPage(1);
         const int searched = m_server.count("/search");
-        ASSERT_TRUE(m_panel->RunWebCommand(ID_WEB_SEARCH));
+        ASSERT_TRUE(m_panel->web().RunWebCommand(ID_WEB_SEARCH));
         EXPECT_TRUE(waitUntil([&] { return m_server.count("/search") == searched + 1; }, 20000));
         EXPECT_EQ(m_view->GetPageCount(), c.pagesAfter);
         EXPECT_TRUE(waitUntil([&] { return location(c.shownPage) == search; }, 20000))

@@ -298,7 +298,7 @@ protected:
             press(wizard, 12325);
             driven = true;
         });
-        ASSERT_TRUE(panel->RunWebCommand(int(ID_WEB_STOP_RECORDING)));
+        ASSERT_TRUE(panel->web().RunWebCommand(int(ID_WEB_STOP_RECORDING)));
         ASSERT_TRUE(driven);
         EXPECT_FALSE(binding->isRecording());
     }
@@ -599,7 +599,7 @@ TEST_F(ProgramRecorder, ALoginRecordedInTheLoginManagerIsKeptAndReplays)
         std::function<bool()> play;
     } ways[] = {
         { "the Login menu's first login", [&] { return manager->PlayLogin(0, second.get()); } },
-        { "a link carrying the login's id", [&] { return panel->PlayLinkLogin(id, second.get()); } },
+        { "a link carrying the login's id", [&] { return panel->web().PlayLinkLogin(id, second.get()); } },
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.how);
@@ -645,7 +645,7 @@ TEST_F(ProgramRecorder, ALoginRecordedInTheLoginManagerIsKeptAndReplays)
         press(wizard, 12325);
         driven = true;
     });
-    ASSERT_TRUE(panel->RunWebCommand(int(ID_WEB_STOP_RECORDING)));
+    ASSERT_TRUE(panel->web().RunWebCommand(int(ID_WEB_STOP_RECORDING)));
     ASSERT_TRUE(driven);
     ASSERT_EQ(manager->store()->GetLogins()[0].kind, LoginRecord::kindWithLogout);
     pf::ui::Menu menu;

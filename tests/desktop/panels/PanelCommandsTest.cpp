@@ -531,11 +531,11 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
              std::tuple { unsigned(ID_LOGOUT_DUMMY), 38251u, 38282u } }) {
         pf::ui::Menu menu;
         host.menus.clear();
-        ASSERT_TRUE(panel->FillPlaceholder(&menu, dummy));
+        ASSERT_TRUE(panel->menus().FillPlaceholder(&menu, dummy));
         ASSERT_EQ(host.menus.size(), 1u);
         EXPECT_EQ(host.menus[0], std::make_pair(first, last));
         host.logins = false;
-        ASSERT_TRUE(panel->FillPlaceholder(&menu, dummy));
+        ASSERT_TRUE(panel->menus().FillPlaceholder(&menu, dummy));
         ASSERT_EQ(menu.count(), 1);
         EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Login Manager not active"));
         EXPECT_EQ(menu.itemAt(0)->id, first);
@@ -547,8 +547,8 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
         EXPECT_TRUE(panel->OnCommand(id, 0)) << id;
         EXPECT_TRUE(host.standIns.empty()) << id;
     }
-    EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38219), 0);
-    EXPECT_EQ(CZR_PanelApp::loginIndexOfCommand(38250), 31);
+    EXPECT_EQ(CPanelWebCommands::loginIndexOfCommand(38219), 0);
+    EXPECT_EQ(CPanelWebCommands::loginIndexOfCommand(38250), 31);
     EXPECT_FALSE(panel->OnCommand(34572, 0)) << "Find has no meaning here";
 }
 
@@ -1079,30 +1079,30 @@ TEST_F(PanelCommands, ContextMenus_HoldTheItemsOfWhatWasHit)
 {
     pf::ui::Menu menu;
     // A section tab: plain set.
-    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 4, 1, &menu));
+    ASSERT_TRUE(panel->menus().BuildPanelMenu(CZR_Panel::ListPane, 4, 1, &menu));
     EXPECT_EQ(
         ids(menu), (std::vector<unsigned> { 34618, 34597, 34595, 34601, 34600, 34607, 34613, 34603, 34602 }))
         << "a web link loses the feed items";
     EXPECT_EQ(panel->menuContext().sectionIndex, 1);
     EXPECT_FALSE(holds(menu, 32770));
     // A drawer tab: its "Select Section" list shows that drawer's sections.
-    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 2, 1, &menu));
+    ASSERT_TRUE(panel->menus().BuildPanelMenu(CZR_Panel::ListPane, 2, 1, &menu));
     EXPECT_TRUE(holds(menu, 38934 + 1));
     EXPECT_FALSE(holds(menu, 38923));
     for (unsigned id : { 34617u, 34596u, 34606u, 34614u, 34594u, 34593u, 34605u, 34604u, 32847u, 32862u })
         EXPECT_TRUE(holds(menu, id)) << id;
     // Past the drawers: no menu.
-    EXPECT_FALSE(panel->BuildPanelMenu(CZR_Panel::ListPane, 2, 7, &menu));
+    EXPECT_FALSE(panel->menus().BuildPanelMenu(CZR_Panel::ListPane, 2, 7, &menu));
     // The extended set (value 2) adds "Desktop Manager..."; a frame menu
     // (index -1) has no "Customize Cabinet...".
     host.extended = 2;
-    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 1, -1, &menu));
+    ASSERT_TRUE(panel->menus().BuildPanelMenu(CZR_Panel::ListPane, 1, -1, &menu));
     EXPECT_TRUE(holds(menu, 32770));
     EXPECT_TRUE(holds(menu, 32804));
     EXPECT_FALSE(menu.positionOf(34616) >= 0);
     // A feed link (0x8000) shows the feed items and loses Link Properties.
     cabinet->GetSectionAt(0, 0)->ShareText(QStringLiteral("feed://example.org/rss"), 0x8000, {}, {}, CGuid());
-    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 4, 0, &menu));
+    ASSERT_TRUE(panel->menus().BuildPanelMenu(CZR_Panel::ListPane, 4, 0, &menu));
     if (cabinet->GetSectionAt(0, 0)->link()->kind() & 0x8000) {
         EXPECT_FALSE(holds(menu, 34600));
         EXPECT_TRUE(holds(menu, 34642));
@@ -1122,7 +1122,7 @@ TEST_F(PanelCommands, ContextMenus_RestoreItems_TheRemovedSectionWins)
     showAgain();
     ASSERT_TRUE(cabinet->CanRestoreSection() || cabinet->CanRestoreDrawer());
     pf::ui::Menu menu;
-    ASSERT_TRUE(panel->BuildPanelMenu(CZR_Panel::ListPane, 1, -1, &menu));
+    ASSERT_TRUE(panel->menus().BuildPanelMenu(CZR_Panel::ListPane, 1, -1, &menu));
     if (cabinet->CanRestoreSection()) {
         EXPECT_TRUE(holds(menu, 34599));
         EXPECT_FALSE(holds(menu, 34598)) << "both removed kinds offer only the section";
@@ -1153,13 +1153,15 @@ TEST_F(PanelCommands, GeneratedLists)
     EXPECT_EQ(menu.count(), 4);
     EXPECT_TRUE(menu.itemAt(0)->flags & mf::CHECKED);
     // Back history: each entry at the top, 37773, 37772, 37771.
-    panel->FillHistoryMenu(&menu, true, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    panel->menus().FillHistoryMenu(
+        &menu, true, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     EXPECT_EQ(ids(menu), (std::vector<unsigned> { 37771, 37772, 37773 }));
     EXPECT_EQ(menu.itemAt(2)->text, QStringLiteral("a"));
-    panel->FillHistoryMenu(&menu, false, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+    panel->menus().FillHistoryMenu(
+        &menu, false, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
     EXPECT_EQ(ids(menu), (std::vector<unsigned> { 37771, 37772, 37773 }));
     EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("a"));
-    panel->FillHistoryMenu(&menu, true, { QStringLiteral("Tom & Jerry") });
+    panel->menus().FillHistoryMenu(&menu, true, { QStringLiteral("Tom & Jerry") });
     EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Tom && Jerry")) << "an ampersand shows as typed";
     // No filter group and no filter: "Filters Inactive", disabled.
     panel->FillFiltersMenu(&menu, 37301);
@@ -1186,7 +1188,7 @@ TEST_F(PanelCommands, GeneratedLists_ItemsAreBoundToTheirObjectsAndKnownToTheBar
     EXPECT_NE(menu.itemAt(1)->image, menu.itemAt(0)->image);
     EXPECT_EQ(host.known, ids(menu));
     // Drawers and cabinets carry theirs too, sub-menus and all.
-    panel->FillDrawerSectionsMenu(&menu, 35065, 35094, nullptr);
+    panel->menus().FillDrawerSectionsMenu(&menu, 35065, 35094, nullptr);
     EXPECT_EQ(menu.itemAt(0)->object, cabinet->drawerAt(0)->objectGuid().toGuid());
     panel->FillCabinetsMenu(&menu, 36119, 36246, false);
     EXPECT_EQ(menu.itemAt(0)->object, manager->GetChildAt(0)->objectGuid().toGuid());
@@ -1200,7 +1202,7 @@ TEST_F(PanelCommands, GeneratedLists_AnEmptyListAddsNothingOfItsOwn)
     showAgain();
     pf::ui::Menu menu;
     menu.append(mf::STRING, 38934 + 2, QStringLiteral("Section in Drawer Dummy"));
-    EXPECT_TRUE(panel->FillPlaceholder(&menu, 38934 + 2));
+    EXPECT_TRUE(panel->menus().FillPlaceholder(&menu, 38934 + 2));
     EXPECT_EQ(menu.count(), 0);
 }
 
@@ -1214,7 +1216,7 @@ TEST_F(PanelCommands, AddAsSectionItem_FollowsWhetherTheDesktopMayChange)
         host.editable = c.editable;
         pf::ui::Menu menu;
         menu.append(mf::STRING, 1, QStringLiteral("before"));
-        panel->AppendAddAsSectionItem(&menu, 4242, c.separator);
+        panel->menus().AppendAddAsSectionItem(&menu, 4242, c.separator);
         ASSERT_EQ(menu.count(), c.separator ? 3 : 2);
         if (c.separator) {
             EXPECT_TRUE(menu.itemAt(1)->isSeparator());
@@ -1302,7 +1304,7 @@ TEST_F(PanelCommands, Bench_UpdateOfAMenuOf1024Sections)
         items = 0;
         for (unsigned d = 0; d < 30; ++d) {
             pf::ui::Menu menu;
-            panel->FillPlaceholder(&menu, 38934 + d);
+            panel->menus().FillPlaceholder(&menu, 38934 + d);
             items += menu.count();
         }
         for (unsigned id = 35095; id <= 36118; ++id) {

@@ -1071,14 +1071,14 @@ TEST_F(PanelNewObjects, ThePageItemAddedAsASectionGoesToTheCurrentDrawer)
     CZR_PanelApp::s_newSectionDialogOnDrop = false;
     // The same through the panel's item in a folder view's menu.
     pf::ui::Menu menu;
-    panel->AppendExtendedMenu(&menu, 100, 120, true);
+    panel->menus().AppendExtendedMenu(&menu, 100, 120, true);
     ASSERT_EQ(menu.count(), 1);
     EXPECT_EQ(menu.itemAt(0)->id, 100u);
     EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Create a Tab from Section"));
-    EXPECT_FALSE(panel->RunExtendedCommand(101, 100, {}, 0));
-    EXPECT_TRUE(panel->RunExtendedCommand(100, 100, {}, 0));
+    EXPECT_FALSE(panel->menus().RunExtendedCommand(101, 100, {}, 0));
+    EXPECT_TRUE(panel->menus().RunExtendedCommand(100, 100, {}, 0));
     EXPECT_EQ(drawer(0)->children().size(), 7u);
-    EXPECT_TRUE(panel->RunExtendedCommand(0, 100, "AddTab", 0));
+    EXPECT_TRUE(panel->menus().RunExtendedCommand(0, 100, "AddTab", 0));
     EXPECT_EQ(drawer(0)->children().size(), 8u);
     // Nothing selected in that pane: nothing made.
     panel->OnPaneActivated(CZR_Panel::TreePane, true);

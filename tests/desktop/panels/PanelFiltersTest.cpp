@@ -188,7 +188,7 @@ protected:
     {
         PanelTest::SetUp();
         ListView::filters = true;
-        CZR_PanelApp::filterOptions() = {};
+        CPanelFilters::filterOptions() = {};
         owner.host = &host;
         cabinet = addCabinet(QStringLiteral("Work"), { { "A", "B" } });
         owner.cabinets = PanelTest::owner.cabinets;
@@ -209,7 +209,7 @@ protected:
         group->RemoveFilter(CGuid(-1));
         panel = std::make_unique<FilterPanel>(&owner, nullptr, vrtest::unpromptedServices());
         owner.first = panel.get();
-        panel->setFilterBar(&bar);
+        panel->filters().setFilterBar(&bar);
         bar.onSelect = [this](int index) { panel->OnFilterBarEvent(3, index, 0); };
         panel->setStartupPending(false);
         panel->OnLoaded();
@@ -250,14 +250,14 @@ TEST_F(PanelFilters, Loading_WithNothingStored_TheAllFilterIsCurrentOnOneTab)
     EXPECT_EQ(bar.current, 0);
     EXPECT_EQ(panel->settings().filterGuid, CGuid(-1));
     EXPECT_TRUE(filters.FindAllFilter()->HasUser(panel.get()));
-    EXPECT_EQ(panel->activeFilter(), filters.FindAllFilter());
+    EXPECT_EQ(panel->filters().activeFilter(), filters.FindAllFilter());
 }
 
 TEST_F(PanelFilters, SelectGroup_RegistersTheUserAndShowsItsFilters_TheSameGroupAgainChangesNothing)
 {
     ASSERT_TRUE(panel->OnCommand(37557 + unsigned(groupIndex()), 0));
     EXPECT_EQ(bar.texts(), (QStringList { QStringLiteral("Texts"), QStringLiteral("Pictures") }));
-    EXPECT_EQ(panel->activeFilter(), texts);
+    EXPECT_EQ(panel->filters().activeFilter(), texts);
     EXPECT_TRUE(group->HasUser(panel.get()));
     EXPECT_TRUE(pictures->HasUser(panel.get()));
     // The old use of the All filter was given back.
@@ -268,32 +268,32 @@ TEST_F(PanelFilters, SelectGroup_RegistersTheUserAndShowsItsFilters_TheSameGroup
     owner.statusCodes.clear();
     owner.statusTexts.clear();
     const std::vector<FilterBarTab> before = bar.tabs;
-    panel->SelectFilter(groupIndex(), true);
+    panel->filters().SelectFilter(groupIndex(), true);
     EXPECT_TRUE(codes().empty());
     EXPECT_EQ(bar.tabs.size(), before.size());
 
     // A tab chosen by number makes its filter the one in force.
     EXPECT_TRUE(panel->OnCommand(37302, 0));
-    EXPECT_EQ(panel->activeFilter(), pictures);
+    EXPECT_EQ(panel->filters().activeFilter(), pictures);
     EXPECT_EQ(codes(), std::vector<int> { 0x150000 });
     EXPECT_EQ(owner.statusTexts.value(0), QStringLiteral("Texts"));
     // A number beyond the tabs: handled, nothing changes.
     EXPECT_TRUE(panel->OnCommand(37303, 0));
-    EXPECT_EQ(panel->activeFilter(), pictures);
+    EXPECT_EQ(panel->filters().activeFilter(), pictures);
 }
 
 TEST_F(PanelFilters, EnableAndShow_NeedAViewThatFilters)
 {
     ListView::filters = false;
     ASSERT_TRUE(panel->listTabs()->SelectTab(0, 1));
-    panel->ShowFilterBar(true, false);
+    panel->filters().ShowFilterBar(true, false);
     EXPECT_EQ(host.messages.value(0),
         QStringLiteral("Filters can only be activated when viewing desktop folders!"));
     EXPECT_FALSE(panel->IsFilterBarShown(false));
     // Ticking the don't-show box keeps the message away from then on.
     host.tickDontAsk = true;
-    panel->ShowFilterBar(true, false);
-    panel->ShowFilterBar(true, false);
+    panel->filters().ShowFilterBar(true, false);
+    panel->filters().ShowFilterBar(true, false);
     EXPECT_EQ(host.messages.size(), 2);
 
     ListView::filters = true;
@@ -331,29 +331,29 @@ TEST_F(PanelFilters, EachKindOfMessageHasItsOwnDontShowSwitch)
     const QString noFiltering
         = QStringLiteral("The active Page doesn't support filtering.\nFilters cannot be enabled!");
     host.tickDontAsk = true;
-    panel->ShowFilterBar(true, false);
-    EXPECT_FALSE(CZR_PanelApp::filterOptions().warnBarNotShown);
-    EXPECT_TRUE(CZR_PanelApp::filterOptions().warnFiltersNotEnabled);
+    panel->filters().ShowFilterBar(true, false);
+    EXPECT_FALSE(CPanelFilters::filterOptions().warnBarNotShown);
+    EXPECT_TRUE(CPanelFilters::filterOptions().warnFiltersNotEnabled);
     host.tickDontAsk = false;
-    panel->ShowFilterBar(true, false);
-    panel->EnableFilters(true, false);
+    panel->filters().ShowFilterBar(true, false);
+    panel->filters().EnableFilters(true, false);
     EXPECT_EQ(host.messages, QStringList({ foldersOnly, noFiltering }));
     // Switched off as the options page does, the filters' message stays away.
-    CZR_PanelApp::filterOptions().warnFiltersNotEnabled = false;
-    panel->EnableFilters(true, false);
+    CPanelFilters::filterOptions().warnFiltersNotEnabled = false;
+    panel->filters().EnableFilters(true, false);
     EXPECT_EQ(host.messages.size(), 2);
 }
 
 TEST_F(PanelFilters, TheBarFollowsTheActiveView)
 {
     panel->settings().filterBarShown = 0;
-    panel->ShowFilterBar(true, true);
+    panel->filters().ShowFilterBar(true, true);
     ListView *first = view();
     ASSERT_EQ(first->hosted, &bar);
     ASSERT_TRUE(panel->listTabs()->SelectTab(0, 1));
     EXPECT_EQ(first->hosted, nullptr);
     EXPECT_EQ(view()->hosted, &bar);
-    EXPECT_EQ(panel->filterBarHost(), view());
+    EXPECT_EQ(panel->filters().filterBarHost(), view());
 }
 
 TEST_F(PanelFilters, Buttons_ShowFoldersCarriesFilterFoldersWithIt)
@@ -382,11 +382,11 @@ TEST_F(PanelFilters, Buttons_ShowFoldersCarriesFilterFoldersWithIt)
 
 TEST_F(PanelFilters, QuickFilter_TypedTextBecomesTheFilterAndABarIsRefused)
 {
-    panel->EnableFilters(true, true);
+    panel->filters().EnableFilters(true, true);
     panel->OnCommand(34610, 0);
     ASSERT_TRUE(panel->settings().quickFilterMode);
     EXPECT_TRUE(bar.comboForm);
-    EXPECT_EQ(panel->activeFilter(), panel->quickFilter());
+    EXPECT_EQ(panel->filters().activeFilter(), panel->quickFilter());
     EXPECT_EQ(codes().back(), 0x140001);
 
     bar.edit = QStringLiteral(" *.txt ; *.md ");
@@ -399,8 +399,8 @@ TEST_F(PanelFilters, QuickFilter_TypedTextBecomesTheFilterAndABarIsRefused)
     EXPECT_EQ(host.history.value(0), QStringLiteral("*.txt;*.md"));
     EXPECT_FALSE(view()->applied.empty());
     QString text;
-    EXPECT_EQ(panel->GetQuickFilterText(&text, 9), pf::E_INVALIDARG);
-    EXPECT_EQ(panel->GetQuickFilterText(&text, 260), pf::S_OK);
+    EXPECT_EQ(panel->filters().GetQuickFilterText(&text, 9), pf::E_INVALIDARG);
+    EXPECT_EQ(panel->filters().GetQuickFilterText(&text, 260), pf::S_OK);
     EXPECT_EQ(text, QStringLiteral("*.txt;*.md"));
 
     bar.edit = QStringLiteral("*.c|*.h");
@@ -413,32 +413,32 @@ TEST_F(PanelFilters, QuickFilter_TypedTextBecomesTheFilterAndABarIsRefused)
 
     // Back to the tabs: the bar's filter is in force again.
     panel->OnCommand(34610, 0);
-    EXPECT_EQ(panel->activeFilter(), filters.FindAllFilter());
+    EXPECT_EQ(panel->filters().activeFilter(), filters.FindAllFilter());
     EXPECT_EQ(codes().back(), 0x130000);
 }
 
 TEST_F(PanelFilters, FilterItems_AskTheFilterInForceOnlyWhileFiltersAreOn)
 {
-    panel->SelectFilter(filterIndex(texts), false);
+    panel->filters().SelectFilter(filterIndex(texts), false);
     EXPECT_EQ(panel->FilterNamedItem(QStringLiteral("a.doc")), 0);
-    panel->EnableFilters(true, true);
+    panel->filters().EnableFilters(true, true);
     EXPECT_EQ(panel->FilterNamedItem(QStringLiteral("a.doc")), 1);
     EXPECT_EQ(panel->FilterNamedItem(QStringLiteral("a.txt")), 0);
 }
 
 TEST_F(PanelFilters, UsedObjects_ARemovedFilterLeavesThePanelOnTheDefault)
 {
-    panel->SelectFilter(filterIndex(pictures), false);
-    ASSERT_EQ(panel->activeFilter(), pictures);
+    panel->filters().SelectFilter(filterIndex(pictures), false);
+    ASSERT_EQ(panel->filters().activeFilter(), pictures);
     ASSERT_TRUE(pictures->HasUser(panel.get()));
     // Removed from the group first, so only the panel's own use remains.
     group->RemoveFilter(pictures->objectGuid());
     ASSERT_TRUE(filters.RemoveFilter(pictures));
     EXPECT_EQ(bar.texts(), QStringList { QStringLiteral("All") });
-    EXPECT_EQ(panel->activeFilter(), filters.FindAllFilter());
+    EXPECT_EQ(panel->filters().activeFilter(), filters.FindAllFilter());
 
     // A group going takes the panel back to the default filter too.
-    panel->SelectFilter(groupIndex(), true);
+    panel->filters().SelectFilter(groupIndex(), true);
     ASSERT_TRUE(filters.RemoveGroup(group));
     EXPECT_EQ(panel->settings().filterGroupGuid, CGuid());
     EXPECT_EQ(bar.texts(), QStringList { QStringLiteral("All") });
@@ -448,32 +448,32 @@ TEST_F(PanelFilters, UsedObjects_ARemovedFilterLeavesThePanelOnTheDefault)
 
 TEST_F(PanelFilters, SetFilterAndGroup_FromAState)
 {
-    panel->SetFilterAndGroup(group->objectGuid(), pictures->objectGuid());
+    panel->filters().SetFilterAndGroup(group->objectGuid(), pictures->objectGuid());
     EXPECT_EQ(panel->settings().filterGroupGuid, group->objectGuid());
-    EXPECT_EQ(panel->activeFilter(), pictures);
+    EXPECT_EQ(panel->filters().activeFilter(), pictures);
     EXPECT_EQ(bar.current, 1);
     // Same group, other filter: the bar's tab is selected.
-    panel->SetFilterAndGroup(group->objectGuid(), texts->objectGuid());
+    panel->filters().SetFilterAndGroup(group->objectGuid(), texts->objectGuid());
     EXPECT_EQ(bar.current, 0);
-    EXPECT_EQ(panel->activeFilter(), texts);
+    EXPECT_EQ(panel->filters().activeFilter(), texts);
     // An unknown group leaves everything.
     CGuid unknown;
     unknown.Init(1);
-    panel->SetFilterAndGroup(unknown, pictures->objectGuid());
-    EXPECT_EQ(panel->activeFilter(), texts);
+    panel->filters().SetFilterAndGroup(unknown, pictures->objectGuid());
+    EXPECT_EQ(panel->filters().activeFilter(), texts);
 }
 
 TEST_F(PanelFilters, Menus_TheBarsMenuAndTheFilterLists)
 {
     pf::ui::Menu menu;
-    panel->BuildFilterBarMenu(-1, &menu);
+    panel->filters().BuildFilterBarMenu(-1, &menu);
     ASSERT_TRUE(menu.itemAt(0));
     EXPECT_EQ(menu.itemAt(0)->id, 34588u);
     EXPECT_GE(menu.positionOf(32826), 0);
     EXPECT_EQ(panel->menuContext().pane, CZR_Panel::ListPane);
     // A group in use and a tab hit: both customise items on top.
-    panel->SelectFilter(groupIndex(), true);
-    panel->BuildFilterBarMenu(1, &menu);
+    panel->filters().SelectFilter(groupIndex(), true);
+    panel->filters().BuildFilterBarMenu(1, &menu);
     EXPECT_EQ(menu.itemAt(0)->id, 34619u);
     EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Customize Filter..."));
     EXPECT_EQ(menu.itemAt(1)->id, 34623u);
@@ -481,7 +481,7 @@ TEST_F(PanelFilters, Menus_TheBarsMenuAndTheFilterLists)
     EXPECT_EQ(panel->menuContext().filterIndex, 1);
     // In quick-filter mode the "Select Filter" sub-menu goes.
     panel->settings().quickFilterMode = 1;
-    panel->BuildFilterBarMenu(-1, &menu);
+    panel->filters().BuildFilterBarMenu(-1, &menu);
     int popups = 0;
     for (int i = 0; i < menu.count(); ++i)
         popups += menu.itemAt(i)->subMenu ? 1 : 0;
@@ -490,12 +490,12 @@ TEST_F(PanelFilters, Menus_TheBarsMenuAndTheFilterLists)
 
     // The group's filters, greyed while filters are off, the bar's current
     // one checked.
-    panel->FillPlaceholder(&menu, 38928);
+    panel->menus().FillPlaceholder(&menu, 38928);
     ASSERT_EQ(menu.count(), 2);
     EXPECT_EQ(menu.itemAt(0)->text, QStringLiteral("Texts"));
     EXPECT_TRUE(menu.itemAt(0)->flags & mf::CHECKED);
     EXPECT_TRUE(menu.itemAt(1)->flags & mf::GRAYED);
-    panel->FillPlaceholder(&menu, 38929);
+    panel->menus().FillPlaceholder(&menu, 38929);
     ASSERT_EQ(menu.count(), 1);
     EXPECT_TRUE(menu.itemAt(0)->flags & mf::CHECKED);
 
@@ -510,7 +510,7 @@ TEST_F(PanelFilters, Menus_TheBarsMenuAndTheFilterLists)
 
 TEST_F(PanelFilters, CommandTexts_DescribeFiltersAndGroups)
 {
-    panel->SelectFilter(groupIndex(), true);
+    panel->filters().SelectFilter(groupIndex(), true);
     EXPECT_EQ(panel->GetCommandText(37302), QStringLiteral("Select Filter \"Pictures\""));
     EXPECT_EQ(panel->GetCommandText(37303), QString());
     EXPECT_EQ(panel->GetCommandText(37429),
@@ -539,8 +539,8 @@ TEST_F(PanelFilters, States_FollowTheFilterSettings)
     check({ { 34609, true, false }, { 34619, false, false }, { 34623, false, false }, { 39378, false, false },
               { 39380, false, false } },
         "filters off");
-    panel->SelectFilter(groupIndex(), true);
-    panel->EnableFilters(true, true);
+    panel->filters().SelectFilter(groupIndex(), true);
+    panel->filters().EnableFilters(true, true);
     check({ { 34609, true, true }, { 34619, true, false }, { 34623, true, false }, { 39378, true, false },
               { 39380, true, false }, { 37301, true, true }, { 37302, true, false } },
         "group, filters on");

@@ -1856,15 +1856,15 @@ TEST_F(PanelPages, SectionLinkRefusal_ByLinkType)
         ASSERT_TRUE(section->link());
         section->link()->SetFromPath(r.target, r.kind);
         QString path;
-        EXPECT_EQ(CZR_PanelApp::SectionLinkRefusal(section, &path), r.want) << r.name;
-        EXPECT_EQ(CZR_PanelApp::SectionOpenAllowed(section), r.open) << r.name;
+        EXPECT_EQ(CPanelSearch::SectionLinkRefusal(section, &path), r.want) << r.name;
+        EXPECT_EQ(CPanelSearch::SectionOpenAllowed(section), r.open) << r.name;
         CZRO_BaseObject::deleteOwned(section);
     }
     auto *web = new CZRO_Section(drawer);
     web->SetWebLink(QStringLiteral("http://example.org/x"), {}, {}, CGuid(), true);
     QString path;
-    EXPECT_EQ(CZR_PanelApp::SectionLinkRefusal(web, &path), 0);
-    EXPECT_TRUE(CZR_PanelApp::SectionOpenAllowed(web));
+    EXPECT_EQ(CPanelSearch::SectionLinkRefusal(web, &path), 0);
+    EXPECT_TRUE(CPanelSearch::SectionOpenAllowed(web));
     EXPECT_EQ(path, QStringLiteral("http://example.org/x"));
     CZRO_BaseObject::deleteOwned(web);
 }
@@ -1912,8 +1912,8 @@ TEST_F(PanelPages, SectionLinkRefusal_AVirtualTargetOnlyOpensInsideAnArchive)
                 return r.opens == Accepts;
             };
         QString path;
-        EXPECT_EQ(CZR_PanelApp::SectionLinkRefusal(section, &path), r.want) << r.name;
-        EXPECT_EQ(CZR_PanelApp::SectionOpenAllowed(section, opens), r.open) << r.name;
+        EXPECT_EQ(CPanelSearch::SectionLinkRefusal(section, &path), r.want) << r.name;
+        EXPECT_EQ(CPanelSearch::SectionOpenAllowed(section, opens), r.open) << r.name;
         if (r.want == 0 && r.opens != NoTest) {
             ASSERT_EQ(asked.size(), 1u) << r.name;
             EXPECT_EQ(asked[0], r.list->toByteArray()) << r.name << ": the link's own list is asked";

@@ -443,7 +443,7 @@ TEST_F(ViewPages, PageTabs_TitlesWithAmpersandsShowAsTyped)
         // The page-tabs menu lists it the same way.
         panel->menuContext().pane = CZR_Panel::ListPane;
         pf::ui::Menu pagesMenu;
-        panel->FillPagesMenu(&pagesMenu, 38155);
+        panel->menus().FillPagesMenu(&pagesMenu, 38155);
         const int item = FindMenuItemByCommand(&pagesMenu, 38156);
         ASSERT_GE(item, 0) << c.title;
         EXPECT_EQ(pagesMenu.itemAt(item)->text, QString::fromUtf8(c.tabText)) << c.title;

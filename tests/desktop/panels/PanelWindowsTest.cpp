@@ -451,7 +451,7 @@ TEST_F(PanelWindows, AddAsSectionItem_SavesAPictureOfTheRealMenuWhenAsked)
     panel->FillSectionsMenu(&menu, 35095, 36118, -1);
     const int sections = menu.count();
     ASSERT_GT(sections, 0);
-    panel->AppendAddAsSectionItem(&menu, addAsSectionCommand, true);
+    panel->menus().AppendAddAsSectionItem(&menu, addAsSectionCommand, true);
     QStringList shownTexts;
     bool separatorBefore = false, enabled = false;
     pf::u32 chosen = 1;
@@ -1287,7 +1287,7 @@ bool waitForwardList(CZR_PanelApp *panel)
 {
     return vrtest::waitUntil([&] {
         pf::ui::Menu menu;
-        return panel->FillWebMenu(&menu, false, false) && menu.count() == 1;
+        return panel->web().FillWebMenu(&menu, false, false) && menu.count() == 1;
     });
 }
 
@@ -1323,7 +1323,7 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
         return enabled;
     })) << "Go Back is enabled with a page behind";
     pf::ui::Menu back;
-    ASSERT_TRUE(panel->FillWebMenu(&back, false, true));
+    ASSERT_TRUE(panel->web().FillWebMenu(&back, false, true));
     ASSERT_EQ(back.count(), 1);
     EXPECT_EQ(back.itemAt(0)->id, 37771u);
     EXPECT_EQ(back.itemAt(0)->text, QStringLiteral("Tom && Jerry")) << "the title shows as typed";
@@ -1335,7 +1335,7 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
     EXPECT_TRUE(titled("second"));
     EXPECT_TRUE(panel->OnCommand(37765, 0)); // 200 per cent
     pf::ui::Menu encodings;
-    EXPECT_TRUE(panel->FillWebMenu(&encodings, true, false));
+    EXPECT_TRUE(panel->web().FillWebMenu(&encodings, true, false));
     EXPECT_GT(encodings.count(), 1);
 
     // Two pages behind: the nearest on top, and each entry goes as many
@@ -1344,10 +1344,10 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
     ASSERT_TRUE(titled("third"));
     ASSERT_TRUE(vrtest::waitUntil([&] {
         pf::ui::Menu m;
-        return panel->FillWebMenu(&m, false, true) && m.count() == 2;
+        return panel->web().FillWebMenu(&m, false, true) && m.count() == 2;
     }));
     pf::ui::Menu twoBack;
-    ASSERT_TRUE(panel->FillWebMenu(&twoBack, false, true));
+    ASSERT_TRUE(panel->web().FillWebMenu(&twoBack, false, true));
     ASSERT_EQ(twoBack.count(), 2);
     EXPECT_EQ(twoBack.itemAt(0)->text, QStringLiteral("second"));
     EXPECT_EQ(twoBack.itemAt(0)->id, 37771u);

@@ -1688,7 +1688,7 @@ TEST_F(FolderPanel, TheListShowsWhatThePanelsFilterLetsThrough)
     owner.host = &host;
     {
         CZR_PanelApp panel(&owner, nullptr, vrtest::unpromptedServices());
-        panel.SelectFilter(filters.indexOfFilter(texts->objectGuid()), false);
+        panel.filters().SelectFilter(filters.indexOfFilter(texts->objectGuid()), false);
         panel.settings().filtersEnabled = 1;
         open(&panel);
         EXPECT_EQ(names(), QStringList({ "docs", "a.txt" }));
