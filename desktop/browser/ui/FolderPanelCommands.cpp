@@ -4,6 +4,7 @@
 // runner) or the hosted shell view's.
 
 #include "desktop/browser/ui/FolderPanelCommands.h"
+#include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 
 #include "commands/CommandIds.h"
@@ -143,13 +144,13 @@ bool CFolderPanelView::GoSectionHome()
 
 bool CFolderPanelView::SelectRootFolder()
 {
-    CCtrlBrowserTree *tree = frontFolderTree() ? frontFolderTree() : m_tree.data();
+    CCtrlBrowserTree *tree = m_trees->frontFolderTree() ? m_trees->frontFolderTree() : m_tree.data();
     const quintptr root = tree ? tree->GetRootItem() : 0;
     if (!root)
         return false;
     if (tree->GetCaret() != root) {
         tree->SelectItem(root);
-        updateListOfKind(1, 1, kindOfTree(tree));
+        updateListOfKind(1, 1, m_trees->kindOf(tree));
     }
     return true;
 }
@@ -163,7 +164,7 @@ void CFolderPanelView::RefreshView(int kind, bool skipTree)
         return;
     }
     // The root of the tree in front is read again (the section tree's behind the cabinets tree).
-    CCtrlBrowserTree *tree = frontFolderTree() ? frontFolderTree() : m_tree.data();
+    CCtrlBrowserTree *tree = m_trees->frontFolderTree() ? m_trees->frontFolderTree() : m_tree.data();
     if ((kind != 1 && kind != 4) || !m_engine || !tree)
         return;
     const quintptr root = tree->GetRootItem();
@@ -203,8 +204,8 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             return false;
         // The command's node: the selection of the tree in front, or the list's own node.
         quintptr listNode = 0;
-        CCtrlBrowserTree *list = listTree(&listNode);
-        m_commandTree = pane == TreePaneId ? frontFolderTree() : pane == ListPaneId ? list : nullptr;
+        CCtrlBrowserTree *list = m_trees->listTree(&listNode);
+        m_commandTree = pane == TreePaneId ? m_trees->frontFolderTree() : pane == ListPaneId ? list : nullptr;
         m_commandNode = !m_commandTree ? 0 : pane == TreePaneId ? m_commandTree->GetCaret() : listNode;
         QWidget *anchor = pane == TreePaneId ? static_cast<QWidget *>(m_treePane.data())
                                              : static_cast<QWidget *>(m_listFrame.data());
@@ -229,7 +230,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
     }
     if (pane == TreePaneId) {
         // The selection of the tree in front; the cabinets tree holds no folders.
-        CCtrlBrowserTree *tree = frontFolderTree();
+        CCtrlBrowserTree *tree = m_trees->frontFolderTree();
         const quintptr node = tree ? tree->GetCaret() : 0;
         if (!node)
             return false;
@@ -247,7 +248,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
                 return false;
             }
             quintptr listNode = 0;
-            CCtrlBrowserTree *tree = listTree(&listNode);
+            CCtrlBrowserTree *tree = m_trees->listTree(&listNode);
             return m_commands->runOnNode(tree, listNode, verb, m_treePane);
         }
         return m_view
@@ -313,7 +314,7 @@ bool CFolderPanelView::BuildEditMenu(
 bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
 {
     // The keys act on the selection of the tree in front; the cabinets tree has keys of its own.
-    CCtrlBrowserTree *tree = frontFolderTree();
+    CCtrlBrowserTree *tree = m_trees->frontFolderTree();
     if (!key || key->type() != QEvent::KeyPress || m_busy || !tree)
         return false;
     const Qt::KeyboardModifiers mods
@@ -415,7 +416,7 @@ void CFolderPanelView::ListChanged()
 
 quintptr CFolderPanelCommands::selectedNonRoot() const
 {
-    CCtrlBrowserTree *tree = m_folderView.frontFolderTree();
+    CCtrlBrowserTree *tree = m_folderView.m_trees->frontFolderTree();
     const quintptr node = tree ? tree->GetCaret() : 0;
     return node && node != tree->GetRootItem() ? node : 0;
 }
@@ -445,7 +446,7 @@ CCtrlBrowserTree *CFolderPanelCommands::commandTarget(quintptr *node) const
         *node = m_folderView.m_commandNode;
         return m_folderView.m_commandTree;
     }
-    return m_folderView.listTree(node);
+    return m_folderView.m_trees->listTree(node);
 }
 
 bool CFolderPanelCommands::listHasSelection() const

@@ -4,6 +4,7 @@
 // address opened inside the list.
 
 #include "desktop/browser/ui/FolderPanelSite.h"
+#include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 
 #include "commands/CommandIds.h"
@@ -278,7 +279,7 @@ bool CFolderPanelView::OpenLocation(const QString &text)
     }
     // The engine's web item in the tree, its preview view opening the text.
     const shell::IdList web = m_engine->options().GetSpecialFolderPidl(shell::csidl::INTERNET);
-    if (web.isNull() || !frontFolderTree()
+    if (web.isNull() || !m_trees->frontFolderTree()
         || failed(SelectPathInTree(web.data(), InSectionTree | InKindTree | InDesktopTree, m_treeKind, true)))
         return false;
     m_location = text;

@@ -41,9 +41,11 @@ class IContextMenu;
 class QKeyEvent;
 
 class CFolderPanelCommands;
+class CFolderPanelDragDrop;
 class CFolderPanelLocation;
 class CFolderPanelNotices;
 class CFolderPanelPreviewers;
+class CFolderPanelTrees;
 class CFolderViewHost;
 class CShellBrowserEngine;
 class CWndBrowserFrame;
@@ -229,22 +231,16 @@ public:
     void DetachSharedTrees();
     // 1 the section tree, else the kind of the shared tree in front.
     int currentTreeKind() const;
+    // The section tree and the panel's lent trees of the tree pane.
+    CFolderPanelTrees &trees() const { return *m_trees; }
     // The tree of a kind: 2 to 6 the shared ones (null when not lent), any
     // other the section tree.
     CCtrlBrowserTree *GetTree(int kind) const;
     // The tree in front for the tree pane; for the list pane the tree whose
     // node the list shows.
     CCtrlBrowserTree *GetPaneTree(int pane) const;
-    // What the panel's trees tell the view they are lent to: a node of
-    // `tree` is about to go (the list lets go of a folder at or below it and
-    // the tree's selection moves to one that stays), an item was renamed
-    // (the list shows its folder again under the new name).
-    void SharedNodeGoing(CCtrlBrowserTree *tree, quintptr node);
-    void SharedItemRenamed(HTREEITEM item);
-    // The kind of the tree whose node the list shows, and the node a tree
-    // last had shown (0 none or gone).
+    // The kind of the tree whose node the list shows.
     int listKind() const { return m_listKind; }
-    quintptr rememberedNode(int kind) const;
 
     CWnd_PageCtrl *treePane() const;
     CCtrlBrowserTree *sectionTree() const { return m_tree; }
@@ -269,9 +265,6 @@ public:
     // IShellListHookOwner
     bool InvokeDefaultOnSelection() override;
     bool BeginListDrag(int item, const QPoint &point) override;
-    // The "Shell Object Offsets" of a drag of several icons: the pointer's
-    // point in the list, then each item's position from it (focused first).
-    bool AddListDragOffsets(pf::dnd::IDataObject *data, const QList<int> &rows, QPoint anchor);
     bool ShowListMenu(int x, int y) override;
     void SetIncludeAll(bool flag) override { m_includeAll = flag; }
     bool ReapplyArchiveViewHook() override;
@@ -295,14 +288,6 @@ public:
     void MarkAsCut(HTREEITEM item) override;
     bool GetOwnMenuHelpText(pf::u32 firstId, pf::u32 command, QString *text) override;
 
-    // The desktop's two tree-tab settings.
-    struct TreeTabSettings
-    {
-        bool listFollowsTreeTabs = false;
-        bool syncTreesOnTabSwitch = true;
-    };
-    static TreeTabSettings &treeTabSettings();
-
     // ChangeListener: the section tree keeps step with the engine; the list
     // lets go of a folder that goes and shows the one the tree moves to.
     void ItemChanged(HTREEITEM item) override;
@@ -323,13 +308,8 @@ public:
     // IEngineListView
     QWidget *engineListWindow() const override;
     HTREEITEM engineListItem() const override { return m_listItem; }
-    // The drops of the list and of the section tree (null while there are
-    // no windows).
-    CFolderListDrops *listDrops() const { return m_listDrops.get(); }
-    CFolderTreeDrops *treeDrops() const { return m_treeDrops.get(); }
-    // The tree drops' options: the hover delay and expand spots follow the
-    // panel owner's settings.
-    CFolderTreeDrops::Options treeDropOptions() const;
+    // The drops and drags of the panes.
+    CFolderPanelDragDrop &dragDrop() const { return *m_dragDrop; }
 
     // ChangeListener
     void ItemsRemoved(
@@ -360,18 +340,16 @@ private:
     friend class CFolderPanelCommands;
     friend class CFolderPanelPreviewers;
     friend class CFolderPanelLocation;
-    // The helpers along the view's files: notices, commands, previewers, location.
+    friend class CFolderPanelTrees;
+    friend class CFolderPanelDragDrop;
+    // The helpers along the view's files: notices, commands, previewers, location, trees, drops.
     std::unique_ptr<CFolderPanelNotices> m_notices;
     std::unique_ptr<CFolderPanelCommands> m_commands;
     std::unique_ptr<CFolderPanelPreviewers> m_previewers;
     std::unique_ptr<CFolderPanelLocation> m_locationItem;
-    // The section tree's root: the link's folder, or the engine's web item
-    // for a web address.
-    pf::shell::IdList sectionRoot() const;
+    std::unique_ptr<CFolderPanelTrees> m_trees;
+    std::unique_ptr<CFolderPanelDragDrop> m_dragDrop;
     void ReleaseShellView(bool saveState);
-    // The list's drop target in front of the listed folder's own.
-    void InstallListDrops();
-    void DropListDrops();
     bool listFolderOpens() const;
     // The list's folder is a folder of the links library that shows another
     // folder (a virtual or foreign folder): its items are looked up below it.
@@ -383,13 +361,6 @@ private:
     // tree's folder; the list may follow the tree in front.
     void OnTreeTabChanging(int index);
     void OnTreeTabChanged(int index);
-    int treeKindOfPage(int index) const;
-    // The kind of a lent tree's window; 1 for any other.
-    int kindOfTree(const QWidget *tree) const;
-    // The list's tree and its node while that tree still holds it.
-    CCtrlBrowserTree *listTree(quintptr *node) const;
-    // The folder tree in front; null while the cabinets tree is.
-    CCtrlBrowserTree *frontFolderTree() const;
     // The list shows the selection (or the pending node) of the kind's tree.
     int updateListOfKind(int force, int resync, int kind);
     // The engine item of the folder the pane shows (the tree's caret, the
@@ -409,9 +380,6 @@ private:
     // The hosted view's previewer while it writes the main window's status.
     pf::ComPtr<IPreviewer> m_statusPreviewer;
     std::unique_ptr<CShellListHook> m_hook;
-    pf::ComPtr<CFolderListDrops> m_listDrops;
-    pf::ComPtr<CFolderTreeDrops> m_treeDrops;
-    const void *m_hookedFolder = nullptr;
     pf::ComPtr<pf::shell::IShellFolder> m_folder;
     pf::ComPtr<pf::shell::IShellView> m_view;
     pf::shell::FolderSettings m_settings { 4, 0 };
@@ -420,10 +388,7 @@ private:
     quintptr m_listNode = 0;
     int m_listKind = 1; // the tree m_listNode belongs to
     bool m_listFollows = false; // the list shows a tree's selection
-    // The node each tree last had shown or had selected when lent, by kind 1 .. 6.
-    quintptr m_remembered[6] = {};
     bool m_listening = false;
-    bool m_noTabSync = false; // a tree comes to the front to select a path of its own
     int m_treeKind = 1; // the kind of the tree pane's front page
     bool m_refreshPending = false; // the list let go of its folder until the engine is done with it
     bool m_updating = false;
@@ -438,13 +403,9 @@ private:
     // The tree node a running menu command applies to, and its tree.
     quintptr m_commandNode = 0;
     QPointer<CCtrlBrowserTree> m_commandTree;
-    // The panel's trees lent to this view, by kind 2 .. 6 (slot kind - 2).
-    QPointer<CCtrlBrowserTree> m_shared[5];
-    pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];
     CZR_TreeView *m_childView = nullptr; // not owned
     pf::ComPtr<IPreviewerSite> m_site; // a CFolderViewSite, cleared on close
     QString m_location;
-    CListDragState m_listDrag; // while items are dragged out of the list
 };
 
 // Panels show sections that link a folder through CFolderPanelView (and
