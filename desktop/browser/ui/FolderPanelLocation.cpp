@@ -3,6 +3,7 @@
 // the list stands.
 
 #include "desktop/browser/ui/FolderPanelLocation.h"
+#include "desktop/browser/ui/FolderPanelSite.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 
 #include "interfaces/ILinkFolder.h"
@@ -84,7 +85,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         return 3;
     }
     bool playing = false;
-    const pf::ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
+    const pf::ComPtr<IPreviewer> previewer = m_previewers->hostedPreviewer(&playing);
     const bool previewView = previewer && HoldsWebPage();
     // A links view playing its page, while the list is the active pane: the
     // page's address.

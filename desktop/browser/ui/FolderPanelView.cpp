@@ -10,6 +10,7 @@
 #include "desktop/browser/ui/FolderPanelLocation.h"
 #include "desktop/browser/ui/FolderPanelNotices.h"
 #include "desktop/browser/ui/FolderPanelSite.h"
+#include "desktop/browser/ui/FolderPanelStatus.h"
 #include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/WndBrowserFrame.h"
 #include "desktop/browser/ui/WndPageCtrl.h"
@@ -197,7 +198,7 @@ public:
         // The previewer reports to the view.
         if (engine())
             return engine()->hostBrowser().GetSitedPreviewer(
-                window, m_view ? m_view->previewerSite() : nullptr, previewer);
+                window, m_view ? m_view->PageSite() : nullptr, previewer);
         if (previewer)
             *previewer = nullptr;
         return E_FAIL;
@@ -284,6 +285,7 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_locationItem(std::make_unique<CFolderPanelLocation>(*this))
     , m_trees(std::make_unique<CFolderPanelTrees>(*this))
     , m_dragDrop(std::make_unique<CFolderPanelDragDrop>(*this))
+    , m_status(std::make_unique<CFolderPanelStatus>(*this))
     , m_engine(engine)
     , m_flags(flags)
 {
@@ -343,6 +345,21 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
     if (succeeded(m_folder->GetUIObjectOf(access->listWidget(), 1, &relative, dnd::IID_IDataObject, &raw)))
         *data = static_cast<dnd::IDataObject *>(raw);
     return true;
+}
+
+void CFolderPanelView::AttachStatusBar()
+{
+    m_status->attach();
+}
+
+void CFolderPanelView::DetachStatusBar()
+{
+    m_status->detach();
+}
+
+void CFolderPanelView::UpdateFreeSpaceText()
+{
+    m_status->updateFreeSpaceText();
 }
 
 CZR_PanelView *CFolderPanelView::CreateChildView(CZR_Panel *owner, QWidget *parent)
@@ -497,28 +514,6 @@ void CFolderPanelView::Activate(bool active, int pane)
         m_view->UIActivate(active ? (pane == ListPaneId ? 2u : 1u) : 0u);
 }
 
-pf::ComPtr<IPreviewer> CFolderPanelView::HostedPreviewer(bool *playing) const
-{
-    if (playing)
-        *playing = false;
-    if (auto holder = m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder)) {
-        IPreviewer *previewer = nullptr;
-        if (pf::succeeded(holder->GetPreviewer(&previewer)) && previewer)
-            return pf::ComPtr<IPreviewer>::adopt(previewer);
-        return {};
-    }
-    ILinkView *links = HostedLinkView();
-    pf::IUnknown *object = links ? links->GetPreviewer() : nullptr;
-    if (!object)
-        return {};
-    if (playing)
-        *playing = links->GetViewState(linkview::webModeShown) == 1;
-    void *p = nullptr;
-    if (pf::failed(object->QueryInterface(IID_IPreviewer, &p)))
-        return {};
-    return pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
-}
-
 void CFolderPanelView::UpdatePlayModeFlag()
 {
     ILinkView *links = HostedLinkView();
@@ -536,78 +531,6 @@ void CFolderPanelView::UpdatePlayModeFlag()
         AttachStatusBar();
 }
 
-void CFolderPanelView::AttachStatusBar()
-{
-    CZR_Panel *owner = panel();
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
-    if (!bar || !window)
-        return;
-    // A page previewer writes through the list pane's bar (AttachStatusWindow).
-    const int page = currentPage();
-    const bool pagePreviewer = page > 0 && page < GetPageCount() && pages()[size_t(page)]->link.previewer();
-    if (!pagePreviewer) {
-        // The previewer of a preview view, or of a links view in play mode,
-        // writes the main window's status window itself.
-        bool playing = false;
-        pf::ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
-        const bool links = previewer && !m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder);
-        IPanelCommandHost *host = owner->owner()->commandHost();
-        QWidget *status = host ? host->previewerStatusWindow() : nullptr;
-        if (previewer && (!links || playing) && status && pf::shell::statusWindowSink(status) == window) {
-            if (bar->mirror())
-                bar->setMirror(nullptr, 0);
-            if (m_statusPreviewer && m_statusPreviewer != previewer)
-                previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
-            m_statusPreviewer = previewer;
-            previewer_ops::AttachStatusBar(previewer.get(), status);
-            return;
-        }
-        if (previewer && links)
-            previewer_ops::AttachStatusBar(previewer.get(), nullptr);
-    }
-    if (m_statusPreviewer) {
-        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
-        m_statusPreviewer.reset();
-    }
-    if (bar->mirror() != window)
-        bar->setMirror(window, width);
-}
-
-void CFolderPanelView::RefitStatusBar()
-{
-    CZR_Panel *owner = panel();
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
-    if (bar && window && bar->mirror() == window)
-        bar->refit(width);
-}
-
-void CFolderPanelView::DetachStatusBar()
-{
-    CZR_Panel *owner = panel();
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    IBrowserStatusBar *mirrored = bar ? bar->mirror() : nullptr;
-    const bool held = m_statusPreviewer || mirrored;
-    if (m_statusPreviewer) {
-        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
-        m_statusPreviewer.reset();
-    }
-    if (mirrored)
-        bar->setMirror(nullptr, 0);
-    // Only a window that still exists is emptied.
-    if (held && window && (!mirrored || mirrored == window)) {
-        // One empty part: the folder's free space must not stay for the next view.
-        window->setSimple(false);
-        window->setParts({ -1 });
-        window->setText(0, QString());
-    }
-}
-
 QString CFolderPanelView::folderPath() const
 {
     const u8 *list = m_engine && m_listItem ? m_engine->GetItemPidl(m_listItem) : nullptr;
@@ -623,7 +546,7 @@ QString CFolderPanelView::GetLocationText() const
     // A page shown in the list (a preview view, a playing links view): its
     // address.
     bool playing = false;
-    if (HostedPreviewer(&playing) && (playing || HoldsWebPage())) {
+    if (m_previewers->hostedPreviewer(&playing) && (playing || HoldsWebPage())) {
         QString text;
         QVariant icon;
         const int kind = GetCurrentItemInfo(&text, &icon);
@@ -691,7 +614,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     });
     // The main window grew or shrank with the pane: the mirrored parts are
     // fitted to its status bar again once the window's layout is done.
-    frame->setResizedHandler([this, frame] { QTimer::singleShot(0, frame, [this] { RefitStatusBar(); }); });
+    frame->setResizedHandler([this, frame] { QTimer::singleShot(0, frame, [this] { m_status->refit(); }); });
     m_treePane = pages;
     m_tree = tree;
     m_listFrame = frame;
@@ -884,7 +807,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
         AttachStatusBar();
     // A web-address section's own page, at the tree's root.
     if (kind == browsertree::Section && node == m_tree->GetRootItem())
-        ShowSectionPage();
+        m_previewers->showSectionPage();
     // The list pane's caption names the folder now shown; the desktop's history records it.
     if (CZR_Panel *owner = panel()) {
         owner->InvalidateCommandState();
@@ -898,10 +821,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
 
 void CFolderPanelView::ReleaseShellView(bool saveState)
 {
-    if (m_statusPreviewer) {
-        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
-        m_statusPreviewer.reset();
-    }
+    m_status->releasePreviewer();
     if (!m_view)
         return;
     ComPtr<IShellView> view = std::move(m_view);
@@ -1179,22 +1099,6 @@ void CFolderPanelView::RefreshHostedView()
     CCtrlBrowserTree *tree = m_trees->listTree(&listNode);
     if (m_view && tree && listNode && tree->GetCaret() == listNode)
         m_view->Refresh();
-}
-
-void CFolderPanelView::UpdateFreeSpaceText()
-{
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    if (!bar || bar->isSimple() || bar->parts().size() < 2 || !m_view || !m_engine || !m_listItem
-        || m_engine->IsArchiveItem(m_listItem))
-        return;
-    const QString path = folderPath();
-    if (!path.startsWith(QLatin1Char('/')))
-        return;
-    const QFileInfo folder(path);
-    const i64 free = CEngineOptions::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
-    if (free < 0)
-        return;
-    bar->setText(1, loadString(IDS_DISK_FREE_SPACE, { bar->text(1), pf::formatByteSize(free) }));
 }
 
 void CFolderPanelView::RequestListUpdate(int force, int check, int source)

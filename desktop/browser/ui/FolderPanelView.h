@@ -45,6 +45,7 @@ class CFolderPanelDragDrop;
 class CFolderPanelLocation;
 class CFolderPanelNotices;
 class CFolderPanelPreviewers;
+class CFolderPanelStatus;
 class CFolderPanelTrees;
 class CFolderViewHost;
 class CShellBrowserEngine;
@@ -167,19 +168,10 @@ public:
     // view is the active one (AttachStatusBar), and stops (DetachStatusBar).
     void AttachStatusBar();
     void DetachStatusBar();
-    // The hosted view's previewer: a preview view's, or a links view's in
-    // play mode (`playing` tells which a links view is in); null for none.
-    pf::ComPtr<IPreviewer> HostedPreviewer(bool *playing = nullptr) const;
-    // Fits the mirrored parts to the main status bar's width again.
-    void RefitStatusBar();
 
     // ---- the previewers the view hosts (FolderPanelSite.cpp)
-    // A web-address section's page opens in the list's preview view, with
-    // the link's frames and script; false when none shows it.
-    bool ShowSectionPage();
-    // The site a hosted view's previewer reports to (null once closed).
-    IPreviewerSite *previewerSite() const;
-    IPreviewerSite *PageSite() const override { return previewerSite(); }
+    // The site a hosted view's previewer reports to.
+    IPreviewerSite *PageSite() const override;
     // A previewer reports where it is: the page holding it keeps the text,
     // the current page's (or a hosted view's) becomes the view's location.
     // 1 when the location was emptied, else 0.
@@ -192,10 +184,8 @@ public:
     // The folder settings a new view of the item starts with.
     pf::shell::FolderSettings LinksFolderSettings(HTREEITEM item) const;
     // Type 1 navigating, 2 complete, 3 progress in percent (in `value`),
-    // 4 the content asks to be closed; see PageStateOfReport.
+    // 4 the content asks to be closed (the page tab's state follows).
     int ReportState(IPreviewer *previewer, int type, const QString &value);
-    // The page tab state of a report of type 1 to 3.
-    static int PageStateOfReport(int type, int percent);
     bool OpenLocation(const QString &text) override;
     IPreviewer *ShownPreviewer() const override;
     // Where the list's page is, as its previewers last said.
@@ -342,13 +332,15 @@ private:
     friend class CFolderPanelLocation;
     friend class CFolderPanelTrees;
     friend class CFolderPanelDragDrop;
-    // The helpers along the view's files: notices, commands, previewers, location, trees, drops.
+    friend class CFolderPanelStatus;
+    // The helpers along the view's files: notices, commands, previewers, location, trees, drops, status.
     std::unique_ptr<CFolderPanelNotices> m_notices;
     std::unique_ptr<CFolderPanelCommands> m_commands;
     std::unique_ptr<CFolderPanelPreviewers> m_previewers;
     std::unique_ptr<CFolderPanelLocation> m_locationItem;
     std::unique_ptr<CFolderPanelTrees> m_trees;
     std::unique_ptr<CFolderPanelDragDrop> m_dragDrop;
+    std::unique_ptr<CFolderPanelStatus> m_status;
     void ReleaseShellView(bool saveState);
     bool listFolderOpens() const;
     // The list's folder is a folder of the links library that shows another
@@ -377,8 +369,6 @@ private:
     QPointer<CWnd_PageCtrl> m_treePane;
     QPointer<CCtrlBrowserTree> m_tree;
     QPointer<CWndBrowserFrame> m_listFrame;
-    // The hosted view's previewer while it writes the main window's status.
-    pf::ComPtr<IPreviewer> m_statusPreviewer;
     std::unique_ptr<CShellListHook> m_hook;
     pf::ComPtr<pf::shell::IShellFolder> m_folder;
     pf::ComPtr<pf::shell::IShellView> m_view;
@@ -404,7 +394,6 @@ private:
     quintptr m_commandNode = 0;
     QPointer<CCtrlBrowserTree> m_commandTree;
     CZR_TreeView *m_childView = nullptr; // not owned
-    pf::ComPtr<IPreviewerSite> m_site; // a CFolderViewSite, cleared on close
     QString m_location;
 };
 

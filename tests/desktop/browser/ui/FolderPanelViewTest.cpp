@@ -22,6 +22,7 @@
 #include "desktop/browser/ui/BrowserTreeWnd.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
 #include "desktop/browser/ui/FolderPanelDragDrop.h"
+#include "desktop/browser/ui/FolderPanelSite.h"
 #include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/FolderViewDrops.h"
@@ -3211,7 +3212,7 @@ TEST(FolderPanelPreviewers, ReportsGiveThePageTabStates)
         { 3, 59, 3 }, { 3, 60, 4 }, { 3, 99, 5 }, { 3, 100, 7 }, { 3, 250, 7 }, { 3, -1, 9 }, { 4, 0, -1 },
         { 7, 50, -1 } };
     for (const Case &c : cases)
-        EXPECT_EQ(CFolderPanelView::PageStateOfReport(c.type, c.percent), c.state)
+        EXPECT_EQ(CFolderPanelPreviewers::pageStateOfReport(c.type, c.percent), c.state)
             << c.type << " " << c.percent;
 }
 
