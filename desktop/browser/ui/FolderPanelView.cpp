@@ -7,6 +7,7 @@
 #include "desktop/browser/ui/BrowserTreeWnd.h"
 #include "desktop/browser/ui/FolderPanelCommands.h"
 #include "desktop/browser/ui/FolderPanelDragDrop.h"
+#include "desktop/browser/ui/FolderPanelFilter.h"
 #include "desktop/browser/ui/FolderPanelLocation.h"
 #include "desktop/browser/ui/FolderPanelNotices.h"
 #include "desktop/browser/ui/FolderPanelSite.h"
@@ -286,6 +287,7 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_trees(std::make_unique<CFolderPanelTrees>(*this))
     , m_dragDrop(std::make_unique<CFolderPanelDragDrop>(*this))
     , m_status(std::make_unique<CFolderPanelStatus>(*this))
+    , m_filter(std::make_unique<CFolderPanelFilter>(*this))
     , m_engine(engine)
     , m_flags(flags)
 {
@@ -496,7 +498,7 @@ void CFolderPanelView::Close()
 void CFolderPanelView::Activate(bool active, int pane)
 {
     CZR_PanelView::Activate(active, pane);
-    if (active && m_filterPending)
+    if (active && m_filter->pending())
         ApplyFilter(true);
     if (active && m_treePane)
         if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
@@ -1441,43 +1443,37 @@ void InstallFolderPanelViews()
 
 bool CFolderPanelView::AttachFilterBar(IFilterBar *bar)
 {
-    CWndBrowserFrame *frame = listFrame();
-    if (!bar || !bar->widget() || !frame)
-        return false;
-    m_filterBar = bar;
-    bar->SetEnabled(m_filtering);
-    frame->SetBar(bar->widget());
-    return true;
+    return m_filter->attachBar(bar);
 }
 
 void CFolderPanelView::ReleaseFilterBar()
 {
-    if (CWndBrowserFrame *frame = listFrame(); frame && m_filterBar && frame->bar() == m_filterBar->widget())
-        frame->RemoveBar(true);
-    m_filterBar = nullptr;
+    m_filter->releaseBar();
 }
 
 bool CFolderPanelView::SetFiltering(bool on)
 {
-    if (m_filtering == on)
-        return true;
-    m_filtering = on;
-    if (m_filterBar)
-        m_filterBar->SetEnabled(on);
-    ApplyFilter(isActive());
-    return true;
+    return m_filter->setFiltering(on);
 }
 
 void CFolderPanelView::ApplyFilter(bool current)
 {
-    if (!current) {
-        m_filterPending = true;
-        return;
-    }
-    // The list reads its folder again, asking the filter about each item.
-    m_filterPending = false;
-    if (m_view)
-        m_view->Refresh();
+    m_filter->apply(current);
+}
+
+bool CFolderPanelView::filterPending() const
+{
+    return m_filter->pending();
+}
+
+bool CFolderPanelView::IncludeItem(const u8 *item)
+{
+    return m_filter->includes(item);
+}
+
+void CFolderPanelView::SetIncludeAll(bool flag)
+{
+    m_filter->setIncludeAll(flag);
 }
 
 HTREEITEM CFolderPanelView::paneFolderItem(int pane) const
@@ -1527,12 +1523,4 @@ bool CFolderPanelView::GetPaneSelectionAttributes(int pane, u32 mask, u32 *attri
         return false;
     *attributes = answer & mask;
     return true;
-}
-
-bool CFolderPanelView::IncludeItem(const u8 *item)
-{
-    CZR_Panel *owner = panel();
-    if (m_includeAll || !owner || !m_folder)
-        return true;
-    return owner->FilterShellItem(m_folder.get(), item) == 0;
 }

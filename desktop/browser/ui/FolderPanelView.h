@@ -42,6 +42,7 @@ class QKeyEvent;
 
 class CFolderPanelCommands;
 class CFolderPanelDragDrop;
+class CFolderPanelFilter;
 class CFolderPanelLocation;
 class CFolderPanelNotices;
 class CFolderPanelPreviewers;
@@ -109,7 +110,7 @@ public:
     // At once for the current view; another reads its folder again when it
     // is next activated.
     void ApplyFilter(bool current) override;
-    bool filterPending() const { return m_filterPending; }
+    bool filterPending() const;
     bool GetPaneFolderState(int pane, pf::u32 mask, PaneFolderState *state) const override;
     bool GetPaneSelectionAttributes(int pane, pf::u32 mask, pf::u32 *attributes) const override;
     // Whether the list shows the item (the panel's filter in force).
@@ -256,7 +257,7 @@ public:
     bool InvokeDefaultOnSelection() override;
     bool BeginListDrag(int item, const QPoint &point) override;
     bool ShowListMenu(int x, int y) override;
-    void SetIncludeAll(bool flag) override { m_includeAll = flag; }
+    void SetIncludeAll(bool flag) override;
     bool ReapplyArchiveViewHook() override;
     void RememberViewMode() override;
     void MoveOffUnavailableFolder() override;
@@ -333,7 +334,9 @@ private:
     friend class CFolderPanelTrees;
     friend class CFolderPanelDragDrop;
     friend class CFolderPanelStatus;
-    // The helpers along the view's files: notices, commands, previewers, location, trees, drops, status.
+    friend class CFolderPanelFilter;
+    // The helpers along the view's files: notices, commands, previewers, location, trees, drops, status,
+    // filter.
     std::unique_ptr<CFolderPanelNotices> m_notices;
     std::unique_ptr<CFolderPanelCommands> m_commands;
     std::unique_ptr<CFolderPanelPreviewers> m_previewers;
@@ -341,6 +344,7 @@ private:
     std::unique_ptr<CFolderPanelTrees> m_trees;
     std::unique_ptr<CFolderPanelDragDrop> m_dragDrop;
     std::unique_ptr<CFolderPanelStatus> m_status;
+    std::unique_ptr<CFolderPanelFilter> m_filter;
     void ReleaseShellView(bool saveState);
     bool listFolderOpens() const;
     // The list's folder is a folder of the links library that shows another
@@ -383,10 +387,6 @@ private:
     bool m_refreshPending = false; // the list let go of its folder until the engine is done with it
     bool m_updating = false;
     bool m_busy = false;
-    bool m_includeAll = false;
-    bool m_filtering = false;
-    bool m_filterPending = false; // the filter changed while the view was not current
-    IFilterBar *m_filterBar = nullptr;
     int m_inViewCall = 0; // the shell view's own code is on the stack
     int m_activePane = 0;
     bool m_linksPlaying = false; // what UpdatePlayModeFlag last read
