@@ -9,6 +9,7 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/ui/BrowserTreeUpkeep.h"
 #include "desktop/browser/ui/WndBrowserFrame.h"
 #include "desktop/browser/ui/WndPageCtrl.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -16,6 +17,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
@@ -33,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QShortcut>
 
 using namespace pf;
 using namespace pf::shell;
@@ -61,7 +64,7 @@ QString CFolderPanelView::CurrentFolder(int pane) const
 {
     if (pane != TreePaneId)
         return folderPath();
-    const HTREEITEM item = paneFolderItem(TreePaneId);
+    const HTREEITEM item = m_commands->paneFolderItem(TreePaneId);
     const u8 *list = item ? m_engine->GetItemPidl(item) : nullptr;
     const auto path = list ? pathOfList(list) : std::nullopt;
     return path ? QFile::decodeName(*path) : QString();
@@ -268,7 +271,7 @@ bool CFolderPanelView::BuildEditMenu(
     IdList list;
     const bool tree = pane == TreePaneId;
     if (tree) {
-        const HTREEITEM item = paneFolderItem(TreePaneId);
+        const HTREEITEM item = m_commands->paneFolderItem(TreePaneId);
         IContextMenu *raw = nullptr;
         if (!item
             || !m_engine->GetItemUIObject(m_treePane, item, IID_IContextMenu, reinterpret_cast<void **>(&raw))
@@ -469,8 +472,73 @@ bool CFolderPanelCommands::browseTo(const u8 *list, unsigned flags)
     // The section tree is tried whatever the flags name: the links library's root, the home
     // page's folder, may be the section's own.
     const int trees = int(flags & CFolderPanelView::InAnyTree) | CFolderPanelView::InSectionTree;
-    const HResult r = list ? m_folderView.selectPathOrReadAgain(list, trees, true) : E_FAIL;
+    const HResult r = list ? selectPathOrReadAgain(list, trees, true) : E_FAIL;
     if (r == S_FALSE)
         m_folderView.UpdateList(0, 1, CFolderPanelView::OwnKind);
     return succeeded(r);
+}
+
+void CFolderPanelCommands::installKeys()
+{
+    CFolderPanelView &view = m_folderView;
+    // Backspace goes up in both panes; an open label editor keeps it.
+    for (QWidget *pane :
+        { static_cast<QWidget *>(view.m_treePane.data()), static_cast<QWidget *>(view.m_listFrame.data()) }) {
+        auto *up = new QShortcut(QKeySequence(Qt::Key_Backspace), pane);
+        up->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(up, &QShortcut::activated, pane, [&view] {
+            if (!view.m_busy && !view.GoUp())
+                QApplication::beep();
+        });
+    }
+}
+
+HTREEITEM CFolderPanelCommands::paneFolderItem(int pane) const
+{
+    const CFolderPanelView &view = m_folderView;
+    if (pane == CFolderPanelView::TreePaneId) {
+        CCtrlBrowserTree *tree = view.m_trees->frontFolderTree();
+        return tree && view.m_engine ? tree->GetItemData(tree->GetCaret()) : 0;
+    }
+    return view.m_listItem;
+}
+
+bool CFolderPanelCommands::listShowsLinkedFolder() const
+{
+    const CFolderPanelView &view = m_folderView;
+    pf::ComPtr<ILinkFolder> links;
+    if (!view.m_engine || !view.m_listItem || !view.m_folder
+        || failed(view.m_folder.queryInterface(IID_ILinkFolder, links)))
+        return false;
+    const u32 kind = links->GetItemKind() & 0xFFFF;
+    return kind == linkfolder::kindVirtual || kind == linkfolder::kindForeign;
+}
+
+HResult CFolderPanelCommands::selectPathOrReadAgain(const u8 *list, int trees, bool switchTab)
+{
+    CFolderPanelView &view = m_folderView;
+    HResult r = view.SelectPathInTree(list, trees, view.m_listKind, switchTab);
+    if (succeeded(r))
+        return r;
+    // A folder the tree does not know yet (made outside the program): its
+    // parent is read again, then the path is tried once more; a parent that
+    // still does not show it forgets its children and reads them anew.
+    const IdList parent = IdList::copyOf(list).parent();
+    CCtrlBrowserTree *tree = view.GetPaneTree(CFolderPanelView::ListPaneId);
+    const qintptr parentNode = tree && !parent.isNull()
+        ? view.m_engine->views().FindBrowserNode(tree, parent.data(), true, tvi::ROOT)
+        : 0;
+    if (parentNode <= 0)
+        return r;
+    if (const HTREEITEM parentItem = tree->GetItemData(quintptr(parentNode)))
+        view.m_engine->refresh().RefreshTreeItem(parentItem, true);
+    const int again = trees
+        & (CFolderPanelView::InSectionTree | CFolderPanelView::InKindTree | CFolderPanelView::InDesktopTree);
+    r = view.SelectPathInTree(list, again, view.m_listKind, true);
+    if (succeeded(r) || !tree->HoldsNode(quintptr(parentNode)))
+        return r;
+    CBrowserTreeUpkeep upkeep(view.m_engine, tree);
+    upkeep.deleteChildren(quintptr(parentNode));
+    upkeep.collapseReset(quintptr(parentNode), true);
+    return view.SelectPathInTree(list, again, view.m_listKind, true);
 }

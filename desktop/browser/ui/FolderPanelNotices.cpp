@@ -14,6 +14,7 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Browser.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 using namespace pf;
@@ -323,4 +324,16 @@ void CFolderPanelNotices::loseRoot()
                 owner->SetTabState(row, tab, false);
             owner->LeaveUnavailableView(&m_folderView);
         });
+}
+
+bool CFolderPanelNotices::listFolderOpens() const
+{
+    const QString path = m_folderView.folderPath();
+    if (path.isEmpty())
+        return m_folderView.m_listItem != 0;
+    // An archive shown as a folder is a file on disk: it is there while the
+    // file is.
+    const QFileInfo info(path);
+    CShellBrowserEngine *engine = m_folderView.m_engine;
+    return info.isDir() || (engine && info.isFile() && engine->itemTests().IsArchiveFile(path, true));
 }

@@ -136,7 +136,23 @@ public:
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        return m_view ? m_view->OpenViewStateStream(write, out) : E_FAIL;
+        if (!m_view)
+            return E_FAIL;
+        // The panel's view-state stream of the folder the shell view shows
+        // (or is being made for), named by its parsing name.
+        CShellBrowserEngine *engine = m_view->m_engine;
+        const HTREEITEM item = m_view->m_stateItem;
+        if (!engine || !item || engine->itemTests().IsDeletedItem(item))
+            return E_FAIL;
+        QString name;
+        if (!engine->names().GetItemName(item, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
+            if (!engine->names().GetItemName(item, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
+                return E_UNEXPECTED;
+        name.truncate(2048);
+        CZR_Panel *owner = m_view->panel();
+        if (!owner || !owner->owner())
+            return E_FAIL;
+        return owner->owner()->openPanelStream(owner, name, write ? 1 : 0, out);
     }
     IBrowserStatusBar *statusBar() override;
     HResult QueryActiveShellView(IShellView **out) override
@@ -623,7 +639,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     m_host = pf::ComPtr<CFolderViewHost>::adopt(new CFolderViewHost(this));
     m_hook = std::make_unique<CShellListHook>(this);
     m_dragDrop->registerTree(tree);
-    installKeys();
+    m_commands->installKeys();
     const IdList root = m_trees->sectionRoot();
     if (!root.isNull() && m_engine->views().AddBrowserRoot(tree, root.data()))
         tree->SelectItem(tree->GetRootItem());
@@ -665,20 +681,6 @@ void CFolderPanelView::ContentWindowsClosing()
     m_listNode = 0;
     m_listKind = browsertree::Section;
     m_listFollows = false;
-}
-
-void CFolderPanelView::installKeys()
-{
-    // Backspace goes up in both panes; an open label editor keeps it.
-    for (QWidget *pane :
-        { static_cast<QWidget *>(m_treePane.data()), static_cast<QWidget *>(m_listFrame.data()) }) {
-        auto *up = new QShortcut(QKeySequence(Qt::Key_Backspace), pane);
-        up->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(up, &QShortcut::activated, pane, [this] {
-            if (!m_busy && !GoUp())
-                QApplication::beep();
-        });
-    }
 }
 
 int CFolderPanelView::UpdateList(int force, int resync, int source)
@@ -739,7 +741,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
             m_tree->SelectItem(node);
         }
         if (node == m_listNode && m_listKind == kind && m_view && !force) {
-            if (resync && !listFolderOpens())
+            if (resync && !m_notices->listFolderOpens())
                 MoveOffUnavailableFolder();
             return 1;
         }
@@ -776,7 +778,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
     // below, saves the state of the folder it showed.
     m_stateItem = item;
     const HResult r = m_engine->views().CreateShellView(m_host.get(), m_listFrame->hostChild(), item,
-        m_listFrame->GetContentRect(), LinksFolderSettings(item), &folder, &view, &window);
+        m_listFrame->GetContentRect(), m_locationItem->linksFolderSettings(item), &folder, &view, &window);
     m_stateItem = m_listItem;
     if (failed(r) || !view || view == m_view.get()) {
         // The list keeps what it showed; the tree goes back to it.
@@ -849,32 +851,6 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
     m_folder = {};
 }
 
-HResult CFolderPanelView::OpenViewStateStream(bool write, pf::IStream **out)
-{
-    if (!m_engine || !m_stateItem || m_engine->itemTests().IsDeletedItem(m_stateItem))
-        return E_FAIL;
-    QString name;
-    if (!m_engine->names().GetItemName(m_stateItem, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
-        if (!m_engine->names().GetItemName(m_stateItem, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
-            return E_UNEXPECTED;
-    name.truncate(2048);
-    CZR_Panel *owner = panel();
-    if (!owner || !owner->owner())
-        return E_FAIL;
-    return owner->owner()->openPanelStream(owner, name, write ? 1 : 0, out);
-}
-
-bool CFolderPanelView::listFolderOpens() const
-{
-    const QString path = folderPath();
-    if (path.isEmpty())
-        return m_listItem != 0;
-    // An archive shown as a folder is a file on disk: it is there while the
-    // file is.
-    const QFileInfo info(path);
-    return info.isDir() || (m_engine && info.isFile() && m_engine->itemTests().IsArchiveFile(path, true));
-}
-
 HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
 {
     if (flags & sbsp::PARENT) {
@@ -884,7 +860,7 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
         const int wait
             = m_engine && m_engine->watch().isWatching() ? 4 * m_engine->options().pollPeriod() + 200 : 0;
         QTimer::singleShot(wait, m_listFrame.data(), [this] {
-            if (!listFolderOpens())
+            if (!m_notices->listFolderOpens())
                 MoveOffUnavailableFolder();
         });
         return E_NOTIMPL;
@@ -902,7 +878,7 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
     }
     if (target.isNull())
         return E_FAIL;
-    if (listShowsLinkedFolder()) {
+    if (m_commands->listShowsLinkedFolder()) {
         constexpr HTREEITEM refused = HTREEITEM(-1), notExpanded = HTREEITEM(-16);
         const HTREEITEM found
             = m_engine->FindTreeItemBelow(m_listItem, target.data(), true, true, m_listFrame);
@@ -910,16 +886,7 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
             && SelectPathOrRoot(found, InSectionTree | InKindTree | InDesktopTree, m_listKind, true, false))
             return S_OK;
     }
-    return selectPathOrReadAgain(target.data(), InAnyTree, false);
-}
-
-bool CFolderPanelView::listShowsLinkedFolder() const
-{
-    pf::ComPtr<ILinkFolder> links;
-    if (!m_engine || !m_listItem || !m_folder || failed(m_folder.queryInterface(IID_ILinkFolder, links)))
-        return false;
-    const u32 kind = links->GetItemKind() & 0xFFFF;
-    return kind == linkfolder::kindVirtual || kind == linkfolder::kindForeign;
+    return m_commands->selectPathOrReadAgain(target.data(), InAnyTree, false);
 }
 
 bool CFolderPanelView::SelectPathOrRoot(HTREEITEM item, int trees, int kind, bool switchTab, bool fallback)
@@ -942,33 +909,6 @@ bool CFolderPanelView::SelectPathOrRoot(HTREEITEM item, int trees, int kind, boo
         updateListOfKind(1, 1, rootKind);
     }
     return false;
-}
-
-HResult CFolderPanelView::selectPathOrReadAgain(const u8 *list, int trees, bool switchTab)
-{
-    HResult r = SelectPathInTree(list, trees, m_listKind, switchTab);
-    if (succeeded(r))
-        return r;
-    // A folder the tree does not know yet (made outside the program): its
-    // parent is read again, then the path is tried once more; a parent that
-    // still does not show it forgets its children and reads them anew.
-    const IdList parent = IdList::copyOf(list).parent();
-    CCtrlBrowserTree *tree = GetPaneTree(ListPaneId);
-    const qintptr parentNode = tree && !parent.isNull()
-        ? m_engine->views().FindBrowserNode(tree, parent.data(), true, tvi::ROOT)
-        : 0;
-    if (parentNode <= 0)
-        return r;
-    if (const HTREEITEM parentItem = tree->GetItemData(quintptr(parentNode)))
-        m_engine->refresh().RefreshTreeItem(parentItem, true);
-    const int again = trees & (InSectionTree | InKindTree | InDesktopTree);
-    r = SelectPathInTree(list, again, m_listKind, true);
-    if (succeeded(r) || !tree->HoldsNode(quintptr(parentNode)))
-        return r;
-    CBrowserTreeUpkeep upkeep(m_engine, tree);
-    upkeep.deleteChildren(quintptr(parentNode));
-    upkeep.collapseReset(quintptr(parentNode), true);
-    return SelectPathInTree(list, again, m_listKind, true);
 }
 
 HResult CFolderPanelView::SelectPathInTree(const u8 *list, int trees, int kind, bool switchTab)
@@ -1350,25 +1290,6 @@ bool CFolderPanelView::ReapplyArchiveViewHook()
     return m_engine && m_folder && m_engine->archives().ReapplyArchiveViewHook(m_folder.get(), false);
 }
 
-FolderSettings CFolderPanelView::LinksFolderSettings(HTREEITEM item) const
-{
-    FolderSettings settings = m_settings;
-    const IdList &root = m_engine->options().StartFolderPidl();
-    const u8 *list = m_engine->GetItemPidl(item);
-    if (root.isNull() || !list)
-        return settings;
-    // Below the links library a bookmark opens on its page and a feed on its
-    // headlines (a folder without a page keeps its list). The library's root
-    // starts on its list: a web section turns its page on itself, at once,
-    // so the web mode of another section or of the last view never leaves
-    // it waiting for a page it has not opened yet.
-    if (m_engine->ComparePidls(list, root.data(), true))
-        settings.flags &= ~linkview::flagWebMode;
-    else if (PidlIsUnder(list, root.data()))
-        settings.flags |= linkview::flagWebMode;
-    return settings;
-}
-
 void CFolderPanelView::RememberViewMode()
 {
     if (!m_view)
@@ -1385,7 +1306,7 @@ void CFolderPanelView::MoveOffUnavailableFolder()
     // The list's tree (a shared one while it still holds the node) moves to the nearest folder left.
     quintptr gone = 0;
     CCtrlBrowserTree *tree = m_trees->listTree(&gone);
-    if (!tree || !gone || listFolderOpens())
+    if (!tree || !gone || m_notices->listFolderOpens())
         return;
     quintptr to = tree->GetNextItem(gone, tvgn::NEXT);
     if (!to)
@@ -1476,18 +1397,9 @@ void CFolderPanelView::SetIncludeAll(bool flag)
     m_filter->setIncludeAll(flag);
 }
 
-HTREEITEM CFolderPanelView::paneFolderItem(int pane) const
-{
-    if (pane == TreePaneId) {
-        CCtrlBrowserTree *tree = m_trees->frontFolderTree();
-        return tree && m_engine ? tree->GetItemData(tree->GetCaret()) : 0;
-    }
-    return m_listItem;
-}
-
 bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *state) const
 {
-    const HTREEITEM item = paneFolderItem(pane);
+    const HTREEITEM item = m_commands->paneFolderItem(pane);
     if (!item || !state)
         return false;
     state->attributes = m_engine->GetItemAttributes(item) & mask;
@@ -1504,7 +1416,7 @@ bool CFolderPanelView::GetPaneSelectionAttributes(int pane, u32 mask, u32 *attri
     if (!attributes)
         return false;
     if (pane == TreePaneId) {
-        const HTREEITEM item = paneFolderItem(pane);
+        const HTREEITEM item = m_commands->paneFolderItem(pane);
         if (!item)
             return false;
         *attributes = m_engine->GetItemAttributes(item) & mask;

@@ -182,8 +182,6 @@ public:
     // A hosted links view switched between its list and its page: the
     // location, captions and status bar follow what it shows now.
     void OnViewPreviewChanged();
-    // The folder settings a new view of the item starts with.
-    pf::shell::FolderSettings LinksFolderSettings(HTREEITEM item) const;
     // Type 1 navigating, 2 complete, 3 progress in percent (in `value`),
     // 4 the content asks to be closed (the page tab's state follows).
     int ReportState(IPreviewer *previewer, int type, const QString &value);
@@ -335,8 +333,7 @@ private:
     friend class CFolderPanelDragDrop;
     friend class CFolderPanelStatus;
     friend class CFolderPanelFilter;
-    // The helpers along the view's files: notices, commands, previewers, location, trees, drops, status,
-    // filter.
+    // The helpers along the view's files, each holding its own state.
     std::unique_ptr<CFolderPanelNotices> m_notices;
     std::unique_ptr<CFolderPanelCommands> m_commands;
     std::unique_ptr<CFolderPanelPreviewers> m_previewers;
@@ -345,27 +342,14 @@ private:
     std::unique_ptr<CFolderPanelDragDrop> m_dragDrop;
     std::unique_ptr<CFolderPanelStatus> m_status;
     std::unique_ptr<CFolderPanelFilter> m_filter;
+
     void ReleaseShellView(bool saveState);
-    bool listFolderOpens() const;
-    // The list's folder is a folder of the links library that shows another
-    // folder (a virtual or foreign folder): its items are looked up below it.
-    bool listShowsLinkedFolder() const;
-    // SelectPathInTree; when none of the trees holds the path, the parent's
-    // node in the list's tree is read again and the path tried once more.
-    pf::HResult selectPathOrReadAgain(const pf::u8 *list, int trees, bool switchTab);
     // The tree pane's tabs: the tree coming to the front shows the section
     // tree's folder; the list may follow the tree in front.
     void OnTreeTabChanging(int index);
     void OnTreeTabChanged(int index);
     // The list shows the selection (or the pending node) of the kind's tree.
     int updateListOfKind(int force, int resync, int kind);
-    // The engine item of the folder the pane shows (the tree's caret, the
-    // list's folder); 0 when none.
-    HTREEITEM paneFolderItem(int pane) const;
-    void installKeys();
-    // The panel's view-state stream of the folder the shell view shows (or is
-    // being made for), named by its parsing name.
-    pf::HResult OpenViewStateStream(bool write, pf::IStream **out);
 
     CShellBrowserEngine *m_engine;
     pf::u32 m_flags;
