@@ -9,6 +9,7 @@
 #include "desktop/browser/ui/FolderPanelDragDrop.h"
 #include "desktop/browser/ui/FolderPanelFilter.h"
 #include "desktop/browser/ui/FolderPanelLocation.h"
+#include "desktop/browser/ui/FolderPanelMirror.h"
 #include "desktop/browser/ui/FolderPanelNotices.h"
 #include "desktop/browser/ui/FolderPanelSite.h"
 #include "desktop/browser/ui/FolderPanelStatus.h"
@@ -304,6 +305,7 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_dragDrop(std::make_unique<CFolderPanelDragDrop>(*this))
     , m_status(std::make_unique<CFolderPanelStatus>(*this))
     , m_filter(std::make_unique<CFolderPanelFilter>(*this))
+    , m_mirror(std::make_unique<CFolderPanelMirror>(*this))
     , m_engine(engine)
     , m_flags(flags)
 {
@@ -382,38 +384,22 @@ void CFolderPanelView::UpdateFreeSpaceText()
 
 CZR_PanelView *CFolderPanelView::CreateChildView(CZR_Panel *owner, QWidget *parent)
 {
-    if (!m_tree || !m_engine) {
-        if (m_childView)
-            m_childView->AddRef();
-        return m_childView;
-    }
-    auto *child = new CZR_TreeView(owner, m_engine, this, 0);
-    pf::ComPtr<CZR_TreeView> made = pf::ComPtr<CZR_TreeView>::adopt(child);
-    m_childView = child;
-    const IdList root = m_trees->sectionRoot();
-    if (!child->SetFolder(root.isNull() ? nullptr : root.data())
-        || !child->Create(parent, 1, false, true, false) || !child->CopyNodesFrom(m_tree)) {
-        child->Detach();
-        return nullptr;
-    }
-    return made.detach();
+    return m_mirror->create(owner, parent);
+}
+
+CZR_TreeView *CFolderPanelView::childView() const
+{
+    return m_mirror->child();
 }
 
 void CFolderPanelView::MirrorSelect(HTREEITEM item)
 {
-    if (!m_tree || !item)
-        return;
-    const quintptr node = m_tree->FindItemByData(quintptr(item), 0);
-    if (node && node != m_tree->GetCaret()) {
-        m_tree->SelectItem(node);
-        UpdateList(0, 0, SectionTree);
-    }
+    m_mirror->select(item);
 }
 
 void CFolderPanelView::MirrorGone(CZR_TreeView *child)
 {
-    if (m_childView == child)
-        m_childView = nullptr;
+    m_mirror->gone(child);
 }
 
 QWidget *CFolderPanelView::engineListWindow() const
@@ -663,10 +649,7 @@ void CFolderPanelView::ContentWindowsClosing()
         app->TreesViewGoing(this);
     DetachSharedTrees();
     // A mirroring tree has nothing left to mirror.
-    if (CZR_TreeView *child = m_childView) {
-        m_childView = nullptr;
-        child->Detach();
-    }
+    m_mirror->detachChild();
     ReleaseShellView(true);
     m_previewers->detachPreviewerSite();
     m_hook.reset();

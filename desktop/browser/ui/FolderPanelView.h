@@ -44,6 +44,7 @@ class CFolderPanelCommands;
 class CFolderPanelDragDrop;
 class CFolderPanelFilter;
 class CFolderPanelLocation;
+class CFolderPanelMirror;
 class CFolderPanelNotices;
 class CFolderPanelPreviewers;
 class CFolderPanelStatus;
@@ -288,7 +289,7 @@ public:
     // caller; null without a tree). One at a time: a second call answers
     // the one there is.
     CZR_PanelView *CreateChildView(CZR_Panel *owner, QWidget *parent) override;
-    CZR_TreeView *childView() const { return m_childView; }
+    CZR_TreeView *childView() const;
 
     // ITreeMirrorParent
     void MirrorSelect(HTREEITEM item) override;
@@ -333,6 +334,7 @@ private:
     friend class CFolderPanelDragDrop;
     friend class CFolderPanelStatus;
     friend class CFolderPanelFilter;
+    friend class CFolderPanelMirror;
     // The helpers along the view's files, each holding its own state.
     std::unique_ptr<CFolderPanelNotices> m_notices;
     std::unique_ptr<CFolderPanelCommands> m_commands;
@@ -342,6 +344,7 @@ private:
     std::unique_ptr<CFolderPanelDragDrop> m_dragDrop;
     std::unique_ptr<CFolderPanelStatus> m_status;
     std::unique_ptr<CFolderPanelFilter> m_filter;
+    std::unique_ptr<CFolderPanelMirror> m_mirror;
 
     void ReleaseShellView(bool saveState);
     // The tree pane's tabs: the tree coming to the front shows the section
@@ -377,7 +380,6 @@ private:
     // The tree node a running menu command applies to, and its tree.
     quintptr m_commandNode = 0;
     QPointer<CCtrlBrowserTree> m_commandTree;
-    CZR_TreeView *m_childView = nullptr; // not owned
     QString m_location;
 };
 
