@@ -22,13 +22,31 @@
 using namespace pf;
 using namespace pf::shell;
 
+namespace {
+
+// The main window's status window (and its width) and the list frame's bar.
+struct StatusPair
+{
+    IBrowserStatusBar *window = nullptr;
+    int width = 0;
+    CBrowserStatusBar *bar = nullptr;
+};
+
+StatusPair statusPair(CZR_Panel *owner, CWndBrowserFrame *frame)
+{
+    StatusPair pair;
+    pair.window = owner && owner->owner() ? owner->owner()->statusWindow(&pair.width) : nullptr;
+    pair.bar = frame ? frame->statusBar() : nullptr;
+    return pair;
+}
+
+} // namespace
+
 void CFolderPanelStatus::attach()
 {
     CFolderPanelView &view = m_folderView;
     CZR_Panel *owner = view.panel();
-    CBrowserStatusBar *bar = view.m_listFrame ? view.m_listFrame->statusBar() : nullptr;
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
+    const auto [window, width, bar] = statusPair(owner, view.m_listFrame);
     if (!bar || !window)
         return;
     // A page previewer writes through the list pane's bar (AttachStatusWindow).
@@ -62,11 +80,7 @@ void CFolderPanelStatus::attach()
 
 void CFolderPanelStatus::detach()
 {
-    CFolderPanelView &view = m_folderView;
-    CZR_Panel *owner = view.panel();
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
-    CBrowserStatusBar *bar = view.m_listFrame ? view.m_listFrame->statusBar() : nullptr;
+    const auto [window, width, bar] = statusPair(m_folderView.panel(), m_folderView.m_listFrame);
     IBrowserStatusBar *mirrored = bar ? bar->mirror() : nullptr;
     const bool held = m_statusPreviewer || mirrored;
     releasePreviewer();
@@ -83,11 +97,7 @@ void CFolderPanelStatus::detach()
 
 void CFolderPanelStatus::refit()
 {
-    CFolderPanelView &view = m_folderView;
-    CZR_Panel *owner = view.panel();
-    CBrowserStatusBar *bar = view.m_listFrame ? view.m_listFrame->statusBar() : nullptr;
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
+    const auto [window, width, bar] = statusPair(m_folderView.panel(), m_folderView.m_listFrame);
     if (bar && window && bar->mirror() == window)
         bar->refit(width);
 }
