@@ -17,8 +17,6 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/BrowserTreeUpkeep.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
-#include "desktop/browser/ui/FolderViewDrops.h"
-#include "desktop/browser/ui/ListDragState.h"
 #include "desktop/browser/ui/ShellListHook.h"
 #include "desktop/browser/ui/ZR_TreeView.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -32,9 +30,6 @@
 
 #include <memory>
 
-namespace pf {
-class IStream;
-}
 namespace pf::shell {
 class IContextMenu;
 }
