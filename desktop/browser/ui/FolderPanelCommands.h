@@ -1,7 +1,7 @@
 #pragma once
 // What a folder section's commands run on: the front tree's selection, a
 // tree node's item through the engine's item menus, the list's selection,
-// and the panel's browsing into the trees.
+// the panel's browsing into the trees and the panes' keys.
 
 #include "desktop/browser/ShellItemData.h"
 #include "platform/core/HResult.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The address-bar item of a folder section's list: the folder's
-// address-bar name and its icon.
+// address-bar name and its icon; the folder settings a new view starts with.
 
 #include "desktop/browser/ShellItemData.h"
 #include "platform/shell/IShellView.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The previewers a folder section hosts, as its pages see them: the page
-// that holds a previewer, a page's state icon, and the site let go.
+// The previewers a folder section hosts: the hosted view's previewer, the
+// site they report to, the page that holds a previewer and a page's state
+// icon, and a web-address section's own page.
 
 #include "interfaces/PreviewerInterfaces.h"
 #include "platform/com/ComPtr.h"
