@@ -15,79 +15,24 @@
 
 namespace {
 CZR_PanelApp::SectionViewMaker s_sectionViewMaker = nullptr;
-CZR_PanelApp::TreesMaker s_treesMaker = nullptr;
-// Deferred: the program-wide folder-tree setting, set by the Desktop Manager's settings load (no options
-// page edits it; the Desktop Manager's program-wide panel settings); until then no trees.
-pf::u32 s_treeSetting = 0;
 } // namespace
-
-void CZR_PanelApp::setTreesMaker(TreesMaker maker)
-{
-    s_treesMaker = maker;
-}
-
-void CZR_PanelApp::setTreeSetting(pf::u32 bits)
-{
-    s_treeSetting = bits & 0x3E;
-}
-
-pf::u32 CZR_PanelApp::treeSetting()
-{
-    return s_treeSetting;
-}
 
 void CZR_PanelApp::OnObjectNotify(
     CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count)
 {
-    if (m_panelTrees)
-        m_panelTrees->OnObjectTreeChange(cabinet, code, object, other, count);
+    IPanelTrees *trees = m_trees.panelTrees();
+    if (trees)
+        trees->OnObjectTreeChange(cabinet, code, object, other, count);
     // The tree panes are refreshed for the cabinet shown.
-    if (code == 19 && m_panelTrees && (!cabinet || cabinet == this->cabinet()))
-        m_panelTrees->FillTreeRoots();
+    if (code == 19 && trees && (!cabinet || cabinet == this->cabinet()))
+        trees->FillTreeRoots();
     CZR_Panel::OnObjectNotify(cabinet, code, object, other, count);
-}
-
-void CZR_PanelApp::UpdateTrees()
-{
-    if (!m_panelTrees && s_treeSetting && s_treesMaker && m_engine)
-        m_panelTrees = s_treesMaker(this, m_engine);
-    if (!m_panelTrees)
-        return;
-    CZR_PanelView *host = m_panelTrees->treeHostView();
-    m_panelTrees->UpdateTrees(s_treeSetting);
-    if (host)
-        m_panelTrees->LendTrees(host, 1);
-    else if (m_activeView)
-        m_panelTrees->LendTrees(m_activeView, 0);
-}
-
-pf::u32 CZR_PanelApp::GetTreeBits() const
-{
-    return m_panelTrees ? m_panelTrees->GetTreeBits() : 0;
-}
-
-void CZR_PanelApp::LendTrees(CZR_PanelView *view, int value)
-{
-    if (m_panelTrees && view)
-        m_panelTrees->LendTrees(view, value);
-}
-
-void CZR_PanelApp::TakeBackTrees()
-{
-    if (m_panelTrees)
-        m_panelTrees->TakeBackTrees();
-}
-
-void CZR_PanelApp::TreesViewGoing(CZR_PanelView *view)
-{
-    if (m_panelTrees)
-        m_panelTrees->ViewGoing(view);
 }
 
 void CZR_PanelApp::OnLoaded()
 {
     CZR_Panel::OnLoaded();
-    UpdateTrees();
+    m_trees.UpdateTrees();
     m_filters.ApplyFilterSettings();
 }
 
@@ -115,8 +60,7 @@ CZR_PanelApp::CZR_PanelApp(IPanelOwner *owner, CShellBrowserEngine *engine, cons
 // uses back; filters that outlive the panel are cleared unnotified.
 CZR_PanelApp::~CZR_PanelApp()
 {
-    TakeBackTrees();
-    m_panelTrees.reset();
+    m_trees.DropTrees();
 }
 
 bool CZR_PanelApp::CreateInSplitter(void *)

@@ -7,6 +7,7 @@
 // Threading: the main thread only.
 
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/PanelAppTrees.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelFilters.h"
 #include "desktop/panels/PanelMenus.h"
@@ -89,21 +90,9 @@ public:
     CZRO_Section *AddLink(int page, int position, const QString &address, const QString &title,
         const QString &script, const QString &extraText, bool properties);
 
-    // ---- the folder trees of the tree pane (installed by the widget layer)
-    using TreesMaker = std::unique_ptr<IPanelTrees> (*)(CZR_PanelApp *panel, CShellBrowserEngine *engine);
-    static void setTreesMaker(TreesMaker maker);
-    // The program-wide tree bits (2, 4, 8, 16, 32); 0 makes no trees.
-    static void setTreeSetting(pf::u32 bits);
-    static pf::u32 treeSetting();
-    // Applies the setting: the trees are made (once a maker is installed),
-    // filled, dropped; the view that had them gets them again.
-    void UpdateTrees();
-    pf::u32 GetTreeBits() const;
-    void LendTrees(CZR_PanelView *view, int value);
-    void TakeBackTrees();
-    // The section view's windows go: it gives the trees back first.
-    void TreesViewGoing(CZR_PanelView *view);
-    IPanelTrees *panelTrees() const { return m_panelTrees.get(); }
+    // ---- the folder trees of the tree pane (PanelAppTrees.cpp: the panel's CPanelAppTrees)
+    CPanelAppTrees &trees() { return m_trees; }
+    void TakeBackTrees() { m_trees.TakeBackTrees(); }
     // The object tree takes every notice first (also of other cabinets).
     void OnObjectNotify(
         CZRO_Cabinet *cabinet, int code, CZRO_BaseObject *object, qintptr other, qintptr count) override;
@@ -280,7 +269,7 @@ private:
     const DesktopServices *m_services;
     int m_historySize = 10;
     CZRO_BaseObject m_object;
-    std::unique_ptr<IPanelTrees> m_panelTrees;
+    CPanelAppTrees m_trees { *this };
     CPanelFilters m_filters { *this };
     CPanelSearch m_search { *this };
     CPanelMenus m_menus { *this };

@@ -504,7 +504,7 @@ void CFolderPanelView::Activate(bool active, int pane)
         ApplyFilter(true);
     if (active && m_treePane)
         if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
-            app->LendTrees(this, 0);
+            app->trees().LendTrees(this, 0);
     m_activePane = active ? pane : 0;
     // The preview pane's previewer writes the status bar while that pane is
     // the active one.
@@ -633,7 +633,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     QTimer::singleShot(0, frame, [this] {
         UpdateList(1, 0, SectionTree);
         if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()); app && app->activeView() == this)
-            app->LendTrees(this, 0);
+            app->trees().LendTrees(this, 0);
     });
     // Page 0 is the shell view's host; the other pages stand beside it.
     return { pages, frame, frame->hostChild() };
@@ -646,7 +646,7 @@ void CFolderPanelView::ContentWindowsClosing()
         m_listFrame->statusBar()->setPartOneHandler({});
     // The panel's trees are the panel's: they leave before the tree pane goes.
     if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
-        app->TreesViewGoing(this);
+        app->trees().TreesViewGoing(this);
     DetachSharedTrees();
     // A mirroring tree has nothing left to mirror.
     m_mirror->detachChild();

@@ -559,7 +559,7 @@ void CPanelTreesSet::ViewGoing(CZR_PanelView *view)
 
 void InstallPanelTrees()
 {
-    CZR_PanelApp::setTreesMaker(
+    CPanelAppTrees::setTreesMaker(
         [](CZR_PanelApp *panel, CShellBrowserEngine *engine) -> std::unique_ptr<IPanelTrees> {
             return std::make_unique<CPanelTreesSet>(
                 panel, engine, panel && panel->owner() ? panel->content().cabinets : nullptr);

@@ -12,16 +12,16 @@ class LentPanelTrees
 public:
     LentPanelTrees(CZR_PanelApp *panel, CZR_PanelView *view, pf::u32 bits)
         : m_panel(panel)
-        , m_saved(CZR_PanelApp::treeSetting())
+        , m_saved(CPanelAppTrees::treeSetting())
     {
-        CZR_PanelApp::setTreeSetting(bits);
-        m_panel->UpdateTrees();
-        m_panel->LendTrees(view, 0);
+        CPanelAppTrees::setTreeSetting(bits);
+        m_panel->trees().UpdateTrees();
+        m_panel->trees().LendTrees(view, 0);
     }
     ~LentPanelTrees()
     {
-        CZR_PanelApp::setTreeSetting(m_saved);
-        m_panel->UpdateTrees();
+        CPanelAppTrees::setTreeSetting(m_saved);
+        m_panel->trees().UpdateTrees();
     }
     LentPanelTrees(const LentPanelTrees &) = delete;
     LentPanelTrees &operator=(const LentPanelTrees &) = delete;
@@ -29,7 +29,7 @@ public:
     // The panel's tree of the bit (CPanelTrees), null when it has none.
     CCtrlBrowserTree *tree(CPanelTrees::Bit bit) const
     {
-        auto *set = dynamic_cast<CPanelTreesSet *>(m_panel->panelTrees());
+        auto *set = dynamic_cast<CPanelTreesSet *>(m_panel->trees().panelTrees());
         return set ? set->trees().tree(bit) : nullptr;
     }
 

@@ -929,10 +929,10 @@ TEST_F(PanelNewObjects, TheObjectTreeDrawsThePanelsSmallImagesByKind)
     const int icons[] = { 850, 837, 838, 839, 848 };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(images->icon(i).pixel(8, 8), BuiltInPictures::Icon(icons[i], 16).pixel(8, 8)) << icons[i];
-    const pf::u32 setting = CZR_PanelApp::treeSetting();
-    CZR_PanelApp::setTreeSetting(CPanelTrees::ObjectTree);
-    panel->UpdateTrees();
-    auto *set = dynamic_cast<CPanelTreesSet *>(panel->panelTrees());
+    const pf::u32 setting = CPanelAppTrees::treeSetting();
+    CPanelAppTrees::setTreeSetting(CPanelTrees::ObjectTree);
+    panel->trees().UpdateTrees();
+    auto *set = dynamic_cast<CPanelTreesSet *>(panel->trees().panelTrees());
     ASSERT_TRUE(set);
     CCtrlBrowserTree *tree = set->trees().tree(CPanelTrees::ObjectTree);
     ASSERT_TRUE(tree);
@@ -978,8 +978,8 @@ TEST_F(PanelNewObjects, TheObjectTreeDrawsThePanelsSmallImagesByKind)
                 shots + QStringLiteral("/object-tree.png") });
     }
     tree->setParent(nullptr);
-    CZR_PanelApp::setTreeSetting(setting);
-    panel->UpdateTrees();
+    CPanelAppTrees::setTreeSetting(setting);
+    panel->trees().UpdateTrees();
 }
 
 TEST_F(PanelNewObjects, CancelledNewDrawerAndCabinetLeaveNoTrace)
