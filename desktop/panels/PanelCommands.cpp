@@ -497,7 +497,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         return true;
     case ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_DRAWER:
     case ID_REFRESH_ALL_OPENED_SECTION_VIEWS_IN_DRAWER:
-        RefreshDrawerFolders(m_treeTabs->CurRow(), false);
+        m_locator.RefreshDrawerFolders(m_treeTabs->CurRow(), false);
         return false;
     case ID_REFRESH_ALL_OPENED_TREE_AND_LIST_VIEWS_IN_SELECTED_PANEL:
     case ID_REFRESH_ALL_OPENED_SECTION_VIEWS_IN_PANEL:

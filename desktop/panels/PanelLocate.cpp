@@ -59,7 +59,7 @@ struct Match
 
 // A folder to locate: by path, or by item list for folders outside the file
 // system (the links library's folders among them).
-struct CZR_PanelApp::FolderTarget
+struct CPanelLocator::FolderTarget
 {
     QString path;
     const pf::u8 *list = nullptr;
@@ -121,12 +121,12 @@ void matchCabinet(CZRO_Cabinet *cabinet, const Target &folder, bool skipHome, Ma
 
 } // namespace
 
-void CZR_PanelApp::setViewWaitLimit(int ms)
+void CPanelLocator::setViewWaitLimit(int ms)
 {
     s_waitLimitMs = ms;
 }
 
-int CZR_PanelApp::viewWaitLimit()
+int CPanelLocator::viewWaitLimit()
 {
     return s_waitLimitMs;
 }
@@ -136,29 +136,29 @@ IPanelCommandHost *CZR_PanelApp::host() const
     return m_owner ? m_owner->commandHost() : nullptr;
 }
 
-bool CZR_PanelApp::showInSection(
+bool CPanelLocator::showInSection(
     CZRO_Cabinet *cabinet, int row, int tab, const FolderTarget &folder, unsigned flags)
 {
-    if (cabinet != m_cabinet)
-        ShowCabinet(cabinet, row, tab);
-    else if (m_treeTabs->CurRow() != row || m_treeTabs->CurTab() != tab)
-        SelectTab(row, tab, true, true);
-    CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    if (cabinet != m_app.m_cabinet)
+        m_app.ShowCabinet(cabinet, row, tab);
+    else if (m_app.m_treeTabs->CurRow() != row || m_app.m_treeTabs->CurTab() != tab)
+        m_app.SelectTab(row, tab, true, true);
+    CZR_PanelView *view = m_app.m_treeTabs->TabView(row, tab);
     if (!view)
         return false;
-    CreateTabView(row, tab);
+    m_app.CreateTabView(row, tab);
     return folder.browse(view, sectionBrowseFlags(flags));
 }
 
-int CZR_PanelApp::locateSectionFeed(const FolderTarget &folder)
+int CPanelLocator::locateSectionFeed(const FolderTarget &folder)
 {
     // A section's own feed folder in the links library is named by the
     // section's GUID; only the folder registered for that GUID counts.
     const qsizetype slash = std::max(folder.shown.lastIndexOf(u'\\'), folder.shown.lastIndexOf(u'/'));
     const QString name = folder.shown.mid(slash + 1);
     const std::optional<CGuid> guid = name.size() == 32 ? CGuid::ParseText(name) : std::nullopt;
-    CLinkLibClient *client = content().linkLibrary ? content().linkLibrary->client() : nullptr;
-    IPanelCommandHost *h = host();
+    CLinkLibClient *client = m_app.content().linkLibrary ? m_app.content().linkLibrary->client() : nullptr;
+    IPanelCommandHost *h = m_app.host();
     if (!guid || !client || !h || !h->cabinets())
         return 0;
     pf::u8 *raw = nullptr;
@@ -174,7 +174,7 @@ int CZR_PanelApp::locateSectionFeed(const FolderTarget &folder)
     auto *cabinet = tab >= 0 ? static_cast<CZRO_Cabinet *>(h->cabinets()->GetChildAt(cabinetIndex)) : nullptr;
     if (!cabinet)
         return 0;
-    if (cabinet != m_cabinet) {
+    if (cabinet != m_app.m_cabinet) {
         if (!m_switchCabinetsUnasked) {
             bool dontAsk = false;
             const int answer
@@ -189,38 +189,38 @@ int CZR_PanelApp::locateSectionFeed(const FolderTarget &folder)
                 return -1;
             m_switchCabinetsUnasked = dontAsk;
         }
-        ShowCabinet(cabinet, row, tab);
+        m_app.ShowCabinet(cabinet, row, tab);
     } else {
-        SelectTab(row, tab, true, true);
+        m_app.SelectTab(row, tab, true, true);
     }
-    if (m_activeView)
-        m_activeView->ReloadList();
+    if (m_app.m_activeView)
+        m_app.m_activeView->ReloadList();
     return 1;
 }
 
 bool CZR_PanelApp::LocateFolder(const QString &givenFolder, int searchFlags, unsigned browseFlags)
 {
-    FolderTarget target;
+    CPanelLocator::FolderTarget target;
     target.path = panelpaths::normalFolder(givenFolder);
     target.shown = givenFolder;
     IPanelCommandHost *h = host();
     const bool selectable = !target.path.isEmpty() && h && h->engineSelectFolder(target.path);
-    return locate(target, selectable, searchFlags, browseFlags);
+    return m_locator.locate(target, selectable, searchFlags, browseFlags);
 }
 
 bool CZR_PanelApp::LocateFolder(const pf::u8 *list, int searchFlags, unsigned browseFlags)
 {
     if (const auto path = list ? pf::shell::pathOfList(list) : std::nullopt)
         return LocateFolder(QFile::decodeName(*path), searchFlags, browseFlags);
-    FolderTarget target;
+    CPanelLocator::FolderTarget target;
     target.list = list;
     target.shown = list ? pf::shell::parsingNameOf(list) : QString();
-    return locate(target, list && !target.shown.isEmpty(), searchFlags, browseFlags);
+    return m_locator.locate(target, list && !target.shown.isEmpty(), searchFlags, browseFlags);
 }
 
-bool CZR_PanelApp::locate(const FolderTarget &folder, bool selectable, int searchFlags, unsigned browseFlags)
+bool CPanelLocator::locate(const FolderTarget &folder, bool selectable, int searchFlags, unsigned browseFlags)
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     const QString &givenFolder = folder.shown;
     const QString warning = pf::StringTable::text(IDS_VELUNOR_DESKTOP_WARNING);
     if (!selectable || !h) {
@@ -236,22 +236,23 @@ bool CZR_PanelApp::locate(const FolderTarget &folder, bool selectable, int searc
     }
     if (const int shown = folder.list ? locateSectionFeed(folder) : 0; shown != 0)
         return shown > 0;
-    if ((searchFlags & SearchActiveView) && m_activeView && folder.browse(m_activeView, browseFlags)) {
+    if ((searchFlags & CZR_PanelApp::SearchActiveView) && m_app.m_activeView
+        && folder.browse(m_app.m_activeView, browseFlags)) {
         return true;
     }
     Match best;
-    if (searchFlags & SearchDrawer) {
-        matchDrawer(m_cabinet, m_treeTabs->CurRow(), folder, false, &best);
+    if (searchFlags & CZR_PanelApp::SearchDrawer) {
+        matchDrawer(m_app.m_cabinet, m_app.m_treeTabs->CurRow(), folder, false, &best);
         if (best.cabinet && showInSection(best.cabinet, best.row, best.tab, folder, browseFlags))
             return true;
     }
-    if (searchFlags & SearchCabinet) {
+    if (searchFlags & CZR_PanelApp::SearchCabinet) {
         best = {};
-        matchCabinet(m_cabinet, folder, true, &best);
+        matchCabinet(m_app.m_cabinet, folder, true, &best);
         if (best.cabinet && showInSection(best.cabinet, best.row, best.tab, folder, browseFlags))
             return true;
     }
-    if (searchFlags & SearchAllCabinets) {
+    if (searchFlags & CZR_PanelApp::SearchAllCabinets) {
         best = {};
         if (const CZRO_CabinetManager *cabinets = h->cabinets())
             for (CZRO_BaseObject *c : cabinets->children())
@@ -259,9 +260,10 @@ bool CZR_PanelApp::locate(const FolderTarget &folder, bool selectable, int searc
         if (best.cabinet && showInSection(best.cabinet, best.row, best.tab, folder, browseFlags))
             return true;
     }
-    if ((searchFlags & SearchHomeSection) && m_cabinet) {
+    if ((searchFlags & CZR_PanelApp::SearchHomeSection) && m_app.m_cabinet) {
         int row = -1, tab = -1;
-        if (m_cabinet->FindHomeSection(&row, &tab) && showInSection(m_cabinet, row, tab, folder, browseFlags))
+        if (m_app.m_cabinet->FindHomeSection(&row, &tab)
+            && showInSection(m_app.m_cabinet, row, tab, folder, browseFlags))
             return true;
     }
     h->prompts().messageBox(
@@ -421,14 +423,14 @@ void CZR_PanelApp::ShowObject(CZRO_BaseObject *object)
         SelectTab(row, tab, true, true);
 }
 
-void CZR_PanelApp::RefreshDrawerFolders(int row, bool keepLists)
+void CPanelLocator::RefreshDrawerFolders(int row, bool keepLists)
 {
-    IPanelCommandHost *h = host();
+    IPanelCommandHost *h = m_app.host();
     QStringList folders;
-    for (int tab = 0; tab < m_treeTabs->TabCount(row); ++tab) {
-        const CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    for (int tab = 0; tab < m_app.m_treeTabs->TabCount(row); ++tab) {
+        const CZR_PanelView *view = m_app.m_treeTabs->TabView(row, tab);
         if (view && view->hasWindows()) {
-            const QString f = panelpaths::normalFolder(view->CurrentFolder(TreePane));
+            const QString f = panelpaths::normalFolder(view->CurrentFolder(CZR_Panel::TreePane));
             if (!f.isEmpty())
                 folders << f;
         }
@@ -439,10 +441,10 @@ void CZR_PanelApp::RefreshDrawerFolders(int row, bool keepLists)
             h->engineRefreshFolder(*it);
     if (keepLists)
         return;
-    for (int tab = m_treeTabs->TabCount(row) - 1; tab >= 0; --tab) {
-        CZR_PanelView *view = m_treeTabs->TabView(row, tab);
+    for (int tab = m_app.m_treeTabs->TabCount(row) - 1; tab >= 0; --tab) {
+        CZR_PanelView *view = m_app.m_treeTabs->TabView(row, tab);
         if (view && view->hasWindows()
-            && panelpaths::normalFolder(view->CurrentFolder(ListPane))
+            && panelpaths::normalFolder(view->CurrentFolder(CZR_Panel::ListPane))
                 == panelpaths::normalFolder(view->LinkFolder()))
             view->ReloadList();
     }

@@ -10,6 +10,7 @@
 #include "desktop/panels/PanelAppTrees.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelFilters.h"
+#include "desktop/panels/PanelLocator.h"
 #include "desktop/panels/PanelMenus.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelSettings.h"
@@ -106,7 +107,8 @@ public:
     // those keys whenever there is a current drawer, also when nothing moved.
     bool OnShiftAltKey(int key);
 
-    // ---- locating folders and opening paths (PanelLocate.cpp)
+    // ---- locating folders and opening paths (PanelLocate.cpp; the search lies in the panel's CPanelLocator)
+    CPanelLocator &locator() { return m_locator; }
     enum SearchFlag {
         SearchActiveView = 1,
         SearchCabinet = 2,
@@ -139,10 +141,6 @@ public:
     virtual bool OpenLink(const QString &text, int openFlags, int mode, int pageIndex);
     // A cabinet, drawer or section; objects of other kinds are ignored.
     void ShowObject(CZRO_BaseObject *object);
-    void RefreshDrawerFolders(int row, bool keepLists);
-    // How long a wait for a view lasts (15 s); tests shorten it.
-    static void setViewWaitLimit(int ms);
-    static int viewWaitLimit();
 
     // ---- commands (PanelCommands.cpp; the web commands: the panel's CPanelWebCommands)
     CPanelWebCommands &web() { return m_web; }
@@ -234,15 +232,6 @@ public:
 protected:
     CZR_PanelView *MakeSectionView(CZRO_Section *section) override;
     IPanelCommandHost *host() const;
-    struct FolderTarget;
-    // Both forms of LocateFolder; selectable: the engine can show the folder.
-    bool locate(const FolderTarget &folder, bool selectable, int searchFlags, unsigned browseFlags);
-    // A section's feed folder of the links library shows in its section
-    // (switching cabinets when the user agrees): 1 shown, -1 the user kept
-    // the cabinet, 0 for other folders.
-    int locateSectionFeed(const FolderTarget &folder);
-    // The section's view browses to the folder after the tab was chosen.
-    bool showInSection(CZRO_Cabinet *cabinet, int row, int tab, const FolderTarget &folder, unsigned flags);
     bool runFixedCommand(unsigned id, int row, int tab, bool *handled);
     bool runRangeCommand(unsigned id, qintptr lParam, bool *handled);
     bool runVerb(unsigned id);
@@ -256,11 +245,9 @@ protected:
     int contextDrawerIndex() const;
     void selectDesktopHome();
 
-    // The user asked not to be asked before a section feed switches cabinets.
-    bool m_switchCabinetsUnasked = false;
-
 private:
     friend class CPanelFilters;
+    friend class CPanelLocator;
     friend class CPanelSearch;
     friend class CPanelMenus;
     friend class CPanelWebCommands;
@@ -271,6 +258,7 @@ private:
     CZRO_BaseObject m_object;
     CPanelAppTrees m_trees { *this };
     CPanelFilters m_filters { *this };
+    CPanelLocator m_locator { *this };
     CPanelSearch m_search { *this };
     CPanelMenus m_menus { *this };
     CPanelWebCommands m_web { *this };

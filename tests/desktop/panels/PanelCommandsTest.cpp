@@ -287,7 +287,7 @@ protected:
         manager.reset();
         CZR_PanelApp::setSectionViewMaker(nullptr);
         FolderView::s_readyLater = FolderView::s_neverReady = false;
-        CZR_PanelApp::setViewWaitLimit(15000);
+        CPanelLocator::setViewWaitLimit(15000);
         PanelTest::TearDown();
     }
     // The panel's tabs made again from the cabinet (after sections were added).
@@ -440,7 +440,7 @@ TEST_F(PanelCommands, OpenFolderAndWait_WaitsForTheReadyNoticeWithABound)
     EXPECT_EQ(host.raised, 1) << "the main window comes to the top with the folder shown";
 
     FolderView::s_neverReady = true;
-    CZR_PanelApp::setViewWaitLimit(50);
+    CPanelLocator::setViewWaitLimit(50);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(panel->OpenFolderAndWait(path("data/docs")), nullptr) << "a view that never gets ready";
@@ -467,7 +467,7 @@ TEST_F(PanelCommands, RefreshDrawerFolders_RefreshesTheOutermostFoldersOnly)
     panel->SelectTab(1, 0, true, true);
     for (int t = 0; t < 3; ++t)
         ASSERT_TRUE(panel->CreateTabView(1, t));
-    panel->RefreshDrawerFolders(1, false);
+    panel->locator().RefreshDrawerFolders(1, false);
     EXPECT_EQ(host.refreshed, (QStringList { path("home"), path("data") })) << "last to first";
     EXPECT_EQ(viewAt(1, 0)->reloads, 1);
 }
