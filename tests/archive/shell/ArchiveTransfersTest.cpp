@@ -8,6 +8,7 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
@@ -415,6 +416,26 @@ TEST(TempFileCleaner, RemovesAFileAndItsFolderOnceNobodyHoldsIt)
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(folder));
     cleaner.Stop();
+}
+
+// A worker that Stop gives up on outlives its cleaner: it finishes its
+// passes on the records it co-owns and touches nothing of the cleaner (the
+// address sanitizer build sees a use after the cleaner is gone).
+TEST(TempFileCleaner, AWorkerGivenUpOnEndsItsPassesAfterTheCleanerGoes)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("{guid}"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/opened.txt");
+    vrtest::writeFileBytes(file, "x");
+    auto cleaner = std::make_unique<CTempFileCleaner>();
+    // Passes only when stopped; Stop waits for nothing, so the worker is
+    // still at work when the cleaner goes. Its second pass removes the file.
+    cleaner->setTiming(60000, 2, 0);
+    cleaner->Add(file);
+    cleaner->Stop();
+    cleaner.reset();
+    EXPECT_TRUE(vrtest::waitUntil([&] { return !QFileInfo::exists(file) && !QFileInfo::exists(folder); }));
 }
 
 namespace {
