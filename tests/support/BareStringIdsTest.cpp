@@ -17,9 +17,15 @@
 
 namespace {
 
-const QStringList kProductFolders = { QStringLiteral("platform"), QStringLiteral("desktop"),
-    QStringLiteral("links"), QStringLiteral("archive"), QStringLiteral("archive-viewer"),
-    QStringLiteral("view"), QStringLiteral("installer"), QStringLiteral("axhelper"), QStringLiteral("sfx") };
+// Every top folder of the product (VR_FOLDERS), so that a new one is held too.
+QStringList productRoots()
+{
+    QStringList roots;
+    for (const QString &folder :
+        QString::fromLatin1(VR_PRODUCT_FOLDERS).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        roots << vrtest::sourceDir() + QLatin1Char('/') + folder;
+    return roots;
+}
 
 QStringList filesUnder(const QString &root, const QStringList &patterns)
 {
@@ -141,9 +147,9 @@ void write(const QString &path, const QByteArray &text)
 
 TEST(BareStringIds, ProductCodeNamesTheIdsOfItsTexts)
 {
-    QStringList roots;
-    for (const QString &folder : kProductFolders)
-        roots << vrtest::sourceDir() + QLatin1Char('/') + folder;
+    const QStringList roots = productRoots();
+    ASSERT_TRUE(roots.contains(vrtest::sourceDir() + QStringLiteral("/sfx")))
+        << roots.join(u' ').toStdString();
     const QStringList found = bareLookups(roots);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
@@ -178,9 +184,9 @@ TEST(BareStringIds, BareLookupsAreFoundAndNamedOnesAndOtherIdsAreNot)
 
 TEST(BareIds, ProductCodeNamesItsCommandAndControlIds)
 {
-    QStringList roots;
-    for (const QString &folder : kProductFolders)
-        roots << vrtest::sourceDir() + QLatin1Char('/') + folder;
+    const QStringList roots = productRoots();
+    ASSERT_TRUE(roots.contains(vrtest::sourceDir() + QStringLiteral("/sfx")))
+        << roots.join(u' ').toStdString();
     const QStringList found = bareIds(roots);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
