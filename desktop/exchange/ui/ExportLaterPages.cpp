@@ -1429,29 +1429,14 @@ bool CWP_E_16_Dest::OnCtrlKey(int key)
 
 // ---- the finish page
 
-namespace {
-
-CWP_E_RunPage::PaneFactory &paneFactory()
-{
-    static CWP_E_RunPage::PaneFactory factory;
-    return factory;
-}
-
-} // namespace
-
-void CWP_E_RunPage::setPaneFactory(PaneFactory factory)
-{
-    paneFactory() = std::move(factory);
-}
-
-ExportProgressPane CWP_E_RunPage::ShowPane(QWidget *page, QWidget *anchor, int below)
+ExportProgressPane CWP_E_RunPage::ShowPane(QWidget *anchor, int below)
 {
     // Without the program's pane the run shows no progress.
     ExportProgressPane pane;
-    if (paneFactory())
-        pane = paneFactory()(page);
+    if (m_paneFactory)
+        pane = m_paneFactory(this);
     if (pane.widget) {
-        pane.widget->move(anchor->mapTo(page, QPoint(0, below)) - QPoint(20, 0));
+        pane.widget->move(anchor->mapTo(this, QPoint(0, below)) - QPoint(20, 0));
         pane.widget->show();
     }
     return pane;
@@ -1575,7 +1560,7 @@ void CWP_E_17_Finish::RunExport()
     m_started = true;
     m_running = true;
     setButtons(kDisabledFinish);
-    m_pane = ShowPane(this, m_task);
+    m_pane = ShowPane(m_task);
     m_task->clear();
     m_status->setText(QStringLiteral("Export in Progress!\nPlease Wait!"));
     CExportTemplate &t = m_pManager->workingExportTemplate();
@@ -1639,11 +1624,22 @@ void CWP_E_17_Finish::RunExport()
 
 // ---- the sheet
 
-void RegisterExportWizard()
+bool RunExchangeWizard(CZRO_ExportImportManager &manager, const QList<CWP_E_Common *> &pages,
+    const CWP_E_RunPage::PaneFactory &pane)
 {
-    CZRO_ExportImportManager::registeredSheets().exportWizard = [](CZRO_ExportImportManager &manager,
-                                                                    int mode) {
-        CWP_PropertySheetEx sheet(QStringLiteral("Import/Export Wizard"));
+    CWP_PropertySheetEx sheet(QStringLiteral("Import/Export Wizard"));
+    for (CWP_E_Common *page : pages) {
+        page->m_pManager = &manager;
+        if (auto *run = dynamic_cast<CWP_E_RunPage *>(page))
+            run->setPaneFactory(pane);
+        sheet.AddPage(page);
+    }
+    return sheet.DoModal() == CWP_PropertySheetEx::ID_WIZFINISH;
+}
+
+void RegisterExportWizard(CZRO_ExportImportManager &manager, CWP_E_RunPage::PaneFactory pane)
+{
+    manager.sheets().exportWizard = [pane = std::move(pane)](CZRO_ExportImportManager &manager, int mode) {
         QList<CWP_E_Common *> pages;
         if (mode == 1)
             pages << new CWP_E_01_Start << new CWP_E_01a_SelFileType << new CWP_E_02_SelWizardMode
@@ -1659,10 +1655,6 @@ void RegisterExportWizard()
               << askExpert << new CWP_E_15_Expert << new CWP_E_16_Dest(CWP_E_16_Dest::ExportFile)
               << new CWP_E_15a_RSSHeader << new CWP_E_16_Dest(CWP_E_16_Dest::FeedFile)
               << new CWP_E_16_Dest(CWP_E_16_Dest::LibraryFile) << new CWP_E_17_Finish;
-        for (CWP_E_Common *page : pages) {
-            page->m_pManager = &manager;
-            sheet.AddPage(page);
-        }
         // Another template chosen: the picture lists fill again from it.
         manager.setWizardListsReset([images, bitmaps] {
             if (images->images())
@@ -1670,8 +1662,8 @@ void RegisterExportWizard()
             if (bitmaps->list())
                 bitmaps->list()->clear();
         });
-        const int result = sheet.DoModal();
+        const bool finished = RunExchangeWizard(manager, pages, pane);
         manager.setWizardListsReset({});
-        return result == CWP_PropertySheetEx::ID_WIZFINISH;
+        return finished;
     };
 }

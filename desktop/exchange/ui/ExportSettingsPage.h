@@ -195,4 +195,4 @@ protected:
 };
 
 // Gives the manager the export template settings sheet.
-void RegisterExportTemplateSettings();
+void RegisterExportTemplateSettings(CZRO_ExportImportManager &manager);

@@ -399,7 +399,7 @@ void CWP_I_03_LoadFile::Load()
     m_status->setText(QStringLiteral("File contents loading  in progress\n\nPlease wait!"));
     setButtons(0);
     m_running = true;
-    m_pane = ShowPane(this, m_status, m_status->height() + 5);
+    m_pane = ShowPane(m_status, m_status->height() + 5);
     m_strLoaded = t.exportPath;
     // A protected library file asks for its password over the page.
     t.passwordAsker = [this](const QString &prompt, QString *password) {
@@ -826,7 +826,7 @@ void CWP_I_17_Finish::RunImport()
     m_running = true;
     m_bSucceeded = false;
     setButtons(kDisabledFinish);
-    m_pane = ShowPane(this, m_task);
+    m_pane = ShowPane(m_task);
     m_task->clear();
     m_task->hide();
     m_status->setText(QStringLiteral("Import in progress!\nPlease wait!"));
@@ -908,11 +908,10 @@ int PreviousSelectionPage(const CImportTemplate &t, int page)
 
 // ---- the sheet
 
-void RegisterImportWizard()
+void RegisterImportWizard(CZRO_ExportImportManager &manager, CWP_E_RunPage::PaneFactory pane)
 {
-    CZRO_ExportImportManager::registeredSheets().importWizard
-        = [](CZRO_ExportImportManager &manager, const QString &path) {
-              CWP_PropertySheetEx sheet(QStringLiteral("Import/Export Wizard"));
+    manager.sheets().importWizard
+        = [pane = std::move(pane)](CZRO_ExportImportManager &manager, const QString &path) {
               auto *file = new CWP_I_02_ImportFile;
               file->m_strFile = path;
               auto *templates = new CWP_I_04_SelTemplate;
@@ -926,10 +925,6 @@ void RegisterImportWizard()
                   new CWP_I_14_SelBitmaps, total, new CWP_I_16_AskShowExpertPage, new CWP_I_16_Expert,
                   new CWP_I_17_Finish };
               manager.SetShowExpertPage(false);
-              for (CWP_E_Common *page : pages) {
-                  page->m_pManager = &manager;
-                  sheet.AddPage(page);
-              }
-              return sheet.DoModal() == CWP_PropertySheetEx::ID_WIZFINISH;
+              return RunExchangeWizard(manager, pages, pane);
           };
 }
