@@ -2,6 +2,7 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/SeparatorLabel.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/WizardBitmaps.h"
@@ -215,6 +216,18 @@ bool CDlgTemplateSettings::eventFilter(QObject *watched, QEvent *event)
                 return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CWP_StartPage::OnSetActive()
+{
+    setButtons(CWP_PropertySheetEx::PSWIZB_NEXT);
+    return true;
+}
+
+bool CWP_StartPage::OnKillActive()
+{
+    setButtons(CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    return true;
 }
 
 QToolBar *CWP_TemplateCommands::makeTemplateBar(std::initializer_list<exportpage::BarCommand> commands)

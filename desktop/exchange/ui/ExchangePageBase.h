@@ -91,6 +91,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
+// The welcome page of either wizard: only Next while it shows, Back and
+// Next again once it is left; the page draws its own texts.
+class CWP_StartPage : public CWP_E_Common
+{
+public:
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+
+protected:
+    using CWP_E_Common::CWP_E_Common;
+};
+
 // A page with the template commands on a small bar: the bar made from the
 // commands, each command's button enabled as the page's commandEnabled
 // says, and the command a key stands for run through the page's OnCommand.

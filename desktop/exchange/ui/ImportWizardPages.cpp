@@ -88,7 +88,7 @@ public:
 // ---- the welcome page
 
 CWP_I_01_Start::CWP_I_01_Start()
-    : CWP_E_Common(ImportPage::Start)
+    : CWP_StartPage(ImportPage::Start)
 {
 }
 
@@ -113,18 +113,6 @@ void CWP_I_01_Start::OnInitDialog()
     column->addStretch(1);
     column->addWidget(
         whiteText(area, 2281, QStringLiteral("Click Next to continue or Cancel to exit the wizard.")));
-}
-
-bool CWP_I_01_Start::OnSetActive()
-{
-    setButtons(kNext);
-    return true;
-}
-
-bool CWP_I_01_Start::OnKillActive()
-{
-    setButtons(kBack | kNext);
-    return true;
 }
 
 // ---- the file

@@ -37,13 +37,11 @@ enum : int {
 };
 }
 
-class CWP_I_01_Start : public CWP_E_Common
+class CWP_I_01_Start : public CWP_StartPage
 {
 public:
     CWP_I_01_Start();
     void OnInitDialog() override;
-    bool OnSetActive() override;
-    bool OnKillActive() override;
 };
 
 class CWP_I_02_ImportFile : public CWP_E_Common
