@@ -37,20 +37,21 @@ void CZRO_ExportImportManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool 
     m_pages.reset();
 }
 
+bool CZRO_ExportImportManager::modifiedIf(bool changed)
+{
+    if (changed)
+        SetModified();
+    return changed;
+}
+
 bool CZRO_ExportImportManager::MoveExportTemplate(int index, bool up)
 {
-    if (!m_exports.move(index, up))
-        return false;
-    SetModified();
-    return true;
+    return modifiedIf(m_exports.move(index, up));
 }
 
 bool CZRO_ExportImportManager::MoveImportTemplate(int index, bool up)
 {
-    if (!m_imports.move(index, up))
-        return false;
-    SetModified();
-    return true;
+    return modifiedIf(m_imports.move(index, up));
 }
 
 template <typename T>

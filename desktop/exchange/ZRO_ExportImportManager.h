@@ -190,6 +190,8 @@ private:
     void writeHistory() const;
     void writeInt(const char *entry, int value) const;
     void setConfirmation(bool &field, const char *entry, bool on);
+    // Marks the manager modified when a list changed; answers changed.
+    bool modifiedIf(bool changed);
     template <typename Template> bool editProperties(int kind, int index, Template *t);
     template <typename T> void readList(pf::Archive &ar, CTemplateList<T> &list);
     // A new template of the list (kind 0 export, 1 import) from the working
