@@ -62,23 +62,6 @@ Qt::KeyboardModifiers heldKeys(const QKeyEvent *key)
     return key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
-QLabel *redLabel(QWidget *parent, int id, const QString &text, bool bold)
-{
-    auto *label = new QLabel(text, parent);
-    pf::ui::setControlId(label, id);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    label->setPalette(palette);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(15);
-        label->setFont(font);
-    }
-    return label;
-}
-
 } // namespace
 
 // ---- images
@@ -431,13 +414,7 @@ void CWP_E_11_ExpTotal::OnInitDialog()
     m_header = makeHeader(IDC_HEADER, QString());
     QVBoxLayout *body = headedBody(this, m_header);
     body->addWidget(makeSectionLabel(IDC_LABEL, QStringLiteral("Summary of Objects for export")));
-    m_list = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_list, IDC_LIST);
-    m_list->setRootIsDecorated(false);
-    m_list->setColumnCount(3);
-    m_list->setHeaderLabels(
-        { QStringLiteral("Object Name"), QStringLiteral("Total Count"), QStringLiteral("For Export") });
-    keepCountColumns(m_list);
+    m_list = makeSummaryList(this, IDC_LIST, QStringLiteral("Total Count"), QStringLiteral("For Export"));
     body->addWidget(m_list, 1);
     m_nothing = redLabel(this, IDC_NOTHING, QStringLiteral("No object for export selected!"), true);
     m_goBack

@@ -637,30 +637,17 @@ void CWP_I_15_ImportTotal::OnInitDialog()
     }
     body->addWidget(makeSectionLabel(
         m_bPanel ? IDC_PANEL_LABEL : IDC_LABEL, QStringLiteral("Summary of Imported Objects")));
-    m_list = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_list, m_bPanel ? IDC_PANEL_LIST : IDC_LIST);
-    m_list->setRootIsDecorated(false);
-    m_list->setColumnCount(3);
-    m_list->setHeaderLabels(
-        { QStringLiteral("Object Name"), QStringLiteral("In Import File"), QStringLiteral("To Import") });
-    keepCountColumns(m_list);
+    m_list = makeSummaryList(this, m_bPanel ? IDC_PANEL_LIST : IDC_LIST, QStringLiteral("In Import File"),
+        QStringLiteral("To Import"));
     body->addWidget(m_list, 1);
-    for (auto [label, id, text] : { std::tuple { &m_nothing, int(m_bPanel ? IDC_PANEL_NOTHING : IDC_NOTHING),
-                                        "No objects for import selected!" },
-             std::tuple { &m_goBack, int(IDC_GO_BACK), "Go back and select some objects for import" } }) {
-        if (m_bPanel && label == &m_goBack)
-            continue;
-        *label = new QLabel(QString::fromLatin1(text), this);
-        pf::ui::setControlId(*label, id);
-        (*label)->setAlignment(Qt::AlignCenter);
-        QPalette palette = (*label)->palette();
-        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        (*label)->setPalette(palette);
-        QFont font = (*label)->font();
-        font.setBold(true);
-        font.setPixelSize(15);
-        (*label)->setFont(font);
-        body->addWidget(*label);
+    m_nothing = redLabel(this, m_bPanel ? IDC_PANEL_NOTHING : IDC_NOTHING,
+        QStringLiteral("No objects for import selected!"), true);
+    body->addWidget(m_nothing);
+    // The expert page's tab has no going back.
+    if (!m_bPanel) {
+        m_goBack
+            = redLabel(this, IDC_GO_BACK, QStringLiteral("Go back and select some objects for import"), true);
+        body->addWidget(m_goBack);
     }
 }
 
