@@ -103,13 +103,7 @@ void CWP_E_09_SelImages::OnInitDialog()
     pf::ui::setControlId(m_images, IDC_IMAGES);
     m_images->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_images->SetStateImages(statePictures(), QSize(17, 15));
-    m_images->SetImageStore(
-        [this, store](int index) {
-            if (!store || index < 0 || index >= int(m_uids.size()))
-                return QIcon();
-            return QIcon(QPixmap::fromImage(store->GetIcon(m_uids[size_t(index)], !m_large)));
-        },
-        store ? store->GetImageSize(false) : QSize(), true);
+    showStoreIcons(m_images, store, m_uids, m_large);
     m_images->installEventFilter(this);
     connect(m_images, &CCtrlImageListBoxBase::stateClicked, this, [this](int index) { ToggleRow(index); });
     right->addWidget(m_images, 1);

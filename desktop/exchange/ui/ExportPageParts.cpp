@@ -269,6 +269,18 @@ CCtrlOXTreeEx *makeSummaryList(
     return list;
 }
 
+void showStoreIcons(
+    CCtrlImageListBox *box, CZR_Images *store, const std::vector<CGuid> &uids, const bool &large)
+{
+    box->SetImageStore(
+        [store, &uids, &large](int index) {
+            if (!store || index < 0 || index >= int(uids.size()))
+                return QIcon();
+            return QIcon(QPixmap::fromImage(store->GetIcon(uids[size_t(index)], !large)));
+        },
+        store ? store->GetImageSize(false) : QSize(), true);
+}
+
 QLabel *redLabel(QWidget *parent, int id, const QString &text, bool bold)
 {
     auto *label = new QLabel(text, parent);

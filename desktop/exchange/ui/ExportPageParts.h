@@ -13,8 +13,11 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class CCtrlCaptionStatic;
+class CCtrlImageListBox;
+class CGuid;
 class CCtrlOXTreeEx;
 class CZR_Images;
 class CWP_E_Common;
@@ -87,6 +90,10 @@ void keepCountColumns(QTreeWidget *list);
 // columns under their headings, kept as keepCountColumns says.
 CCtrlOXTreeEx *makeSummaryList(
     QWidget *parent, int id, const QString &allHeading, const QString &carriedHeading);
+// The image box draws row n with the store's picture of uids[n], small or
+// large as large says when the row is drawn (the page keeps both).
+void showStoreIcons(
+    CCtrlImageListBox *box, CZR_Images *store, const std::vector<CGuid> &uids, const bool &large);
 // A centred red text, bold and 15 pixels high with bold: what a page warns of.
 QLabel *redLabel(QWidget *parent, int id, const QString &text, bool bold);
 

@@ -1530,13 +1530,7 @@ void CWP_I_13_SelImages::OnInitDialog()
     m_box = images;
     pf::ui::setControlId(m_box, idHere(IDC_IMAGES, IDC_PANEL_IMAGES));
     connectBox();
-    images->SetImageStore(
-        [this, store](int index) {
-            if (!store || index < 0 || index >= int(m_uids.size()))
-                return QIcon();
-            return QIcon(QPixmap::fromImage(store->GetIcon(m_uids[size_t(index)], !m_large)));
-        },
-        store ? store->GetImageSize(false) : QSize(), true);
+    showStoreIcons(images, store, m_uids, m_large);
     columns->addWidget(m_box, 2);
     m_associated = wrappedCheck(this, body, idHere(IDC_ASSOCIATED, IDC_PANEL_ASSOCIATED),
         QStringLiteral("&Automatically import all images associated with the selected "
