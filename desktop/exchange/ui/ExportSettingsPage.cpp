@@ -202,9 +202,10 @@ void RegisterExportTemplateSettings(CZRO_ExportImportManager &manager)
 // ---- the expert pages
 
 CWP_TemplateExpert::CWP_TemplateExpert(
-    int dialogId, Templates templates, int deleteCommand, int ctrlDeleteCommand)
+    int dialogId, Templates templates, Road road, int deleteCommand, int ctrlDeleteCommand)
     : CWP_TemplateCommands(dialogId)
     , m_templates(templates)
+    , m_road(road)
     , m_deleteCommand(deleteCommand)
     , m_ctrlDeleteCommand(ctrlDeleteCommand)
 {
@@ -298,6 +299,11 @@ bool CWP_TemplateExpert::OnSetActive()
     return true;
 }
 
+int CWP_TemplateExpert::OnWizardBack()
+{
+    return m_pManager && m_pManager->exportWizardMode() != 0 ? m_road.wizardMode : m_road.askExpert;
+}
+
 bool CWP_TemplateExpert::OnKillActive()
 {
     m_tabs.Store(false);
@@ -343,7 +349,8 @@ bool CWP_TemplateExpert::eventFilter(QObject *watched, QEvent *event)
 }
 
 CWP_E_15_Expert::CWP_E_15_Expert()
-    : CWP_TemplateExpert(ExportPage::Expert, Templates::Export, ID_REMOVE, ID_EMPTY)
+    : CWP_TemplateExpert(ExportPage::Expert, Templates::Export,
+        { ExportPage::DestFile, ExportPage::SelWizardMode, ExportPage::AskShowExpert }, ID_REMOVE, ID_EMPTY)
 {
 }
 
@@ -375,17 +382,6 @@ bool CWP_E_15_Expert::OnKillActive()
     if (m_pManager)
         m_pManager->workingExportTemplate().RecountBitmapUses();
     return CWP_TemplateExpert::OnKillActive();
-}
-
-int CWP_E_15_Expert::OnWizardNext()
-{
-    return ExportPage::DestFile;
-}
-
-int CWP_E_15_Expert::OnWizardBack()
-{
-    return m_pManager && m_pManager->exportWizardMode() != 0 ? int(ExportPage::SelWizardMode)
-                                                             : int(ExportPage::AskShowExpert);
 }
 
 bool CWP_E_15_Expert::commandEnabled(int id) const

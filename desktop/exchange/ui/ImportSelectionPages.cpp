@@ -1732,7 +1732,8 @@ int CWP_I_14_SelBitmaps::OnWizardNext()
 // ---- the expert page
 
 CWP_I_16_Expert::CWP_I_16_Expert()
-    : CWP_TemplateExpert(ImportPage::Expert, Templates::Import, ID_REMOVE, ID_CREATE)
+    : CWP_TemplateExpert(ImportPage::Expert, Templates::Import,
+        { ImportPage::Finish, ImportPage::SelWizardMode, ImportPage::AskShowExpert }, ID_REMOVE, ID_CREATE)
 {
     setMinimumSize(760, 520);
 }
@@ -1782,17 +1783,6 @@ void CWP_I_16_Expert::refreshTabs()
     for (int tab = 0; m_tabs.panel(tab); ++tab)
         m_tabs.panel(tab)->MarkForRefresh();
     m_tabs.Refresh();
-}
-
-int CWP_I_16_Expert::OnWizardNext()
-{
-    return ImportPage::Finish;
-}
-
-int CWP_I_16_Expert::OnWizardBack()
-{
-    return m_pManager && m_pManager->exportWizardMode() != 0 ? int(ImportPage::SelWizardMode)
-                                                             : int(ImportPage::AskShowExpert);
 }
 
 bool CWP_I_16_Expert::commandEnabled(int id) const
