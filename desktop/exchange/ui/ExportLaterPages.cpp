@@ -1476,6 +1476,34 @@ bool CWP_E_RunPage::OnQueryCancel()
     return !m_running;
 }
 
+bool CWP_E_RunPage::beginRun(const QString &status)
+{
+    if (!m_pManager || m_running)
+        return false;
+    m_started = true;
+    m_running = true;
+    setButtons(kDisabledFinish);
+    m_pane = ShowPane(m_task);
+    m_task->clear();
+    m_status->setText(status);
+    return true;
+}
+
+bool CWP_E_RunPage::endRun(int result, const QString &cancelled, const QString &failed)
+{
+    delete m_pane.widget;
+    m_pane = {};
+    m_running = false;
+    if (result == ExchangeResult::Done) {
+        ShowClose(sheet());
+        return true;
+    }
+    m_status->setText(result == ExchangeResult::Cancelled ? cancelled : failed);
+    m_task->clear();
+    setButtons(kBack | kDisabledFinish);
+    return false;
+}
+
 CWP_E_17_Finish::CWP_E_17_Finish()
     : CWP_E_RunPage(ExportPage::Finish)
 {
@@ -1526,14 +1554,8 @@ int CWP_E_17_Finish::OnWizardBack()
 
 void CWP_E_17_Finish::RunExport()
 {
-    if (!m_pManager || m_running)
+    if (!beginRun(QStringLiteral("Export in Progress!\nPlease Wait!")))
         return;
-    m_started = true;
-    m_running = true;
-    setButtons(kDisabledFinish);
-    m_pane = ShowPane(m_task);
-    m_task->clear();
-    m_status->setText(QStringLiteral("Export in Progress!\nPlease Wait!"));
     CExportTemplate &t = m_pManager->workingExportTemplate();
     ExportRunHost host(m_pManager->prompts());
     host.exportFileType = m_pManager->exportFileType();
@@ -1558,39 +1580,28 @@ void CWP_E_17_Finish::RunExport()
         result = run.Export(m_pane.sink);
         break;
     }
-    delete m_pane.widget;
-    m_pane = {};
-    if (result == ExchangeResult::Done) {
-        ShowClose(sheet());
-        if (t.copyToDestinationList && !t.destinationFiles.isEmpty()
-            && t.copied != t.destinationFiles.size()) {
-            m_status->setText(QStringLiteral(
-                "Not all files from from export file list were created successfully.\n\nCopy result:"));
-            QString lines;
-            if (t.skipped > 0)
-                lines += QString::asprintf("\tFiles skipped\t\t- %3d\n", t.skipped);
-            if (t.folderMissing > 0)
-                lines += QString::asprintf("\tFiles with invalid path \t- %3d\n", t.folderMissing);
-            if (t.failed > 0)
-                lines += QString::asprintf("\tFile copy failure\t- %3d\n", t.failed);
-            m_task->setText(lines);
-        } else {
-            m_status->setText(QStringLiteral(
-                "Exported data written successfully!\nPress \"Close\" button to exit the Export Wizard."));
-            m_task->clear();
-        }
+    if (!endRun(result,
+            QStringLiteral("Export canceled!\nPress \"Cancel\" to close or \"Back\" to enter another export "
+                           "file path."),
+            QStringLiteral("Export failure!\nPress \"Cancel\" to close or \"Back\" to enter another export "
+                           "file path.")))
+        return;
+    if (t.copyToDestinationList && !t.destinationFiles.isEmpty() && t.copied != t.destinationFiles.size()) {
+        m_status->setText(QStringLiteral(
+            "Not all files from from export file list were created successfully.\n\nCopy result:"));
+        QString lines;
+        if (t.skipped > 0)
+            lines += QString::asprintf("\tFiles skipped\t\t- %3d\n", t.skipped);
+        if (t.folderMissing > 0)
+            lines += QString::asprintf("\tFiles with invalid path \t- %3d\n", t.folderMissing);
+        if (t.failed > 0)
+            lines += QString::asprintf("\tFile copy failure\t- %3d\n", t.failed);
+        m_task->setText(lines);
     } else {
-        m_status->setText(result == ExchangeResult::Cancelled
-                ? QStringLiteral(
-                    "Export canceled!\nPress \"Cancel\" to close or \"Back\" to enter another export "
-                    "file path.")
-                : QStringLiteral(
-                    "Export failure!\nPress \"Cancel\" to close or \"Back\" to enter another export "
-                    "file path."));
+        m_status->setText(QStringLiteral(
+            "Exported data written successfully!\nPress \"Close\" button to exit the Export Wizard."));
         m_task->clear();
-        setButtons(kBack | kDisabledFinish);
     }
-    m_running = false;
 }
 
 // ---- the sheet

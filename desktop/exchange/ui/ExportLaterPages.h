@@ -367,6 +367,13 @@ protected:
         const QString &task);
     // The page's long step, posted by Finish.
     virtual void Run() { }
+    // A finish page's run begins: Finish shown disabled, the pane where the
+    // task text was (the text cleared) and the status saying it runs; false
+    // without a manager or while a run goes on.
+    bool beginRun(const QString &status);
+    // The run ended with the result: the pane goes; a finished run leaves
+    // only Close (true), a cancelled or failed one says so and offers Back.
+    bool endRun(int result, const QString &cancelled, const QString &failed);
     // Back: the next Finish runs again.
     void rearm()
     {

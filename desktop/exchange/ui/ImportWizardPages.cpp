@@ -42,7 +42,6 @@ namespace {
 constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
 constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
-constexpr unsigned kDisabledFinish = CWP_PropertySheetEx::PSWIZB_DISABLEDFINISH;
 // The folder edit's combo arrow, and the folder tree it drops: its height
 // and the engine's kinds of folders (file-system folders and their
 // ancestors).
@@ -795,36 +794,23 @@ int CWP_I_17_Finish::OnWizardBack()
 
 void CWP_I_17_Finish::RunImport()
 {
-    if (!m_pManager || m_running)
+    if (!beginRun(QStringLiteral("Import in progress!\nPlease wait!")))
         return;
-    m_started = true;
-    m_running = true;
     m_bSucceeded = false;
-    setButtons(kDisabledFinish);
-    m_pane = ShowPane(m_task);
-    m_task->clear();
     m_task->hide();
-    m_status->setText(QStringLiteral("Import in progress!\nPlease wait!"));
     const int result = m_pManager->workingImportTemplate().RunImport(m_pManager->services(), m_pane.sink);
-    delete m_pane.widget;
-    m_pane = {};
-    if (result == 1) {
-        ShowClose(sheet());
+    if (endRun(result,
+            QStringLiteral(
+                "Import canceled!\nPress \"Cancel\" to close or \"Back\" to enter another import file "
+                "path."),
+            QStringLiteral(
+                "Import failure!\nPress \"Cancel\" to close or \"Back\" to enter another import file "
+                "path."))) {
         m_status->setText(
             QStringLiteral("Object import successful!\nPress \"Close\" to exit the Import Wizard.."));
         m_bSucceeded = true;
-    } else {
-        m_status->setText(result == ExchangeResult::Cancelled
-                ? QStringLiteral(
-                    "Import canceled!\nPress \"Cancel\" to close or \"Back\" to enter another import file "
-                    "path.")
-                : QStringLiteral(
-                    "Import failure!\nPress \"Cancel\" to close or \"Back\" to enter another import file "
-                    "path."));
-        setButtons(kBack | kDisabledFinish);
     }
     m_task->show();
-    m_running = false;
 }
 
 // ---- the order of the selection pages

@@ -666,6 +666,44 @@ TEST_F(ExportRoads, ACancelDuringTheRunKeepsTheWizardAndBackLeadsToAnotherTry)
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
+// A run that cannot write its file says so on the finish page and offers
+// Back; once the way is free again the same wizard writes it.
+TEST_F(ExportRoads, AFailedRunSaysSoAndBackLeadsToAnotherTry)
+{
+    const QString path = dir.filePath(QStringLiteral("e.zrx"));
+    services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        for (int i = 0; i < 4; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::SelCabinets);
+        chooseAll(sheet);
+        for (int i = 0; i < 12 && at(sheet) != ExportPage::DestFile; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestFile);
+        typeName(sheet, 5306, QStringLiteral("e"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Finish);
+        // A folder takes the file's name between the destination page and Finish.
+        ASSERT_TRUE(QDir().mkpath(path));
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Export failure!")))
+            << status(sheet).toStdString();
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_DISABLEDFINISH);
+        EXPECT_TRUE(sheet.isVisible()) << "a failed run keeps the wizard";
+        EXPECT_TRUE(child<QLabel>(sheet, CWP_E_17_Finish::IDC_TASK)->text().isEmpty());
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        back(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::DestFile);
+        next(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::Finish);
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")))
+            << status(sheet).toStdString();
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
 TEST_F(ExportRoads, PicturesInUseKeepTheirYellowBoxWhateverIsClicked)
 {
     runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
