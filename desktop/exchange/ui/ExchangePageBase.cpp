@@ -218,6 +218,18 @@ bool CDlgTemplateSettings::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool RunSettingsSheet(const QString &title, CWP_E_Common *page, const std::function<void()> &finished)
+{
+    CWP_PropertySheetEx sheet(title);
+    sheet.m_bFinishOnly = true;
+    sheet.AddPage(page);
+    if (sheet.DoModal() != CWP_PropertySheetEx::ID_WIZFINISH)
+        return false;
+    if (finished)
+        finished();
+    return true;
+}
+
 bool CWP_StartPage::OnSetActive()
 {
     setButtons(CWP_PropertySheetEx::PSWIZB_NEXT);

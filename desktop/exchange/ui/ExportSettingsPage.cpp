@@ -186,16 +186,13 @@ bool CWP_ETP_Settings::OnWizardFinish()
 void RegisterExportTemplateSettings(CZRO_ExportImportManager &manager)
 {
     manager.sheets().exportSettings = [](CZRO_ExportImportManager &manager, int index, const QString &title) {
-        CWP_PropertySheetEx sheet(title);
-        sheet.m_bFinishOnly = true;
         auto *page = new CWP_ETP_Settings;
         page->m_pManager = &manager;
         page->m_strTitle = title;
         page->m_nIndex = index;
         page->m_strName = manager.workingExportTemplate().GetName();
         page->m_strComment = manager.workingExportTemplate().GetComment();
-        sheet.AddPage(page);
-        return sheet.DoModal() == CWP_PropertySheetEx::ID_WIZFINISH;
+        return RunSettingsSheet(title, page);
     };
 }
 

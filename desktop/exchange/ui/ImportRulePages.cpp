@@ -311,8 +311,6 @@ bool CWP_ITP_Settings::OnWizardFinish()
 void RegisterImportTemplateSettings(CZRO_ExportImportManager &manager)
 {
     manager.sheets().importSettings = [](CZRO_ExportImportManager &manager, int index, const QString &title) {
-        CWP_PropertySheetEx sheet(title);
-        sheet.m_bFinishOnly = true;
         auto *page = new CWP_ITP_Settings;
         page->m_strCaption = title;
         page->m_nTemplateIndex = index;
@@ -321,11 +319,9 @@ void RegisterImportTemplateSettings(CZRO_ExportImportManager &manager)
         page->m_pTemplate = &manager.workingImportTemplate();
         page->m_strName = manager.workingImportTemplate().GetName();
         page->m_strComment = manager.workingImportTemplate().GetComment();
-        sheet.AddPage(page);
-        if (sheet.DoModal() != CWP_PropertySheetEx::ID_WIZFINISH)
-            return false;
-        manager.workingImportTemplate().SetName(page->m_strName);
-        manager.workingImportTemplate().SetComment(page->m_strComment);
-        return true;
+        return RunSettingsSheet(title, page, [&manager, page] {
+            manager.workingImportTemplate().SetName(page->m_strName);
+            manager.workingImportTemplate().SetComment(page->m_strComment);
+        });
     };
 }
