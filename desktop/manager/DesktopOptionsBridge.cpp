@@ -109,13 +109,13 @@ std::optional<int> CDesktopOptionsBridge::managerSwitch(int slot) const
     namespace os = optionslot;
     if (const CZRO_ExportImportManager *e = m_dm->managers().exportImportManager()) {
         if (slot == os::deleteExportTemplate)
-            return e->confirmDeleteTemplate();
+            return e->settings().confirmDeleteTemplate();
         if (slot == os::syncExportTemplate)
-            return e->confirmTemplateSync();
+            return e->settings().confirmTemplateSync();
         if (slot == os::cancelExportWizard)
-            return e->confirmCancelWizard();
+            return e->settings().confirmCancelWizard();
         if (slot == os::syncImportSettings)
-            return e->confirmUpdateImportSettings();
+            return e->settings().confirmUpdateImportSettings();
     }
     if (const CZRO_PopupManager *p = m_dm->managers().popupManager()) {
         if (slot == os::removePopupEntry)
@@ -132,13 +132,13 @@ bool CDesktopOptionsBridge::setManagerSwitch(int slot, int value)
     const bool on = value != 0;
     if (CZRO_ExportImportManager *e = m_dm->managers().exportImportManager()) {
         if (slot == os::deleteExportTemplate)
-            return e->SetConfirmDeleteTemplate(on), true;
+            return e->settings().SetConfirmDeleteTemplate(on), true;
         if (slot == os::syncExportTemplate)
-            return e->SetConfirmTemplateSync(on), true;
+            return e->settings().SetConfirmTemplateSync(on), true;
         if (slot == os::cancelExportWizard)
-            return e->SetConfirmCancelWizard(on), true;
+            return e->settings().SetConfirmCancelWizard(on), true;
         if (slot == os::syncImportSettings)
-            return e->SetConfirmUpdateImportSettings(on), true;
+            return e->settings().SetConfirmUpdateImportSettings(on), true;
     }
     if (CZRO_PopupManager *p = m_dm->managers().popupManager()) {
         // The Popup Manager keeps them in its stream.
