@@ -11,6 +11,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -754,7 +755,7 @@ template <class I> pf::ComPtr<I> previewerInterface(IPreviewer *previewer, const
 IPreviewer *firstPreviewer(CZRO_DesktopManager *dm)
 {
     CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
-    return panel ? panel->ownPreviewer() : nullptr;
+    return panel ? panel->preview().ownPreviewer() : nullptr;
 }
 
 } // namespace

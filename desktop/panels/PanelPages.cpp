@@ -9,6 +9,7 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -226,7 +227,7 @@ int CZR_Panel::Navigate(
     // The web tools make the page's previewer; without them (a program with
     // no internal browser) one of the previewer class shows the page.
     // The page reports to its section view, which keeps its tab's icon.
-    IPreviewerSite *site = view->PageSite() ? view->PageSite() : previewerSite();
+    IPreviewerSite *site = view->PageSite() ? view->PageSite() : m_preview->site();
     pf::ComPtr<IPreviewer> made;
     if (IBrowserWindows *browsers = browserWindows())
         if (browsers->CreatePageContent(m_previewer.previewer(), view->listWindow(), site,
@@ -504,7 +505,7 @@ void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
     IPreviewer *previewer = m_previewPages[std::size_t(index)]->link.previewer();
     if (previewer && previewer != m_activePreview) {
         m_activePreview = previewer;
-        OnLocationChanged(previewer, locationOf(previewer));
+        m_preview->OnLocationChanged(previewer, locationOf(previewer));
         BindPreviewFrame();
         m_pageTabs->refreshCaptions();
     }

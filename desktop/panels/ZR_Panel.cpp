@@ -9,6 +9,7 @@
 #include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelPreviewerSite.h"
 #include "desktop/panels/PanelTabRows.h"
 #include "desktop/panels/PanelViewCommands.h"
@@ -36,6 +37,7 @@ CZR_Panel::CZR_Panel(IPanelOwner *owner)
     , m_pageTabs(std::make_unique<CPanelPageTabs>(*this))
     , m_looks(std::make_unique<CPanelLooks>(*this))
     , m_viewCommands(std::make_unique<CPanelViewCommands>(*this))
+    , m_preview(std::make_unique<CPanelPreview>(*this))
     , m_owner(owner)
     , m_ownTree(std::make_unique<CPanelTabsModel>(this))
     , m_ownList(std::make_unique<CPanelTabsModel>(this))
@@ -46,7 +48,6 @@ CZR_Panel::CZR_Panel(IPanelOwner *owner)
     m_treeTabs = m_ownTree.get();
     m_listTabs = m_ownList.get();
     m_settings.ResetSettings();
-    m_site = std::make_unique<PreviewerSite>(this);
 }
 
 CZR_Panel::~CZR_Panel()
@@ -336,8 +337,8 @@ void CZR_Panel::OnLoaded()
     EnableTabEvents(true);
     m_tabRows->ShowPlace(m_treeTabs->RowCount() ? row : -1, m_treeTabs->RowCount() ? tab : -1);
     // The preview pane's one page: the panel's own previewer, locked.
-    if (m_previewPageBar && m_previewPages.empty() && ownPreviewer()) {
-        CreatePreviewPage(0, ownPreviewer());
+    if (m_previewPageBar && m_previewPages.empty() && m_preview->ownPreviewer()) {
+        CreatePreviewPage(0, m_preview->ownPreviewer());
         LockPreviewPage(0, 1);
         if (m_currentPreviewPage < 0)
             m_currentPreviewPage = 0;
@@ -1004,7 +1005,7 @@ void CZR_Panel::Reset()
         m_previewPages.erase(m_previewPages.begin());
         if (m_previewPageBar)
             m_previewPageBar->Detach();
-        IPreviewer *own = ownPreviewer();
+        IPreviewer *own = m_preview->ownPreviewer();
         if (m_boundPreview == first->link.previewer())
             m_boundPreview = own;
         m_activePreview = own;

@@ -34,6 +34,7 @@ class CPanelTabRows;
 class CPanelPageTabs;
 class CPanelLooks;
 class CPanelViewCommands;
+class CPanelPreview;
 namespace pf::dnd {
 class IDataObject;
 }
@@ -312,28 +313,13 @@ public:
     void ConfigurePreviewer();
     // The viewers and options of a previewer the panel hands a window.
     void ConfigurePreviewer(IPreviewer *previewer);
-    // Makes the panel's own previewer in the preview frame; false without
-    // a previewer class.
-    bool CreatePreviewer();
-    // The panel's own previewer, made without its window when there is none yet;
-    // null without the previewer library.
-    IPreviewer *EnsureOwnPreviewer();
     QString GetCurrentLocation() const;
     // What names that location: the previewed web page's title, else the
     // section's name.
     QString GetLocationTitle() const;
-    // The previewer-site answers of the panel.
-    IPreviewerSite *previewerSite();
-    IPreviewer *ownPreviewer() const { return m_previewer.previewer(); }
     IPreviewer *activePreview() const { return m_activePreview; }
-    void setPreviewPaneShown(bool shown) { m_previewPaneShown = shown; }
-    bool isPreviewPaneShown() const { return m_previewPaneShown; }
     const QString &pendingPreviewPath() const { return m_pendingPreviewPath; }
     const QString &previewPath() const { return m_previewPath; }
-    bool isPreviewLoading() const { return m_previewLoading; }
-    // Site answers (also reached through previewerSite()).
-    int OnLocationChanged(IPreviewer *previewer, const QString &path);
-    int OnNewWindow(unsigned flags, pf::IUnknown **out);
     // The panel became (or stopped being) the Desktop Manager's active one:
     // the preview pane's previewer follows while the pane is shown.
     void OnPanelActivated();
@@ -356,12 +342,11 @@ public:
     // The previewer of the active preview pane takes the Desktop Manager's
     // previewer window.
     void UpdatePreviewStatusWindow();
+    // The panel's own previewer, its site and the preview pane's state.
+    CPanelPreview &preview() const { return *m_preview; }
     // The page tab context menu of the list or the preview pane at the
     // screen point; false when none shows.
     virtual bool ShowPageMenu(int pane, int index, int x, int y) { return false; }
-    // A new-window request forwarded from a view the panel hosts: as
-    // OnNewWindow, with the flags cleared when it is refused (1).
-    int ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags);
 
     virtual void Reset();
     virtual void Shutdown();
@@ -408,8 +393,6 @@ public:
 
 protected:
     CPageOptions *pageOptions() const;
-    // The preview pane is the active pane and shows a web page.
-    bool showsPreviewedPage() const;
     // With the Search Manager's "Move all Search Pages to the new
     // selection": the search pages of the old page view (last first), and
     // their move into the new one (at 1 or at the end, as the manager says).
@@ -423,10 +406,12 @@ protected:
     friend class CPanelPageTabs;
     friend class CPanelLooks;
     friend class CPanelViewCommands;
+    friend class CPanelPreview;
     std::unique_ptr<CPanelTabRows> m_tabRows;
     std::unique_ptr<CPanelPageTabs> m_pageTabs;
     std::unique_ptr<CPanelLooks> m_looks;
     std::unique_ptr<CPanelViewCommands> m_viewCommands;
+    std::unique_ptr<CPanelPreview> m_preview;
 
     IPanelOwner *m_owner;
     MenuContext m_menu;
@@ -463,7 +448,6 @@ protected:
 
     // ---- pages and the preview pane
     class PreviewerSite;
-    std::unique_ptr<PreviewerSite> m_site;
     CPreviewerLink m_previewer;
     IPreviewer *m_activePreview = nullptr;
     IPreviewer *m_boundPreview = nullptr;

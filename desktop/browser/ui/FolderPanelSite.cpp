@@ -10,6 +10,7 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -111,7 +112,7 @@ public:
                 *browser = nullptr;
             return S_FALSE;
         }
-        return owner->ForwardNewWindow(browser, flags) == 0 ? S_OK : S_FALSE;
+        return owner->preview().ForwardNewWindow(browser, flags) == 0 ? S_OK : S_FALSE;
     }
     int IsStandardInstallation() override
     {
@@ -132,7 +133,7 @@ private:
     IPreviewerSite *panelSite() const
     {
         CZR_Panel *owner = m_view ? m_view->panel() : nullptr;
-        return owner ? owner->previewerSite() : nullptr;
+        return owner ? owner->preview().site() : nullptr;
     }
 
     CFolderPanelView *m_view;

@@ -17,6 +17,7 @@
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -235,15 +236,16 @@ public:
         CZR_Panel *owner = m_view ? m_view->panel() : nullptr;
         if (!owner)
             return E_FAIL;
-        return HResult(
-            owner->ForwardNewWindow(reinterpret_cast<IUnknown **>(value1), reinterpret_cast<u32 *>(value2)));
+        return HResult(owner->preview().ForwardNewWindow(
+            reinterpret_cast<IUnknown **>(value1), reinterpret_cast<u32 *>(value2)));
     }
     HResult ForwardToActivePanel(i64, i64 value2, i64 value3) override
     {
         CZR_Panel *owner = m_view ? m_view->panel() : nullptr;
         if (!owner)
             return E_FAIL;
-        return owner->ForwardNewWindow(reinterpret_cast<IUnknown **>(value2), reinterpret_cast<u32 *>(value3))
+        return owner->preview().ForwardNewWindow(
+                   reinterpret_cast<IUnknown **>(value2), reinterpret_cast<u32 *>(value3))
                 == 0
             ? S_OK
             : E_FAIL;

@@ -1,6 +1,7 @@
 #include "desktop/panels/ui/PanelWindowSet.h"
 #include "desktop/content/ContentServices.h"
 
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/ui/PanelDragDrop.h"
 
 #include "desktop/content/ZRO_Section.h"
@@ -241,7 +242,7 @@ bool CPanelWindowSet::choosePagesToClose(const PageList &pages)
 
 QWidget *CPanelWindowSet::previewerWindow() const
 {
-    IPreviewer *own = m_panel->ownPreviewer();
+    IPreviewer *own = m_panel->preview().ownPreviewer();
     return own ? previewer_ops::Window(own) : nullptr;
 }
 

@@ -39,6 +39,7 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
@@ -479,7 +480,7 @@ TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
 // extension reach the previewer on Apply, a refused extension is told.
 TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
 {
-    IPreviewer *previewer = dm->firstPanel()->ownPreviewer();
+    IPreviewer *previewer = dm->firstPanel()->preview().ownPreviewer();
     if (!previewer)
         GTEST_SKIP() << "no previewer library";
     ASSERT_NE(openOptionsPage(), nullptr);
@@ -543,7 +544,7 @@ TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
 // back, and the viewer order stays as it was.
 TEST_F(OptionsProgram, TheScriptErrorBitIsTheFirstPanelsPreviewersOwn)
 {
-    IPreviewer *previewer = dm->firstPanel()->ownPreviewer();
+    IPreviewer *previewer = dm->firstPanel()->preview().ownPreviewer();
     if (!previewer)
         GTEST_SKIP() << "no previewer library";
     void *p = nullptr;
