@@ -12,6 +12,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/PanelPreview.h"
+#include "desktop/panels/PanelTabRows.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -654,7 +655,7 @@ void CDesktopOptionsBridge::setListViewQueueSize(int size)
 
 std::pair<int, int> CDesktopOptionsBridge::tabTextLimits() const
 {
-    return { CZR_Panel::drawerLabelWidth(), CZR_Panel::sectionLabelWidth() };
+    return { CPanelTabRows::drawerLabelWidth(), CPanelTabRows::sectionLabelWidth() };
 }
 
 void CDesktopOptionsBridge::setTabTextLimits(int drawer, int section)

@@ -24,9 +24,6 @@
 
 #include <QScopeGuard>
 
-int CZR_Panel::s_drawerWidth = 30;
-int CZR_Panel::s_sectionWidth = 30;
-
 ContentServices &CZR_Panel::content() const
 {
     return m_owner->panelContent();
@@ -71,16 +68,7 @@ void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
 
 bool CZR_Panel::SetTabLabelWidths(int drawerWidth, int sectionWidth)
 {
-    bool changed = false;
-    if (drawerWidth >= 6 && drawerWidth <= 255 && drawerWidth != s_drawerWidth) {
-        s_drawerWidth = drawerWidth;
-        changed = true;
-    }
-    if (sectionWidth >= 6 && sectionWidth <= 255 && sectionWidth != s_sectionWidth) {
-        s_sectionWidth = sectionWidth;
-        changed = true;
-    }
-    return changed;
+    return CPanelTabRows::setLabelWidths(drawerWidth, sectionWidth);
 }
 
 void CZR_Panel::RefreshTabTexts()

@@ -119,16 +119,12 @@ public:
     void OnRowChanged(CPanelTabsModel *tabs, int row) override;
     bool OnTabChanging(CPanelTabsModel *tabs, int row, int tab, bool silent) override;
     void OnTabChanged(CPanelTabsModel *tabs, int row, int tab) override;
-    bool isRowChangePending() const { return m_rowChangePending; }
     bool isTabChangePending() const { return m_tabChangePending; }
-    bool areTabEventsBlocked() const { return m_tabEventsBlocked; }
 
     // ---- texts
     void RefreshTabTexts();
-    // Both 6..255; false when neither changed.
+    // Both 6..255; false when neither changed (CPanelTabRows keeps them).
     static bool SetTabLabelWidths(int drawerWidth, int sectionWidth);
-    static int drawerLabelWidth() { return s_drawerWidth; }
-    static int sectionLabelWidth() { return s_sectionWidth; }
 
     // ---- panes
     // The frame of view 0, 1 or 2; null headless or for another index.
@@ -466,6 +462,4 @@ protected:
 
     static FileIcons s_fileIcons;
     static SearchPageMaker s_searchPageMaker;
-    static int s_drawerWidth;
-    static int s_sectionWidth;
 };
