@@ -1290,7 +1290,7 @@ IPreviewer *CZR_PanelApp::WebSearchPage()
 {
     IPreviewer *page = nullptr;
     if ((m_activePane == TreePane || m_activePane == ListPane) && m_activeView) {
-        const CPageOptions *options = pageOptions();
+        const CPageOptions *options = m_pageTabs->pageOptions();
         int index = m_activeView->currentPage();
         if (m_settings.pageTabsEnabled && options && options->newPageFromWebSearch)
             index = Navigate(NavigateBlank, {}, ListPane);

@@ -348,7 +348,7 @@ int CPanelPreview::OnNewWindow(unsigned flags, pf::IUnknown **out)
 {
     if (out)
         *out = nullptr;
-    CPageOptions *options = m_panel.pageOptions();
+    CPageOptions *options = m_panel.m_pageTabs->pageOptions();
     const bool wanted
         = options && ((flags & 0x100) ? options->newPageFromPopupCommand : options->newPageFromAutoPopup);
     if (m_panel.m_settings.pageTabsEnabled && wanted && m_panel.CountLockedPages() >= options->maxPageTabs) {
@@ -424,8 +424,7 @@ int CZR_Panel::GetCurrentItemInfo(QString *text, QVariant *icon)
     text->clear();
     *icon = QVariant();
     // Names only: the extension picks the icon, the file need not exist.
-    const auto iconOf
-        = [](const QString &path) { return s_fileIcons ? s_fileIcons(path, false) : QVariant(); };
+    const auto iconOf = [](const QString &path) { return CPanelPageTabs::fileIcon(path, false); };
     if (m_activePane == PreviewPane && m_activePreview && previewer_ops::ContentKind(m_activePreview) == 1) {
         if (!m_previewPath.isEmpty()) {
             *text = m_previewPath;
@@ -506,7 +505,7 @@ pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *, const char 
 
 pf::HResult CZR_Panel::PreviewerSite::SetTitle(IPreviewer *previewer, const char *)
 {
-    m_panel->FollowPageTexts(previewer);
+    m_panel->m_pageTabs->FollowPageTexts(previewer);
     if (previewer && previewer == m_panel->m_activePreview) {
         if (m_panel->m_activePane == PreviewPane)
             m_panel->m_pageTabs->requestCaptionUpdate();

@@ -4,6 +4,7 @@
 // calls (they are released before the panel goes).
 
 #include "commands/CommandIds.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
@@ -38,7 +39,7 @@ public:
     pf::HResult Reserved3() override { return pf::E_NOTIMPL; }
     pf::HResult SetAddress(IPreviewer *previewer, const char *text) override
     {
-        m_panel->FollowPageTexts(previewer);
+        m_panel->m_pageTabs->FollowPageTexts(previewer);
         return m_panel->preview().OnLocationChanged(previewer, QString::fromUtf8(text ? text : ""));
     }
     pf::HResult AddressCompleted(IPreviewer *previewer, const char *text) override;

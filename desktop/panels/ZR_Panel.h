@@ -263,9 +263,6 @@ public:
     // file's. False when no page shows the previewer.
     bool SetPageFromPath(
         const IPreviewer *previewer, const QString &path, const PageList *list, IPageBar *bar);
-    // The page the previewer shows (preview pane or active view) takes its
-    // title and location again.
-    void FollowPageTexts(IPreviewer *previewer);
     // The site icons loaded for the previewer (taken by a page or dropped).
     void OnSiteIcons(IPreviewer *previewer, const QVariant &icon1, const QVariant &icon2);
     // 34651 favourites, 34652 bookmark folder, 34653 section; index -1 is
@@ -279,9 +276,8 @@ public:
     IPageBar *previewPageBar() const { return m_previewPageBar; }
     CZR_PanelView *pageView() const { return m_pageView; }
     // The shell's small (false) or large icon of a path, installed by the
-    // widget layer; none headless.
+    // widget layer (CPanelPageTabs::setFileIcons); none headless.
     using FileIcons = std::function<QVariant(const QString &path, bool large)>;
-    static void setFileIcons(FileIcons icons);
     // The window of a search page (its frame with the criteria pane) made
     // by the widget layer under `parent`, starting on the kind (0: the
     // remembered one) with the text; the window holds the page while it
@@ -388,7 +384,6 @@ public:
     const pf::image::ImageList *smallImages() const { return m_smallImages.get(); }
 
 protected:
-    CPageOptions *pageOptions() const;
     // With the Search Manager's "Move all Search Pages to the new
     // selection": the search pages of the old page view (last first), and
     // their move into the new one (at 1 or at the end, as the manager says).

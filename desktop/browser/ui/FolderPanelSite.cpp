@@ -10,6 +10,7 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
@@ -200,7 +201,7 @@ void CFolderPanelView::TitleChanged(IPreviewer *previewer)
         return;
     const int index = m_previewers->pageOfPreviewer(previewer);
     if (index > 0)
-        owner->FollowPageTexts(previewer);
+        owner->pageTabs().FollowPageTexts(previewer);
     if (index == currentPage() || (index == 0 && currentPage() <= 0))
         owner->OnViewChanged(this);
 }

@@ -1,6 +1,7 @@
 #include "desktop/panels/ui/PanelWindowSet.h"
 #include "desktop/content/ContentServices.h"
 
+#include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/ui/PanelDragDrop.h"
 
@@ -86,7 +87,7 @@ QVariant fileIcon(const QString &path, bool large)
 CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     : m_panel(panel)
 {
-    CZR_Panel::setFileIcons(fileIcon);
+    CPanelPageTabs::setFileIcons(fileIcon);
     for (int i = 0; i < 3; ++i) {
         CWndViewFrame *frame
             = i == 2 ? (m_previewFrame = new CWnd_PreviewFrame(panel, parent)) : new CWndViewFrame(parent);

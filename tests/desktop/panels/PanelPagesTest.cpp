@@ -1256,7 +1256,7 @@ TEST_F(PanelPages, ClosePageShowing_AsksFirstWhenThePageOptionsSaySo)
     FakePreviewer *second = pageAt(2);
     ASSERT_TRUE(second);
     second->title = QStringLiteral("Bee");
-    panel->FollowPageTexts(second);
+    panel->pageTabs().FollowPageTexts(second);
     host.options->confirmClosePage = 1;
     host.answerYes = false;
     EXPECT_EQ(panel->ClosePageShowing(second), 0) << "No keeps the page";
@@ -1434,7 +1434,7 @@ TEST_F(PanelPages, ViewChanges_AndTheListSelection_OfTheActiveViewOnly)
 // over a page, or what the view says.
 TEST_F(PanelPages, CurrentItemInfo_ForTheAddressBar)
 {
-    CZR_Panel::setFileIcons(
+    CPanelPageTabs::setFileIcons(
         [](const QString &name, bool large) { return QVariant(large ? QString() : name); });
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("shown.htm"));
@@ -1500,7 +1500,7 @@ TEST_F(PanelPages, CurrentItemInfo_ForTheAddressBar)
     own()->kind = 0;
     EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemPlain);
     EXPECT_EQ(text, view()->GetLocationText());
-    CZR_Panel::setFileIcons(nullptr);
+    CPanelPageTabs::setFileIcons(nullptr);
 }
 
 TEST_F(PanelPages, PanelActivation_ThePreviewPanesPreviewerFollowsWhileThePaneIsShown)
