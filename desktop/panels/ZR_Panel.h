@@ -180,8 +180,8 @@ public:
     // A section view's list changed its mode: the new mode's name goes to
     // the status display when the mode differs.
     void OnViewModeChanged(pf::u32 mode, pf::u32 flags);
-    void InvalidateCommandState() { m_commandStateValid = false; }
-    bool isCommandStateValid() const { return m_commandStateValid; }
+    // The cached edit state and the view mode a view takes from the panel.
+    CPanelViewCommands &viewCommands() const { return *m_viewCommands; }
 
     // ---- commands of the panel (PanelCommands.cpp): filters, filter lists
     // and page tabs; false when the id is none of them.

@@ -18,6 +18,7 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPreview.h"
+#include "desktop/panels/PanelViewCommands.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -157,7 +158,7 @@ public:
     HResult OnStateChange(IShellView *, u32 change) override
     {
         if (change == cdbosc::SELCHANGE && m_view && m_view->panel())
-            m_view->panel()->InvalidateCommandState();
+            m_view->panel()->viewCommands().invalidate();
         return S_OK;
     }
     HResult IncludeObject(IShellView *, const u8 *item) override
@@ -1123,7 +1124,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
         ShowSectionPage();
     // The list pane's caption names the folder now shown; the desktop's history records it.
     if (CZR_Panel *owner = panel()) {
-        owner->InvalidateCommandState();
+        owner->viewCommands().invalidate();
         if (owner->activeView() == this)
             owner->OnViewNavigated(this, true);
         else

@@ -11,6 +11,7 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
+#include "desktop/panels/PanelViewCommands.h"
 #include "desktop/web/browser/BrowserWindows.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -670,7 +671,7 @@ TEST_F(PanelCommands, States_EditCommandsFollowTheViewsShellStateAndTheClipboard
         view->folder.archiveAcceptsAdditions = c.archiveAdds;
         view->selection = c.selection;
         host.clipboard = c.clipboard;
-        panel->InvalidateCommandState();
+        panel->viewCommands().invalidate();
         for (int i = 0; i < 5; ++i) {
             bool e = !c.expected[i], k = true;
             panel->UpdateCommandState(ids[i], &e, &k);
@@ -690,7 +691,7 @@ TEST_F(PanelCommands, States_EditCommandsFollowTheViewsShellStateAndTheClipboard
     EXPECT_EQ(view->shellQueries, queries + 1);
     EXPECT_EQ(view->askedPane, int(CZR_Panel::TreePane));
     panel->SelectTab(0, 1, true, true);
-    EXPECT_FALSE(panel->isCommandStateValid());
+    EXPECT_FALSE(panel->viewCommands().isValid());
 }
 
 // New Folder and the four view modes follow the active view: New Folder
