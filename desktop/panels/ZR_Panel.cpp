@@ -196,7 +196,7 @@ void CZR_Panel::CloseCabinet()
     // skin (until Reset) but leaves the skin's list.
     m_treeTabs->SetSkinLook(nullptr);
     m_listTabs->SetSkinLook(nullptr);
-    if (CZRO_Skin *skin = m_skinListed ? shownSkin() : nullptr)
+    if (CZRO_Skin *skin = m_skinListed ? m_looks->shownSkin() : nullptr)
         m_owner->commandHost()->listPanelInSkin(skin, this, false);
     m_skinListed = false;
     if (!m_closing) {
@@ -298,7 +298,7 @@ void CZR_Panel::OnLoaded()
             if (m_settings.followCabinetSkin)
                 TakeCabinetSkin();
             else
-                ShowSkin(h ? h->findSkin(m_settings.skinGuid, true) : nullptr);
+                m_looks->ShowSkin(h ? h->findSkin(m_settings.skinGuid, true) : nullptr);
         }
         m_openViews.SetMaxCount(m_owner ? m_owner->maxOpenViews() : 0);
         m_treeTabs->ShowRowStrip(m_settings.treeRowStripShown != 0);

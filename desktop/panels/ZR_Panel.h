@@ -355,8 +355,6 @@ public:
     // ---- the skin: its tab looks paint both tab controls
     // Follows the cabinet's skin again (followCabinetSkin on) and applies it.
     void TakeCabinetSkin();
-    // The panel shows the skin (null: none) and is listed in it.
-    void ShowSkin(CZRO_Skin *skin);
     // The skin shown gives the tree tab control its first tab look and the
     // list tab control its second; without one both take the default look.
     void ApplySkin();
@@ -370,8 +368,8 @@ public:
     // The links-library view's state: a change is kept and told to the
     // status display.
     void SetLinkViewState(pf::u16 value);
-    // The skin shown, looked up again (null when none or gone).
-    CZRO_Skin *shownSkin() const;
+    // The skin shown and the looks of the bars and tab controls.
+    CPanelLooks &looks() const { return *m_looks; }
     // The window style and extended style that the shown skin's border
     // style gives the tree pane's views (TreePane) or the other panes'; 0
     // without a skin.

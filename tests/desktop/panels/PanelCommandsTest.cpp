@@ -9,6 +9,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
 #include "desktop/panels/PanelViewCommands.h"
@@ -504,12 +505,12 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     CZRO_Skin skin;
     skin.setObjectGuid(contenttest::guidOf(903));
     host.skins = { &skin };
-    panel->ShowSkin(&skin);
+    panel->looks().ShowSkin(&skin);
     EXPECT_TRUE(panel->OnCommand(34622, 0));
     ASSERT_EQ(host.shown.size(), 2u);
     EXPECT_EQ(host.shown[1].first, &skin);
     EXPECT_EQ(host.shown[1].second, 52204);
-    panel->ShowSkin(nullptr);
+    panel->looks().ShowSkin(nullptr);
     // Select Velunor Bookmark is handled even when the links library has no root to show.
     EXPECT_TRUE(panel->OnCommand(34589, 0));
     // Start Recording goes to the recorder (none here: no page to record);

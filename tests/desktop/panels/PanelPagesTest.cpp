@@ -12,6 +12,7 @@
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
@@ -1165,7 +1166,7 @@ TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
     host.skins.clear();
     panel->ShowCabinet(cabinet, 0, 0);
     EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
-    EXPECT_EQ(panel->shownSkin(), nullptr);
+    EXPECT_EQ(panel->looks().shownSkin(), nullptr);
     panel->CloseCabinet();
 }
 
@@ -1650,7 +1651,7 @@ TEST_F(PanelPages, Skins_PaneBordersFollowTheShownSkin)
     skin.look().listBorderStyle = 2;
     host.skins = { &skin };
     panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
-    ASSERT_EQ(panel->shownSkin(), &skin);
+    ASSERT_EQ(panel->looks().shownSkin(), &skin);
     EXPECT_EQ(panel->GetPaneBorderStyle(CZR_Panel::TreePane), BorderStyleToWindowStyle(1));
     EXPECT_EQ(panel->GetPaneBorderExStyle(CZR_Panel::TreePane), BorderStyleToExStyle(1));
     for (int pane : { int(CZR_Panel::ListPane), int(CZR_Panel::PreviewPane) }) {

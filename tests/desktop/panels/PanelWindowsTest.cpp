@@ -29,6 +29,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -1360,7 +1361,7 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
 TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
 {
     CZR_PanelApp *panel = dm->firstPanel();
-    CZRO_Skin *skin = panel->shownSkin();
+    CZRO_Skin *skin = panel->looks().shownSkin();
     ASSERT_NE(skin, nullptr) << "the panel shows the cabinet's skin "
                              << (dm->FindSkin(CGuid(), true) != nullptr)
                              << panel->settings().followCabinetSkin
