@@ -63,11 +63,6 @@ bool CPanelPreview::isPaneShown() const
     return m_panel.m_previewPaneShown;
 }
 
-bool CPanelPreview::isLoading() const
-{
-    return m_panel.m_previewLoading;
-}
-
 IPreviewer *CPanelPreview::EnsureOwnPreviewer()
 {
     CPreviewerLink &own = m_panel.m_previewer;

@@ -2,7 +2,7 @@
 // The panel's own previewer and the site it hands its previewers: the
 // previewer made (with or without its window), the site's answers on the
 // previewed location and on new windows, and whether the preview pane is
-// shown, loading or showing a web page.
+// shown or shows a web page.
 //
 // Ownership: the panel owns it; it owns the site, which the previewers use
 // uncounted (they are released before the panel goes). Main thread only.
@@ -31,7 +31,6 @@ public:
 
     void setPaneShown(bool shown);
     bool isPaneShown() const;
-    bool isLoading() const;
     // The preview pane is the active pane and shows a web page.
     bool showsPreviewedPage() const;
 
