@@ -11,6 +11,8 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/PanelPreview.h"
+#include "desktop/panels/PanelTabRows.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -653,7 +655,7 @@ void CDesktopOptionsBridge::setListViewQueueSize(int size)
 
 std::pair<int, int> CDesktopOptionsBridge::tabTextLimits() const
 {
-    return { CZR_Panel::drawerLabelWidth(), CZR_Panel::sectionLabelWidth() };
+    return { CPanelTabRows::drawerLabelWidth(), CPanelTabRows::sectionLabelWidth() };
 }
 
 void CDesktopOptionsBridge::setTabTextLimits(int drawer, int section)
@@ -754,7 +756,7 @@ template <class I> pf::ComPtr<I> previewerInterface(IPreviewer *previewer, const
 IPreviewer *firstPreviewer(CZRO_DesktopManager *dm)
 {
     CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
-    return panel ? panel->ownPreviewer() : nullptr;
+    return panel ? panel->preview().ownPreviewer() : nullptr;
 }
 
 } // namespace
