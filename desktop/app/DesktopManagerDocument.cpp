@@ -2,6 +2,7 @@
 #include "desktop/app/SearchPages.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/DlgProgressPane.h"
 
 #include "desktop/app/StatusBarParts.h"
 
@@ -13,6 +14,7 @@
 #include "desktop/browser/ui/StateShellSource.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -25,6 +27,8 @@
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/RecorderRecordingAccess.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ExportLaterPages.h"
+#include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/PanelTabControl.h"
@@ -219,7 +223,7 @@ public:
                 *out = nullptr;
             return pf::E_FAIL;
         }
-        return pf::HResult(panel->ForwardNewWindow(out, flags));
+        return pf::HResult(panel->preview().ForwardNewWindow(out, flags));
     }
     void ShowWarning(const QString &text, const QString &title) override
     {
@@ -249,6 +253,13 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         }
         throw std::runtime_error("the Desktop Manager could not create its managers");
     }
+    // The desktop's export and import wizards, with the program's progress pane on their run pages.
+    if (CZRO_ExportImportManager *exchange = m_manager->managers().exportImportManager())
+        RegisterExchangePages(*exchange, [](QWidget *page) {
+            auto *pane = new CDlgProgressPane(page, false);
+            pane->setBackgroundColor(Qt::white);
+            return ExportProgressPane { pane, pane };
+        });
     // The links library inside the desktop, as far as the engine attached it.
     m_manager->wiring().setLinksLibraryHooks({ [this]() -> pf::ComPtr<ILinkItemAccess> {
                                                   const pf::ComPtr<ILinkFolder> root

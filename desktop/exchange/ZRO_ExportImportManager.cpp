@@ -16,42 +16,12 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings\\Export_Import");
-const QString kHistorySection = QStringLiteral("Export Files History");
-
-CZRO_ExportImportManager::Sheets &sheets()
-{
-    static CZRO_ExportImportManager::Sheets s;
-    return s;
-}
-
-CZRO_ExportImportManager::PagesFactory &pagesFactory()
-{
-    static CZRO_ExportImportManager::PagesFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void CZRO_ExportImportManager::setSheets(Sheets s)
-{
-    sheets() = std::move(s);
-}
-
-CZRO_ExportImportManager::Sheets &CZRO_ExportImportManager::registeredSheets()
-{
-    return sheets();
-}
-
-void CZRO_ExportImportManager::setPagesFactory(PagesFactory factory)
-{
-    pagesFactory() = std::move(factory);
-}
 
 void CZRO_ExportImportManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
 {
-    if (!m_pages && pagesFactory())
-        m_pages = pagesFactory()(this, dialog);
+    if (!m_pages && m_pagesFactory)
+        m_pages = m_pagesFactory(this, dialog);
     if (m_pages)
         m_pages->refresh();
 }
@@ -64,20 +34,21 @@ void CZRO_ExportImportManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool 
     m_pages.reset();
 }
 
+bool CZRO_ExportImportManager::modifiedIf(bool changed)
+{
+    if (changed)
+        SetModified();
+    return changed;
+}
+
 bool CZRO_ExportImportManager::MoveExportTemplate(int index, bool up)
 {
-    if (!m_exports.move(index, up))
-        return false;
-    SetModified();
-    return true;
+    return modifiedIf(m_exports.move(index, up));
 }
 
 bool CZRO_ExportImportManager::MoveImportTemplate(int index, bool up)
 {
-    if (!m_imports.move(index, up))
-        return false;
-    SetModified();
-    return true;
+    return modifiedIf(m_imports.move(index, up));
 }
 
 template <typename T>
@@ -88,10 +59,10 @@ int CZRO_ExportImportManager::createTemplate(
     QString comment = source ? source->GetComment() : QString();
     working.SetName(QString());
     working.SetComment(QString());
-    const auto &settings = kind == 0 ? sheets().exportSettings : sheets().importSettings;
+    const auto &settings = kind == 0 ? m_sheets.exportSettings : m_sheets.importSettings;
     if (askNameOnly) {
-        if (!sheets().templateProperties
-            || !sheets().templateProperties(*this, kind, -1, title, &name, &comment))
+        if (!m_sheets.templateProperties
+            || !m_sheets.templateProperties(*this, kind, -1, title, &name, &comment))
             return -1;
         working.SetName(name);
         working.SetComment(comment);
@@ -137,8 +108,8 @@ template <typename Template> bool CZRO_ExportImportManager::editProperties(int k
 {
     QString name = t ? t->GetName() : QString();
     QString comment = t ? t->GetComment() : QString();
-    if (!t || !sheets().templateProperties
-        || !sheets().templateProperties(*this, kind, index, QString(), &name, &comment))
+    if (!t || !m_sheets.templateProperties
+        || !m_sheets.templateProperties(*this, kind, index, QString(), &name, &comment))
         return false;
     t->SetName(name);
     t->SetComment(comment);
@@ -159,150 +130,46 @@ bool CZRO_ExportImportManager::EditImportTemplateProperties(int index)
 CZRO_ExportImportManager::CZRO_ExportImportManager(const DesktopServices &services)
     : CManagerObject(ObjectType::ExportImportManager, services)
 {
-    readSettings();
+    m_settings.read();
 }
 
 CZRO_ExportImportManager::~CZRO_ExportImportManager()
 {
-    writeHistory();
-}
-
-pf::Profile &CZRO_ExportImportManager::profile() const
-{
-    return pf::Profile::program();
-}
-
-void CZRO_ExportImportManager::readSettings()
-{
-    const pf::Profile &p = profile();
-    m_exportFileType = p.GetProfileInt(kSection, QStringLiteral("Export File Type"), 0);
-    m_exportWizardMode = p.GetProfileInt(kSection, QStringLiteral("Export Wizard Mode"), 0);
-    m_instantExport = p.GetProfileInt(kSection, QStringLiteral("Instant Export Mode"), 1) != 0;
-    m_instantImport = p.GetProfileInt(kSection, QStringLiteral("Instant Import Mode"), 1) != 0;
-    m_confirmDelete = p.GetProfileInt(kSection, QStringLiteral("Confirm Delete Template"), 1) != 0;
-    m_confirmCancel = p.GetProfileInt(kSection, QStringLiteral("Confirm Cancel Wizard"), 1) != 0;
-    m_confirmUpdateImport
-        = p.GetProfileInt(kSection, QStringLiteral("Confirm Update Import Settings"), 1) != 0;
-    m_confirmSync = p.GetProfileInt(kSection, QStringLiteral("Confirm Synchronize Template"), 1) != 0;
-    m_lastImportDirectory = p.GetProfileString(kSection, QStringLiteral("Last Import Directory"));
-    m_lastExportDirectory = p.GetProfileString(kSection, QStringLiteral("Last Export Directory"));
-    m_history.clear();
-    for (int i = 1; i <= historyLimit; ++i) {
-        const QString entry = p.GetProfileString(kHistorySection, QStringLiteral("File%1").arg(i));
-        if (!entry.isEmpty())
-            m_history.append(entry);
-    }
-}
-
-void CZRO_ExportImportManager::writeHistory() const
-{
-    pf::Profile &p = profile();
-    p.deleteSection(kHistorySection);
-    int n = 0;
-    for (const QString &entry : m_history)
-        if (!entry.isEmpty())
-            p.WriteProfileString(kHistorySection, QStringLiteral("File%1").arg(++n), entry);
-}
-
-void CZRO_ExportImportManager::writeInt(const char *entry, int value) const
-{
-    profile().WriteProfileInt(kSection, QString::fromLatin1(entry), value);
+    m_settings.writeHistory();
 }
 
 void CZRO_ExportImportManager::SetExportFileType(int type)
 {
-    if (type == m_exportFileType)
-        return;
-    m_exportFileType = type;
-    writeInt("Export File Type", type);
+    m_settings.setExportFileType(type);
 }
 
 void CZRO_ExportImportManager::SetExportWizardMode(int mode)
 {
-    if (mode == m_exportWizardMode)
-        return;
-    m_exportWizardMode = mode;
-    writeInt("Export Wizard Mode", mode);
+    m_settings.setExportWizardMode(mode);
 }
 
 void CZRO_ExportImportManager::SetInstantExportMode(bool on)
 {
-    if (on == m_instantExport)
-        return;
-    m_instantExport = on;
-    writeInt("Instant Export Mode", on ? 1 : 0);
+    m_settings.setInstantExportMode(on);
 }
 
 void CZRO_ExportImportManager::SetInstantImportMode(bool on)
 {
-    if (on == m_instantImport)
-        return;
-    m_instantImport = on;
-    writeInt("Instant Import Mode", on ? 1 : 0);
-}
-
-void CZRO_ExportImportManager::setConfirmation(bool &field, const char *entry, bool on)
-{
-    if (field == on)
-        return;
-    field = on;
-    writeInt(entry, on ? 1 : 0);
-}
-
-void CZRO_ExportImportManager::SetConfirmDeleteTemplate(bool on)
-{
-    setConfirmation(m_confirmDelete, "Confirm Delete Template", on);
-}
-
-void CZRO_ExportImportManager::SetConfirmCancelWizard(bool on)
-{
-    setConfirmation(m_confirmCancel, "Confirm Cancel Wizard", on);
-}
-
-void CZRO_ExportImportManager::SetConfirmTemplateSync(bool on)
-{
-    setConfirmation(m_confirmSync, "Confirm Synchronize Template", on);
-}
-
-void CZRO_ExportImportManager::SetConfirmUpdateImportSettings(bool on)
-{
-    setConfirmation(m_confirmUpdateImport, "Confirm Update Import Settings", on);
-}
-
-void CZRO_ExportImportManager::AddExportHistory(const QString &path)
-{
-    m_history.removeAll(path);
-    m_history.prepend(path);
-    while (m_history.size() > historyLimit)
-        m_history.removeLast();
+    m_settings.setInstantImportMode(on);
 }
 
 QString CZRO_ExportImportManager::GetLastExportDirectory()
 {
-    if (m_lastExportDirectory.isEmpty()) {
-        if (!m_history.isEmpty())
-            m_lastExportDirectory = QFileInfo(m_history.first()).path();
-        if (m_lastExportDirectory.isEmpty() && services().desktopContainer())
-            m_lastExportDirectory = QFileInfo(services().desktopContainer()->path()).path();
+    if (m_settings.lastExportDirectory().isEmpty()) {
+        QString folder;
+        if (!m_settings.exportHistory().isEmpty())
+            folder = QFileInfo(m_settings.exportHistory().first()).path();
+        if (folder.isEmpty() && services().desktopContainer())
+            folder = QFileInfo(services().desktopContainer()->path()).path();
+        m_settings.useExportDirectory(folder);
         SetModified();
     }
-    return m_lastExportDirectory;
-}
-
-void CZRO_ExportImportManager::SetLastImportDirectory(const QString &folder)
-{
-    if (folder.isEmpty() || folder == m_lastImportDirectory)
-        return;
-    m_lastImportDirectory = folder;
-    profile().WriteProfileString(kSection, QStringLiteral("Last Import Directory"), folder);
-}
-
-void CZRO_ExportImportManager::SetLastExportDirectory(const QString &folder)
-{
-    if (folder.isEmpty() || folder == m_lastExportDirectory)
-        return;
-    m_lastExportDirectory = folder;
-    profile().WriteProfileString(kSection, QStringLiteral("Last Export Directory"), folder);
+    return m_settings.lastExportDirectory();
 }
 
 void CZRO_ExportImportManager::setDesktop(const ExchangeDesktop &desktop)
@@ -408,17 +275,17 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
     m_workingExport.SyncWithDesktop();
     m_workingExport.setChangeFlags(false, false);
     m_exports.select(-1);
-    const int savedType = m_exportFileType;
+    const int savedType = m_settings.exportFileType();
     if (mode == 2 || mode == 3)
-        m_exportFileType = mode;
+        m_settings.useExportFileType(mode);
     m_exportWizardRunning = true;
-    if (sheets().exportWizard)
-        sheets().exportWizard(*this, mode);
+    if (m_sheets.exportWizard)
+        m_sheets.exportWizard(*this, mode);
     m_exportWizardRunning = false;
     m_workingExport.Clear();
     m_workingExport.Reset();
     if (mode == 2 || mode == 3)
-        m_exportFileType = savedType;
+        m_settings.useExportFileType(savedType);
     return true;
 }
 
@@ -432,8 +299,8 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
     m_currentImport.CopySettings(m_workingImport);
     m_imports.select(-1);
     m_importWizardRunning = true;
-    if (sheets().importWizard)
-        sheets().importWizard(*this, path);
+    if (m_sheets.importWizard)
+        m_sheets.importWizard(*this, path);
     m_importWizardRunning = false;
     m_workingImport.Clear();
     m_workingImport.ClearSelectionAndRules();
@@ -444,7 +311,7 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
 
 bool CZRO_ExportImportManager::ConfirmCancelWizard()
 {
-    if (!m_confirmCancel)
+    if (!m_settings.confirmCancelWizard())
         return true;
     QString text;
     if (m_exportWizardRunning)
@@ -460,7 +327,7 @@ bool CZRO_ExportImportManager::ConfirmCancelWizard()
                                                  .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
         &dontShow);
     if (dontShow)
-        SetConfirmCancelWizard(false);
+        m_settings.SetConfirmCancelWizard(false);
     return answer == pf::ui::IDYES;
 }
 
@@ -509,7 +376,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
     } else {
         CExportTemplate &stored = m_exports[index];
         if (!stored.IsValidForDesktop()) {
-            if (m_confirmSync) {
+            if (m_settings.confirmTemplateSync()) {
                 bool dontShow = false;
                 const int answer = prompts().askDontShow(
                     { .text = QStringLiteral(
@@ -520,7 +387,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
                         .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
                     &dontShow);
                 if (dontShow)
-                    SetConfirmTemplateSync(false);
+                    m_settings.SetConfirmTemplateSync(false);
                 SetModified();
                 if (answer != pf::ui::IDYES)
                     return -1;
@@ -533,7 +400,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
     }
     const QString title = index == -1 ? QStringLiteral("Create New Export Template")
                                       : QStringLiteral("Modify Export Template Settings");
-    if (!sheets().exportSettings || !sheets().exportSettings(*this, index, title))
+    if (!m_sheets.exportSettings || !m_sheets.exportSettings(*this, index, title))
         return -1;
     if (index == -1)
         return AppendExportTemplate(m_workingExport);
@@ -562,7 +429,7 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
         m_workingImport.CopySettings(m_currentImport);
         title = QStringLiteral("Modify Current Import Settings");
     }
-    if (!sheets().importSettings || !sheets().importSettings(*this, index, title))
+    if (!m_sheets.importSettings || !m_sheets.importSettings(*this, index, title))
         return -1;
     if (index == -1)
         return AppendImportTemplate(m_workingImport);
@@ -583,13 +450,13 @@ bool CZRO_ExportImportManager::deleteTemplate(CTemplateList<T> &list, int index,
 {
     if (index < 0 || index >= list.count())
         return false;
-    if (m_confirmDelete) {
+    if (m_settings.confirmDeleteTemplate()) {
         bool dontShow = false;
         const int answer = prompts().askDontShow({ .text = question.arg(list[index].GetName()),
                                                      .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
             &dontShow);
         if (dontShow)
-            SetConfirmDeleteTemplate(false);
+            m_settings.SetConfirmDeleteTemplate(false);
         if (answer != pf::ui::IDYES)
             return false;
     }

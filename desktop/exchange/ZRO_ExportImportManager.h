@@ -11,12 +11,15 @@
 // the loader resets the templates (no reading on inside a broken record).
 //
 // Questions and messages go through the services' prompts (prompts()).
-// The wizard sheets and the template settings sheets come from a factory the
-// wizard pages register; without one they answer "cancelled".
+// The wizard sheets, the template settings sheets and the list pages are
+// the manager's own, installed by the UI that shows them (each manager its
+// own, so no two desktops or tests share them); without them they answer
+// "cancelled".
 //
 // Threading: the main thread only.
 
 #include "commands/CommandIds.h"
+#include "desktop/exchange/ExchangeSettings.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/TemplateList.h"
@@ -62,9 +65,9 @@ class CZRO_ExportImportManager : public CManagerObject
 {
 public:
     static constexpr pf::u8 storedVersion = 2;
-    static constexpr int historyLimit = 20;
+    static constexpr int historyLimit = CExchangeSettings::historyLimit;
 
-    // The wizard and settings sheets, registered by the wizard pages: each
+    // The wizard and settings sheets, installed by the wizard pages: each
     // answers true when the user finished the sheet.
     struct Sheets
     {
@@ -78,12 +81,12 @@ public:
             QString *name, QString *comment)>
             templateProperties;
     };
-    static void setSheets(Sheets sheets);
-    // The registered sheets, for a UI that fills in its own.
-    static Sheets &registeredSheets();
+    void setSheets(Sheets sheets) { m_sheets = std::move(sheets); }
+    // The installed sheets, for a UI that fills in its own.
+    Sheets &sheets() { return m_sheets; }
     using PagesFactory
         = std::function<std::unique_ptr<IExchangeListPages>(CZRO_ExportImportManager *, CCtrlTab2DDlg *)>;
-    static void setPagesFactory(PagesFactory factory);
+    void setPagesFactory(PagesFactory factory) { m_pagesFactory = std::move(factory); }
 
     explicit CZRO_ExportImportManager(const DesktopServices &services);
     ~CZRO_ExportImportManager() override;
@@ -102,37 +105,18 @@ public:
     void setDesktop(const ExchangeDesktop &desktop);
     const ExchangeDesktop &desktop() const { return m_desktop; }
 
-    // ---- settings
-    int exportFileType() const { return m_exportFileType; }
+    // ---- settings (the Parts' setters; the rest in settings())
+    CExchangeSettings &settings() { return m_settings; }
+    const CExchangeSettings &settings() const { return m_settings; }
     void SetExportFileType(int type);
-    int exportWizardMode() const { return m_exportWizardMode; }
     void SetExportWizardMode(int mode);
-    bool instantExportMode() const { return m_instantExport; }
     void SetInstantExportMode(bool on);
-    bool instantImportMode() const { return m_instantImport; }
     void SetInstantImportMode(bool on);
-    bool expertPageChosen() const { return m_expertPageChosen; }
-    void SetExpertPageChosen(bool chosen) { m_expertPageChosen = chosen; }
+    void SetExpertPageChosen(bool chosen) { m_settings.setExpertPageChosen(chosen); }
     // The import wizard's choice of its expert page (not stored).
-    bool showImportExpertPage() const { return m_showImportExpert; }
-    void SetShowExpertPage(bool show) { m_showImportExpert = show; }
-    bool confirmDeleteTemplate() const { return m_confirmDelete; }
-    bool confirmCancelWizard() const { return m_confirmCancel; }
-    bool confirmTemplateSync() const { return m_confirmSync; }
-    bool confirmUpdateImportSettings() const { return m_confirmUpdateImport; }
-    // The confirmations stay set (profile values of the same names).
-    void SetConfirmDeleteTemplate(bool on);
-    void SetConfirmCancelWizard(bool on);
-    void SetConfirmTemplateSync(bool on);
-    void SetConfirmUpdateImportSettings(bool on);
+    void SetShowExpertPage(bool show) { m_settings.setShowImportExpertPage(show); }
+    // The folder kept, else the last exported file's, else the desktop file's.
     QString GetLastExportDirectory();
-    // Takes the folder when it differs, and keeps it in the profile.
-    void SetLastExportDirectory(const QString &folder);
-    QString lastImportDirectory() const { return m_lastImportDirectory; }
-    // The same for the import wizard's folder.
-    void SetLastImportDirectory(const QString &folder);
-    const QStringList &exportHistory() const { return m_history; }
-    void AddExportHistory(const QString &path);
 
     // ---- wizards
     bool RunExportWizard(int mode);
@@ -183,11 +167,8 @@ public:
         pf::IUserPrompts *ui, const QString &password, const QString &confirmation);
 
 private:
-    pf::Profile &profile() const;
-    void readSettings();
-    void writeHistory() const;
-    void writeInt(const char *entry, int value) const;
-    void setConfirmation(bool &field, const char *entry, bool on);
+    // Marks the manager modified when a list changed; answers changed.
+    bool modifiedIf(bool changed);
     template <typename Template> bool editProperties(int kind, int index, Template *t);
     template <typename T> void readList(pf::Archive &ar, CTemplateList<T> &list);
     // A new template of the list (kind 0 export, 1 import) from the working
@@ -199,25 +180,15 @@ private:
     template <typename T> bool deleteTemplate(CTemplateList<T> &list, int index, const QString &question);
 
     ExchangeDesktop m_desktop;
-    int m_exportFileType = 0;
-    int m_exportWizardMode = 0;
-    bool m_expertPageChosen = false;
-    bool m_instantExport = true;
-    bool m_instantImport = true;
-    bool m_showImportExpert = false;
-    bool m_confirmDelete = true;
-    bool m_confirmCancel = true;
-    bool m_confirmSync = true;
-    bool m_confirmUpdateImport = true;
+    CExchangeSettings m_settings;
     CExportTemplate m_workingExport;
     CImportTemplate m_workingImport;
     CImportTemplate m_currentImport;
-    QStringList m_history;
     CTemplateList<CExportTemplate> m_exports;
     CTemplateList<CImportTemplate> m_imports;
-    QString m_lastImportDirectory;
     std::function<void()> m_wizardListsReset;
-    QString m_lastExportDirectory;
+    Sheets m_sheets;
+    PagesFactory m_pagesFactory;
     std::unique_ptr<IExchangeListPages> m_pages;
     bool m_exportWizardRunning = false;
     bool m_importWizardRunning = false;

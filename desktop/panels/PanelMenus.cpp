@@ -586,12 +586,11 @@ bool CPanelMenus::FillPlaceholder(Menu *menu, unsigned id)
     else if (id == ID_CHANGE_TO_FILTER_DUMMY)
         m_app.m_filters.FillFilterChoiceMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST);
     else if (id == ID_CHANGE_TO_FILTER_GROUP_DUMMY)
-        m_app.m_filters.FillFilterGroupChoiceMenu(
-            menu, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST);
-    else if (id >= CZRO_FilterManager::groupDummyFirst
-        && id <= CZRO_FilterManager::groupDummyFirst + CZRO_FilterManager::allFiltersIndex)
+        m_app.m_filters.FillFilterGroupChoiceMenu(menu, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST);
+    else if (id >= unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST)
+        && id <= unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST) + CZRO_FilterManager::allFiltersIndex)
         m_app.m_filters.FillFilterGroupFiltersMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST,
-            int(id - CZRO_FilterManager::groupDummyFirst));
+            int(id - unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST)));
     else if (id == ID_SELECT_PAGE_TAB_DUMMY)
         FillPagesMenu(menu, ID_PAGE_TAB_FIRST);
     else if (id == ID_LOGIN_DUMMY || id == ID_LOGOUT_DUMMY)

@@ -12,6 +12,7 @@
 #include "desktop/panels/PanelFilters.h"
 #include "desktop/panels/PanelLocator.h"
 #include "desktop/panels/PanelMenus.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTreesHost.h"
@@ -263,5 +264,5 @@ private:
     CPanelMenus m_menus { *this };
     CPanelWebCommands m_web { *this };
     // The preview pane's own previewer keeps its settings in the panel's record.
-    CPanelPreviewerSettings m_previewer { [this] { return EnsureOwnPreviewer(); } };
+    CPanelPreviewerSettings m_previewer { [this] { return m_preview->EnsureOwnPreviewer(); } };
 };

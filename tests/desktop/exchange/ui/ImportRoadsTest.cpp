@@ -173,10 +173,9 @@ protected:
         manager.setDesktop(target.exchange());
         manager.SetInstantImportMode(false);
         manager.SetExportWizardMode(0);
-        manager.SetLastImportDirectory(dir.path());
+        manager.settings().SetLastImportDirectory(dir.path());
         services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
-        RegisterImportWizard();
-        CWP_E_RunPage::setPaneFactory([](QWidget *page) {
+        RegisterImportWizard(manager, [](QWidget *page) {
             auto *pane = new CDlgProgressPane(page, false);
             pane->setBackgroundColor(Qt::white);
             return ExportProgressPane { pane, pane };
@@ -184,8 +183,7 @@ protected:
     }
     void TearDown() override
     {
-        CWP_E_RunPage::setPaneFactory({});
-        CZRO_ExportImportManager::setSheets({});
+        manager.setSheets({});
         ContentTest::TearDown();
     }
 
@@ -372,7 +370,7 @@ TEST_F(ImportRoads, ARefinedNoviceImportBringsExactlyTheChosenObjects)
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::SelInstantImport);
         choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        EXPECT_FALSE(manager.instantImportMode()) << "stored at once";
+        EXPECT_FALSE(manager.settings().instantImportMode()) << "stored at once";
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::SelWizardMode);
         choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
@@ -543,14 +541,13 @@ TEST_F(ImportRoads, TheNoviceAndTheExpertRoadGiveTheSameDesktop)
 // chosen, applied on leaving the page, and kept by the manager's record.
 TEST_F(ImportRoads, ATemplateMadeOnTheTemplatePageDecidesWhatComesIn)
 {
-    CZRO_ExportImportManager::registeredSheets().importSettings
-        = [](CZRO_ExportImportManager &m, int index, const QString &) {
-              if (index != -1)
-                  return false;
-              m.workingImportTemplate().SetName(QStringLiteral("My rules"));
-              m.workingImportTemplate().setRule(CImportTemplate::NewSections, 0);
-              return true;
-          };
+    manager.sheets().importSettings = [](CZRO_ExportImportManager &m, int index, const QString &) {
+        if (index != -1)
+            return false;
+        m.workingImportTemplate().SetName(QStringLiteral("My rules"));
+        m.workingImportTemplate().setRule(CImportTemplate::NewSections, 0);
+        return true;
+    };
     runWizard([&](Sheet &sheet) {
         toSummary(sheet);
         EXPECT_EQ(page<CWP_I_15_ImportTotal>(sheet)->list()->topLevelItem(2)->text(2), QStringLiteral("4"));
@@ -566,7 +563,7 @@ TEST_F(ImportRoads, ATemplateMadeOnTheTemplatePageDecidesWhatComesIn)
             << "only the section the desktop has";
         EXPECT_EQ(manager.selectedImportTemplate(), 0);
     });
-    CZRO_ExportImportManager::registeredSheets().importSettings = {};
+    manager.sheets().importSettings = {};
     EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") }) << "cancelled";
     pf::MemFile file;
     {
@@ -926,7 +923,8 @@ TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
             }
         });
         if (QLatin1String(road.name) == QLatin1String("expert")) {
-            EXPECT_EQ(manager.exportWizardMode(), 1) << "the export wizard starts in expert mode too";
+            EXPECT_EQ(manager.settings().exportWizardMode(), 1)
+                << "the export wizard starts in expert mode too";
         }
     }
     manager.SetExportWizardMode(0);
@@ -1080,7 +1078,7 @@ TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
         EXPECT_FALSE(sheet.isVisible());
         EXPECT_EQ(askedCount(), 2) << "asked once for each press";
     });
-    EXPECT_FALSE(manager.confirmCancelWizard()) << "the box switched the question off";
+    EXPECT_FALSE(manager.settings().confirmCancelWizard()) << "the box switched the question off";
     runWizard([&](Sheet &sheet) {
         toSummary(sheet);
         sheet.PressButton(Sheet::IDCANCEL);
