@@ -586,7 +586,8 @@ bool CPanelMenus::FillPlaceholder(Menu *menu, unsigned id)
     else if (id == ID_CHANGE_TO_FILTER_DUMMY)
         m_app.m_filters.FillFilterChoiceMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST);
     else if (id == ID_CHANGE_TO_FILTER_GROUP_DUMMY)
-        m_app.m_filters.FillFilterGroupChoiceMenu(menu, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST);
+        m_app.m_filters.FillFilterGroupChoiceMenu(
+            menu, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST);
     else if (id >= unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST)
         && id <= unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST) + CZRO_FilterManager::allFiltersIndex)
         m_app.m_filters.FillFilterGroupFiltersMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST,
