@@ -204,20 +204,25 @@ QString CZR_Panel::GetCommandText(unsigned) const
 
 // ---- the application panel's commands
 
-int CZR_PanelApp::contextSectionIndex() const
+int CPanelMenus::contextPane() const
 {
-    return m_menu.sectionIndex >= 0 ? m_menu.sectionIndex : m_treeTabs->CurTab();
+    return m_app.m_menu.pane ? m_app.m_menu.pane : m_app.m_activePane;
 }
 
-int CZR_PanelApp::contextDrawerIndex() const
+int CPanelMenus::contextSectionIndex() const
 {
-    return m_menu.drawerIndex >= 0 ? m_menu.drawerIndex : m_treeTabs->CurRow();
+    return m_app.m_menu.sectionIndex >= 0 ? m_app.m_menu.sectionIndex : m_app.m_treeTabs->CurTab();
 }
 
-CZR_PanelView *CZR_PanelApp::contextView() const
+int CPanelMenus::contextDrawerIndex() const
 {
-    const int row = m_treeTabs->CurRow();
-    return row < 0 ? nullptr : m_treeTabs->TabView(row, contextSectionIndex());
+    return m_app.m_menu.drawerIndex >= 0 ? m_app.m_menu.drawerIndex : m_app.m_treeTabs->CurRow();
+}
+
+CZR_PanelView *CPanelMenus::contextView() const
+{
+    const int row = m_app.m_treeTabs->CurRow();
+    return row < 0 ? nullptr : m_app.m_treeTabs->TabView(row, contextSectionIndex());
 }
 
 void CZR_PanelApp::OnMenuClosed()
@@ -282,7 +287,7 @@ void CZR_PanelApp::selectDesktopHome()
 
 void CZR_PanelApp::switchStrip(bool rowStrip)
 {
-    const int pane = contextPane();
+    const int pane = m_menus.contextPane();
     pf::i32 *flag = nullptr;
     if (pane == TreePane)
         flag = rowStrip ? &m_settings.treeRowStripShown : &m_settings.treeTabStripShown;
@@ -318,7 +323,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     IPanelCommandHost *h = host();
     CZR_PanelView *view = row < 0 ? nullptr : m_treeTabs->TabView(row, tab);
     CZRO_Section *section = view ? view->section() : nullptr;
-    const int drawerIndex = contextDrawerIndex();
+    const int drawerIndex = m_menus.contextDrawerIndex();
     *handled = true;
     switch (id) {
     case ID_FOLDER_UP:
@@ -374,7 +379,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
         AddSectionFromItem(this, -1, -1, nullptr, true);
         return true;
     case ID_INSERT_SECTION: {
-        const int section = contextSectionIndex();
+        const int section = m_menus.contextSectionIndex();
         AddSectionFromItem(this, -1, section < 0 ? -1 : section, nullptr, true);
         return true;
     }
@@ -607,7 +612,7 @@ bool CZR_PanelApp::runRangeCommand(unsigned id, qintptr lParam, bool *handled)
     if (inRange(id, ID_PAGE_TAB_FIRST, ID_PAGE_TAB_LAST)) {
         // The page list: the page of that number is chosen.
         const int page = int(id - ID_PAGE_TAB_FIRST);
-        if (contextPane() == PreviewPane) {
+        if (m_menus.contextPane() == PreviewPane) {
             if (m_previewPageBar && page < int(m_previewPages.size()))
                 m_previewPageBar->SelectPage(page);
         } else if (m_activeView) {
@@ -686,7 +691,8 @@ bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
         return false;
     }
     if (inRange(id, ID_SEND_SECTION_LINK_BY_MAIL, ID_SEND_ALL_CABINET_LINKS_BY_MAIL))
-        return mailLinks(h, id, m_cabinet, m_treeTabs->CurRow(), contextDrawerIndex(), contextView());
+        return mailLinks(
+            h, id, m_cabinet, m_treeTabs->CurRow(), m_menus.contextDrawerIndex(), m_menus.contextView());
     // The rows of the managers not built here ask them once.
     if (isManagerCommand(id))
         return h && h->managerCommand(id, lParam);
@@ -696,7 +702,7 @@ bool CZR_PanelApp::OnCommand(unsigned id, qintptr lParam)
         return true;
     if (inRange(id, ID_FOLDER_UP, ID_LOGOUT_LAST)) {
         const int row = m_treeTabs->CurRow();
-        const int tab = contextSectionIndex();
+        const int tab = m_menus.contextSectionIndex();
         bool handled = false;
         const bool result = runFixedCommand(id, row, tab, &handled);
         if (handled)
@@ -825,10 +831,10 @@ void CZR_PanelApp::CloseSectionView(CZR_PanelView *view)
 void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
 {
     IPanelCommandHost *h = host();
-    const int pane = contextPane();
+    const int pane = m_menus.contextPane();
     const bool listCounts = m_menu.pane == ListPane || (m_menu.pane == 0 && m_activePane != PreviewPane);
     const int row = m_treeTabs->CurRow();
-    CZR_PanelView *view = contextView();
+    CZR_PanelView *view = m_menus.contextView();
     CZRO_Section *section = view ? view->section() : nullptr;
     const int drawers = m_cabinet ? int(m_cabinet->children().size()) : 0;
     const bool tabsOn = m_settings.pageTabsEnabled != 0;
@@ -929,11 +935,11 @@ void CZR_PanelApp::UpdateCommandState(unsigned id, bool *enabled, bool *checked)
         return set(index > 0);
     }
     case ID_MOVE_DRAWER_BACKWARDS: {
-        const int index = contextDrawerIndex();
+        const int index = m_menus.contextDrawerIndex();
         return set(index >= 0 && index < m_listTabs->RowCount() - 1);
     }
     case ID_MOVE_DRAWER_FORWARDS:
-        return set(contextDrawerIndex() > 0);
+        return set(m_menus.contextDrawerIndex() > 0);
     case ID_CLOSE_ALL_SECTION_VIEWS_IN_SELECTED_DRAWER:
         return set(true);
     case ID_SELECT_ROOT_FOLDER:

@@ -479,7 +479,7 @@ void CPanelMenus::FillPagesMenu(Menu *menu, unsigned first)
     if (!menu)
         return;
     menu->clear();
-    const int pane = m_app.contextPane();
+    const int pane = contextPane();
     const PageList *pages = pane == CZR_Panel::PreviewPane ? &m_app.m_previewPages
         : m_app.m_pageView                                 ? &m_app.m_pageView->pages()
                                                            : nullptr;

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class CZR_PanelApp;
+class CZR_PanelView;
 class CZRO_Cabinet;
 
 namespace pf::ui {
@@ -56,6 +57,14 @@ public:
     bool OnShowPopupMenu(pf::ui::Menu *popup);
     // A command the panel put into a menu, made known to the bar kit.
     void knowCommand(unsigned id);
+
+    // What a menu's commands act on: the pane, section and drawer the menu
+    // was opened for, else the current ones.
+    int contextPane() const;
+    // The view of (currentRow, the context section).
+    CZR_PanelView *contextView() const;
+    int contextSectionIndex() const;
+    int contextDrawerIndex() const;
 
 private:
     CZR_PanelApp &m_app;

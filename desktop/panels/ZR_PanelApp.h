@@ -239,11 +239,6 @@ protected:
     void selectSectionByNumber(CZRO_Cabinet *cabinet, int number);
     void switchStrip(bool rowStrip);
     bool showCabinetAt(int index, int row, int tab);
-    int contextPane() const { return m_menu.pane ? m_menu.pane : m_activePane; }
-    // The view of (currentRow, the context section).
-    CZR_PanelView *contextView() const;
-    int contextSectionIndex() const;
-    int contextDrawerIndex() const;
     void selectDesktopHome();
 
 private:
