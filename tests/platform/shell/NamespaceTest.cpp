@@ -1,3 +1,4 @@
+#include "tests/support/FakeVerbHandler.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -939,16 +940,21 @@ TEST_F(Namespace, ContextMenu_VerbsAndNewFolder)
     EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder"))).isDir());
     EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder (2)"))).isDir());
 
-    // Shift-delete asks first, through the prompts handed in; "no" keeps
-    // the file.
-    VerbHooks hooks;
-    RecordingPrompts prompts;
-    prompts.answer(QStringLiteral("permanently delete 'f.txt'"), pf::ui::IDNO);
-    hooks.prompts = &prompts;
-    setVerbHooks(hooks);
+    // Shift-delete asks first, through the prompts of the handler the
+    // folder was bound with; bound without one, it cannot ask and fails.
     CmInvokeCommandInfo del;
     del.verb = "delete";
     del.shift = true;
+    EXPECT_EQ(menu->InvokeCommand(del), E_FAIL);
+    FakeVerbHandler verbs;
+    RecordingPrompts &prompts = verbs.recorder;
+    prompts.answer(QStringLiteral("permanently delete 'f.txt'"), pf::ui::IDNO);
+    ComPtr<IShellFolder> handled;
+    ASSERT_EQ(ComPtr<IShellFolder>::adopt(desktopFolder(verbs))
+                  ->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(handled.put())),
+        S_OK);
+    ASSERT_EQ(handled->GetUIObjectOf(nullptr, 1, &l, IID_IContextMenu, reinterpret_cast<void **>(menu.put())),
+        S_OK);
     EXPECT_EQ(menu->InvokeCommand(del), E_ABORT);
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked.first().prompt.caption, QStringLiteral("Confirm Delete"));
@@ -958,7 +964,6 @@ TEST_F(Namespace, ContextMenu_VerbsAndNewFolder)
     del.shift = false;
     EXPECT_EQ(menu->InvokeCommand(del), S_OK);
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("f.txt"))));
-    setVerbHooks({});
 }
 
 TEST_F(Namespace, SetNameOf_RenamesAndRefusesExistingNames)
