@@ -11,6 +11,7 @@
 // Ownership: the owner keeps the handler alive as long as the folders bound
 // with it. Threading: the user-interface thread.
 
+#include "platform/core/Guid.h"
 #include "platform/core/HResult.h"
 
 #include <QByteArray>
@@ -25,6 +26,13 @@ class IUserPrompts;
 }
 
 namespace pf::shell {
+
+// The service id under which a host hands its handler to a library loaded by
+// name (IHostBrowser::QueryService): *out gets an IVerbHandler pointer that
+// the host owns and keeps alive while the library is attached; no reference
+// is counted. {8CEFA857-6CFB-4710-AD01-AAFAE7E5E1A3}
+inline constexpr Guid IID_IVerbHandler { 0x8CEFA857, 0x6CFB, 0x4710, 0xAD, 0x01, 0xAA, 0xFA, 0xE7, 0xE5, 0xE1,
+    0xA3 };
 
 class IVerbHandler
 {
