@@ -25,9 +25,8 @@
 #include <optional>
 
 namespace pf {
-class IUserPrompts;
 class Registry;
-} // namespace pf
+}
 
 namespace pf::shell {
 
