@@ -1269,7 +1269,7 @@ bool CPanelWebCommands::OrganizeFavorites()
     const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
     // The system's file manager shows the folder; when none takes it, the
     // open hook tells the user itself.
-    pf::shell::IVerbHandler *verbs = services().verbHandler();
+    pf::shell::IVerbHandler *verbs = m_app.services().verbHandler();
     if (!folder.isEmpty() && QDir().mkpath(folder) && verbs) {
         verbs->execute(folder, QStringLiteral("open"), QString(), QString());
         return true;
