@@ -936,7 +936,7 @@ void CZRO_ToolbarManager::RefreshAfterLoad()
     // The folder-list entries and the pop-ups' records name items of the
     // desktop that is gone.
     m_menuEntries.ForgetAll();
-    ResetMenuRecords(false);
+    m_shellMenus.ResetMenuRecords(false);
     BuildCabinetsMenuButton();
     // The bars are told of the change (their hosts lay them out again); the
     // desktop itself stays unchanged, as it was just read.
@@ -1269,7 +1269,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
                 break;
             }
             popup->clear();
-            if (!AddShellViewModes(popup, 0)) {
+            if (!m_shellMenus.AddShellViewModes(popup, 0)) {
                 popup->clear();
                 // The active panel's mode carries the check.
                 const int current = m_content ? m_content->activePanelViewMode() : 0;
@@ -1324,11 +1324,11 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
     // The shell view's groups (39353 always goes empty), the web groups,
     // then a pop-up of the shell view's own menus.
     for (unsigned placeholder = ID_SYSTEM_FILE_ITEMS; placeholder <= ID_SYSTEM_EMPTY_ITEMS; ++placeholder)
-        FillSystemPlaceholder(popup, placeholder);
+        m_shellMenus.FillSystemPlaceholder(popup, placeholder);
     for (unsigned group = ID_WEB_FILE_ITEMS; group <= ID_WEB_TOOLS_ITEMS; ++group)
         ExpandWebGroup(popup, group);
     if (const unsigned record = present(firstRecordPlaceholder, lastRecordPlaceholder)) {
-        FillSystemPlaceholder(popup, record);
+        m_shellMenus.FillSystemPlaceholder(popup, record);
         return true;
     }
     RemoveRedundantMenuSeparators(popup);

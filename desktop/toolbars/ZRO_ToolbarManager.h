@@ -156,23 +156,11 @@ public:
     pf::HResult RemoveMenus(pf::ui::Menu *shared) { return m_shellMenus.RemoveMenus(shared); }
     void AddInPlaceMenuButtons() { m_shellMenus.AddInPlaceMenuButtons(); }
     void RemoveInPlaceMenuButtons() { m_shellMenus.RemoveInPlaceMenuButtons(); }
-    void FillSystemPlaceholder(pf::ui::Menu *popup, unsigned placeholder)
-    {
-        m_shellMenus.FillSystemPlaceholder(popup, placeholder);
-    }
-    bool AddShellViewModes(pf::ui::Menu *popup, int position)
-    {
-        return m_shellMenus.AddShellViewModes(popup, position);
-    }
     unsigned CycleShellViewMode() { return m_shellMenus.CycleShellViewMode(); }
-    void ResetMenuRecords(bool defer) { m_shellMenus.ResetMenuRecords(defer); }
-    bool BuildShellFileMenu() { return m_shellMenus.BuildShellFileMenu(); }
-    void ReleaseShellFileMenu() { m_shellMenus.ReleaseShellFileMenu(); }
     bool InvokeShellFileCommand(unsigned id) { return m_shellMenus.InvokeShellFileCommand(id); }
     // Rebar mode: every band shows the background picture when it is on,
     // else none.
     void ApplyRebarBackground();
-    void ShowAllMenuCommands() { m_shellMenus.ShowAllMenuCommands(); }
     void RestoreMenuCommands() { m_shellMenus.RestoreMenuCommands(); }
     // Where CycleShellViewMode posts (the main frame).
     std::function<void(unsigned id)> postFrameCommand;

@@ -704,7 +704,7 @@ void CMainFrameBars::showBarContextMenu(ToolBar *bar, QPoint globalPos, bool shi
         != CZRO_ToolbarManager::ContextMenuResult::ToolbarsMenu)
         return;
     // The Toolbars pop-up about this bar, without the recently-used cut.
-    m_manager->ShowAllMenuCommands();
+    m_manager->shellMenus().ShowAllMenuCommands();
     m_manager->setCustomizeBar(bar);
     Menu model;
     model.append(mf::STRING, ID_TOOLBARS_DUMMY, QStringLiteral("Toolbars Dummy Item"));

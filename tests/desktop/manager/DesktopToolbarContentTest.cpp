@@ -362,7 +362,7 @@ protected:
     void TearDown() override
     {
         if (bars) {
-            bars->ReleaseShellFileMenu();
+            bars->shellMenus().ReleaseShellFileMenu();
             bars->SetMenu(nullptr, nullptr, nullptr);
             bars->RemoveMenus(&shared);
         }
@@ -407,7 +407,7 @@ protected:
 // runs on the selected file, through the app's runner when it has one.
 TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
 {
-    ASSERT_TRUE(bars->BuildShellFileMenu());
+    ASSERT_TRUE(bars->shellMenus().BuildShellFileMenu());
     const pf::ui::Menu *menu = bars->shellMenus().shellFileMenu();
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < menu->count(); ++i) {
@@ -436,7 +436,7 @@ TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
               return true;
           };
     dm->wiring().setPanelShellMenus(withRunner);
-    ASSERT_TRUE(bars->BuildShellFileMenu());
+    ASSERT_TRUE(bars->shellMenus().BuildShellFileMenu());
     const unsigned cut = itemId(QStringLiteral("Cu&t"));
     ASSERT_NE(cut, 0u);
     EXPECT_TRUE(bars->InvokeShellFileCommand(cut));
@@ -449,11 +449,11 @@ TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
 TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
 {
     withShellView = false;
-    EXPECT_FALSE(bars->BuildShellFileMenu()) << "a view without a shell view";
+    EXPECT_FALSE(bars->shellMenus().BuildShellFileMenu()) << "a view without a shell view";
     EXPECT_EQ(bars->shellMenus().shellFileMenu(), nullptr);
 
     withShellView = true;
-    ASSERT_TRUE(bars->BuildShellFileMenu());
+    ASSERT_TRUE(bars->shellMenus().BuildShellFileMenu());
     const unsigned copy = itemId(QStringLiteral("&Copy"));
     ASSERT_NE(copy, 0u);
     // Another view in the panel: the old menu's commands are refused.
@@ -463,7 +463,7 @@ TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
     EXPECT_FALSE(bars->InvokeShellFileCommand(copy));
     dm->panel()->showView(view.get());
     // Let go of: refused too.
-    bars->ReleaseShellFileMenu();
+    bars->shellMenus().ReleaseShellFileMenu();
     EXPECT_FALSE(bars->InvokeShellFileCommand(copy));
     EXPECT_TRUE(copied.empty());
 }
@@ -472,13 +472,13 @@ TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
 // menu in that menu while the Toolbar Manager shows it, and not after.
 TEST_F(SelectionFileMenu, TheDesktopsCommandsRunTheShownShellMenusIds)
 {
-    ASSERT_TRUE(bars->BuildShellFileMenu());
+    ASSERT_TRUE(bars->shellMenus().BuildShellFileMenu());
     const unsigned copy = itemId(QStringLiteral("&Copy"));
     ASSERT_NE(copy, 0u);
     EXPECT_TRUE(dm->OnCommand(copy, 0));
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].names, QList<QByteArray> { QByteArrayLiteral("f.txt") });
-    bars->ReleaseShellFileMenu();
+    bars->shellMenus().ReleaseShellFileMenu();
     dm->OnCommand(copy, 0);
     EXPECT_EQ(copied.size(), 1u) << "the menu let go of runs nothing";
 }
@@ -495,7 +495,7 @@ TEST_F(SelectionFileMenu, ThePreviewPaneIsAViewOfItsOwnKind)
     EXPECT_EQ(content->activePanelViewKind(), 0xD000);
     pf::ui::Menu popup;
     popup.append(pf::ui::mf::STRING, 39348, QStringLiteral("File items"));
-    bars->FillSystemPlaceholder(&popup, 39348);
+    bars->shellMenus().FillSystemPlaceholder(&popup, 39348);
     EXPECT_FALSE(holds(popup, itemId(QStringLiteral("&Copy"))));
     EXPECT_EQ(bars->shellMenus().shellFileMenu(), nullptr) << "no selection menu built for the preview pane";
 }
@@ -509,7 +509,7 @@ TEST_F(SelectionFileMenu, ACommandGivesTheKitBackItsMenuOption)
     pf::ui::BarKit &kit = pf::ui::BarKit::instance();
     const bool before = kit.options.recentlyUsedMenus;
     kit.options.recentlyUsedMenus = true;
-    bars->ShowAllMenuCommands();
+    bars->shellMenus().ShowAllMenuCommands();
     ASSERT_FALSE(kit.options.recentlyUsedMenus);
     EXPECT_FALSE(dm->OnCommand(kNoCommand, 0));
     EXPECT_TRUE(kit.options.recentlyUsedMenus);

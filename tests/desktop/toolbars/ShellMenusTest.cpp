@@ -441,7 +441,7 @@ TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
 {
     BarKit &kit = BarKit::instance();
     kit.options.recentlyUsedMenus = true;
-    manager->ShowAllMenuCommands();
+    manager->shellMenus().ShowAllMenuCommands();
     EXPECT_FALSE(kit.options.recentlyUsedMenus);
     manager->RestoreMenuCommands();
     EXPECT_TRUE(kit.options.recentlyUsedMenus);
@@ -453,7 +453,7 @@ TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
     mergeView();
     const std::unique_ptr<Menu> edit = open(39349);
     ASSERT_EQ(manager->shellMenus().menuRecords().size(), 2u);
-    manager->ResetMenuRecords(true);
+    manager->shellMenus().ResetMenuRecords(true);
     EXPECT_EQ(manager->shellMenus().menuRecords().size(), 2u) << "only marked";
     manager->RestoreMenuCommands();
     EXPECT_EQ(manager->shellMenus().menuRecords().size(), 1u);

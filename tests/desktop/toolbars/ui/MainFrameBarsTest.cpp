@@ -629,7 +629,7 @@ TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
             seen = popup && popup->objectName() == QStringLiteral("barsContextMenu");
             recentWhileOpen = kit.options.recentlyUsedMenus;
             about = manager->customizeBar();
-            manager->ResetMenuRecords(true);
+            manager->shellMenus().ResetMenuRecords(true);
             if (popup)
                 popup->close();
         });
