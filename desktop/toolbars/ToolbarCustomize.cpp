@@ -166,11 +166,6 @@ int CZRO_ToolbarManager::GetImageIndex(bool) const
     return 8;
 }
 
-bool CZRO_ToolbarManager::isUserToolbar(const ToolBar *bar) const
-{
-    return bar && bar->controlId() >= idFirstUserToolbar && bar->controlId() <= idLastUserToolbar;
-}
-
 bool CToolbarCustomizing::IsCustomizing()
 {
     return BarKit::instance().isCustomizeMode();
@@ -421,9 +416,9 @@ bool CZRO_ToolbarManager::SaveEditState(int)
     if (pageChanged(ToolbarPage::BarOptions)) {
         if (d.showGoButton != m_bShowGoButton) {
             m_bShowGoButton = d.showGoButton;
-            if (CQXH_AddressBar *address = addressBar()) {
+            if (CQXH_AddressBar *address = m_bars.addressBar()) {
                 address->ShowGoButton(m_bShowGoButton);
-                notifyBar(address);
+                m_bars.notifyBar(address);
             }
         }
         int width = d.addressWidth;
@@ -508,7 +503,7 @@ bool CZRO_ToolbarManager::SetCustomizeMode(bool on, bool full)
         kit.setCustomizeMode(on);
     if (const auto &hook = customizeHook())
         hook(on);
-    for (ToolBar *bar : bars()) {
+    for (ToolBar *bar : m_bars.bars()) {
         bar->setInsertIndex(-1);
         bar->notifyChanged();
     }
@@ -841,10 +836,10 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
     default:
         break;
     }
-    if (bar == m_pMenuBar && m_mainMenu) {
-        m_pMenuBar->CreateFromMenu(m_mainMenu.get(), true, 2);
-        EnableToolbarCustomizeButton(m_pMenuBar);
-        relayout(m_pMenuBar);
+    if (bar == m_bars.m_pMenuBar && m_bars.m_mainMenu) {
+        m_bars.m_pMenuBar->CreateFromMenu(m_bars.m_mainMenu.get(), true, 2);
+        EnableToolbarCustomizeButton(m_bars.m_pMenuBar);
+        relayout(m_bars.m_pMenuBar);
         SetModified();
         return 1;
     }
@@ -861,8 +856,8 @@ int CZRO_ToolbarManager::ResetAllToolbars(bool noConfirm)
             IDS_ASK_RESET_ALL_TOOLBARS, loadString(IDS_ASK_RESET_ALL_TOOLBARS), w.resetAll))
         return 0;
     BarKit::instance().images.restoreDefaults();
-    for (ToolBar *bar : bars()) {
-        if (bar->CanBeRestored() || bar == m_pMenuBar)
+    for (ToolBar *bar : m_bars.bars()) {
+        if (bar->CanBeRestored() || bar == m_bars.m_pMenuBar)
             ResetToolbar(bar, true);
     }
     return 1;
@@ -904,7 +899,7 @@ int CZRO_ToolbarManager::ResetCommandTexts(bool countOnly, int *count, bool noCo
             return 0;
     }
     int differences = 0;
-    for (ToolBar *bar : bars()) {
+    for (ToolBar *bar : m_bars.bars()) {
         bool changed = false;
         for (int i = 0; i < bar->GetCount(); ++i) {
             ToolbarButton *b = bar->GetButton(i);
@@ -989,15 +984,15 @@ int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)
 
 void CZRO_ToolbarManager::ApplyRebarBackground()
 {
-    if (!m_bReBarActive || !m_pReBar)
+    if (!m_bReBarActive || !m_bars.m_pReBar)
         return;
     QImage image;
     if (CZR_BMPManager *store = CZR_BMPManager::currentStore(); store && m_bToolbarBackground)
         image = store->GetBitmap(m_guidToolbarBackground);
-    for (const Rebar::Band &band : m_pReBar->bands()) {
-        if (ToolBar *bar = barById(band.childId)) {
+    for (const Rebar::Band &band : m_bars.m_pReBar->bands()) {
+        if (ToolBar *bar = m_bars.barById(band.childId)) {
             bar->setBandBackground(image);
-            notifyBar(bar);
+            m_bars.notifyBar(bar);
         }
     }
 }

@@ -180,19 +180,14 @@ CZRO_ToolbarManager::~CZRO_ToolbarManager()
 {
     if (g_frame)
         g_frame->managerDestroyed(this);
-    if (hasBars() && g_frame)
+    if (m_bars.hasBars() && g_frame)
         g_frame->barsDestroyed(this);
-    m_userToolbars.clear();
-    m_ownedBars.clear();
+    m_bars.m_userToolbars.clear();
+    m_bars.m_ownedBars.clear();
     releaseBitmapUse(m_guidToolbarBackground);
     releaseBitmapUse(m_guidMenuBackground);
     if (g_current == this)
         g_current = nullptr;
-}
-
-CQXH_AddressBar *CZRO_ToolbarManager::addressBar() const
-{
-    return dynamic_cast<CQXH_AddressBar *>(m_pAddressBar);
 }
 
 CZRO_ToolbarManager *CZRO_ToolbarManager::current()
@@ -372,7 +367,7 @@ CQXHToolBar *CZRO_ToolbarManager::CreateToolBar(int controlId, int title)
     bar->setTitle(loadString(title));
     bar->m_bCanBeRestored = true;
     CQXHToolBar *raw = bar.get();
-    m_ownedBars.push_back(std::move(bar));
+    m_bars.m_ownedBars.push_back(std::move(bar));
     return raw;
 }
 
@@ -384,7 +379,7 @@ void CZRO_ToolbarManager::EnableToolbarCustomizeButton(ToolBar *bar)
 
 void CToolbarBarMaker::FillToolbar(int controlId)
 {
-    ToolBar *bar = m_manager.barById(controlId);
+    ToolBar *bar = m_manager.barSet().barById(controlId);
     if (!bar)
         return;
     bar->RemoveAllButtons(true);
@@ -457,7 +452,7 @@ ToolBar *CToolbarBarMaker::makeObjectBar(int controlId, int title)
     bar->setVisible(false);
     bar->m_bNoDropBeforeFirst = true;
     ToolBar *raw = bar.get();
-    m_manager.m_ownedBars.push_back(std::move(bar));
+    m_manager.m_bars.m_ownedBars.push_back(std::move(bar));
     m_manager.EnableToolbarCustomizeButton(raw);
     return raw;
 }
@@ -465,7 +460,7 @@ ToolBar *CToolbarBarMaker::makeObjectBar(int controlId, int title)
 void CToolbarBarMaker::buildRebar()
 {
     CZRO_ToolbarManager &m = m_manager;
-    m.m_pReBar = std::make_unique<Rebar>(CZRO_ToolbarManager::idRebar);
+    m.m_bars.m_pReBar = std::make_unique<Rebar>(CZRO_ToolbarManager::idRebar);
     struct BandRow
     {
         ToolBar *bar;
@@ -475,17 +470,17 @@ void CToolbarBarMaker::buildRebar()
     };
     const pf::u32 grip = rbbs::GRIPPERALWAYS | rbbs::FIXEDBMP;
     const BandRow rows[] = {
-        { m.m_pMenuBar, grip, -2, -1, false },
-        { m.m_pNavigationBar, rbbs::BREAK, 45, 186, false },
-        { m.m_pViewsBar, grip, 45, 320, false },
-        { m.m_pFiltersBar, grip, 45, 244, false },
-        { m.m_pCommandsBar, grip, 45, 100, false },
-        { m.m_pWebBrowserBar, rbbs::BREAK, 45, 142, false },
-        { m.m_pAddressBar, grip, 45, 437, true },
-        { m.m_pNavigationMiniBar, grip, 45, 244, false },
-        { m.m_pCabinetBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
-        { m.m_pDrawerBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
-        { m.m_pSectionBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_bars.m_pMenuBar, grip, -2, -1, false },
+        { m.m_bars.m_pNavigationBar, rbbs::BREAK, 45, 186, false },
+        { m.m_bars.m_pViewsBar, grip, 45, 320, false },
+        { m.m_bars.m_pFiltersBar, grip, 45, 244, false },
+        { m.m_bars.m_pCommandsBar, grip, 45, 100, false },
+        { m.m_bars.m_pWebBrowserBar, rbbs::BREAK, 45, 142, false },
+        { m.m_bars.m_pAddressBar, grip, 45, 437, true },
+        { m.m_bars.m_pNavigationMiniBar, grip, 45, 244, false },
+        { m.m_bars.m_pCabinetBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_bars.m_pDrawerBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_bars.m_pSectionBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
     };
     for (const BandRow &row : rows) {
         const QSize size = row.bar->AdjustLayout();
@@ -495,7 +490,7 @@ void CToolbarBarMaker::buildRebar()
         const int h = first && first->m_rect.isValid() ? first->m_rect.height()
                                                        : BarKit::instance().buttonSize.height();
         const int n = row.bar->GetCount();
-        m.m_pReBar->addBand(row.bar->controlId(), row.style);
+        m.m_bars.m_pReBar->addBand(row.bar->controlId(), row.style);
         RebarBandInfo info;
         info.fMask = rbbim::STYLE | rbbim::CHILDSIZE | rbbim::SIZE | rbbim::IDEALSIZE;
         info.fStyle = row.style;
@@ -503,13 +498,13 @@ void CToolbarBarMaker::buildRebar()
         info.cyMinChild = pf::u32(std::max(h, size.height() - 4));
         info.cx = pf::u32(row.width < 0 ? n * w : row.width);
         info.cxIdeal = pf::u32(row.idealAddress ? m.m_nAddressWidth : n * w);
-        m.m_pReBar->setBandInfo(m.m_pReBar->bandCount() - 1, info);
+        m.m_bars.m_pReBar->setBandInfo(m.m_bars.m_pReBar->bandCount() - 1, info);
     }
 }
 
 int CZRO_ToolbarManager::CreateBars()
 {
-    removeBars();
+    m_bars.removeBars();
     BarKit &kit = BarKit::instance();
     ClearToolbarImages();
     m_bHotImagesActive = m_bHotImages;
@@ -521,21 +516,21 @@ int CZRO_ToolbarManager::CreateBars()
     LoadCommandImages();
     SetBasicCommands();
 
-    m_mainMenu = menures::LoadMenuResource(menures::mainMenu);
-    m_catalog.setMainMenu(m_mainMenu.get());
+    m_bars.m_mainMenu = menures::LoadMenuResource(menures::mainMenu);
+    m_catalog.setMainMenu(m_bars.m_mainMenu.get());
     auto menuBar = std::make_unique<CQXHMenuBar>();
     menuBar->setControlId(idMenuBar);
     menuBar->setTitle(loadString(IDS_MENU_BAR));
-    m_pMenuBar = menuBar.get();
-    m_ownedBars.push_back(std::move(menuBar));
-    m_pMenuBar->CreateFromMenu(m_mainMenu.get(), true, 2);
+    m_bars.m_pMenuBar = menuBar.get();
+    m_bars.m_ownedBars.push_back(std::move(menuBar));
+    m_bars.m_pMenuBar->CreateFromMenu(m_bars.m_mainMenu.get(), true, 2);
 
-    m_pCommandsBar = CreateToolBar(idCommandsBar, IDS_TOOLBAR_COMMANDS);
-    m_pFiltersBar = CreateToolBar(idFiltersBar, IDS_TOOLBAR_FILTERS);
-    m_pNavigationBar = CreateToolBar(idNavigationBar, IDS_TOOLBAR_NAVIGATION);
-    m_pNavigationMiniBar = CreateToolBar(idNavigationMiniBar, IDS_TOOLBAR_NAVIGATION_MINIBAR);
-    m_pViewsBar = CreateToolBar(idViewsBar, IDS_TOOLBAR_VIEWS);
-    m_pWebBrowserBar = CreateToolBar(idWebBrowserBar, IDS_TOOLBAR_WEB_BROWSER);
+    m_bars.m_pCommandsBar = CreateToolBar(idCommandsBar, IDS_TOOLBAR_COMMANDS);
+    m_bars.m_pFiltersBar = CreateToolBar(idFiltersBar, IDS_TOOLBAR_FILTERS);
+    m_bars.m_pNavigationBar = CreateToolBar(idNavigationBar, IDS_TOOLBAR_NAVIGATION);
+    m_bars.m_pNavigationMiniBar = CreateToolBar(idNavigationMiniBar, IDS_TOOLBAR_NAVIGATION_MINIBAR);
+    m_bars.m_pViewsBar = CreateToolBar(idViewsBar, IDS_TOOLBAR_VIEWS);
+    m_bars.m_pWebBrowserBar = CreateToolBar(idWebBrowserBar, IDS_TOOLBAR_WEB_BROWSER);
     for (int id :
         { idCommandsBar, idFiltersBar, idNavigationBar, idNavigationMiniBar, idViewsBar, idWebBrowserBar })
         m_barMaker.FillToolbar(id);
@@ -545,10 +540,10 @@ int CZRO_ToolbarManager::CreateBars()
     address->setTitle(loadString(IDS_ADDRESS_BAR));
     address->setLocked(true);
     address->m_bCanBeRestored = false;
-    m_pAddressBar = address.get();
-    m_ownedBars.push_back(std::move(address));
-    addressBar()->ShowGoButton(m_bShowGoButton);
-    if (!addressBar()->Setup(
+    m_bars.m_pAddressBar = address.get();
+    m_bars.m_ownedBars.push_back(std::move(address));
+    m_bars.addressBar()->ShowGoButton(m_bShowGoButton);
+    if (!m_bars.addressBar()->Setup(
             m_nAddressWidth,
             [](int width) {
                 if (CZRO_ToolbarManager *m = current())
@@ -557,9 +552,9 @@ int CZRO_ToolbarManager::CreateBars()
             CQXH_AddressBar::editCommand))
         qCWarning(lcToolbars) << "the address bar could not be set up";
 
-    m_pSectionBar = m_barMaker.makeObjectBar(idSectionBar, IDS_SECTION_BAR);
-    m_pDrawerBar = m_barMaker.makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
-    m_pCabinetBar = m_barMaker.makeObjectBar(idCabinetBar, IDS_CABINET_BAR);
+    m_bars.m_pSectionBar = m_barMaker.makeObjectBar(idSectionBar, IDS_SECTION_BAR);
+    m_bars.m_pDrawerBar = m_barMaker.makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
+    m_bars.m_pCabinetBar = m_barMaker.makeObjectBar(idCabinetBar, IDS_CABINET_BAR);
     BuildDrawersMenuButton(-1);
     BuildSectionsMenuButton(-1, -1);
     BuildCabinetsMenuButton();
@@ -568,12 +563,12 @@ int CZRO_ToolbarManager::CreateBars()
         m_barMaker.buildRebar();
         ApplyRebarBackground();
     } else {
-        m_pReBar.reset();
-        for (ToolBar *bar : bars())
+        m_bars.m_pReBar.reset();
+        for (ToolBar *bar : m_bars.bars())
             bar->setBarStyle(barstyle::alignTop);
     }
-    m_pNavigationMiniBar->setVisible(false);
-    for (ToolBar *bar : bars())
+    m_bars.m_pNavigationMiniBar->setVisible(false);
+    for (ToolBar *bar : m_bars.bars())
         bar->AdjustLayout();
     ApplyMenuLook();
     m_bBarsChanged = false;
@@ -586,7 +581,7 @@ int CZRO_ToolbarManager::CreateBars()
 
 void CZRO_ToolbarManager::DestroyBars(CProgressSink *)
 {
-    removeBars();
+    m_bars.removeBars();
     if (m_nMenuLook != 0) {
         m_nMenuLook = 0;
         ApplyMenuLook();
@@ -596,88 +591,13 @@ void CZRO_ToolbarManager::DestroyBars(CProgressSink *)
     ResetToDefaults(false);
 }
 
-// Takes the bars away and keeps the settings (a rebuild reads them).
-void CZRO_ToolbarManager::removeBars()
-{
-    if (hasBars() && g_frame)
-        g_frame->barsDestroyed(this);
-    while (!m_userToolbars.empty()) {
-        if (g_frame)
-            g_frame->userToolbarRemoved(m_userToolbars.front().get());
-        m_userToolbars.erase(m_userToolbars.begin());
-    }
-    if (m_pMenuBar)
-        m_pMenuBar->forgetMenus();
-    m_pMenuBar = nullptr;
-    // The shell view's menu buttons go with the bar.
-    m_shellMenus.ForgetMenuButtons();
-    m_pCommandsBar = m_pFiltersBar = m_pNavigationBar = m_pNavigationMiniBar = m_pViewsBar = m_pWebBrowserBar
-        = nullptr;
-    m_pAddressBar = m_pSectionBar = m_pDrawerBar = m_pCabinetBar = m_pCustomizeBar = nullptr;
-    m_ownedBars.clear();
-    m_pReBar.reset();
-    m_mainMenu.reset();
-}
-
-std::vector<ToolBar *> CZRO_ToolbarManager::bars() const
-{
-    std::vector<ToolBar *> out;
-    for (ToolBar *b : { static_cast<ToolBar *>(m_pMenuBar), static_cast<ToolBar *>(m_pNavigationBar),
-             static_cast<ToolBar *>(m_pViewsBar), static_cast<ToolBar *>(m_pFiltersBar),
-             static_cast<ToolBar *>(m_pCommandsBar), static_cast<ToolBar *>(m_pWebBrowserBar), m_pAddressBar,
-             static_cast<ToolBar *>(m_pNavigationMiniBar), m_pCabinetBar, m_pDrawerBar, m_pSectionBar })
-        if (b)
-            out.push_back(b);
-    for (const auto &u : m_userToolbars)
-        out.push_back(u.get());
-    return out;
-}
-
-ToolBar *CZRO_ToolbarManager::barById(int controlId) const
-{
-    for (const auto &b : m_ownedBars)
-        if (b->controlId() == controlId)
-            return b.get();
-    for (const auto &b : m_userToolbars)
-        if (b->controlId() == controlId)
-            return b.get();
-    return nullptr;
-}
-
-void CZRO_ToolbarManager::notifyBar(ToolBar *bar)
-{
-    if (g_frame && bar)
-        g_frame->barChanged(bar);
-}
-
-void CZRO_ToolbarManager::setBarVisible(ToolBar *bar, bool visible)
-{
-    if (!bar)
-        return;
-    bar->setVisible(visible);
-    if (m_pReBar) {
-        const int band = m_pReBar->findBand(bar->controlId());
-        if (band >= 0) {
-            Rebar::Band &b = m_pReBar->bands()[size_t(band)];
-            b.info.fStyle = visible ? (b.info.fStyle & ~rbbs::HIDDEN) : (b.info.fStyle | rbbs::HIDDEN);
-        }
-    }
-    notifyBar(bar);
-    if (m_pages)
-        m_pages->barVisibilityChanged(bar, visible);
-    // The State Manager, every desktop state and the current state learn of
-    // the change.
-    if (m_content)
-        m_content->barVisibilityChanged(bar->controlId(), visible);
-}
-
 ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name, int controlId)
 {
     int id = idFirstUserToolbar;
     for (; id <= idLastUserToolbar; ++id)
-        if (!barById(id))
+        if (!m_bars.barById(id))
             break;
-    if (controlId && !barById(controlId))
+    if (controlId && !m_bars.barById(controlId))
         id = controlId;
     if (id > idLastUserToolbar) {
         prompts().error({ .text
@@ -692,14 +612,14 @@ ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name, int control
     EnableToolbarCustomizeButton(bar.get());
     bar->AdjustLayout();
     ToolBar *raw = bar.get();
-    m_userToolbars.push_back(std::move(bar));
-    if (m_pReBar) {
-        m_pReBar->addBand(id, rbbs::BREAK);
+    m_bars.m_userToolbars.push_back(std::move(bar));
+    if (m_bars.m_pReBar) {
+        m_bars.m_pReBar->addBand(id, rbbs::BREAK);
         RebarBandInfo info;
         info.fMask = rbbim::CHILDSIZE | rbbim::SIZE | rbbim::IDEALSIZE;
         info.cxMinChild = pf::u32(BarKit::instance().buttonSize.width());
         info.cyMinChild = pf::u32(BarKit::instance().buttonSize.height());
-        m_pReBar->setBandInfo(m_pReBar->bandCount() - 1, info);
+        m_bars.m_pReBar->setBandInfo(m_bars.m_pReBar->bandCount() - 1, info);
     } else {
         raw->setFloating(true);
     }
@@ -711,7 +631,7 @@ ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name, int control
 
 bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
 {
-    for (auto it = m_userToolbars.begin(); it != m_userToolbars.end(); ++it) {
+    for (auto it = m_bars.m_userToolbars.begin(); it != m_bars.m_userToolbars.end(); ++it) {
         if (it->get() != bar)
             continue;
         bool &warn = CToolbarHooks::warnings().deleteToolbar;
@@ -722,12 +642,12 @@ bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
             return false;
         if (g_frame)
             g_frame->userToolbarRemoved(bar);
-        if (m_pReBar) {
-            const int band = m_pReBar->findBand(bar->controlId());
+        if (m_bars.m_pReBar) {
+            const int band = m_bars.m_pReBar->findBand(bar->controlId());
             if (band >= 0)
-                m_pReBar->bands().erase(m_pReBar->bands().begin() + band);
+                m_bars.m_pReBar->bands().erase(m_bars.m_pReBar->bands().begin() + band);
         }
-        m_userToolbars.erase(it);
+        m_bars.m_userToolbars.erase(it);
         SetModified();
         return true;
     }
@@ -744,14 +664,14 @@ bool CZRO_ToolbarManager::SetAddressBarWidth(int &width)
         return false;
     m_nAddressWidth = width;
     // Stored first: the box reports its new width back through here.
-    if (CQXH_AddressBar *address = addressBar()) {
+    if (CQXH_AddressBar *address = m_bars.addressBar()) {
         address->SetBoxWidth(width);
-        notifyBar(address);
+        m_bars.notifyBar(address);
     }
-    if (m_pReBar) {
-        const int band = m_pReBar->findBand(idAddressBar);
+    if (m_bars.m_pReBar) {
+        const int band = m_bars.m_pReBar->findBand(idAddressBar);
         if (band >= 0)
-            m_pReBar->bands()[size_t(band)].info.cxIdeal = pf::u32(width);
+            m_bars.m_pReBar->bands()[size_t(band)].info.cxIdeal = pf::u32(width);
     }
     if (g_frame)
         g_frame->rebarChanged();
@@ -763,24 +683,24 @@ bool CZRO_ToolbarManager::SetAddressBarWidth(int &width)
 
 void CZRO_ToolbarManager::BuildDrawersMenuButton(int cabinet)
 {
-    if (!m_pDrawerBar)
+    if (!m_bars.m_pDrawerBar)
         return;
-    startObjectBar(m_pDrawerBar, IDS_DRAWERS_LABEL);
+    startObjectBar(m_bars.m_pDrawerBar, IDS_DRAWERS_LABEL);
     // The cabinet's drawers come from the Desktop Manager's content.
     if (m_content && cabinet >= -1) {
-        addObjectMenuButtons(m_pDrawerBar, m_content->drawers(cabinet), dynmenu::drawerFirst,
+        addObjectMenuButtons(m_bars.m_pDrawerBar, m_content->drawers(cabinet), dynmenu::drawerFirst,
             dynmenu::drawerLast, dynmenu::sectionsPlaceholder);
     }
-    EnableToolbarCustomizeButton(m_pDrawerBar);
-    m_pDrawerBar->AdjustLayout();
-    notifyBar(m_pDrawerBar);
+    EnableToolbarCustomizeButton(m_bars.m_pDrawerBar);
+    m_bars.m_pDrawerBar->AdjustLayout();
+    m_bars.notifyBar(m_bars.m_pDrawerBar);
 }
 
 void CZRO_ToolbarManager::BuildSectionsMenuButton(int cabinet, int drawer)
 {
-    if (!m_pSectionBar)
+    if (!m_bars.m_pSectionBar)
         return;
-    startObjectBar(m_pSectionBar, IDS_SECTIONS_LABEL);
+    startObjectBar(m_bars.m_pSectionBar, IDS_SECTIONS_LABEL);
     if (m_content && drawer >= 0) {
         unsigned base = dynmenu::sectionFirst;
         for (int d = 0; d < drawer; ++d)
@@ -793,31 +713,31 @@ void CZRO_ToolbarManager::BuildSectionsMenuButton(int cabinet, int drawer)
             BarKit::instance().addBasicCommand(id);
             auto b = std::make_unique<CQXHToolbarButton>(
                 id, sections[i].icon, DoubleAmpersands(sections[i].name));
-            m_pSectionBar->InsertButton(std::move(b));
+            m_bars.m_pSectionBar->InsertButton(std::move(b));
         }
     }
-    EnableToolbarCustomizeButton(m_pSectionBar);
-    m_pSectionBar->AdjustLayout();
-    notifyBar(m_pSectionBar);
+    EnableToolbarCustomizeButton(m_bars.m_pSectionBar);
+    m_bars.m_pSectionBar->AdjustLayout();
+    m_bars.notifyBar(m_bars.m_pSectionBar);
 }
 
 void CZRO_ToolbarManager::BuildCabinetsMenuButton()
 {
-    if (!m_pCabinetBar)
+    if (!m_bars.m_pCabinetBar)
         return;
-    startObjectBar(m_pCabinetBar, IDS_CABINETS_LABEL);
+    startObjectBar(m_bars.m_pCabinetBar, IDS_CABINETS_LABEL);
     if (m_content) {
-        addObjectMenuButtons(m_pCabinetBar, m_content->cabinets(), dynmenu::cabinetFirst,
+        addObjectMenuButtons(m_bars.m_pCabinetBar, m_content->cabinets(), dynmenu::cabinetFirst,
             dynmenu::cabinetLast, dynmenu::drawersPlaceholder);
     }
-    EnableToolbarCustomizeButton(m_pCabinetBar);
-    m_pCabinetBar->AdjustLayout();
-    notifyBar(m_pCabinetBar);
+    EnableToolbarCustomizeButton(m_bars.m_pCabinetBar);
+    m_bars.m_pCabinetBar->AdjustLayout();
+    m_bars.notifyBar(m_bars.m_pCabinetBar);
 }
 
 int CZRO_ToolbarManager::UpdateLogoBar()
 {
-    ToolBar *logo = barById(idLogoToolbar);
+    ToolBar *logo = m_bars.barById(idLogoToolbar);
     const QString folder = m_logoFolder.isEmpty() ? GetAppFolder() : m_logoFolder;
     const QString path = QDir(folder).filePath(QStringLiteral("Logo.bmp"));
     if (!QFileInfo(path).isFile()) {
@@ -835,7 +755,7 @@ int CZRO_ToolbarManager::UpdateLogoBar()
         button->LoadPicture(path);
     logo->EnableCustomizeButton(false, 0, QString());
     logo->AdjustLayout();
-    notifyBar(logo);
+    m_bars.notifyBar(logo);
     return 1;
 }
 
@@ -879,7 +799,7 @@ void CZRO_ToolbarManager::RefreshButtonImages()
         else
             images.setImage(it.key(), it.value());
     }
-    for (ToolBar *bar : bars()) {
+    for (ToolBar *bar : m_bars.bars()) {
         bool relayout = false;
         for (int i = bar->GetCount() - 1; i >= 0; --i) {
             ToolbarButton *b = bar->GetButton(i);
@@ -906,7 +826,7 @@ void CZRO_ToolbarManager::RefreshButtonImages()
         }
         if (relayout)
             bar->AdjustLayout();
-        notifyBar(bar);
+        m_bars.notifyBar(bar);
     }
 }
 
@@ -915,14 +835,14 @@ void CZRO_ToolbarManager::RefreshBars()
     RefreshButtonImages();
     ApplyRebarBackground();
     UpdateLogoBar();
-    if (m_pCabinetBar)
-        m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);
-    if (m_pDrawerBar)
-        m_pDrawerBar->setTextLabels(m_bDrawerBarLabels);
-    if (m_pSectionBar)
-        m_pSectionBar->setTextLabels(m_bSectionBarLabels);
-    for (ToolBar *bar : bars())
-        notifyBar(bar);
+    if (m_bars.m_pCabinetBar)
+        m_bars.m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);
+    if (m_bars.m_pDrawerBar)
+        m_bars.m_pDrawerBar->setTextLabels(m_bDrawerBarLabels);
+    if (m_bars.m_pSectionBar)
+        m_bars.m_pSectionBar->setTextLabels(m_bSectionBarLabels);
+    for (ToolBar *bar : m_bars.bars())
+        m_bars.notifyBar(bar);
 }
 
 void CZRO_ToolbarManager::OnIdleUpdate()
@@ -949,12 +869,13 @@ void CZRO_ToolbarManager::RefreshAfterLoad()
 
 bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const
 {
-    const std::pair<unsigned, ToolBar *> table[] = { { ID_BAR_MENU_BAR, m_pMenuBar },
-        { ID_BAR_ADDRESS, m_pAddressBar }, { ID_BAR_CABINET, m_pCabinetBar }, { ID_BAR_DRAWER, m_pDrawerBar },
-        { ID_BAR_SECTION, m_pSectionBar }, { ID_BAR_COMMANDS, m_pCommandsBar },
-        { ID_BAR_FILTERS, m_pFiltersBar }, { ID_BAR_NAVIGATION, m_pNavigationBar },
-        { ID_BAR_VIEWS, m_pViewsBar }, { ID_BAR_WEB_BROWSER, m_pWebBrowserBar },
-        { ID_BAR_NAVIGATION_MINIBAR, m_pNavigationMiniBar } };
+    const std::pair<unsigned, ToolBar *> table[]
+        = { { ID_BAR_MENU_BAR, m_bars.m_pMenuBar }, { ID_BAR_ADDRESS, m_bars.m_pAddressBar },
+              { ID_BAR_CABINET, m_bars.m_pCabinetBar }, { ID_BAR_DRAWER, m_bars.m_pDrawerBar },
+              { ID_BAR_SECTION, m_bars.m_pSectionBar }, { ID_BAR_COMMANDS, m_bars.m_pCommandsBar },
+              { ID_BAR_FILTERS, m_bars.m_pFiltersBar }, { ID_BAR_NAVIGATION, m_bars.m_pNavigationBar },
+              { ID_BAR_VIEWS, m_bars.m_pViewsBar }, { ID_BAR_WEB_BROWSER, m_bars.m_pWebBrowserBar },
+              { ID_BAR_NAVIGATION_MINIBAR, m_bars.m_pNavigationMiniBar } };
     for (const auto &[cmd, b] : table) {
         if (cmd == id) {
             *bar = b;
@@ -962,7 +883,7 @@ bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const
         }
     }
     if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
-        ToolBar *user = barById(int(id - dynmenu::userToolbarCommandFirst) + idFirstUserToolbar);
+        ToolBar *user = m_bars.barById(int(id - dynmenu::userToolbarCommandFirst) + idFirstUserToolbar);
         *bar = user && isUserToolbarId(user->controlId()) ? user : nullptr;
         return true;
     }
@@ -974,24 +895,24 @@ int CZRO_ToolbarManager::OnBarCommand(unsigned id)
     if (ToolBar *bar = nullptr; BarOfCommand(id, &bar)) {
         if (!bar)
             return 0;
-        setBarVisible(bar, !bar->isVisible());
+        m_bars.setBarVisible(bar, !bar->isVisible());
         return 1;
     }
     switch (id) {
     case ID_BAR_LABELS:
-        if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels()) {
-            m_pCustomizeBar->setTextLabels(!m_pCustomizeBar->textLabels());
-            notifyBar(m_pCustomizeBar);
-            m_pCustomizeBar = nullptr;
+        if (m_bars.m_pCustomizeBar && m_bars.m_pCustomizeBar->AllowShowTextLabels()) {
+            m_bars.m_pCustomizeBar->setTextLabels(!m_bars.m_pCustomizeBar->textLabels());
+            m_bars.notifyBar(m_bars.m_pCustomizeBar);
+            m_bars.m_pCustomizeBar = nullptr;
         }
         return 0;
     case ID_BAR_SHORTCUT: // the Shortcut Bar slot stays empty
         return 1;
     case ID_BAR_GO_BUTTON:
         m_bShowGoButton = !m_bShowGoButton;
-        if (CQXH_AddressBar *address = addressBar()) {
+        if (CQXH_AddressBar *address = m_bars.addressBar()) {
             address->ShowGoButton(m_bShowGoButton);
-            notifyBar(address);
+            m_bars.notifyBar(address);
         }
         SetModified();
         return 0;
@@ -1017,8 +938,8 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
     *checked = false;
     switch (id) {
     case ID_BAR_LABELS:
-        *enabled = m_pCustomizeBar != nullptr;
-        *checked = m_pCustomizeBar && m_pCustomizeBar->textLabels();
+        *enabled = m_bars.m_pCustomizeBar != nullptr;
+        *checked = m_bars.m_pCustomizeBar && m_bars.m_pCustomizeBar->textLabels();
         return;
     case ID_BAR_STATUS_BAR:
         *checked = g_frame && g_frame->isStatusBarVisible();
@@ -1057,19 +978,20 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
              ID_BAR_NAVIGATION, ID_BAR_NAVIGATION_MINIBAR, ID_BAR_VIEWS, ID_BAR_WEB_BROWSER, ID_BAR_ADDRESS,
              0, ID_BAR_CABINET, ID_BAR_DRAWER, ID_BAR_SECTION, 0 })
         id ? item(id) : popup->appendSeparator();
-    for (const auto &bar : m_userToolbars) {
+    for (const auto &bar : m_bars.m_userToolbars) {
         const unsigned cmd = unsigned(bar->controlId() - idFirstUserToolbar) + first;
         popup->append(mf::STRING | (bar->isVisible() ? mf::CHECKED : 0), cmd, DoubleAmpersands(bar->title()));
         BarKit::instance().addBasicCommand(cmd);
     }
-    if (!m_userToolbars.empty())
+    if (!m_bars.m_userToolbars.empty())
         popup->appendSeparator();
-    if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels() && m_pCustomizeBar != m_pAddressBar) {
-        popup->append(mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), ID_BAR_LABELS,
+    if (m_bars.m_pCustomizeBar && m_bars.m_pCustomizeBar->AllowShowTextLabels()
+        && m_bars.m_pCustomizeBar != m_bars.m_pAddressBar) {
+        popup->append(mf::STRING | (m_bars.m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), ID_BAR_LABELS,
             commandPart(ID_BAR_LABELS, 2));
         BarKit::instance().addBasicCommand(ID_BAR_LABELS);
         popup->appendSeparator();
-    } else if (m_pCustomizeBar && m_pCustomizeBar == m_pAddressBar) {
+    } else if (m_bars.m_pCustomizeBar && m_bars.m_pCustomizeBar == m_bars.m_pAddressBar) {
         popup->append(mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), ID_BAR_GO_BUTTON,
             commandPart(ID_BAR_GO_BUTTON, 2));
         BarKit::instance().addBasicCommand(ID_BAR_GO_BUTTON);
@@ -1346,8 +1268,8 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
     // Fixed toolbars, in the order the kit knows them.
     for (ToolBar *bar : BarKit::instance().allToolbars()) {
         const int id = bar->controlId();
-        const bool ours = std::any_of(
-            m_ownedBars.begin(), m_ownedBars.end(), [bar](const auto &b) { return b.get() == bar; });
+        const bool ours = std::any_of(m_bars.m_ownedBars.begin(), m_bars.m_ownedBars.end(),
+            [bar](const auto &b) { return b.get() == bar; });
         if (!ours || !m_barMaker.isRecordedFixedBar(bar))
             continue;
         ar << pf::i32(id);
@@ -1358,7 +1280,7 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
     }
     ar << pf::i32(-1);
     ar << pf::i32(-1); // no sizing bars
-    for (const auto &bar : m_userToolbars) {
+    for (const auto &bar : m_bars.m_userToolbars) {
         ar << pf::i32(bar->controlId());
         writeBlob(ar, [&bar](pf::Archive &inner) {
             bar->Serialize(inner);
@@ -1374,8 +1296,8 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
         ar.Write(state.constData(), pf::u32(state.size()));
     }
     std::vector<Rebar *> rebars;
-    if (m_pReBar)
-        rebars.push_back(m_pReBar.get());
+    if (m_bars.m_pReBar)
+        rebars.push_back(m_bars.m_pReBar.get());
     SerializeRebarLayout(ar, rebars);
     if (merged)
         AddInPlaceMenuButtons();
@@ -1385,8 +1307,9 @@ bool CToolbarBarMaker::isRecordedFixedBar(const ToolBar *bar) const
 {
     const int id = bar->controlId();
     const CZRO_ToolbarManager &m = m_manager;
-    return !isUserToolbarId(id) && bar != m.m_pAddressBar && bar != m.m_pSectionBar && bar != m.m_pDrawerBar
-        && bar != m.m_pCabinetBar && id != 59412 && id != 59413 && !bar->isLocked();
+    return !isUserToolbarId(id) && bar != m.m_bars.m_pAddressBar && bar != m.m_bars.m_pSectionBar
+        && bar != m.m_bars.m_pDrawerBar && bar != m.m_bars.m_pCabinetBar && id != 59412 && id != 59413
+        && !bar->isLocked();
 }
 
 bool CToolbarBarMaker::hasOwnRecord(const ToolBar *bar) const
@@ -1412,11 +1335,11 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
         if (!inRange(id))
             return false;
         const QByteArray bytes = readBlob(ar);
-        ToolBar *bar = barById(id);
+        ToolBar *bar = m_bars.barById(id);
         if (!apply)
             ; // read past
-        else if (bar && !isUserToolbarId(id) && bar != m_pAddressBar && bar != m_pSectionBar
-            && bar != m_pDrawerBar && bar != m_pCabinetBar)
+        else if (bar && !isUserToolbarId(id) && bar != m_bars.m_pAddressBar && bar != m_bars.m_pSectionBar
+            && bar != m_bars.m_pDrawerBar && bar != m_bars.m_pCabinetBar)
             readBar(bar, bytes);
         else
             qCInfo(lcToolbars) << "stored bar" << id << "skipped: no such bar";
@@ -1425,7 +1348,7 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
     for (ar >> id; id != -1; ar >> id)
         readBlob(ar); // sizing bars: none here
     for (ar >> id; id != -1; ar >> id) {
-        if (!isUserToolbarId(id) || barById(id))
+        if (!isUserToolbarId(id) || m_bars.barById(id))
             return false;
         const QByteArray bytes = readBlob(ar);
         if (!apply)
@@ -1434,9 +1357,9 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
         bar->setControlId(id);
         readBar(bar.get(), bytes);
         ToolBar *raw = bar.get();
-        m_userToolbars.push_back(std::move(bar));
-        if (m_pReBar) {
-            m_pReBar->addBand(id, rbbs::BREAK);
+        m_bars.m_userToolbars.push_back(std::move(bar));
+        if (m_bars.m_pReBar) {
+            m_bars.m_pReBar->addBand(id, rbbs::BREAK);
         } else {
             raw->setFloating(false);
         }
@@ -1448,29 +1371,29 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
         dock = readBlob(ar);
     }
     std::vector<Rebar *> rebars;
-    if (m_pReBar && apply)
-        rebars.push_back(m_pReBar.get());
+    if (m_bars.m_pReBar && apply)
+        rebars.push_back(m_bars.m_pReBar.get());
     SerializeRebarLayout(ar, rebars);
     if (!apply)
         return true;
     // Bar visibility follows the bands. The object bars and the address bar
     // have no record of their own: their band alone says whether they show.
-    if (m_pReBar) {
-        for (const Rebar::Band &band : m_pReBar->bands()) {
-            ToolBar *bar = barById(band.childId);
-            if (!bar || bar == m_pNavigationMiniBar)
+    if (m_bars.m_pReBar) {
+        for (const Rebar::Band &band : m_bars.m_pReBar->bands()) {
+            ToolBar *bar = m_bars.barById(band.childId);
+            if (!bar || bar == m_bars.m_pNavigationMiniBar)
                 continue;
             const bool shown = !(band.info.fStyle & rbbs::HIDDEN);
             bar->setVisible(shown && (bar->isVisible() || !m_barMaker.hasOwnRecord(bar)));
         }
     }
     if (g_frame) {
-        for (const auto &bar : m_userToolbars)
+        for (const auto &bar : m_bars.m_userToolbars)
             g_frame->userToolbarAdded(bar.get());
         g_frame->rebarChanged();
         if (!dock.isEmpty())
             g_frame->restoreDockState(dock);
-        for (ToolBar *bar : bars())
+        for (ToolBar *bar : m_bars.bars())
             g_frame->barChanged(bar);
     }
     return true;
@@ -1498,12 +1421,12 @@ void CZRO_ToolbarManager::Serialize(pf::Archive &ar)
         ar << pf::i32(m_bUserCmdNoAutoSelect);
         m_guidMenuBackground.Serialize(ar);
         ar << pf::i32(m_nMenuBackgroundParam);
-        if (m_pCabinetBar)
-            m_bCabinetBarLabels = m_pCabinetBar->textLabels();
-        if (m_pDrawerBar)
-            m_bDrawerBarLabels = m_pDrawerBar->textLabels();
-        if (m_pSectionBar)
-            m_bSectionBarLabels = m_pSectionBar->textLabels();
+        if (m_bars.m_pCabinetBar)
+            m_bCabinetBarLabels = m_bars.m_pCabinetBar->textLabels();
+        if (m_bars.m_pDrawerBar)
+            m_bDrawerBarLabels = m_bars.m_pDrawerBar->textLabels();
+        if (m_bars.m_pSectionBar)
+            m_bSectionBarLabels = m_bars.m_pSectionBar->textLabels();
         ar << pf::i32(m_bCabinetBarLabels) << pf::i32(m_bDrawerBarLabels) << pf::i32(m_bSectionBarLabels)
            << pf::i32(m_bCheckSubfolderContent) << pf::i32(m_bShowGoButton) << pf::i32(m_bToolbarUpdateDone);
         ClearModified(true);
@@ -1588,7 +1511,7 @@ void CZRO_ToolbarManager::Serialize(pf::Archive &ar)
         ar >> v;
         m_bShowGoButton = v != 0;
         // The bars were made before the switch was read.
-        if (CQXH_AddressBar *address = addressBar())
+        if (CQXH_AddressBar *address = m_bars.addressBar())
             address->ShowGoButton(m_bShowGoButton);
     }
     m_bToolbarUpdateDone = false;

@@ -17,6 +17,7 @@
 #include "desktop/objects/ManagerObject.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/ToolbarBarMaker.h"
+#include "desktop/toolbars/ToolbarBarSet.h"
 #include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ToolbarCustomize.h"
 #include "desktop/toolbars/ToolbarHooks.h"
@@ -105,7 +106,6 @@ public:
     // Building and removing the bars.
     int CreateBars();
     void DestroyBars(CProgressSink *progress = nullptr);
-    bool hasBars() const { return m_pMenuBar != nullptr; }
     // A control id of 0 takes the lowest free one of the user-toolbar range.
     pf::ui::ToolBar *CreateUserToolBar(const QString &name, int controlId = 0);
     bool DeleteUserToolBar(pf::ui::ToolBar *bar, bool ask = true);
@@ -225,28 +225,12 @@ public:
     bool CheckToolbarLanguage();
     int OfferToolbarUpdate();
     bool AskReloadAfterChanges();
-    bool isUserToolbar(const pf::ui::ToolBar *bar) const;
-    // The Shortcut Bar slot: never filled (nothing ever makes it).
-    const pf::ui::ToolBar *shortcutBar() const { return nullptr; }
-    pf::ui::ToolBar *cabinetBar() const { return m_pCabinetBar; }
-    pf::ui::ToolBar *drawerBar() const { return m_pDrawerBar; }
-    pf::ui::ToolBar *sectionBar() const { return m_pSectionBar; }
     using Warnings = CToolbarHooks::Warnings;
     int m_nShortcutBarPosition = 0;
 
-    // The bars.
-    CQXHMenuBar *menuBar() const { return m_pMenuBar; }
-    CQXH_AddressBar *addressBar() const;
-    pf::ui::ToolBar *barById(int controlId) const;
-    // Every bar of the manager in band order (menu bar first).
-    std::vector<pf::ui::ToolBar *> bars() const;
-    const std::vector<std::unique_ptr<pf::ui::ToolBar>> &userToolbars() const { return m_userToolbars; }
-    pf::ui::Rebar *rebar() const { return m_pReBar.get(); }
-    bool isRebarActive() const { return m_bReBarActive; }
-    void setBarVisible(pf::ui::ToolBar *bar, bool visible);
-    const pf::ui::Menu *mainMenu() const { return m_mainMenu.get(); }
-    void setCustomizeBar(pf::ui::ToolBar *bar) { m_pCustomizeBar = bar; }
-    pf::ui::ToolBar *customizeBar() const { return m_pCustomizeBar; }
+    // The bars: finding them, listing them, showing and hiding them.
+    CToolbarBarSet &barSet() { return m_bars; }
+    const CToolbarBarSet &barSet() const { return m_bars; }
     bool toolbarUpdatePending() const { return !m_bToolbarUpdateDone; }
     // The lookups the reader runs through.
     // `apply` false reads the section past without touching a bar.
@@ -366,26 +350,10 @@ private:
     void LoadCommandImages();
     void SetBasicCommands();
     CQXHToolBar *CreateToolBar(int controlId, int title);
-    void removeBars();
-    void notifyBar(pf::ui::ToolBar *bar);
 
-    CQXHMenuBar *m_pMenuBar = nullptr;
-    CQXHToolBar *m_pCommandsBar = nullptr;
-    CQXHToolBar *m_pFiltersBar = nullptr;
-    CQXHToolBar *m_pNavigationBar = nullptr;
-    CQXHToolBar *m_pNavigationMiniBar = nullptr;
-    CQXHToolBar *m_pViewsBar = nullptr;
-    CQXHToolBar *m_pWebBrowserBar = nullptr;
-    pf::ui::ToolBar *m_pAddressBar = nullptr;
-    pf::ui::ToolBar *m_pSectionBar = nullptr;
-    pf::ui::ToolBar *m_pDrawerBar = nullptr;
-    pf::ui::ToolBar *m_pCabinetBar = nullptr;
-    pf::ui::ToolBar *m_pCustomizeBar = nullptr;
-    std::vector<std::unique_ptr<pf::ui::ToolBar>> m_ownedBars;
-    std::vector<std::unique_ptr<pf::ui::ToolBar>> m_userToolbars;
+    // Declared before the pages, so that the pages go first.
+    CToolbarBarSet m_bars { *this };
     QString m_logoFolder;
-    std::unique_ptr<pf::ui::Rebar> m_pReBar;
-    std::unique_ptr<pf::ui::Menu> m_mainMenu;
     QHash<unsigned, int> m_mapCommandImages;
     IToolbarContent *m_content = nullptr;
     bool m_lookNoticePending = false;

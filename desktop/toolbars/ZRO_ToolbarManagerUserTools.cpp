@@ -363,7 +363,7 @@ void CZRO_ToolbarManager::UpdateUserToolButtons(CQXHUserTool *tool)
         }
         if (touched) {
             bar->AdjustLayout();
-            notifyBar(bar);
+            m_bars.notifyBar(bar);
             bar->notifyChanged();
         }
     }
@@ -415,7 +415,7 @@ void CZRO_ToolbarManager::RemoveCommandFromToolbars(unsigned id)
         }
         if (touched) {
             bar->AdjustLayout();
-            notifyBar(bar);
+            m_bars.notifyBar(bar);
             bar->notifyChanged();
         }
     }
@@ -439,7 +439,7 @@ void CZRO_ToolbarManager::UpdateStateButtons(unsigned id)
         }
         if (touched) {
             bar->AdjustLayout();
-            notifyBar(bar);
+            m_bars.notifyBar(bar);
         }
     }
 }
@@ -479,7 +479,7 @@ void CZRO_ToolbarManager::RenameCommandButtons(unsigned id, const QString &oldTe
         }
         if (touched) {
             bar->AdjustLayout();
-            notifyBar(bar);
+            m_bars.notifyBar(bar);
         }
     }
 }

@@ -80,9 +80,9 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     CZR_PanelApp *panel = showFirstCabinet(*dm, 2);
     ASSERT_NE(panel, nullptr);
 
-    const pf::ui::ToolBar *cabinets = bars->barById(CZRO_ToolbarManager::idCabinetBar);
-    const pf::ui::ToolBar *drawers = bars->barById(CZRO_ToolbarManager::idDrawerBar);
-    const pf::ui::ToolBar *sections = bars->barById(CZRO_ToolbarManager::idSectionBar);
+    const pf::ui::ToolBar *cabinets = bars->barSet().barById(CZRO_ToolbarManager::idCabinetBar);
+    const pf::ui::ToolBar *drawers = bars->barSet().barById(CZRO_ToolbarManager::idDrawerBar);
+    const pf::ui::ToolBar *sections = bars->barSet().barById(CZRO_ToolbarManager::idSectionBar);
     EXPECT_EQ(commandsOf(cabinets), (std::vector<unsigned> { 0, 34809, 34810 }));
     EXPECT_EQ(cabinets->GetButton(1)->m_text, QStringLiteral("Work"));
     EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065, 35066, 35067 }));
@@ -114,8 +114,8 @@ TEST(DesktopToolbarContent, ObjectBarsFollowTheActivePanelsNotices)
     CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     CZR_PanelApp *panel = showFirstCabinet(*dm, 0);
     ASSERT_NE(panel, nullptr);
-    const pf::ui::ToolBar *drawers = bars->barById(CZRO_ToolbarManager::idDrawerBar);
-    const pf::ui::ToolBar *sections = bars->barById(CZRO_ToolbarManager::idSectionBar);
+    const pf::ui::ToolBar *drawers = bars->barSet().barById(CZRO_ToolbarManager::idDrawerBar);
+    const pf::ui::ToolBar *sections = bars->barSet().barById(CZRO_ToolbarManager::idSectionBar);
     ASSERT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065 }));
     auto *cabinet = static_cast<CZRO_Cabinet *>(dm->cabinet(0));
     auto *drawer = new CZRO_Drawer(cabinet);
@@ -202,8 +202,8 @@ TEST(DesktopToolbarContent, ALinkToolsButtonsAreCountedAndGoWithIt)
     CZR_LinkTool *other = tools->AddTool();
     ASSERT_TRUE(tool && other);
     const auto command = unsigned(tool->command);
-    pf::ui::ToolBar *commands = bars->barById(CZRO_ToolbarManager::idCommandsBar);
-    pf::ui::ToolBar *views = bars->barById(CZRO_ToolbarManager::idViewsBar);
+    pf::ui::ToolBar *commands = bars->barSet().barById(CZRO_ToolbarManager::idCommandsBar);
+    pf::ui::ToolBar *views = bars->barSet().barById(CZRO_ToolbarManager::idViewsBar);
     const int before = commands->GetCount();
     commands->InsertButton(std::make_unique<pf::ui::ToolbarButton>(command, -1, QStringLiteral("Tool")), 1);
     views->InsertButton(std::make_unique<pf::ui::ToolbarButton>(command, -1, QStringLiteral("Tool")), 0);
