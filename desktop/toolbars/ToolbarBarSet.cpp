@@ -101,7 +101,7 @@ void CToolbarBarSet::setBarVisible(ToolBar *bar, bool visible)
         }
     }
     notifyBar(bar);
-    if (IToolbarPages *pages = m_manager.pages())
+    if (IToolbarPages *pages = m_manager.customizing().pages())
         pages->barVisibilityChanged(bar, visible);
     // The State Manager, every desktop state and the current state learn of
     // the change.

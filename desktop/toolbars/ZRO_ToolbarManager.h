@@ -193,8 +193,6 @@ public:
     void SnapshotOptions();
     // The pages' copies, the snapshot and the button menu (ToolbarCustomize.cpp).
     CToolbarCustomizing &customizing() { return m_customizing; }
-    IToolbarPages *pages() const { return m_pages.get(); }
-    bool SetCustomizeMode(bool on, bool full);
     int ResetButton(pf::ui::ToolBar *bar, int index);
     int RestoreButtonText(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button);
     // The Button Appearance dialog for a button of the bar (the widget
@@ -216,7 +214,6 @@ public:
     int ResetToolbar(pf::ui::ToolBar *bar, bool noConfirm);
     int ResetAllToolbars(bool noConfirm);
     int ResetCommandTexts(bool countOnly, int *count, bool noConfirm);
-    int ResetMenuButtonTexts(pf::ui::ToolbarMenuButton *button, bool countOnly, int *count);
     int ResetCommandUsage(bool confirm);
     // After a desktop was loaded, in this order: a notice when the bars'
     // texts are mostly of another language (while "Check TB Language" is
@@ -357,10 +354,6 @@ private:
     QHash<unsigned, int> m_mapCommandImages;
     IToolbarContent *m_content = nullptr;
     bool m_lookNoticePending = false;
-    std::unique_ptr<IToolbarPages> m_pages;
-    bool m_bPagesGoingAway = false;
-    bool m_bPagesChanged = false;
-    bool m_bTabStripHidden = false;
     friend class CToolbarShellMenus;
     friend class CToolbarBarMaker;
     CToolbarBarMaker m_barMaker { *this };

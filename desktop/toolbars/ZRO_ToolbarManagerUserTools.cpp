@@ -323,8 +323,8 @@ void CZRO_ToolbarManager::OnUserToolChanged(int kind, unsigned id)
         break;
     }
     // The open General Commands page lists the commands as they are now.
-    if (m_pages)
-        m_pages->fillCommands();
+    if (m_customizing.m_pages)
+        m_customizing.m_pages->fillCommands();
     if (m_userCommandsChanged)
         m_userCommandsChanged();
 }

@@ -114,11 +114,11 @@ protected:
         dialog->ModifiedCallback
             = [this](void *, CCtrlTab2DDlgPage *page) { return manager->ApplyPage(page) ? 1 : 0; };
         manager->CreatePropertyPages(dialog.get(), nullptr);
-        ASSERT_NE(manager->pages(), nullptr);
+        ASSERT_NE(manager->customizing().pages(), nullptr);
         dialog->show();
         QCoreApplication::processEvents();
     }
-    CToolbarPages *pages() const { return static_cast<CToolbarPages *>(manager->pages()); }
+    CToolbarPages *pages() const { return static_cast<CToolbarPages *>(manager->customizing().pages()); }
     void select(int row, int tab)
     {
         dialog->container()->SelectTab(row, tab);
@@ -331,7 +331,7 @@ TEST_F(ToolbarPagesTest, Mode_ToolbarsPageStartsItMenuPageEndsItClosingEndsItAlw
     EXPECT_TRUE(manager->customizing().IsCustomizing()) << "the General page drags commands";
     manager->ReleasePropertyPages(dialog.get(), false);
     EXPECT_FALSE(manager->customizing().IsCustomizing());
-    EXPECT_EQ(manager->pages(), nullptr);
+    EXPECT_EQ(manager->customizing().pages(), nullptr);
     EXPECT_EQ(CToolbarHooks::rememberedRow(), 1);
     EXPECT_EQ(CToolbarHooks::rememberedTab(), 0);
 }
