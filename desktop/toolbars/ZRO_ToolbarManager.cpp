@@ -9,7 +9,6 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/objects/ObjectTypes.h"
-#include "desktop/toolbars/CommandImageStrips.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/MenuResources.h"
 #include "desktop/toolbars/QXHLogoButton.h"
@@ -297,25 +296,7 @@ bool CZRO_ToolbarManager::IsPopupOnlyCommand(unsigned id)
 
 void CZRO_ToolbarManager::LoadCommandImages()
 {
-    m_mapCommandImages.clear();
-    BarKit &kit = BarKit::instance();
-    const QSize size = m_bLargeImagesActive ? QSize(22, 20) : QSize(16, 15);
-    for (const std::vector<unsigned> &group : cmdimages::groups()) {
-        ToolbarStrips strips;
-        strips.normal = cmdimages::drawStrip(group, size, false);
-        strips.cold = m_bHotImagesActive ? cmdimages::drawStrip(group, size, true) : QImage();
-        strips.menu = cmdimages::drawStrip(group, kit.menuImageSize, false);
-        if (!RegisterToolbarImages(int(group.size()), group.data(), strips, false)) {
-            qCWarning(lcToolbars) << "a command image strip could not be bound";
-            continue;
-        }
-        for (const unsigned id : group)
-            if (!m_mapCommandImages.contains(id))
-                m_mapCommandImages.insert(id, kit.images.imageOf(id));
-    }
-    for (const unsigned id : cmdimages::imagelessCommands())
-        if (!m_mapCommandImages.contains(id))
-            m_mapCommandImages.insert(id, -1);
+    m_commandButtons.LoadCommandImages();
 }
 
 void CZRO_ToolbarManager::SetBasicCommands()
@@ -759,80 +740,9 @@ int CZRO_ToolbarManager::UpdateLogoBar()
     return 1;
 }
 
-namespace {
-// The icon-store picture a button shows in place of a command image.
-bool hasOwnIcon(const ToolbarButton &b)
-{
-    if (const auto *own = dynamic_cast<const CQXHToolbarButton *>(&b))
-        return !(own->GetIconGuid() == CGuid());
-    if (const auto *menu = dynamic_cast<const CQXHToolbarMenuButton *>(&b))
-        return !(menu->GetIconGuid() == CGuid());
-    return false;
-}
-
-bool hasCommand(const ToolbarButton &b)
-{
-    return b.m_id != 0 && b.m_id != ToolbarButton::noCommand;
-}
-} // namespace
-
-void CZRO_ToolbarManager::RefreshMenuButtonImages(ToolbarMenuButton &button)
-{
-    CommandImages &images = BarKit::instance().images;
-    for (const auto &item : button.commands()) {
-        if (!item || item->IsSeparator())
-            continue;
-        if (item->IsMenuButton() && !hasCommand(*item))
-            RefreshMenuButtonImages(static_cast<ToolbarMenuButton &>(*item));
-        else if (hasCommand(*item))
-            (item->m_userButton ? item->m_userImage : item->m_image)
-                = images.imageOf(item->m_id, item->m_userButton);
-    }
-}
-
-void CZRO_ToolbarManager::RefreshButtonImages()
-{
-    CommandImages &images = BarKit::instance().images;
-    for (auto it = m_mapCommandImages.cbegin(); it != m_mapCommandImages.cend(); ++it) {
-        if (it.value() < 0)
-            images.removeImage(it.key());
-        else
-            images.setImage(it.key(), it.value());
-    }
-    for (ToolBar *bar : m_bars.bars()) {
-        bool relayout = false;
-        for (int i = bar->GetCount() - 1; i >= 0; --i) {
-            ToolbarButton *b = bar->GetButton(i);
-            if (!b || b->IsSeparator() || b == bar->customizeButton())
-                continue;
-            if (b->IsMenuButton() && !hasCommand(*b)) {
-                RefreshMenuButtonImages(static_cast<ToolbarMenuButton &>(*b));
-                continue;
-            }
-            // User and state commands draw their own pictures, as do icon-store buttons.
-            if (!hasCommand(*b) || (b->m_id >= dynmenu::userCommandFirst && b->m_id <= dynmenu::stateLast)
-                || hasOwnIcon(*b))
-                continue;
-            const int now = images.imageOf(b->m_id, b->m_userButton);
-            int &shown = b->m_userButton ? b->m_userImage : b->m_image;
-            if (now == shown)
-                continue;
-            shown = now;
-            if (now == -1 && !b->m_showText) {
-                b->m_showText = true;
-                b->m_showImage = false;
-                relayout = true;
-            }
-        }
-        if (relayout)
-            bar->AdjustLayout();
-        m_bars.notifyBar(bar);
-    }
-}
-
 void CZRO_ToolbarManager::RefreshBars()
 {
-    RefreshButtonImages();
+    m_commandButtons.RefreshButtonImages();
     ApplyRebarBackground();
     UpdateLogoBar();
     if (m_bars.m_pCabinetBar)

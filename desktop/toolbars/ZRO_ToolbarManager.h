@@ -18,6 +18,7 @@
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/ToolbarBarMaker.h"
 #include "desktop/toolbars/ToolbarBarSet.h"
+#include "desktop/toolbars/ToolbarCommandButtons.h"
 #include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ToolbarCustomize.h"
 #include "desktop/toolbars/ToolbarHooks.h"
@@ -117,10 +118,6 @@ public:
     void BuildSectionsMenuButton(int cabinet, int drawer);
     void BuildCabinetsMenuButton();
     void RefreshBars();
-    // Every button takes the image the command table has for its command; one
-    // left without an image shows its label.
-    void RefreshButtonImages();
-    void RefreshMenuButtonImages(pf::ui::ToolbarMenuButton &button);
     // The "Logo" toolbar exists while Logo.bmp is in the program's folder;
     // 1 when it shows the picture.
     int UpdateLogoBar();
@@ -260,14 +257,8 @@ public:
     // Kinds: 1 added, 2 deleted, 3 moved, 4 label changed, 5 drop-down changed.
     void OnUserToolChanged(int kind, unsigned id);
     void UpdateUserToolButtons(CQXHUserTool *tool);
-    void ApplyUserCmdAutoSelect();
     int CountCommandButtons(unsigned id) const;
     void RemoveCommandFromToolbars(unsigned id);
-    // A desktop state changed: its buttons without a label and without an
-    // icon of the state show their label.
-    void UpdateStateButtons(unsigned id);
-    // A desktop state was renamed: its buttons with the old text take the new one.
-    void RenameCommandButtons(unsigned id, const QString &oldText, const QString &newText);
     void ResolveUserToolsUnderPath(const QString &prefix);
     // With no new prefix only counts the tools an alias change would touch.
     int RenameUserToolPaths(const QString &oldPrefix, const QString *newPrefix);
@@ -278,6 +269,8 @@ public:
     bool BuildFolderMenu(pf::ui::Menu *popup, unsigned placeholder, pidl_t folder);
     bool BuildFavoritesMenu(pf::ui::Menu *popup, unsigned placeholder, unsigned itemCommand);
     bool GetCommandTooltip(const pf::ui::ToolbarButton &button, QString *text) const;
+    // The command buttons across the bars: images, state labels, renamed texts.
+    CToolbarCommandButtons &commandButtons() { return m_commandButtons; }
     // The generated lists' entries, their items and images.
     CToolbarMenuEntries &menuEntries() { return m_menuEntries; }
     // The bars at idle: their buttons follow the commands' state.
@@ -351,7 +344,6 @@ private:
     // Declared before the pages, so that the pages go first.
     CToolbarBarSet m_bars { *this };
     QString m_logoFolder;
-    QHash<unsigned, int> m_mapCommandImages;
     IToolbarContent *m_content = nullptr;
     bool m_lookNoticePending = false;
     friend class CToolbarShellMenus;
@@ -360,4 +352,5 @@ private:
     CToolbarShellMenus m_shellMenus { *this };
     CToolbarMenuEntries m_menuEntries { *this };
     CToolbarCustomizing m_customizing { *this };
+    CToolbarCommandButtons m_commandButtons { *this };
 };
