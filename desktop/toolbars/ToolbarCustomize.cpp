@@ -487,6 +487,8 @@ bool CZRO_ToolbarManager::SaveEditState(int)
     if (pageChanged(ToolbarPage::LinkButtons)) {
         m_bOpenFoldersInWindow = d.openMode == 1;
         m_bUserCmdNoAutoSelect = d.userCmdNoAutoSelect;
+        // The drop-downs already on the bars take the switch too.
+        m_commandButtons.ApplyUserCmdAutoSelect();
         m_bCheckSubfolderContent = d.checkSubfolderContent;
         clear(ToolbarPage::LinkButtons);
     }

@@ -14,9 +14,11 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarPageMakers.h"
@@ -791,6 +793,33 @@ TEST_F(ToolbarPagesTest, Options_SelectingTheSameEntryAgainDoesNotMarkTheDialog)
     EXPECT_TRUE(dialog->IsModified());
     manager->SaveEditState(0);
     EXPECT_TRUE(manager->m_bOpenFoldersInWindow);
+}
+
+// A user-command drop-down already on a bar follows the Links page's
+// "no automatic selection" at once, both ways.
+TEST_F(ToolbarPagesTest, Links_NoAutomaticSelectionReachesTheDropDownsOnTheBars)
+{
+    ToolBar *bar = manager->CreateUserToolBar(QStringLiteral("Tools"));
+    ASSERT_NE(bar, nullptr);
+    bar->InsertButton(std::make_unique<CQXHUserCmdDropDownMenuButton>(
+        dynmenu::userCommandFirst, QStringLiteral("Folder"), nullptr, true, false, false));
+    CQXHUserCmdDropDownMenuButton *dropDown = nullptr;
+    for (int i = 0; i < bar->GetCount() && !dropDown; ++i)
+        dropDown = dynamic_cast<CQXHUserCmdDropDownMenuButton *>(bar->GetButton(i));
+    ASSERT_TRUE(dropDown && dropDown->hasPopup());
+    ASSERT_FALSE(dropDown->m_menuOnly);
+
+    openDialog();
+    select(2, 4);
+    auto *noAutoSelect = control<QCheckBox>(pages()->page(ToolbarPage::LinkButtons), 4963);
+    ASSERT_NE(noAutoSelect, nullptr);
+    for (const bool on : { true, false }) {
+        noAutoSelect->click();
+        ASSERT_EQ(noAutoSelect->isChecked(), on);
+        manager->SaveEditState(0);
+        EXPECT_EQ(manager->m_bUserCmdNoAutoSelect, on);
+        EXPECT_EQ(dropDown->m_menuOnly, on) << "the drop-down opens its list only while the switch is on";
+    }
 }
 
 struct WidthCase
