@@ -58,7 +58,6 @@ public:
 private:
     friend class CZRO_ToolbarManager;
     friend class CToolbarBarMaker;
-    friend class CToolbarShellMenus;
 
     CZRO_ToolbarManager &m_manager;
     CQXHMenuBar *m_pMenuBar = nullptr;

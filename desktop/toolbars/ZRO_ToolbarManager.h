@@ -188,7 +188,8 @@ public:
     bool ApplyGeneralPage(CCtrlTab2DDlgPage *page);
     void ConnectPages();
     void SnapshotOptions();
-    // The pages' copies, the snapshot and the button menu (ToolbarCustomize.cpp).
+    // The pages, their copies, the snapshot, the customisation mode and its
+    // button menu (ToolbarCustomize.cpp).
     CToolbarCustomizing &customizing() { return m_customizing; }
     int ResetButton(pf::ui::ToolBar *bar, int index);
     int RestoreButtonText(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button);
