@@ -1,5 +1,7 @@
 #include "desktop/toolbars/ToolbarBarSet.h"
 
+#include "commands/CommandIds.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
@@ -107,4 +109,27 @@ void CToolbarBarSet::setBarVisible(ToolBar *bar, bool visible)
     // the change.
     if (IToolbarContent *content = m_manager.content())
         content->barVisibilityChanged(bar->controlId(), visible);
+}
+
+bool CToolbarBarSet::BarOfCommand(unsigned id, ToolBar **bar) const
+{
+    const std::pair<unsigned, ToolBar *> table[] = { { ID_BAR_MENU_BAR, m_pMenuBar },
+        { ID_BAR_ADDRESS, m_pAddressBar }, { ID_BAR_CABINET, m_pCabinetBar }, { ID_BAR_DRAWER, m_pDrawerBar },
+        { ID_BAR_SECTION, m_pSectionBar }, { ID_BAR_COMMANDS, m_pCommandsBar },
+        { ID_BAR_FILTERS, m_pFiltersBar }, { ID_BAR_NAVIGATION, m_pNavigationBar },
+        { ID_BAR_VIEWS, m_pViewsBar }, { ID_BAR_WEB_BROWSER, m_pWebBrowserBar },
+        { ID_BAR_NAVIGATION_MINIBAR, m_pNavigationMiniBar } };
+    for (const auto &[cmd, b] : table) {
+        if (cmd == id) {
+            *bar = b;
+            return true;
+        }
+    }
+    if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
+        ToolBar *user
+            = barById(int(id - dynmenu::userToolbarCommandFirst) + CZRO_ToolbarManager::idFirstUserToolbar);
+        *bar = isUserToolbar(user) ? user : nullptr;
+        return true;
+    }
+    return false;
 }

@@ -44,6 +44,9 @@ public:
     pf::ui::Rebar *rebar() const { return m_pReBar.get(); }
     bool isRebarActive() const;
     const pf::ui::Menu *mainMenu() const { return m_mainMenu.get(); }
+    // Whether the command shows and hides a bar; the bar (null when it is
+    // not there).
+    bool BarOfCommand(unsigned id, pf::ui::ToolBar **bar) const;
     // Shows or hides the bar and its band; the frame, the open pages and
     // the content learn of it.
     void setBarVisible(pf::ui::ToolBar *bar, bool visible);

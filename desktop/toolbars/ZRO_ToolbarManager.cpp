@@ -777,32 +777,9 @@ void CZRO_ToolbarManager::RefreshAfterLoad()
 
 // ---- commands
 
-bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const
-{
-    const std::pair<unsigned, ToolBar *> table[]
-        = { { ID_BAR_MENU_BAR, m_bars.m_pMenuBar }, { ID_BAR_ADDRESS, m_bars.m_pAddressBar },
-              { ID_BAR_CABINET, m_bars.m_pCabinetBar }, { ID_BAR_DRAWER, m_bars.m_pDrawerBar },
-              { ID_BAR_SECTION, m_bars.m_pSectionBar }, { ID_BAR_COMMANDS, m_bars.m_pCommandsBar },
-              { ID_BAR_FILTERS, m_bars.m_pFiltersBar }, { ID_BAR_NAVIGATION, m_bars.m_pNavigationBar },
-              { ID_BAR_VIEWS, m_bars.m_pViewsBar }, { ID_BAR_WEB_BROWSER, m_bars.m_pWebBrowserBar },
-              { ID_BAR_NAVIGATION_MINIBAR, m_bars.m_pNavigationMiniBar } };
-    for (const auto &[cmd, b] : table) {
-        if (cmd == id) {
-            *bar = b;
-            return true;
-        }
-    }
-    if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
-        ToolBar *user = m_bars.barById(int(id - dynmenu::userToolbarCommandFirst) + idFirstUserToolbar);
-        *bar = user && isUserToolbarId(user->controlId()) ? user : nullptr;
-        return true;
-    }
-    return false;
-}
-
 int CZRO_ToolbarManager::OnBarCommand(unsigned id)
 {
-    if (ToolBar *bar = nullptr; BarOfCommand(id, &bar)) {
+    if (ToolBar *bar = nullptr; m_bars.BarOfCommand(id, &bar)) {
         if (!bar)
             return 0;
         m_bars.setBarVisible(bar, !bar->isVisible());
@@ -862,7 +839,7 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
     default:
         break;
     }
-    if (ToolBar *bar = nullptr; BarOfCommand(id, &bar)) {
+    if (ToolBar *bar = nullptr; m_bars.BarOfCommand(id, &bar)) {
         *checked = bar && bar->isVisible();
         *enabled = bar != nullptr || id < dynmenu::userToolbarCommandFirst;
         return;

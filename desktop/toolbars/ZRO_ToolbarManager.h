@@ -127,9 +127,6 @@ public:
 
     // Commands.
     int OnBarCommand(unsigned id);
-    // Whether the command shows and hides a bar; the bar (null when it is
-    // not there).
-    bool BarOfCommand(unsigned id, pf::ui::ToolBar **bar) const;
     // The update of a bar command's button: enabled and checked.
     void OnUpdateBarCommand(unsigned id, unsigned buttonStyle, bool *enabled, bool *checked) const;
     // Fills a pop-up about to open; true when it may show as it now is.
