@@ -1,5 +1,7 @@
 #include "archive-viewer/ArchiveFolderTree.h"
 
+#include "archive-viewer/ArchiveTreeDrags.h"
+#include "archive-viewer/ArchiveTreeLabelEdit.h"
 #include "archive-viewer/ShellMenuMerger.h"
 #include "archive-viewer/ShellViewHost.h"
 #include "archive-viewer/ViewerLogging.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrAViewer.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -234,6 +237,8 @@ CArchiveFolderTree::CArchiveFolderTree(QWidget *parent)
     : QTreeWidget(parent)
     , m_browser(std::make_unique<Browser>(this))
     , m_merger(std::make_unique<CShellMenuMerger>(this))
+    , m_labelEdit(std::make_unique<CArchiveTreeLabelEdit>(*this))
+    , m_drags(std::make_unique<CArchiveTreeDrags>(*this))
 {
     setObjectName(QString::number(1));
     setHeaderHidden(true);
@@ -243,18 +248,19 @@ CArchiveFolderTree::CArchiveFolderTree(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setAcceptDrops(true);
-    setDragEnabled(false); // drags are the folder's data objects (startDrag)
+    setDragEnabled(false); // drags are the folder's data objects (CArchiveTreeDrags)
     connect(this, &QTreeWidget::itemExpanded, this, &CArchiveFolderTree::onItemExpanded);
     connect(this, &QTreeWidget::currentItemChanged, this,
         [this](QTreeWidgetItem *current) { onCurrentChanged(current); });
-    connect(this, &QTreeWidget::itemChanged, this, &CArchiveFolderTree::onItemChanged);
+    connect(this, &QTreeWidget::itemChanged, this,
+        [this](QTreeWidgetItem *item) { m_labelEdit->itemChanged(item); });
 }
 
 CArchiveFolderTree::~CArchiveFolderTree()
 {
     if (m_view)
         Close();
-    removeDropTarget();
+    m_drags->remove();
     if (m_notifyRegistered)
         callLibrary<UnregisterNotifyCallbackFn>(
             "UnregisterNotifyCallback", [](UnregisterNotifyCallbackFn fn) { fn(&onArchiveLibraryNotify); });
@@ -430,7 +436,9 @@ bool CArchiveFolderTree::Attach(CShellViewHost *host, QStatusBar *status, QCombo
             m_fileWatch->addPath(path);
         ChangeBus::instance().notify(shcne::UPDATEITEM, m_list.data(), nullptr, shcnf::IDLIST);
     });
-    installDropTarget();
+    m_drags->install();
+    connect(
+        itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { m_labelEdit->editorClosed(); });
     m_notifyRegistered = callLibrary<RegisterNotifyCallbackFn>(
         "RegisterNotifyCallback", [this](RegisterNotifyCallbackFn fn) { fn(&onArchiveLibraryNotify, this); });
     return true;
@@ -991,62 +999,4 @@ void CArchiveFolderTree::FillAddressCurrent()
         return;
     const QString full = m_current->root ? m_path : parsingNameOf(m_current->absolute.data()).left(520);
     m_combo->setItemText(at, full);
-}
-
-void CArchiveFolderTree::onItemChanged(QTreeWidgetItem *changed, int)
-{
-    if (m_filling || !m_editingLabel || !changed)
-        return;
-    ArchiveTreeItem *item = node(changed);
-    const QString text = item->text(0).left(260);
-    const QString before = m_editBefore;
-    {
-        const QSignalBlocker block(this);
-        item->setText(0, before);
-    }
-    if (text.isEmpty() || text == before || !item->parentFolder)
-        return;
-    // The rename runs once the editor has closed: the library's notices
-    // change the tree, which must not pull the editor away under Qt.
-    m_reopenEditor = true;
-    const IdList where = item->absolute;
-    QMetaObject::invokeMethod(
-        this, [this, where, text] { renameItem(where, text); }, Qt::QueuedConnection);
-}
-
-void CArchiveFolderTree::renameItem(const IdList &where, const QString &text)
-{
-    m_reopenEditor = false;
-    ArchiveTreeItem *item = FindItem(where.data(), false, false);
-    if (!item || !item->parentFolder) {
-        m_editingLabel = false;
-        return;
-    }
-    IdList renamed;
-    const HResult r
-        = item->parentFolder->SetNameOf(this, item->relative.data(), text, shgdn::NORMAL, &renamed);
-    // The library's notice may have found the item already.
-    item = FindItem(where.data(), false, false);
-    if (succeeded(r) && !renamed.isNull()) {
-        m_editingLabel = false;
-        if (item) {
-            rebuildLists(item, renamed.data());
-            const QSignalBlocker block(this);
-            item->setText(0, displayNameOf(item->parentFolder.get(), item->relative.data(), shgdn::NORMAL));
-            sortChildrenOf(static_cast<ArchiveTreeItem *>(item->parent()));
-        }
-        return;
-    }
-    // The editor opens again with what was typed.
-    if (!item) {
-        m_editingLabel = false;
-        return;
-    }
-    m_editingLabel = true;
-    editItem(item, 0);
-    if (auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
-        line->setText(text);
-        line->selectAll();
-    }
-    scrollToItem(item);
 }

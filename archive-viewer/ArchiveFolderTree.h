@@ -3,8 +3,9 @@
 // library's shell folder, shows the archive and its sub-folders, hosts the
 // library's shell view of the current folder as its shell browser, follows
 // the changes the library and the change bus report, and fills the address
-// combo. Commands, keys, menus and drag and drop of the tree are in
-// TreeCommands.cpp; the menu merging in ShellMenuMerger.
+// combo. Commands, keys and menus of the tree are in TreeCommands.cpp; the
+// menu merging in ShellMenuMerger, drag and drop in CArchiveTreeDrags, label
+// editing in CArchiveTreeLabelEdit.
 //
 // Items are filled on first expansion. Every change to the archive goes
 // through the library's folders, views and verbs; the tree only shows them.
@@ -31,6 +32,8 @@
 class IArchiveFolder;
 class QFileSystemWatcher;
 class CShellMenuMerger;
+class CArchiveTreeDrags;
+class CArchiveTreeLabelEdit;
 namespace pf::shell {
 class IContextMenu;
 class IContextMenu2;
@@ -84,10 +87,9 @@ public:
     // A key for the tree or the view; true when it was handled.
     bool HandleKey(QKeyEvent *key, QWidget *focus);
     void markCut(ArchiveTreeItem *item);
-    // Opens the label editor on a folder that may be renamed.
-    bool beginRename(ArchiveTreeItem *item);
-    bool isEditingLabel() const { return m_editingLabel; }
-    void setEditingLabel(bool on) { m_editingLabel = on; }
+    // The label editing of the tree's items and whether a label is edited.
+    CArchiveTreeLabelEdit &labelEdit() { return *m_labelEdit; }
+    const CArchiveTreeLabelEdit &labelEdit() const { return *m_labelEdit; }
     void invalidateCommandState();
 
     // ---- state
@@ -131,9 +133,8 @@ protected:
 
 private:
     class Browser;
-    class DropTarget;
-    friend class DropTarget;
     friend class CShellMenuMerger;
+    friend class CArchiveTreeLabelEdit;
 
     ArchiveTreeItem *InsertChild(
         ArchiveTreeItem *parent, pf::shell::IShellFolder *folder, const pf::u8 *relative);
@@ -146,11 +147,6 @@ private:
     void removeCurrentView();
     void onItemExpanded(QTreeWidgetItem *item);
     void onCurrentChanged(QTreeWidgetItem *current);
-    void onItemChanged(QTreeWidgetItem *item, int column);
-    void renameItem(const pf::shell::IdList &where, const QString &text);
-    void startDrag(ArchiveTreeItem *item);
-    void installDropTarget();
-    void removeDropTarget();
     bool runVerbOnCurrent(const char *verb);
     void goUp();
     void sendViewCommand(pf::u32 id);
@@ -173,13 +169,10 @@ private:
     pf::u32 m_watch = 0;
     QFileSystemWatcher *m_fileWatch = nullptr;
     bool m_notifyRegistered = false;
-    bool m_editingLabel = false;
     bool m_filling = false;
-    bool m_reopenEditor = false;
-    QString m_editBefore;
     QPointer<QObject> m_clipboardWatch;
     ArchiveTreeItem *m_cutItem = nullptr;
-    pf::ComPtr<pf::dnd::IDropTarget> m_dropTarget;
-    QPoint m_pressPoint;
-    ArchiveTreeItem *m_pressItem = nullptr;
+    std::unique_ptr<CArchiveTreeLabelEdit> m_labelEdit;
+    // Last: its destructor takes the drop target back while the tree stands.
+    std::unique_ptr<CArchiveTreeDrags> m_drags;
 };

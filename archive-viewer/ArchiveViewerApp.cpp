@@ -1,6 +1,7 @@
 #include "archive-viewer/ArchiveViewerApp.h"
 
 #include "archive-viewer/ArchiveFolderTree.h"
+#include "archive-viewer/ArchiveTreeLabelEdit.h"
 #include "archive-viewer/MainFrame.h"
 #include "archive-viewer/ShellViewHost.h"
 #include "archive-viewer/ViewerLogging.h"
@@ -152,7 +153,7 @@ bool CArchiveViewerApp::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     // Keys of other windows (dialogs, menus) and of the label editors are theirs.
     if (!widget || widget->window() != m_frame.get() || QApplication::activePopupWidget()
-        || m_frame->tree()->isEditingLabel())
+        || m_frame->tree()->labelEdit().isEditing())
         return false;
     if (watched != QApplication::focusWidget())
         return false;

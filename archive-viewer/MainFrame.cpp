@@ -2,6 +2,7 @@
 
 #include "archive-viewer/AboutDialog.h"
 #include "archive-viewer/ArchiveFolderTree.h"
+#include "archive-viewer/ArchiveTreeLabelEdit.h"
 #include "archive-viewer/ShellMenuMerger.h"
 #include "archive-viewer/ShellViewHost.h"
 #include "archive-viewer/ToolbarPictures.h"
@@ -154,7 +155,7 @@ bool CMainFrame::Create()
     };
     m_foldersKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(m_foldersKey, &QShortcut::activated, this, [this] {
-        if (!m_tree->isEditingLabel())
+        if (!m_tree->labelEdit().isEditing())
             OnCommand(avcmd::TOGGLE_FOLDERS);
     });
     // Idle work: the buttons' states and the menu merger's reset.

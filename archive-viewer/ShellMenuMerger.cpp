@@ -1,6 +1,7 @@
 #include "archive-viewer/ShellMenuMerger.h"
 
 #include "archive-viewer/ArchiveFolderTree.h"
+#include "archive-viewer/ArchiveTreeLabelEdit.h"
 #include "archive-viewer/ViewerCommands.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataObject.h"
@@ -349,7 +350,7 @@ bool CShellMenuMerger::RunCommand(u32 id)
         return false;
     const QByteArray verb = verbOf(m_fileContext.get(), id - m_fileFirst);
     if (sameVerb(verb, "rename", true)) {
-        m_tree->beginRename(m_tree->currentFolderItem());
+        m_tree->labelEdit().begin(m_tree->currentFolderItem());
         return true;
     }
     CmInvokeCommandInfo info;

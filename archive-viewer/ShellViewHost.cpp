@@ -1,6 +1,7 @@
 #include "archive-viewer/ShellViewHost.h"
 
 #include "archive-viewer/ArchiveFolderTree.h"
+#include "archive-viewer/ArchiveTreeLabelEdit.h"
 #include "archive-viewer/ViewerCommands.h"
 
 #include <QAbstractItemView>
@@ -140,7 +141,7 @@ bool CWndShellFrame::eventFilter(QObject *watched, QEvent *event)
                 = focus && focus->parentWidget() == m_list->viewport() && qobject_cast<QLineEdit *>(focus);
             if (editing != m_wasEditing) {
                 m_wasEditing = editing;
-                m_tree->setEditingLabel(editing);
+                m_tree->labelEdit().setEditing(editing);
             }
         }
         break;

@@ -1,8 +1,10 @@
-// The folder tree's commands, command states, item menus, keys, label
-// editing, cut marking and drag and drop. Actions on a tree item run the
+// The folder tree's commands, command states, item menus, keys and cut
+// marking. Actions on a tree item run the
 // archive library's own verbs for that item; the tree does no archive work.
 
 #include "archive-viewer/ArchiveFolderTree.h"
+#include "archive-viewer/ArchiveTreeDrags.h"
+#include "archive-viewer/ArchiveTreeLabelEdit.h"
 #include "archive-viewer/ShellMenuMerger.h"
 #include "archive-viewer/ShellViewHost.h"
 #include "archive-viewer/ViewerCommands.h"
@@ -47,246 +49,7 @@ QByteArray verbAt(IContextMenu *menu, u32 offset)
     return verb.left(260);
 }
 
-// The drag of a tree item: the button that started it drags, Escape cancels.
-class TreeDropSource final : public dnd::IDropSource, public RefCounted
-{
-public:
-    TreeDropSource()
-        : RefCounted(1)
-    {
-    }
-    HResult QueryInterface(const Guid &iid, void **out) override
-    {
-        return queryInterfaceTable(static_cast<dnd::IDropSource *>(this), iid, out,
-            { interfaceEntry<dnd::IDropSource>(dnd::IID_IDropSource, this) });
-    }
-    u32 AddRef() override { return addRef(); }
-    u32 Release() override { return release(); }
-    HResult QueryContinueDrag(bool escapePressed, u32) override
-    {
-        return escapePressed ? dnd::DRAGDROP_S_CANCEL : S_OK;
-    }
-    HResult GiveFeedback(u32) override { return dnd::DRAGDROP_S_USEDEFAULTCURSORS; }
-};
-
 } // namespace
-
-// Drops onto the tree go to the drop target of the folder under the
-// pointer; resting on an item's button or icon toggles it, the edges scroll.
-class CArchiveFolderTree::DropTarget final : public dnd::IDropTarget, public RefCounted
-{
-public:
-    explicit DropTarget(CArchiveFolderTree *tree)
-        : RefCounted(0)
-        , m_tree(tree)
-    {
-    }
-    HResult QueryInterface(const Guid &iid, void **out) override
-    {
-        return queryInterfaceTable(static_cast<dnd::IDropTarget *>(this), iid, out,
-            { interfaceEntry<dnd::IDropTarget>(dnd::IID_IDropTarget, this) });
-    }
-    u32 AddRef() override { return addRef(); }
-    u32 Release() override { return release(); }
-    void detach() { m_tree = nullptr; }
-
-    HResult DragEnter(dnd::IDataObject *data, u32 keyState, QPoint screen, u32 *effect) override
-    {
-        if (!m_tree)
-            return E_FAIL;
-        if (autoScroll(screen))
-            return S_OK;
-        m_data = ComPtr<dnd::IDataObject>(data);
-        m_keyState = keyState;
-        m_lastAnswer = dnd::DROPEFFECT_NONE;
-        enterItem(itemAt(screen), keyState, screen, effect);
-        return S_OK;
-    }
-    HResult DragOver(u32 keyState, QPoint screen, u32 *effect) override
-    {
-        if (!m_tree)
-            return E_FAIL;
-        if (autoScroll(screen))
-            return S_OK;
-        ArchiveTreeItem *item = itemAt(screen);
-        const bool onButton = item && overButtonOrIcon(item, screen);
-        if (item != m_item || onButton != m_onButton)
-            m_stamp = QDateTime::currentMSecsSinceEpoch();
-        m_onButton = onButton;
-        if (item != m_item) {
-            leaveItem();
-            enterItem(item, keyState, screen, effect);
-        } else if (keyState != m_keyState && m_target) {
-            m_keyState = keyState;
-            u32 e = effect ? *effect : 0;
-            m_target->DragOver(keyState, screen, &e);
-            m_lastAnswer = e;
-            if (effect)
-                *effect = e;
-        } else if (effect) {
-            *effect = m_target ? m_lastAnswer : dnd::DROPEFFECT_NONE;
-        }
-        // Resting on the button or icon toggles the item each half second.
-        if (item && onButton && QDateTime::currentMSecsSinceEpoch() - m_stamp > 500) {
-            m_tree->FillChildren(item);
-            item->setExpanded(!item->isExpanded());
-            m_stamp = QDateTime::currentMSecsSinceEpoch();
-        }
-        return S_OK;
-    }
-    HResult DragLeave() override
-    {
-        leaveItem();
-        reset();
-        return S_OK;
-    }
-    HResult Drop(dnd::IDataObject *data, u32 keyState, QPoint screen, u32 *effect) override
-    {
-        HResult r = S_FALSE;
-        if (m_target) {
-            const ComPtr<dnd::IDropTarget> target = m_target;
-            r = target->Drop(data, keyState, screen, effect);
-        } else if (effect) {
-            *effect = dnd::DROPEFFECT_NONE;
-        }
-        highlight(nullptr);
-        m_target = nullptr;
-        reset();
-        return r;
-    }
-
-private:
-    ArchiveTreeItem *itemAt(QPoint screen) const
-    {
-        const QPoint local = m_tree->viewport()->mapFromGlobal(screen);
-        return static_cast<ArchiveTreeItem *>(m_tree->itemAt(local));
-    }
-    bool overButtonOrIcon(ArchiveTreeItem *item, QPoint screen) const
-    {
-        const QRect rect = m_tree->visualItemRect(item);
-        const QPoint local = m_tree->viewport()->mapFromGlobal(screen);
-        return local.x() < rect.left() + m_tree->iconSize().width() + 4;
-    }
-    void enterItem(ArchiveTreeItem *item, u32 keyState, QPoint screen, u32 *effect)
-    {
-        m_item = item;
-        highlight(item);
-        m_target = nullptr;
-        if (ComPtr<IShellFolder> folder = m_tree->bindFolder(item)) {
-            void *out = nullptr;
-            if (succeeded(folder->CreateViewObject(m_tree, dnd::IID_IDropTarget, &out)) && out)
-                m_target = ComPtr<dnd::IDropTarget>::adopt(static_cast<dnd::IDropTarget *>(out));
-        }
-        u32 e = effect ? *effect : 0;
-        if (m_target && m_data)
-            m_target->DragEnter(m_data.get(), keyState, screen, &e);
-        else
-            e = dnd::DROPEFFECT_NONE;
-        m_lastAnswer = e;
-        if (effect)
-            *effect = e;
-    }
-    void leaveItem()
-    {
-        if (m_target)
-            m_target->DragLeave();
-        m_target = nullptr;
-        highlight(nullptr);
-        m_item = nullptr;
-    }
-    void highlight(ArchiveTreeItem *item)
-    {
-        if (!m_tree)
-            return;
-        if (m_highlighted)
-            m_highlighted->setBackground(0, QBrush());
-        m_highlighted = item;
-        if (item)
-            item->setBackground(0, m_tree->palette().highlight().color().lighter(160));
-    }
-    // Near an edge the tree scrolls a line on every third resting call.
-    bool autoScroll(QPoint screen)
-    {
-        if (screen != m_lastPoint) {
-            m_lastPoint = screen;
-            return false;
-        }
-        if (m_countdown-- > 0)
-            return false;
-        m_countdown = 2;
-        const QPoint p = m_tree->viewport()->mapFromGlobal(screen);
-        const int h = m_tree->visualItemRect(m_tree->topLevelItem(0)).height();
-        const QRect client = m_tree->viewport()->rect();
-        QScrollBar *v = m_tree->verticalScrollBar();
-        QScrollBar *hz = m_tree->horizontalScrollBar();
-        bool scrolled = false;
-        if (p.y() < 2 * h && v->value() > v->minimum()) {
-            v->setValue(v->value() - 1);
-            scrolled = true;
-        } else if (p.y() > client.height() - 2 * h && p.y() < client.height() && v->value() < v->maximum()) {
-            v->setValue(v->value() + 1);
-            scrolled = true;
-        }
-        if (p.x() < 2 * h && hz->value() > hz->minimum()) {
-            hz->setValue(hz->value() - hz->singleStep());
-            scrolled = true;
-        } else if (p.x() > client.width() - 2 * h && p.x() < client.width() && hz->value() < hz->maximum()) {
-            hz->setValue(hz->value() + hz->singleStep());
-            scrolled = true;
-        }
-        return scrolled;
-    }
-    void reset()
-    {
-        m_item = nullptr;
-        m_data = nullptr;
-        m_lastPoint = QPoint(-1, -1);
-        m_onButton = false;
-    }
-
-    CArchiveFolderTree *m_tree;
-    ComPtr<dnd::IDataObject> m_data;
-    ComPtr<dnd::IDropTarget> m_target;
-    ArchiveTreeItem *m_item = nullptr;
-    ArchiveTreeItem *m_highlighted = nullptr;
-    u32 m_keyState = 0;
-    u32 m_lastAnswer = 0;
-    QPoint m_lastPoint { -1, -1 };
-    qint64 m_stamp = 0;
-    bool m_onButton = false;
-    int m_countdown = 2;
-};
-
-void CArchiveFolderTree::installDropTarget()
-{
-    const ComPtr<DropTarget> target(new DropTarget(this));
-    if (succeeded(dnd::RegisterDragDrop(this, target.get())))
-        m_dropTarget = ComPtr<dnd::IDropTarget>(target.get());
-    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        if (!m_reopenEditor)
-            m_editingLabel = false;
-    });
-}
-
-void CArchiveFolderTree::removeDropTarget()
-{
-    if (!m_dropTarget)
-        return;
-    static_cast<DropTarget *>(m_dropTarget.get())->detach();
-    dnd::RevokeDragDrop(this);
-    m_dropTarget = nullptr;
-}
-
-bool CArchiveFolderTree::beginRename(ArchiveTreeItem *item)
-{
-    // Only a folder the library lets rename, never the archive itself.
-    if (!item || item->root || !(item->attributes & sfgao::CANRENAME))
-        return false;
-    m_editBefore = item->text(0);
-    m_editingLabel = true;
-    editItem(item, 0);
-    return true;
-}
 
 void CArchiveFolderTree::invalidateCommandState()
 {
@@ -475,7 +238,7 @@ bool CArchiveFolderTree::TrackItemMenu(QPoint screen, ArchiveTreeItem *item, con
         return true;
     }
     if (chosenVerb == "rename")
-        return beginRename(item);
+        return m_labelEdit->begin(item);
     const bool hadFocus = hasFocus();
     CmInvokeCommandInfo info;
     info.owner = this;
@@ -533,7 +296,7 @@ bool CArchiveFolderTree::Extract()
 
 bool CArchiveFolderTree::HandleKey(QKeyEvent *key, QWidget *focus)
 {
-    if (m_editingLabel || key->type() != QEvent::KeyPress)
+    if (m_labelEdit->isEditing() || key->type() != QEvent::KeyPress)
         return false;
     const Qt::KeyboardModifiers mods
         = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -672,42 +435,19 @@ void CArchiveFolderTree::focusOutEvent(QFocusEvent *event)
 
 void CArchiveFolderTree::mousePressEvent(QMouseEvent *event)
 {
-    m_pressItem = static_cast<ArchiveTreeItem *>(itemAt(event->pos()));
-    m_pressPoint = event->pos();
+    m_drags->press(static_cast<ArchiveTreeItem *>(itemAt(event->pos())), event->pos());
     QTreeWidget::mousePressEvent(event);
 }
 
 void CArchiveFolderTree::mouseMoveEvent(QMouseEvent *event)
 {
-    // The drag starts once the pointer leaves a 10 by 10 square.
-    if (m_pressItem && (event->buttons() & (Qt::LeftButton | Qt::RightButton))
-        && (qAbs(event->pos().x() - m_pressPoint.x()) > 5 || qAbs(event->pos().y() - m_pressPoint.y()) > 5)) {
-        ArchiveTreeItem *item = m_pressItem;
-        m_pressItem = nullptr;
-        startDrag(item);
+    if (m_drags->move(event->pos(), event->buttons()))
         return;
-    }
     QTreeWidget::mouseMoveEvent(event);
 }
 
 void CArchiveFolderTree::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_pressItem = nullptr;
+    m_drags->release();
     QTreeWidget::mouseReleaseEvent(event);
-}
-
-void CArchiveFolderTree::startDrag(ArchiveTreeItem *item)
-{
-    if (!item || !item->parentFolder)
-        return;
-    const u8 *items[] = { item->relative.data() };
-    void *out = nullptr;
-    if (failed(item->parentFolder->GetUIObjectOf(this, 1, items, dnd::IID_IDataObject, &out)) || !out)
-        return;
-    const ComPtr<dnd::IDataObject> data
-        = ComPtr<dnd::IDataObject>::adopt(static_cast<dnd::IDataObject *>(out));
-    const auto source = ComPtr<TreeDropSource>::adopt(new TreeDropSource);
-    u32 effect = 0;
-    dnd::DoDragDrop(data.get(), source.get(),
-        dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE | dnd::DROPEFFECT_LINK, &effect, window());
 }

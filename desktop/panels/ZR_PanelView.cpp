@@ -98,7 +98,7 @@ pf::HResult CZR_PanelView::QueryService(const pf::Guid &iid, void **out)
 
 bool CZR_PanelView::AttachSection(CZRO_Section *section)
 {
-    createPageLimits();
+    m_limits.create();
     m_section = section;
     return section != nullptr;
 }
@@ -274,8 +274,8 @@ void CZR_PanelView::makeFirstPage()
     page->locked = true;
     m_pages.push_back(page);
     m_currentPage = 0;
-    createPageLimits();
-    setPageLimitMaximum(maxPageTabs() - 1);
+    m_limits.create();
+    m_limits.setMaximum(m_limits.maxPageTabs() - 1);
     refreshBar();
 }
 
@@ -287,7 +287,7 @@ void CZR_PanelView::releasePages()
     pages.swap(m_pages);
     m_currentPage = -1;
     for (const auto &page : pages) {
-        dropFromLimits(page.get());
+        m_limits.drop(page.get());
         page->closeCallback = nullptr;
         PageClosing(page.get());
         page->pageWnd = nullptr;
@@ -351,10 +351,10 @@ bool CZR_PanelView::ClosePage(int index)
     m_pages.erase(m_pages.begin() + index);
     if (m_currentPage > index)
         --m_currentPage;
-    dropFromLimits(page.get());
+    m_limits.drop(page.get());
     if (page->locked) {
         page->locked = false;
-        setPageLimitMaximum(m_pageLimit.maxCount() + 1);
+        m_limits.setMaximum(m_limits.pages().maxCount() + 1);
     }
     // The Desktop Manager keeps no previewer per page (the ones it gives out
     // come back through ReleasePreviewer), so it has nothing to forget.
@@ -426,7 +426,7 @@ void CZR_PanelView::OnPageSelected(int index)
     // The page bar shows and hides the pages' windows.
     const bool changed = index != m_currentPage;
     m_currentPage = index;
-    touchPage(m_pages[std::size_t(index)].get());
+    m_limits.touch(m_pages[std::size_t(index)].get());
     // The list caption and the address bar follow the page shown.
     if (changed && m_panel) {
         m_panel->OnViewChanged(this);

@@ -13,6 +13,7 @@
 // Threading: the main thread only.
 
 #include "desktop/panels/PageRecord.h"
+#include "desktop/panels/PanelViewPageLimits.h"
 #include "desktop/panels/PanelWindows.h"
 #include "platform/core/Guid.h"
 #include "platform/core/HResult.h"
@@ -118,14 +119,8 @@ public:
     // The page of the previewer takes the icons (owned, kind 7).
     bool SetPageIcons(const IPreviewer *previewer, const QVariant &smallIcon, const QVariant &largeIcon);
     void RefreshPageTitles();
-    // ---- the limits on open pages (ZR_PanelViewPages.cpp). Pages other
-    // than page 0 stand in one of two least-recently-used lists: search
-    // pages in the search list, the others in the page list, which is
-    // chained to the desktop-wide list of the page options. A page touched
-    // into a full list closes the least recently shown one; locked pages
-    // stand in neither.
-    const CPageLimitList &pageLimit() const { return m_pageLimit; }
-    const CPageLimitList &searchLimit() const { return m_searchLimit; }
+    // ---- the limits on open pages (CPanelViewPageLimits).
+    const CPanelViewPageLimits &limits() const { return m_limits; }
     // The page options changed: with fewer tabs allowed than pages locked,
     // every page but page 0 is unlocked; the page list allows the maximum
     // less the locked pages.
@@ -302,26 +297,13 @@ private:
     void makeFirstPage();
     void releasePages();
     void refreshBar();
-    // ---- page limits
-    void createPageLimits();
-    CPageLimitList &limitOf(const CPageRecord *page);
-    // The page options' desktop-wide list; null without options.
-    CPageLimitList *desktopLimit() const;
-    void touchInto(CPageRecord *page);
-    // Touches the page into its list; the current page is touched first, so
-    // a full list never closes the page shown.
-    void touchPage(CPageRecord *page);
-    void dropFromLimits(CPageRecord *page);
-    // A maximum of 0 lets the list forget its pages; a maximum again
-    // touches the unlocked ones back in.
-    void setPageLimitMaximum(int maximum);
     void setLocked(int index, bool locked);
     int maxPageTabs() const;
 
+    friend class CPanelViewPageLimits;
+
     std::function<void()> m_readyListener;
-    CPageLimitList m_pageLimit { 0 };
-    CPageLimitList m_searchLimit { 0 };
-    bool m_limitsMade = false;
+    CPanelViewPageLimits m_limits { *this };
     PageList m_pages;
     int m_currentPage = -1;
     IPageBar *m_pageBar = nullptr;

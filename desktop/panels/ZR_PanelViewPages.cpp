@@ -17,27 +17,10 @@ namespace mf = pf::ui::mf;
 
 namespace {
 
-constexpr int defaultPageTabs = 10;
-
 IPanelCommandHost *hostOf(const CZR_Panel *panel)
 {
     IPanelOwner *owner = panel ? panel->owner() : nullptr;
     return owner ? owner->commandHost() : nullptr;
-}
-
-CPageOptions *optionsOf(const CZR_Panel *panel)
-{
-    IPanelCommandHost *host = hostOf(panel);
-    return host ? host->pageOptions() : nullptr;
-}
-
-// The Search Manager's simultaneous search count (its default without one).
-int searchPagesOf(const CZR_Panel *panel)
-{
-    IPanelCommandHost *host = hostOf(panel);
-    const CZRO_SearchManager *manager = host ? host->searchManager() : nullptr;
-    return manager ? manager->options().simultaneousSearches
-                   : CZRO_SearchManager::Options().simultaneousSearches;
 }
 
 bool showsBlank(IPreviewer *previewer)
@@ -71,110 +54,19 @@ void addRows(pf::ui::Menu *menu, const std::vector<MenuRow> &rows)
 
 } // namespace
 
-// ---- the limits
-
-void CZR_PanelView::createPageLimits()
-{
-    if (m_limitsMade)
-        return;
-    m_limitsMade = true;
-    // Not chained through the list itself: the desktop-wide list goes with
-    // the page options, which may end before the view lets its pages go.
-    m_pageLimit.Create(nullptr);
-    // Page 0 is always locked: it does not count.
-    m_pageLimit.SetMaxCount(std::max(0, maxPageTabs() - 1));
-    m_searchLimit.Create(nullptr);
-    m_searchLimit.SetMaxCount(searchPagesOf(m_panel));
-}
-
-int CZR_PanelView::maxPageTabs() const
-{
-    const CPageOptions *options = optionsOf(m_panel);
-    return options ? options->maxPageTabs : defaultPageTabs;
-}
-
-CPageLimitList &CZR_PanelView::limitOf(const CPageRecord *page)
-{
-    return page->pageType == 2 ? m_searchLimit : m_pageLimit;
-}
-
-CPageLimitList *CZR_PanelView::desktopLimit() const
-{
-    CPageOptions *options = optionsOf(m_panel);
-    return options ? &options->openPages : nullptr;
-}
-
-void CZR_PanelView::touchInto(CPageRecord *page)
-{
-    CPageLimitList &list = limitOf(page);
-    list.Touch(page);
-    // The page list is chained to the desktop-wide one, as long as it has
-    // a maximum.
-    if (&list == &m_pageLimit && list.maxCount() != 0)
-        if (CPageLimitList *desktop = desktopLimit())
-            desktop->Touch(page);
-}
-
-void CZR_PanelView::touchPage(CPageRecord *page)
-{
-    if (!page || page->locked)
-        return;
-    // The page shown is the one shown last: touched first, a full list
-    // never closes it for the new one.
-    if (m_currentPage > 0 && m_currentPage < int(m_pages.size())) {
-        CPageRecord *current = m_pages[std::size_t(m_currentPage)].get();
-        if (current != page && !current->locked)
-            touchInto(current);
-    }
-    // The page may have gone meanwhile: the desktop-wide list can close
-    // the current page too.
-    if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end())
-        touchInto(page);
-}
-
-void CZR_PanelView::dropFromLimits(CPageRecord *page)
-{
-    CPageLimitList &list = limitOf(page);
-    list.Remove(page);
-    // Even while the page list has no maximum (and so left its pages) the
-    // desktop-wide list must forget the page, or it would ask a closed
-    // page to close.
-    if (&list == &m_pageLimit)
-        if (CPageLimitList *desktop = desktopLimit())
-            desktop->Remove(page);
-}
-
-void CZR_PanelView::setPageLimitMaximum(int maximum)
-{
-    maximum = std::max(0, maximum);
-    const bool wasOff = m_pageLimit.maxCount() == 0;
-    m_pageLimit.SetMaxCount(maximum);
-    if (!wasOff || maximum == 0)
-        return;
-    // A list without a maximum let its pages go: the unlocked ones come
-    // back in tab order, the current one last.
-    PageList pages;
-    for (std::size_t i = 1; i < m_pages.size(); ++i)
-        if (!m_pages[i]->locked && m_pages[i]->pageType != 2)
-            pages.push_back(m_pages[i]);
-    for (const auto &page : pages)
-        if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end() && !page->locked)
-            touchPage(page.get());
-}
-
 void CZR_PanelView::setLocked(int index, bool locked)
 {
     CPageRecord *page = m_pages[std::size_t(index)].get();
     if (locked) {
-        dropFromLimits(page);
+        m_limits.drop(page);
         page->locked = true;
-        setPageLimitMaximum(m_pageLimit.maxCount() - 1);
+        m_limits.setMaximum(m_limits.pages().maxCount() - 1);
     } else {
         // The maximum first: a list given its pages back leaves this one
         // alone while it is still locked.
-        setPageLimitMaximum(m_pageLimit.maxCount() + 1);
+        m_limits.setMaximum(m_limits.pages().maxCount() + 1);
         page->locked = false;
-        touchPage(page);
+        m_limits.touch(page);
     }
     const int shown = FindPageOfObject(page->link.previewer());
     IPageBar *bar = m_pageBar && m_pageBar->pages() == &m_pages ? m_pageBar : nullptr;
@@ -189,8 +81,8 @@ void CZR_PanelView::setLocked(int index, bool locked)
 
 void CZR_PanelView::ApplyPageLimits()
 {
-    createPageLimits();
-    const int tabs = maxPageTabs();
+    m_limits.create();
+    const int tabs = m_limits.maxPageTabs();
     PageList unlocked;
     if (tabs < LockedPageCount()) {
         for (std::size_t i = 1; i < m_pages.size(); ++i)
@@ -199,24 +91,24 @@ void CZR_PanelView::ApplyPageLimits()
                 unlocked.push_back(m_pages[i]);
             }
     }
-    setPageLimitMaximum(tabs - LockedPageCount());
+    m_limits.setMaximum(tabs - LockedPageCount());
     IPageBar *bar = m_pageBar && m_pageBar->pages() == &m_pages ? m_pageBar : nullptr;
     // The pages unlocked join the list; a full list closes the oldest.
     for (const auto &page : unlocked) {
         if (std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end()) {
-            touchPage(page.get());
+            m_limits.touch(page.get());
             if (m_panel && page->link.previewer() && FindPageOfObject(page->link.previewer()) >= 0)
                 m_panel->UpdatePageIcon(page->link.previewer(), 7, &m_pages, bar);
         }
     }
     refreshBar();
-    m_searchLimit.SetMaxCount(searchPagesOf(m_panel));
+    m_limits.search().SetMaxCount(m_limits.searchPages());
 }
 
 void CZR_PanelView::SetSearchPageLimit(int count)
 {
-    createPageLimits();
-    m_searchLimit.SetMaxCount(std::max(0, count));
+    m_limits.create();
+    m_limits.search().SetMaxCount(std::max(0, count));
 }
 
 int CZR_PanelView::LockedPageCount() const
@@ -234,7 +126,7 @@ int CZR_PanelView::InsertPage(int position, pf::ComPtr<CPageRecord> page)
 {
     if (!page || !m_open)
         return -1;
-    createPageLimits();
+    m_limits.create();
     page->closeCallback = [this](CPageRecord *entry) { OnPageEntryClose(entry); };
     if (position < 0 || position > int(m_pages.size()))
         position = int(m_pages.size());
@@ -243,7 +135,7 @@ int CZR_PanelView::InsertPage(int position, pf::ComPtr<CPageRecord> page)
         ++m_currentPage;
     refreshBar();
     // A full list closes the page shown least recently.
-    touchPage(page.get());
+    m_limits.touch(page.get());
     refreshBar();
     const auto at = std::find(m_pages.begin(), m_pages.end(), page);
     return at == m_pages.end() ? -1 : int(at - m_pages.begin());
@@ -281,7 +173,7 @@ pf::IUnknown *CZR_PanelView::DetachSearchPage(int index)
     m_pages.erase(at);
     if (m_currentPage > i)
         --m_currentPage;
-    dropFromLimits(page.get());
+    m_limits.drop(page.get());
     refreshBar();
     return page.detach();
 }

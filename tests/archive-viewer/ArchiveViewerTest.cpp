@@ -10,6 +10,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "archive-viewer/ArchiveFolderTree.h"
+#include "archive-viewer/ArchiveTreeLabelEdit.h"
 #include "archive-viewer/ArchiveViewerApp.h"
 #include "archive-viewer/MainFrame.h"
 #include "archive-viewer/ShellMenuMerger.h"
@@ -367,7 +368,7 @@ TEST_F(ViewerFixture, ARenamedFolderKeepsItsExpandedSubTreeAndTheTreeFollowsTheA
     ASSERT_TRUE(editor);
     editor->setText(QStringLiteral("papers"));
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(vrtest::waitUntil([&] { return !tree()->isEditingLabel(); }));
+    ASSERT_TRUE(vrtest::waitUntil([&] { return !tree()->labelEdit().isEditing(); }));
     EXPECT_EQ(docs->text(0), QStringLiteral("papers"));
     EXPECT_TRUE(docs->isExpanded());
     ASSERT_EQ(docs->childCount(), 1);
@@ -412,7 +413,7 @@ TEST_F(ViewerFixture, CommandsGoToTheTreeItemWithTheFocusInTheTreeAndToTheViewOt
     QTest::keyClick(tree(), Qt::Key_Delete);
     QTest::keyClick(tree(), Qt::Key_F2);
     EXPECT_EQ(beeps, (std::vector<u32> { 0x40, 0x30, 0x30 }));
-    EXPECT_FALSE(tree()->isEditingLabel());
+    EXPECT_FALSE(tree()->labelEdit().isEditing());
     EXPECT_EQ(treeFolders(tree()), zipFolders(zip));
 
     // Delete with the focus on the tree: the current folder goes.
@@ -796,7 +797,7 @@ TEST_F(ViewerFixture, DeleteWhileRenamingEditsTheLabel)
     ArchiveTreeItem *pics = childNamed(tree()->rootItem(), QStringLiteral("pics"));
     tree()->setCurrentItem(pics);
     focusTree();
-    ASSERT_TRUE(tree()->beginRename(pics));
+    ASSERT_TRUE(tree()->labelEdit().begin(pics));
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_TRUE(editor);
     editor->setText(QStringLiteral("picsX"));

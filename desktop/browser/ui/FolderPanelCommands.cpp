@@ -4,10 +4,12 @@
 // runner) or the hosted shell view's.
 
 #include "desktop/browser/ui/FolderPanelCommands.h"
+#include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 
 #include "commands/CommandIds.h"
 #include "desktop/browser/ShellBrowserEngine.h"
+#include "desktop/browser/ui/BrowserTreeUpkeep.h"
 #include "desktop/browser/ui/WndBrowserFrame.h"
 #include "desktop/browser/ui/WndPageCtrl.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -15,6 +17,7 @@
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"
 #include "links/core/ILinkView.h"
 #include "platform/com/ComPtr.h"
@@ -32,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QShortcut>
 
 using namespace pf;
 using namespace pf::shell;
@@ -60,7 +64,7 @@ QString CFolderPanelView::CurrentFolder(int pane) const
 {
     if (pane != TreePaneId)
         return folderPath();
-    const HTREEITEM item = paneFolderItem(TreePaneId);
+    const HTREEITEM item = m_commands->paneFolderItem(TreePaneId);
     const u8 *list = item ? m_engine->GetItemPidl(item) : nullptr;
     const auto path = list ? pathOfList(list) : std::nullopt;
     return path ? QFile::decodeName(*path) : QString();
@@ -143,13 +147,13 @@ bool CFolderPanelView::GoSectionHome()
 
 bool CFolderPanelView::SelectRootFolder()
 {
-    CCtrlBrowserTree *tree = frontFolderTree() ? frontFolderTree() : m_tree.data();
+    CCtrlBrowserTree *tree = m_trees->frontFolderTree() ? m_trees->frontFolderTree() : m_tree.data();
     const quintptr root = tree ? tree->GetRootItem() : 0;
     if (!root)
         return false;
     if (tree->GetCaret() != root) {
         tree->SelectItem(root);
-        updateListOfKind(1, 1, kindOfTree(tree));
+        updateListOfKind(1, 1, m_trees->kindOf(tree));
     }
     return true;
 }
@@ -163,7 +167,7 @@ void CFolderPanelView::RefreshView(int kind, bool skipTree)
         return;
     }
     // The root of the tree in front is read again (the section tree's behind the cabinets tree).
-    CCtrlBrowserTree *tree = frontFolderTree() ? frontFolderTree() : m_tree.data();
+    CCtrlBrowserTree *tree = m_trees->frontFolderTree() ? m_trees->frontFolderTree() : m_tree.data();
     if ((kind != 1 && kind != 4) || !m_engine || !tree)
         return;
     const quintptr root = tree->GetRootItem();
@@ -203,8 +207,8 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
             return false;
         // The command's node: the selection of the tree in front, or the list's own node.
         quintptr listNode = 0;
-        CCtrlBrowserTree *list = listTree(&listNode);
-        m_commandTree = pane == TreePaneId ? frontFolderTree() : pane == ListPaneId ? list : nullptr;
+        CCtrlBrowserTree *list = m_trees->listTree(&listNode);
+        m_commandTree = pane == TreePaneId ? m_trees->frontFolderTree() : pane == ListPaneId ? list : nullptr;
         m_commandNode = !m_commandTree ? 0 : pane == TreePaneId ? m_commandTree->GetCaret() : listNode;
         QWidget *anchor = pane == TreePaneId ? static_cast<QWidget *>(m_treePane.data())
                                              : static_cast<QWidget *>(m_listFrame.data());
@@ -229,7 +233,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
     }
     if (pane == TreePaneId) {
         // The selection of the tree in front; the cabinets tree holds no folders.
-        CCtrlBrowserTree *tree = frontFolderTree();
+        CCtrlBrowserTree *tree = m_trees->frontFolderTree();
         const quintptr node = tree ? tree->GetCaret() : 0;
         if (!node)
             return false;
@@ -247,7 +251,7 @@ bool CFolderPanelView::InvokeVerb(int pane, const QString &text)
                 return false;
             }
             quintptr listNode = 0;
-            CCtrlBrowserTree *tree = listTree(&listNode);
+            CCtrlBrowserTree *tree = m_trees->listTree(&listNode);
             return m_commands->runOnNode(tree, listNode, verb, m_treePane);
         }
         return m_view
@@ -267,7 +271,7 @@ bool CFolderPanelView::BuildEditMenu(
     IdList list;
     const bool tree = pane == TreePaneId;
     if (tree) {
-        const HTREEITEM item = paneFolderItem(TreePaneId);
+        const HTREEITEM item = m_commands->paneFolderItem(TreePaneId);
         IContextMenu *raw = nullptr;
         if (!item
             || !m_engine->GetItemUIObject(m_treePane, item, IID_IContextMenu, reinterpret_cast<void **>(&raw))
@@ -313,7 +317,7 @@ bool CFolderPanelView::BuildEditMenu(
 bool CFolderPanelView::OnTreeKey(QKeyEvent *key)
 {
     // The keys act on the selection of the tree in front; the cabinets tree has keys of its own.
-    CCtrlBrowserTree *tree = frontFolderTree();
+    CCtrlBrowserTree *tree = m_trees->frontFolderTree();
     if (!key || key->type() != QEvent::KeyPress || m_busy || !tree)
         return false;
     const Qt::KeyboardModifiers mods
@@ -415,7 +419,7 @@ void CFolderPanelView::ListChanged()
 
 quintptr CFolderPanelCommands::selectedNonRoot() const
 {
-    CCtrlBrowserTree *tree = m_folderView.frontFolderTree();
+    CCtrlBrowserTree *tree = m_folderView.m_trees->frontFolderTree();
     const quintptr node = tree ? tree->GetCaret() : 0;
     return node && node != tree->GetRootItem() ? node : 0;
 }
@@ -445,7 +449,7 @@ CCtrlBrowserTree *CFolderPanelCommands::commandTarget(quintptr *node) const
         *node = m_folderView.m_commandNode;
         return m_folderView.m_commandTree;
     }
-    return m_folderView.listTree(node);
+    return m_folderView.m_trees->listTree(node);
 }
 
 bool CFolderPanelCommands::listHasSelection() const
@@ -468,8 +472,73 @@ bool CFolderPanelCommands::browseTo(const u8 *list, unsigned flags)
     // The section tree is tried whatever the flags name: the links library's root, the home
     // page's folder, may be the section's own.
     const int trees = int(flags & CFolderPanelView::InAnyTree) | CFolderPanelView::InSectionTree;
-    const HResult r = list ? m_folderView.selectPathOrReadAgain(list, trees, true) : E_FAIL;
+    const HResult r = list ? selectPathOrReadAgain(list, trees, true) : E_FAIL;
     if (r == S_FALSE)
         m_folderView.UpdateList(0, 1, CFolderPanelView::OwnKind);
     return succeeded(r);
+}
+
+void CFolderPanelCommands::installKeys()
+{
+    CFolderPanelView &view = m_folderView;
+    // Backspace goes up in both panes; an open label editor keeps it.
+    for (QWidget *pane :
+        { static_cast<QWidget *>(view.m_treePane.data()), static_cast<QWidget *>(view.m_listFrame.data()) }) {
+        auto *up = new QShortcut(QKeySequence(Qt::Key_Backspace), pane);
+        up->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(up, &QShortcut::activated, pane, [&view] {
+            if (!view.m_busy && !view.GoUp())
+                QApplication::beep();
+        });
+    }
+}
+
+HTREEITEM CFolderPanelCommands::paneFolderItem(int pane) const
+{
+    const CFolderPanelView &view = m_folderView;
+    if (pane == CFolderPanelView::TreePaneId) {
+        CCtrlBrowserTree *tree = view.m_trees->frontFolderTree();
+        return tree && view.m_engine ? tree->GetItemData(tree->GetCaret()) : 0;
+    }
+    return view.m_listItem;
+}
+
+bool CFolderPanelCommands::listShowsLinkedFolder() const
+{
+    const CFolderPanelView &view = m_folderView;
+    pf::ComPtr<ILinkFolder> links;
+    if (!view.m_engine || !view.m_listItem || !view.m_folder
+        || failed(view.m_folder.queryInterface(IID_ILinkFolder, links)))
+        return false;
+    const u32 kind = links->GetItemKind() & 0xFFFF;
+    return kind == linkfolder::kindVirtual || kind == linkfolder::kindForeign;
+}
+
+HResult CFolderPanelCommands::selectPathOrReadAgain(const u8 *list, int trees, bool switchTab)
+{
+    CFolderPanelView &view = m_folderView;
+    HResult r = view.SelectPathInTree(list, trees, view.m_listKind, switchTab);
+    if (succeeded(r))
+        return r;
+    // A folder the tree does not know yet (made outside the program): its
+    // parent is read again, then the path is tried once more; a parent that
+    // still does not show it forgets its children and reads them anew.
+    const IdList parent = IdList::copyOf(list).parent();
+    CCtrlBrowserTree *tree = view.GetPaneTree(CFolderPanelView::ListPaneId);
+    const qintptr parentNode = tree && !parent.isNull()
+        ? view.m_engine->views().FindBrowserNode(tree, parent.data(), true, tvi::ROOT)
+        : 0;
+    if (parentNode <= 0)
+        return r;
+    if (const HTREEITEM parentItem = tree->GetItemData(quintptr(parentNode)))
+        view.m_engine->refresh().RefreshTreeItem(parentItem, true);
+    const int again = trees
+        & (CFolderPanelView::InSectionTree | CFolderPanelView::InKindTree | CFolderPanelView::InDesktopTree);
+    r = view.SelectPathInTree(list, again, view.m_listKind, true);
+    if (succeeded(r) || !tree->HoldsNode(quintptr(parentNode)))
+        return r;
+    CBrowserTreeUpkeep upkeep(view.m_engine, tree);
+    upkeep.deleteChildren(quintptr(parentNode));
+    upkeep.collapseReset(quintptr(parentNode), true);
+    return view.SelectPathInTree(list, again, view.m_listKind, true);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // What a folder section's commands run on: the front tree's selection, a
 // tree node's item through the engine's item menus, the list's selection,
-// and the panel's browsing into the trees.
+// the panel's browsing into the trees and the panes' keys.
 
 #include "desktop/browser/ShellItemData.h"
+#include "platform/core/HResult.h"
 #include "platform/core/Types.h"
 
 #include <QByteArray>
@@ -36,6 +37,17 @@ public:
     // besides the section tree; the list shows the folder also when the tree
     // had it selected already.
     bool browseTo(const pf::u8 *list, unsigned flags);
+    // SelectPathInTree; when none of the trees holds the path, the parent's
+    // node in the list's tree is read again and the path tried once more.
+    pf::HResult selectPathOrReadAgain(const pf::u8 *list, int trees, bool switchTab);
+    // The list's folder is a folder of the links library that shows another
+    // folder (a virtual or foreign folder): its items are looked up below it.
+    bool listShowsLinkedFolder() const;
+    // The engine item of the folder the pane shows (the tree's caret, the
+    // list's folder); 0 when none.
+    HTREEITEM paneFolderItem(int pane) const;
+    // Backspace goes up in both panes.
+    void installKeys();
 
 private:
     CFolderPanelView &m_folderView;

@@ -3,6 +3,7 @@
 // the list stands.
 
 #include "desktop/browser/ui/FolderPanelLocation.h"
+#include "desktop/browser/ui/FolderPanelSite.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 
 #include "interfaces/ILinkFolder.h"
@@ -14,6 +15,8 @@
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
+#include "desktop/pidl/PidlHelpers.h"
+#include "links/core/ILinkView.h"
 #include "platform/shell/ShellTypes.h"
 #include "platform/shell/gui/FileIcons.h"
 
@@ -84,7 +87,7 @@ int CFolderPanelView::GetCurrentItemInfo(QString *text, QVariant *icon) const
         return 3;
     }
     bool playing = false;
-    const pf::ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
+    const pf::ComPtr<IPreviewer> previewer = m_previewers->hostedPreviewer(&playing);
     const bool previewView = previewer && HoldsWebPage();
     // A links view playing its page, while the list is the active pane: the
     // page's address.
@@ -169,4 +172,24 @@ int CFolderPanelLocation::itemAddress(QString *text, QVariant *icon) const
     *text = name;
     *icon = itemIcon(m_folderView.m_listItem);
     return 2;
+}
+
+FolderSettings CFolderPanelLocation::linksFolderSettings(HTREEITEM item) const
+{
+    const CFolderPanelView &view = m_folderView;
+    FolderSettings settings = view.m_settings;
+    const IdList &root = view.m_engine->options().StartFolderPidl();
+    const u8 *list = view.m_engine->GetItemPidl(item);
+    if (root.isNull() || !list)
+        return settings;
+    // Below the links library a bookmark opens on its page and a feed on its
+    // headlines (a folder without a page keeps its list). The library's root
+    // starts on its list: a web section turns its page on itself, at once,
+    // so the web mode of another section or of the last view never leaves
+    // it waiting for a page it has not opened yet.
+    if (view.m_engine->ComparePidls(list, root.data(), true))
+        settings.flags &= ~linkview::flagWebMode;
+    else if (PidlIsUnder(list, root.data()))
+        settings.flags |= linkview::flagWebMode;
+    return settings;
 }

@@ -6,6 +6,7 @@
 #include "desktop/browser/ui/BrowserStatusBar.h"
 #include "desktop/browser/ui/BrowserTreeUpkeep.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
+#include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/WndBrowserFrame.h"
 #include "desktop/content/ZR_Link.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Browser.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 using namespace pf;
@@ -40,31 +42,34 @@ int sourceOfSharedKind(int kind)
 }
 } // namespace
 
-void CFolderPanelView::SharedNodeGoing(CCtrlBrowserTree *tree, quintptr node)
+void CFolderPanelTrees::sharedNodeGoing(CCtrlBrowserTree *tree, quintptr node)
 {
+    CFolderPanelView &view = m_folderView;
     quintptr listNode = 0;
-    if (!tree || tree == m_tree || !m_engine || listTree(&listNode) != tree || !listNode
+    if (!tree || tree == view.m_tree || !view.m_engine || listTree(&listNode) != tree || !listNode
         || (listNode != node && !tree->IsItemInBranch(listNode, node)))
         return;
     // The list lets go first; the tree's selection moves to a folder that stays.
-    const int kind = m_listKind;
-    m_notices->forgetList();
-    CBrowserTreeUpkeep(m_engine, tree).reselect(node);
-    m_notices->queueListUpdate(sourceOfSharedKind(kind));
+    const int kind = view.m_listKind;
+    view.m_notices->forgetList();
+    CBrowserTreeUpkeep(view.m_engine, tree).reselect(node);
+    view.m_notices->queueListUpdate(sourceOfSharedKind(kind));
 }
 
-void CFolderPanelView::SharedItemRenamed(HTREEITEM item)
+void CFolderPanelTrees::sharedItemRenamed(HTREEITEM item)
 {
+    CFolderPanelView &view = m_folderView;
     quintptr listNode = 0;
     CCtrlBrowserTree *tree = listTree(&listNode);
-    if (!m_engine || !tree || tree == m_tree || !listNode || !itemAtOrUnder(m_engine, m_listItem, item))
+    if (!view.m_engine || !tree || tree == view.m_tree || !listNode
+        || !itemAtOrUnder(view.m_engine, view.m_listItem, item))
         return;
     // The list's folder (or one above it) has a new path: it is read again
     // there (the view of the old path is let go, or the list would keep it).
-    const int kind = m_listKind;
-    m_notices->forgetList();
-    m_notices->queueListUpdate(sourceOfSharedKind(kind));
-    if (CZR_Panel *owner = panel())
+    const int kind = view.m_listKind;
+    view.m_notices->forgetList();
+    view.m_notices->queueListUpdate(sourceOfSharedKind(kind));
+    if (CZR_Panel *owner = view.panel())
         owner->UpdatePaneCaptions();
 }
 
@@ -319,4 +324,16 @@ void CFolderPanelNotices::loseRoot()
                 owner->SetTabState(row, tab, false);
             owner->LeaveUnavailableView(&m_folderView);
         });
+}
+
+bool CFolderPanelNotices::listFolderOpens() const
+{
+    const QString path = m_folderView.folderPath();
+    if (path.isEmpty())
+        return m_folderView.m_listItem != 0;
+    // An archive shown as a folder is a file on disk: it is there while the
+    // file is.
+    const QFileInfo info(path);
+    CShellBrowserEngine *engine = m_folderView.m_engine;
+    return info.isDir() || (engine && info.isFile() && engine->itemTests().IsArchiveFile(path, true));
 }

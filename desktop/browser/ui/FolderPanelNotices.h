@@ -16,6 +16,8 @@ public:
     CFolderPanelNotices(const CFolderPanelNotices &) = delete;
     CFolderPanelNotices &operator=(const CFolderPanelNotices &) = delete;
 
+    // The list's folder can still be opened (an archive: its file is there).
+    bool listFolderOpens() const;
     // The list's node while it is one of the section tree's, else 0.
     quintptr sectionListNode() const;
     // The list's node is the node or lies in its branch.

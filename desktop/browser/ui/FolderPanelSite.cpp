@@ -4,6 +4,7 @@
 // address opened inside the list.
 
 #include "desktop/browser/ui/FolderPanelSite.h"
+#include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 
 #include "commands/CommandIds.h"
@@ -138,15 +139,19 @@ private:
     CFolderPanelView *m_view;
 };
 
-IPreviewerSite *CFolderPanelView::previewerSite() const
+IPreviewerSite *CFolderPanelPreviewers::site()
 {
     if (!m_site)
-        const_cast<CFolderPanelView *>(this)->m_site
-            = ComPtr<IPreviewerSite>::adopt(new CFolderViewSite(const_cast<CFolderPanelView *>(this)));
+        m_site = ComPtr<IPreviewerSite>::adopt(new CFolderViewSite(&m_folderView));
     return m_site.get();
 }
 
-int CFolderPanelView::PageStateOfReport(int type, int percent)
+IPreviewerSite *CFolderPanelView::PageSite() const
+{
+    return m_previewers->site();
+}
+
+int CFolderPanelPreviewers::pageStateOfReport(int type, int percent)
 {
     switch (type) {
     case Navigating:
@@ -209,7 +214,7 @@ void CFolderPanelView::OnViewPreviewChanged()
     if (!HostedLinkView())
         return;
     bool playing = false;
-    const ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
+    const ComPtr<IPreviewer> previewer = m_previewers->hostedPreviewer(&playing);
     if (playing && previewer && currentPage() <= 0) {
         // The folder page now shows the page: its address and title.
         QString location;
@@ -237,7 +242,7 @@ int CFolderPanelView::ReportState(IPreviewer *previewer, int type, const QString
     // A local file shown has no progress to show.
     if (!m_location.isEmpty() && QFileInfo::exists(m_location))
         return 0;
-    m_previewers->setPageState(index, PageStateOfReport(type, value.toInt()));
+    m_previewers->setPageState(index, CFolderPanelPreviewers::pageStateOfReport(type, value.toInt()));
     return 0;
 }
 
@@ -264,7 +269,7 @@ bool CFolderPanelView::OpenLocation(const QString &text)
     }
     // A playing links view or a preview view shows it.
     bool playing = false;
-    ComPtr<IPreviewer> hosted = HostedPreviewer(&playing);
+    ComPtr<IPreviewer> hosted = m_previewers->hostedPreviewer(&playing);
     const bool previewView = HoldsWebPage();
     if (hosted && (playing || previewView)) {
         const QFileInfo file(text);
@@ -278,12 +283,12 @@ bool CFolderPanelView::OpenLocation(const QString &text)
     }
     // The engine's web item in the tree, its preview view opening the text.
     const shell::IdList web = m_engine->options().GetSpecialFolderPidl(shell::csidl::INTERNET);
-    if (web.isNull() || !frontFolderTree()
+    if (web.isNull() || !m_trees->frontFolderTree()
         || failed(SelectPathInTree(web.data(), InSectionTree | InKindTree | InDesktopTree, m_treeKind, true)))
         return false;
     m_location = text;
     UpdateList(1, 1, CurrentTree);
-    hosted = HostedPreviewer();
+    hosted = m_previewers->hostedPreviewer();
     if (!hosted || !HoldsWebPage())
         return false;
     return previewer_ops::Open(hosted.get(), text) == S_OK;
@@ -292,50 +297,39 @@ bool CFolderPanelView::OpenLocation(const QString &text)
 IPreviewer *CFolderPanelView::ShownPreviewer() const
 {
     bool playing = false;
-    const ComPtr<IPreviewer> hosted = HostedPreviewer(&playing);
+    const ComPtr<IPreviewer> hosted = m_previewers->hostedPreviewer(&playing);
     // The hosted view keeps its previewer: the pointer outlives this reference.
     return hosted && (playing || HoldsWebPage()) ? hosted.get() : nullptr;
 }
 
-bool CFolderPanelView::ShowSectionPage()
+pf::ComPtr<IPreviewer> CFolderPanelPreviewers::hostedPreviewer(bool *playing) const
 {
-    CZR_Link *link = section() ? section()->link() : nullptr;
-    if (!link || link->kind() != LinkKind::Web || link->address().isEmpty())
-        return false;
-    // With the links library the web item is its root: its view plays the
-    // page in place of its list.
-    if (ILinkView *links = HostedLinkView(); links && !HoldsWebPage()) {
-        if (links->GetViewState(linkview::webModeShown) != 1)
-            links->SetWebMode(1);
-        UpdatePlayModeFlag();
+    const CFolderPanelView &view = m_folderView;
+    if (playing)
+        *playing = false;
+    if (auto holder = view.m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder)) {
+        IPreviewer *previewer = nullptr;
+        if (pf::succeeded(holder->GetPreviewer(&previewer)) && previewer)
+            return pf::ComPtr<IPreviewer>::adopt(previewer);
+        return {};
     }
-    bool playing = false;
-    const ComPtr<IPreviewer> hosted = HostedPreviewer(&playing);
-    if (!hosted || !(playing || HoldsWebPage()))
-        return false;
-    const QString address = link->address();
-    // A link that carries a recorded login replays it: the login's own
-    // playback navigates.
-    auto *app = dynamic_cast<CZR_PanelApp *>(panel());
-    const pf::Guid login = link->loginId().toGuid();
-    if (!login.isNull() && app && app->PlayLinkLogin(login.toQUuid(), hosted.get())) {
-        m_location = address;
-        return true;
-    }
-    const HResult r = link->frames().isEmpty() && link->script().isEmpty()
-        ? previewer_ops::Open(hosted.get(), address)
-        : previewer_ops::ShowWithFrames(hosted.get(), address, link->frames(), link->script());
-    if (r != S_OK)
-        return false;
-    m_location = address;
-    return true;
+    ILinkView *links = view.HostedLinkView();
+    pf::IUnknown *object = links ? links->GetPreviewer() : nullptr;
+    if (!object)
+        return {};
+    if (playing)
+        *playing = links->GetViewState(linkview::webModeShown) == 1;
+    void *p = nullptr;
+    if (pf::failed(object->QueryInterface(IID_IPreviewer, &p)))
+        return {};
+    return pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
 }
 
 void CFolderPanelPreviewers::detachPreviewerSite()
 {
-    if (m_folderView.m_site) {
-        static_cast<CFolderViewSite *>(m_folderView.m_site.get())->detach();
-        m_folderView.m_site = nullptr;
+    if (m_site) {
+        static_cast<CFolderViewSite *>(m_site.get())->detach();
+        m_site = nullptr;
     }
 }
 
@@ -347,7 +341,7 @@ int CFolderPanelPreviewers::pageOfPreviewer(IPreviewer *previewer) const
     if (index >= 0)
         return index;
     // The hosted view's previewer shows the folder page.
-    const ComPtr<IPreviewer> hosted = m_folderView.HostedPreviewer();
+    const ComPtr<IPreviewer> hosted = hostedPreviewer();
     return hosted && hosted.get() == previewer ? 0 : -1;
 }
 
@@ -375,4 +369,39 @@ void CFolderPanelPreviewers::setPageState(int index, int state)
         page->iconsOwned = false;
         bar->RefreshTab(index);
     }
+}
+
+bool CFolderPanelPreviewers::showSectionPage()
+{
+    CFolderPanelView &view = m_folderView;
+    CZR_Link *link = view.section() ? view.section()->link() : nullptr;
+    if (!link || link->kind() != LinkKind::Web || link->address().isEmpty())
+        return false;
+    // With the links library the web item is its root: its view plays the
+    // page in place of its list.
+    if (ILinkView *links = view.HostedLinkView(); links && !view.HoldsWebPage()) {
+        if (links->GetViewState(linkview::webModeShown) != 1)
+            links->SetWebMode(1);
+        view.UpdatePlayModeFlag();
+    }
+    bool playing = false;
+    const ComPtr<IPreviewer> hosted = hostedPreviewer(&playing);
+    if (!hosted || !(playing || view.HoldsWebPage()))
+        return false;
+    const QString address = link->address();
+    // A link that carries a recorded login replays it: the login's own
+    // playback navigates.
+    auto *app = dynamic_cast<CZR_PanelApp *>(view.panel());
+    const pf::Guid login = link->loginId().toGuid();
+    if (!login.isNull() && app && app->PlayLinkLogin(login.toQUuid(), hosted.get())) {
+        view.m_location = address;
+        return true;
+    }
+    const HResult r = link->frames().isEmpty() && link->script().isEmpty()
+        ? previewer_ops::Open(hosted.get(), address)
+        : previewer_ops::ShowWithFrames(hosted.get(), address, link->frames(), link->script());
+    if (r != S_OK)
+        return false;
+    view.m_location = address;
+    return true;
 }

@@ -6,14 +6,18 @@
 #include "desktop/browser/ui/BrowserStatusBar.h"
 #include "desktop/browser/ui/BrowserTreeWnd.h"
 #include "desktop/browser/ui/FolderPanelCommands.h"
+#include "desktop/browser/ui/FolderPanelDragDrop.h"
+#include "desktop/browser/ui/FolderPanelFilter.h"
 #include "desktop/browser/ui/FolderPanelLocation.h"
+#include "desktop/browser/ui/FolderPanelMirror.h"
 #include "desktop/browser/ui/FolderPanelNotices.h"
 #include "desktop/browser/ui/FolderPanelSite.h"
+#include "desktop/browser/ui/FolderPanelStatus.h"
+#include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/WndBrowserFrame.h"
 #include "desktop/browser/ui/WndPageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
-#include "desktop/looks/BuiltInPictures.h"
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
@@ -30,7 +34,6 @@
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
 #include "platform/dnd/ui/DragDrop.h"
-#include "platform/image/ImageList.h"
 #include "platform/shell/ICommDlgBrowser.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"
@@ -53,7 +56,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
@@ -135,7 +137,23 @@ public:
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        return m_view ? m_view->OpenViewStateStream(write, out) : E_FAIL;
+        if (!m_view)
+            return E_FAIL;
+        // The panel's view-state stream of the folder the shell view shows
+        // (or is being made for), named by its parsing name.
+        CShellBrowserEngine *engine = m_view->m_engine;
+        const HTREEITEM item = m_view->m_stateItem;
+        if (!engine || !item || engine->itemTests().IsDeletedItem(item))
+            return E_FAIL;
+        QString name;
+        if (!engine->names().GetItemName(item, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
+            if (!engine->names().GetItemName(item, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
+                return E_UNEXPECTED;
+        name.truncate(2048);
+        CZR_Panel *owner = m_view->panel();
+        if (!owner || !owner->owner())
+            return E_FAIL;
+        return owner->owner()->openPanelStream(owner, name, write ? 1 : 0, out);
     }
     IBrowserStatusBar *statusBar() override;
     HResult QueryActiveShellView(IShellView **out) override
@@ -198,7 +216,7 @@ public:
         // The previewer reports to the view.
         if (engine())
             return engine()->hostBrowser().GetSitedPreviewer(
-                window, m_view ? m_view->previewerSite() : nullptr, previewer);
+                window, m_view ? m_view->PageSite() : nullptr, previewer);
         if (previewer)
             *previewer = nullptr;
         return E_FAIL;
@@ -283,6 +301,11 @@ CFolderPanelView::CFolderPanelView(CZR_Panel *panel, CShellBrowserEngine *engine
     , m_commands(std::make_unique<CFolderPanelCommands>(*this))
     , m_previewers(std::make_unique<CFolderPanelPreviewers>(*this))
     , m_locationItem(std::make_unique<CFolderPanelLocation>(*this))
+    , m_trees(std::make_unique<CFolderPanelTrees>(*this))
+    , m_dragDrop(std::make_unique<CFolderPanelDragDrop>(*this))
+    , m_status(std::make_unique<CFolderPanelStatus>(*this))
+    , m_filter(std::make_unique<CFolderPanelFilter>(*this))
+    , m_mirror(std::make_unique<CFolderPanelMirror>(*this))
     , m_engine(engine)
     , m_flags(flags)
 {
@@ -316,7 +339,7 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
         quintptr node = 0;
         CCtrlBrowserTree *tree = m_commands->commandTarget(&node);
         if (!m_commandNode) {
-            tree = frontFolderTree();
+            tree = m_trees->frontFolderTree();
             node = tree ? tree->GetCaret() : 0;
         }
         const HTREEITEM shown = tree && node ? tree->GetItemData(node) : 0;
@@ -344,40 +367,39 @@ bool CFolderPanelView::GetPaneItem(int pane, IdList *item, dnd::IDataObject **da
     return true;
 }
 
+void CFolderPanelView::AttachStatusBar()
+{
+    m_status->attach();
+}
+
+void CFolderPanelView::DetachStatusBar()
+{
+    m_status->detach();
+}
+
+void CFolderPanelView::UpdateFreeSpaceText()
+{
+    m_status->updateFreeSpaceText();
+}
+
 CZR_PanelView *CFolderPanelView::CreateChildView(CZR_Panel *owner, QWidget *parent)
 {
-    if (!m_tree || !m_engine) {
-        if (m_childView)
-            m_childView->AddRef();
-        return m_childView;
-    }
-    auto *child = new CZR_TreeView(owner, m_engine, this, 0);
-    pf::ComPtr<CZR_TreeView> made = pf::ComPtr<CZR_TreeView>::adopt(child);
-    m_childView = child;
-    const IdList root = sectionRoot();
-    if (!child->SetFolder(root.isNull() ? nullptr : root.data())
-        || !child->Create(parent, 1, false, true, false) || !child->CopyNodesFrom(m_tree)) {
-        child->Detach();
-        return nullptr;
-    }
-    return made.detach();
+    return m_mirror->create(owner, parent);
+}
+
+CZR_TreeView *CFolderPanelView::childView() const
+{
+    return m_mirror->child();
 }
 
 void CFolderPanelView::MirrorSelect(HTREEITEM item)
 {
-    if (!m_tree || !item)
-        return;
-    const quintptr node = m_tree->FindItemByData(quintptr(item), 0);
-    if (node && node != m_tree->GetCaret()) {
-        m_tree->SelectItem(node);
-        UpdateList(0, 0, SectionTree);
-    }
+    m_mirror->select(item);
 }
 
 void CFolderPanelView::MirrorGone(CZR_TreeView *child)
 {
-    if (m_childView == child)
-        m_childView = nullptr;
+    m_mirror->gone(child);
 }
 
 QWidget *CFolderPanelView::engineListWindow() const
@@ -385,237 +407,40 @@ QWidget *CFolderPanelView::engineListWindow() const
     return m_hook ? m_hook->listWindow() : nullptr;
 }
 
-namespace {
-// The folders whose lists wrap their drop target, kept once for the program.
-CShellFolderHook &folderHook()
-{
-    static CShellFolderHook hook;
-    return hook;
-}
-} // namespace
-
-void CFolderPanelView::DropListDrops()
-{
-    if (!m_listDrops)
-        return;
-    if (m_hook)
-        m_hook->SetDropTarget(nullptr);
-    // Gone at once, or, when a drop is on the stack (the view can change
-    // inside it), once that drop has returned: never after the engine.
-    m_listDrops = {};
-}
-
-void CFolderPanelView::InstallListDrops()
-{
-    DropListDrops();
-    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
-    if (!access || !m_engine || !m_folder)
-        return;
-    QString path;
-    if (!m_engine->names().GetItemName(m_listItem, pf::shell::shgdn::FORPARSING, &path))
-        path.clear();
-    path.truncate(2048);
-    // Folders of the disk are hooked; others keep their own target inside.
-    if (path.startsWith(QLatin1Char('/')) && folderHook().Hook(m_folder.get(), path))
-        m_hookedFolder = m_folder.get();
-    m_listDrops
-        = ComPtr<CFolderListDrops>::adopt(new CFolderListDrops(m_engine, access, m_folder.get(), path));
-    m_hook->SetDropTarget(m_listDrops->target());
-}
-
-namespace {
-
-// The tree pane page picture of a tree kind, where the screen has more
-// than 16 bits a pixel (none otherwise).
-QIcon treePageIcon(int kind)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || screen->depth() <= 16 || kind < browsertree::Section || kind > browsertree::Cabinets)
-        return {};
-    using pf::image::ImageList;
-    ImageList pictures(16, 16, ImageList::color24 | ImageList::mask, 0, 1);
-    pictures.addMasked(BuiltInPictures::Bitmap(BuiltInPictures::treePanesId), 0x00FF00FF);
-    return QIcon(QPixmap::fromImage(pictures.icon(kind - browsertree::Section)));
-}
-
-} // namespace
-
 void CFolderPanelView::AttachSharedTrees(CCtrlBrowserTree *bookmark, CCtrlBrowserTree *desktop,
     CCtrlBrowserTree *history, CCtrlBrowserTree *favorites, CCtrlBrowserTree *cabinets, int kind)
 {
-    if (!m_treePane)
-        return;
-    struct Shared
-    {
-        CCtrlBrowserTree *tree;
-        int kind;
-        int caption;
-    };
-    const Shared order[] = { { desktop, browsertree::Desktop, IDS_DESKTOP_TREE },
-        { bookmark, browsertree::Bookmarks, IDS_BOOKMARK_TREE },
-        { history, browsertree::History, IDS_HISTORY_TREE },
-        { favorites, browsertree::Favorites, IDS_FAVORITES_TREE },
-        { cabinets, browsertree::Cabinets, IDS_CABINETS_TREE } };
-    for (const Shared &t : order) {
-        QPointer<CCtrlBrowserTree> &slot = m_shared[t.kind - browsertree::Desktop];
-        if (!t.tree || slot)
-            continue;
-        slot = t.tree;
-        // The cabinets tree shows desktop objects: its menus stay the panel's.
-        if (t.kind != browsertree::Cabinets)
-            t.tree->SetOwner(this);
-        const int page = m_treePane->AddPage(loadString(t.caption), t.tree, quintptr(t.kind));
-        m_treePane->SetPageIcon(page, treePageIcon(t.kind));
-        m_remembered[t.kind - 1] = t.tree->GetCaret();
-        // The folder trees take drops as the section tree does; the cabinets tree holds no folders.
-        if (t.kind != browsertree::Cabinets && m_engine) {
-            auto drops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(t.tree, m_engine));
-            drops->setOptions(treeDropOptions());
-            if (drops->Register())
-                m_sharedDrops[t.kind - browsertree::Desktop] = drops;
-        }
-    }
-    if (kind >= browsertree::Desktop && kind <= browsertree::Cabinets)
-        if (CCtrlBrowserTree *front = m_shared[kind - browsertree::Desktop]) {
-            // Its own selection stands: brought to the front without being synchronised.
-            m_treeKind = kind;
-            m_treePane->SelectPageOfWindow(front);
-        }
+    m_trees->attach(bookmark, desktop, history, favorites, cabinets, kind);
 }
 
 void CFolderPanelView::DetachSharedTrees()
 {
-    for (pf::ComPtr<CFolderTreeDrops> &drops : m_sharedDrops) {
-        if (drops)
-            drops->Revoke();
-        drops = {};
-    }
-    if (m_listKind != browsertree::Section) {
-        // The list's node goes with its tree; the folder stays shown.
-        m_listNode = 0;
-        m_listKind = browsertree::Section;
-    }
-    for (int k = browsertree::Desktop; k <= browsertree::Cabinets; ++k)
-        m_remembered[k - 1] = 0;
-    for (QPointer<CCtrlBrowserTree> &slot : m_shared) {
-        if (slot && slot->owner() == this)
-            slot->SetOwner(nullptr);
-        if (slot && m_treePane)
-            m_treePane->RemovePageOfWindow(slot);
-        // The trees are the panel's: they must outlive this view's tree pane.
-        if (slot) {
-            slot->hide();
-            slot->setParent(nullptr);
-        }
-        slot = nullptr;
-    }
-}
-
-CFolderTreeDrops::Options CFolderPanelView::treeDropOptions() const
-{
-    // The Desktop Manager's drag-over settings, as they stand when a drag comes in.
-    CFolderTreeDrops::Options options;
-    // The panel outlives its views and their drop targets.
-    CZR_Panel *panel = this->panel();
-    options.settings = [panel](int &delay, int &flags) {
-        if (!panel || !panel->owner())
-            return;
-        const IPanelOwner::DragOverSettings s = panel->owner()->dragOverSettings();
-        delay = s.treeDelayMs;
-        flags = s.expandFlags;
-    };
-    return options;
-}
-
-CFolderPanelView::TreeTabSettings &CFolderPanelView::treeTabSettings()
-{
-    // Deferred: ListFollowsTreeTabs and SyncTreesOnTabSwitch kept with the desktop settings, whose
-    // record (a byte and the base record) has no place for them yet (the desktop settings' stored switches).
-    static TreeTabSettings settings;
-    return settings;
-}
-
-int CFolderPanelView::treeKindOfPage(int index) const
-{
-    QWidget *page = m_treePane ? m_treePane->GetPageWindow(index) : nullptr;
-    return page ? kindOfTree(page) : 0;
-}
-
-int CFolderPanelView::kindOfTree(const QWidget *tree) const
-{
-    for (int k = 0; k < 5; ++k)
-        if (tree && m_shared[k] == tree)
-            return k + browsertree::Desktop;
-    return browsertree::Section;
+    m_trees->detach();
 }
 
 void CFolderPanelView::OnTreeTabChanging(int index)
 {
-    const int kind = treeKindOfPage(index);
-    if (!kind || kind == m_treeKind || m_treeKind != browsertree::Section || !m_tree || !m_engine)
-        return;
-    CZR_Link *link = section() ? section()->link() : nullptr;
-    if (!treeTabSettings().syncTreesOnTabSwitch || m_noTabSync || !link
-        || (link->resolvedKind() & LinkKind::LinkLibraryMask))
-        return;
-    if (kind != browsertree::Desktop && kind != browsertree::Bookmarks)
-        return;
-    CCtrlBrowserTree *target = m_shared[kind - browsertree::Desktop];
-    const quintptr node = m_tree->GetCaret();
-    HTREEITEM item = node ? m_tree->GetItemData(node) : 0;
-    if (!target || !item)
-        return;
-    // A file's row: its folder is the one to show.
-    if (!(m_engine->GetItemAttributes(item) & sfgao::FOLDER))
-        if (const quintptr parent = m_tree->GetParentItem(node))
-            item = m_tree->GetItemData(parent);
-    const pf::u8 *list = m_engine->GetItemPidl(item);
-    if (!list)
-        return;
-    if (kind == browsertree::Bookmarks && !m_engine->itemTests().IsUnderLinksRoot(list))
-        return;
-    const quintptr theirs = target->GetCaret();
-    if (theirs && target->GetItemData(theirs) == item)
-        return;
-    target->IgnoreNextSelection();
-    if (const quintptr root = target->GetRootItem()) {
-        target->CollapseBranch(root, true);
-        target->Expand(root, tve::EXPAND);
-    }
-    // The list follows the tree coming to the front: the folder shown stays, now as that tree's node.
-    const IdList path = IdList::copyOf(list);
-    SelectPathInTree(
-        path.data(), kind == browsertree::Desktop ? InDesktopTree : InBookmarkTree, m_listKind, false);
+    m_trees->tabChanging(index);
 }
 
 void CFolderPanelView::OnTreeTabChanged(int index)
 {
-    const int kind = treeKindOfPage(index);
-    if (!kind || kind == m_treeKind)
-        return;
-    m_treeKind = kind;
-    if (!treeTabSettings().listFollowsTreeTabs || kind > browsertree::Bookmarks)
-        return;
-    // The list shows the folder chosen in the tree now in front.
-    m_listNode = 0;
-    RequestListUpdate(0, 0, CurrentTree);
+    m_trees->tabChanged(index);
 }
 
 CCtrlBrowserTree *CFolderPanelView::GetTree(int kind) const
 {
-    if (kind >= browsertree::Desktop && kind <= browsertree::Cabinets)
-        return m_shared[kind - browsertree::Desktop];
-    return m_tree;
+    return m_trees->tree(kind);
+}
+
+int CFolderPanelView::currentTreeKind() const
+{
+    return m_trees->frontKind();
 }
 
 CCtrlBrowserTree *CFolderPanelView::GetPaneTree(int pane) const
 {
     return GetTree(pane == ListPaneId ? m_listKind : m_treeKind);
-}
-
-CCtrlBrowserTree *CFolderPanelView::frontFolderTree() const
-{
-    return m_treeKind == browsertree::Cabinets ? nullptr : GetTree(m_treeKind);
 }
 
 void CFolderPanelView::SelectTreeKind(int kind)
@@ -630,29 +455,6 @@ void CFolderPanelView::SelectTreeKind(int kind)
         m_treePane->SelectPageOfWindow(tree);
     else
         m_treeKind = kind;
-}
-
-quintptr CFolderPanelView::rememberedNode(int kind) const
-{
-    if (kind < browsertree::Section || kind > browsertree::Cabinets)
-        return 0;
-    const quintptr node = m_remembered[kind - 1];
-    CCtrlBrowserTree *tree = GetTree(kind);
-    return tree && tree->HoldsNode(node) ? node : 0;
-}
-
-CCtrlBrowserTree *CFolderPanelView::listTree(quintptr *node) const
-{
-    CCtrlBrowserTree *tree = GetTree(m_listKind);
-    *node = tree && m_listNode && (m_listKind == browsertree::Section || tree->HoldsNode(m_listNode))
-        ? m_listNode
-        : 0;
-    return tree;
-}
-
-int CFolderPanelView::currentTreeKind() const
-{
-    return kindOfTree(m_treePane ? m_treePane->GetPageWindow(-1) : nullptr);
 }
 
 CWnd_PageCtrl *CFolderPanelView::treePane() const
@@ -678,16 +480,6 @@ bool CFolderPanelView::ShowsFolder(CZRO_Section *section)
     return link && ((link->resolvedKind() & LinkKind::FolderLikeMask) || link->kind() == LinkKind::Web);
 }
 
-IdList CFolderPanelView::sectionRoot() const
-{
-    CZR_Link *link = section() ? section()->link() : nullptr;
-    if (!link)
-        return {};
-    if (link->kind() == LinkKind::Web)
-        return m_engine ? m_engine->options().GetSpecialFolderPidl(csidl::INTERNET) : IdList();
-    return link->GetItemIdList(false, true);
-}
-
 bool CFolderPanelView::AttachSection(CZRO_Section *section)
 {
     if (!CZR_PanelView::AttachSection(section))
@@ -708,7 +500,7 @@ void CFolderPanelView::Close()
 void CFolderPanelView::Activate(bool active, int pane)
 {
     CZR_PanelView::Activate(active, pane);
-    if (active && m_filterPending)
+    if (active && m_filter->pending())
         ApplyFilter(true);
     if (active && m_treePane)
         if (auto *app = dynamic_cast<CZR_PanelApp *>(panel()))
@@ -724,28 +516,6 @@ void CFolderPanelView::Activate(bool active, int pane)
     // the focus and menus; leaving always takes them back.
     if (m_view && (!active || currentPage() == 0))
         m_view->UIActivate(active ? (pane == ListPaneId ? 2u : 1u) : 0u);
-}
-
-pf::ComPtr<IPreviewer> CFolderPanelView::HostedPreviewer(bool *playing) const
-{
-    if (playing)
-        *playing = false;
-    if (auto holder = m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder)) {
-        IPreviewer *previewer = nullptr;
-        if (pf::succeeded(holder->GetPreviewer(&previewer)) && previewer)
-            return pf::ComPtr<IPreviewer>::adopt(previewer);
-        return {};
-    }
-    ILinkView *links = HostedLinkView();
-    pf::IUnknown *object = links ? links->GetPreviewer() : nullptr;
-    if (!object)
-        return {};
-    if (playing)
-        *playing = links->GetViewState(linkview::webModeShown) == 1;
-    void *p = nullptr;
-    if (pf::failed(object->QueryInterface(IID_IPreviewer, &p)))
-        return {};
-    return pf::ComPtr<IPreviewer>::adopt(static_cast<IPreviewer *>(p));
 }
 
 void CFolderPanelView::UpdatePlayModeFlag()
@@ -765,78 +535,6 @@ void CFolderPanelView::UpdatePlayModeFlag()
         AttachStatusBar();
 }
 
-void CFolderPanelView::AttachStatusBar()
-{
-    CZR_Panel *owner = panel();
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
-    if (!bar || !window)
-        return;
-    // A page previewer writes through the list pane's bar (AttachStatusWindow).
-    const int page = currentPage();
-    const bool pagePreviewer = page > 0 && page < GetPageCount() && pages()[size_t(page)]->link.previewer();
-    if (!pagePreviewer) {
-        // The previewer of a preview view, or of a links view in play mode,
-        // writes the main window's status window itself.
-        bool playing = false;
-        pf::ComPtr<IPreviewer> previewer = HostedPreviewer(&playing);
-        const bool links = previewer && !m_view.queryInterface<IPreviewerHolder>(IID_IPreviewerHolder);
-        IPanelCommandHost *host = owner->owner()->commandHost();
-        QWidget *status = host ? host->previewerStatusWindow() : nullptr;
-        if (previewer && (!links || playing) && status && pf::shell::statusWindowSink(status) == window) {
-            if (bar->mirror())
-                bar->setMirror(nullptr, 0);
-            if (m_statusPreviewer && m_statusPreviewer != previewer)
-                previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
-            m_statusPreviewer = previewer;
-            previewer_ops::AttachStatusBar(previewer.get(), status);
-            return;
-        }
-        if (previewer && links)
-            previewer_ops::AttachStatusBar(previewer.get(), nullptr);
-    }
-    if (m_statusPreviewer) {
-        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
-        m_statusPreviewer.reset();
-    }
-    if (bar->mirror() != window)
-        bar->setMirror(window, width);
-}
-
-void CFolderPanelView::RefitStatusBar()
-{
-    CZR_Panel *owner = panel();
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
-    if (bar && window && bar->mirror() == window)
-        bar->refit(width);
-}
-
-void CFolderPanelView::DetachStatusBar()
-{
-    CZR_Panel *owner = panel();
-    int width = 0;
-    IBrowserStatusBar *window = owner && owner->owner() ? owner->owner()->statusWindow(&width) : nullptr;
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    IBrowserStatusBar *mirrored = bar ? bar->mirror() : nullptr;
-    const bool held = m_statusPreviewer || mirrored;
-    if (m_statusPreviewer) {
-        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
-        m_statusPreviewer.reset();
-    }
-    if (mirrored)
-        bar->setMirror(nullptr, 0);
-    // Only a window that still exists is emptied.
-    if (held && window && (!mirrored || mirrored == window)) {
-        // One empty part: the folder's free space must not stay for the next view.
-        window->setSimple(false);
-        window->setParts({ -1 });
-        window->setText(0, QString());
-    }
-}
-
 QString CFolderPanelView::folderPath() const
 {
     const u8 *list = m_engine && m_listItem ? m_engine->GetItemPidl(m_listItem) : nullptr;
@@ -852,7 +550,7 @@ QString CFolderPanelView::GetLocationText() const
     // A page shown in the list (a preview view, a playing links view): its
     // address.
     bool playing = false;
-    if (HostedPreviewer(&playing) && (playing || HoldsWebPage())) {
+    if (m_previewers->hostedPreviewer(&playing) && (playing || HoldsWebPage())) {
         QString text;
         QVariant icon;
         const int kind = GetCurrentItemInfo(&text, &icon);
@@ -885,7 +583,7 @@ void CFolderPanelView::OnLinkChanged(bool reload)
     m_listItem = 0;
     m_listNode = 0;
     m_tree->DeleteAllItems();
-    const IdList root = sectionRoot();
+    const IdList root = m_trees->sectionRoot();
     if (!root.isNull() && m_engine->views().AddBrowserRoot(m_tree, root.data()))
         m_tree->SelectItem(m_tree->GetRootItem());
     UpdateList(1, 0, SectionTree);
@@ -908,7 +606,7 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
         0);
     auto *tree = new CCtrlBrowserTree(this, m_engine, browsertree::Section, m_flags);
     pages->SetPage(0, loadString(IDS_SECTION_TREE), tree);
-    pages->SetPageIcon(0, treePageIcon(browsertree::Section));
+    pages->SetPageIcon(0, CFolderPanelTrees::pageIcon(browsertree::Section));
     auto *frame = new CWndBrowserFrame;
     frame->Create(nullptr, ListPaneId, ListPaneId);
     frame->ResetStatusBar();
@@ -920,17 +618,15 @@ SectionViewWindows CFolderPanelView::MakeContentWindows()
     });
     // The main window grew or shrank with the pane: the mirrored parts are
     // fitted to its status bar again once the window's layout is done.
-    frame->setResizedHandler([this, frame] { QTimer::singleShot(0, frame, [this] { RefitStatusBar(); }); });
+    frame->setResizedHandler([this, frame] { QTimer::singleShot(0, frame, [this] { m_status->refit(); }); });
     m_treePane = pages;
     m_tree = tree;
     m_listFrame = frame;
     m_host = pf::ComPtr<CFolderViewHost>::adopt(new CFolderViewHost(this));
     m_hook = std::make_unique<CShellListHook>(this);
-    m_treeDrops = pf::ComPtr<CFolderTreeDrops>(new CFolderTreeDrops(tree, m_engine));
-    m_treeDrops->setOptions(treeDropOptions());
-    m_treeDrops->Register();
-    installKeys();
-    const IdList root = sectionRoot();
+    m_dragDrop->registerTree(tree);
+    m_commands->installKeys();
+    const IdList root = m_trees->sectionRoot();
     if (!root.isNull() && m_engine->views().AddBrowserRoot(tree, root.data()))
         tree->SelectItem(tree->GetRootItem());
     // Shown as soon as the panel places the windows; the current view shows the panel's trees too.
@@ -953,17 +649,11 @@ void CFolderPanelView::ContentWindowsClosing()
         app->TreesViewGoing(this);
     DetachSharedTrees();
     // A mirroring tree has nothing left to mirror.
-    if (CZR_TreeView *child = m_childView) {
-        m_childView = nullptr;
-        child->Detach();
-    }
+    m_mirror->detachChild();
     ReleaseShellView(true);
     m_previewers->detachPreviewerSite();
     m_hook.reset();
-    if (m_treeDrops) {
-        m_treeDrops->Revoke();
-        m_treeDrops = {};
-    }
+    m_dragDrop->revokeTree();
     if (m_host) {
         m_host->detach();
         m_host = nullptr;
@@ -974,20 +664,6 @@ void CFolderPanelView::ContentWindowsClosing()
     m_listNode = 0;
     m_listKind = browsertree::Section;
     m_listFollows = false;
-}
-
-void CFolderPanelView::installKeys()
-{
-    // Backspace goes up in both panes; an open label editor keeps it.
-    for (QWidget *pane :
-        { static_cast<QWidget *>(m_treePane.data()), static_cast<QWidget *>(m_listFrame.data()) }) {
-        auto *up = new QShortcut(QKeySequence(Qt::Key_Backspace), pane);
-        up->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(up, &QShortcut::activated, pane, [this] {
-            if (!m_busy && !GoUp())
-                QApplication::beep();
-        });
-    }
 }
 
 int CFolderPanelView::UpdateList(int force, int resync, int source)
@@ -1037,7 +713,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
     if (!tree)
         return 0;
     // A keyboard selection still waiting keeps what the tree last showed.
-    quintptr node = tree->selectionPending() ? rememberedNode(kind) : 0;
+    quintptr node = tree->selectionPending() ? m_trees->rememberedNode(kind) : 0;
     if (!node)
         node = tree->GetCaret();
     if (kind == browsertree::Section) {
@@ -1048,7 +724,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
             m_tree->SelectItem(node);
         }
         if (node == m_listNode && m_listKind == kind && m_view && !force) {
-            if (resync && !listFolderOpens())
+            if (resync && !m_notices->listFolderOpens())
                 MoveOffUnavailableFolder();
             return 1;
         }
@@ -1065,14 +741,14 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
         const QString target = m_engine->names().GetItemTargetPath(item);
         if (!target.isEmpty())
             OpenLocation(target);
-        m_remembered[kind - 1] = node;
+        m_trees->remember(kind, node);
         return 1;
     }
     if (kind != browsertree::Section && item == m_listItem && m_view) {
         // The folder shown already: the node only becomes the list's.
         m_listNode = node;
         m_listKind = kind;
-        m_remembered[kind - 1] = node;
+        m_trees->remember(kind, node);
         return 1;
     }
     if (m_view)
@@ -1085,7 +761,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
     // below, saves the state of the folder it showed.
     m_stateItem = item;
     const HResult r = m_engine->views().CreateShellView(m_host.get(), m_listFrame->hostChild(), item,
-        m_listFrame->GetContentRect(), LinksFolderSettings(item), &folder, &view, &window);
+        m_listFrame->GetContentRect(), m_locationItem->linksFolderSettings(item), &folder, &view, &window);
     m_stateItem = m_listItem;
     if (failed(r) || !view || view == m_view.get()) {
         // The list keeps what it showed; the tree goes back to it.
@@ -1104,11 +780,11 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
     m_listNode = node;
     m_listKind = kind;
     m_listFollows = true;
-    m_remembered[kind - 1] = node;
+    m_trees->remember(kind, node);
     m_listFrame->AttachViewWindow(window);
     if (m_hook)
         m_hook->Hook(m_view.get());
-    InstallListDrops();
+    m_dragDrop->installListDrops();
     // Only the panel's active view takes the menus: a section's list made out
     // of sight would take the View menu's commands from the list shown.
     if (isActive())
@@ -1118,7 +794,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
         AttachStatusBar();
     // A web-address section's own page, at the tree's root.
     if (kind == browsertree::Section && node == m_tree->GetRootItem())
-        ShowSectionPage();
+        m_previewers->showSectionPage();
     // The list pane's caption names the folder now shown; the desktop's history records it.
     if (CZR_Panel *owner = panel()) {
         owner->InvalidateCommandState();
@@ -1132,10 +808,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
 
 void CFolderPanelView::ReleaseShellView(bool saveState)
 {
-    if (m_statusPreviewer) {
-        previewer_ops::AttachStatusBar(m_statusPreviewer.get(), nullptr);
-        m_statusPreviewer.reset();
-    }
+    m_status->releasePreviewer();
     if (!m_view)
         return;
     ComPtr<IShellView> view = std::move(m_view);
@@ -1146,11 +819,8 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
         m_engine->itemTests().UnhookArchiveView(m_folder.get(), m_listItem);
     if (m_listFrame)
         m_listFrame->AttachViewWindow(nullptr);
-    DropListDrops();
-    if (m_hookedFolder) {
-        folderHook().Unhook(m_hookedFolder);
-        m_hookedFolder = nullptr;
-    }
+    m_dragDrop->dropListDrops();
+    m_dragDrop->unhookFolder();
     if (m_hook) {
         m_hook->Unhook(false);
         if (m_inViewCall) {
@@ -1164,32 +834,6 @@ void CFolderPanelView::ReleaseShellView(bool saveState)
     m_folder = {};
 }
 
-HResult CFolderPanelView::OpenViewStateStream(bool write, pf::IStream **out)
-{
-    if (!m_engine || !m_stateItem || m_engine->itemTests().IsDeletedItem(m_stateItem))
-        return E_FAIL;
-    QString name;
-    if (!m_engine->names().GetItemName(m_stateItem, pf::shell::shgdn::FORPARSING, &name) || name.isEmpty())
-        if (!m_engine->names().GetItemName(m_stateItem, pf::shell::shgdn::NORMAL, &name) || name.isEmpty())
-            return E_UNEXPECTED;
-    name.truncate(2048);
-    CZR_Panel *owner = panel();
-    if (!owner || !owner->owner())
-        return E_FAIL;
-    return owner->owner()->openPanelStream(owner, name, write ? 1 : 0, out);
-}
-
-bool CFolderPanelView::listFolderOpens() const
-{
-    const QString path = folderPath();
-    if (path.isEmpty())
-        return m_listItem != 0;
-    // An archive shown as a folder is a file on disk: it is there while the
-    // file is.
-    const QFileInfo info(path);
-    return info.isDir() || (m_engine && info.isFile() && m_engine->itemTests().IsArchiveFile(path, true));
-}
-
 HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
 {
     if (flags & sbsp::PARENT) {
@@ -1199,7 +843,7 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
         const int wait
             = m_engine && m_engine->watch().isWatching() ? 4 * m_engine->options().pollPeriod() + 200 : 0;
         QTimer::singleShot(wait, m_listFrame.data(), [this] {
-            if (!listFolderOpens())
+            if (!m_notices->listFolderOpens())
                 MoveOffUnavailableFolder();
         });
         return E_NOTIMPL;
@@ -1217,7 +861,7 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
     }
     if (target.isNull())
         return E_FAIL;
-    if (listShowsLinkedFolder()) {
+    if (m_commands->listShowsLinkedFolder()) {
         constexpr HTREEITEM refused = HTREEITEM(-1), notExpanded = HTREEITEM(-16);
         const HTREEITEM found
             = m_engine->FindTreeItemBelow(m_listItem, target.data(), true, true, m_listFrame);
@@ -1225,16 +869,7 @@ HResult CFolderPanelView::BrowseObject(const u8 *list, u32 flags)
             && SelectPathOrRoot(found, InSectionTree | InKindTree | InDesktopTree, m_listKind, true, false))
             return S_OK;
     }
-    return selectPathOrReadAgain(target.data(), InAnyTree, false);
-}
-
-bool CFolderPanelView::listShowsLinkedFolder() const
-{
-    pf::ComPtr<ILinkFolder> links;
-    if (!m_engine || !m_listItem || !m_folder || failed(m_folder.queryInterface(IID_ILinkFolder, links)))
-        return false;
-    const u32 kind = links->GetItemKind() & 0xFFFF;
-    return kind == linkfolder::kindVirtual || kind == linkfolder::kindForeign;
+    return m_commands->selectPathOrReadAgain(target.data(), InAnyTree, false);
 }
 
 bool CFolderPanelView::SelectPathOrRoot(HTREEITEM item, int trees, int kind, bool switchTab, bool fallback)
@@ -1249,7 +884,7 @@ bool CFolderPanelView::SelectPathOrRoot(HTREEITEM item, int trees, int kind, boo
     int rootKind = browsertree::Section;
     if ((trees & InKindTree) && kind != browsertree::Cabinets && GetTree(kind))
         rootKind = kind;
-    else if ((trees & InKindTree) && frontFolderTree())
+    else if ((trees & InKindTree) && m_trees->frontFolderTree())
         rootKind = m_treeKind;
     CCtrlBrowserTree *tree = GetTree(rootKind);
     if (const quintptr rootNode = tree ? tree->GetRootItem() : 0) {
@@ -1257,33 +892,6 @@ bool CFolderPanelView::SelectPathOrRoot(HTREEITEM item, int trees, int kind, boo
         updateListOfKind(1, 1, rootKind);
     }
     return false;
-}
-
-HResult CFolderPanelView::selectPathOrReadAgain(const u8 *list, int trees, bool switchTab)
-{
-    HResult r = SelectPathInTree(list, trees, m_listKind, switchTab);
-    if (succeeded(r))
-        return r;
-    // A folder the tree does not know yet (made outside the program): its
-    // parent is read again, then the path is tried once more; a parent that
-    // still does not show it forgets its children and reads them anew.
-    const IdList parent = IdList::copyOf(list).parent();
-    CCtrlBrowserTree *tree = GetPaneTree(ListPaneId);
-    const qintptr parentNode = tree && !parent.isNull()
-        ? m_engine->views().FindBrowserNode(tree, parent.data(), true, tvi::ROOT)
-        : 0;
-    if (parentNode <= 0)
-        return r;
-    if (const HTREEITEM parentItem = tree->GetItemData(quintptr(parentNode)))
-        m_engine->refresh().RefreshTreeItem(parentItem, true);
-    const int again = trees & (InSectionTree | InKindTree | InDesktopTree);
-    r = SelectPathInTree(list, again, m_listKind, true);
-    if (succeeded(r) || !tree->HoldsNode(quintptr(parentNode)))
-        return r;
-    CBrowserTreeUpkeep upkeep(m_engine, tree);
-    upkeep.deleteChildren(quintptr(parentNode));
-    upkeep.collapseReset(quintptr(parentNode), true);
-    return SelectPathInTree(list, again, m_listKind, true);
 }
 
 HResult CFolderPanelView::SelectPathInTree(const u8 *list, int trees, int kind, bool switchTab)
@@ -1313,9 +921,7 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list, int trees, int kind, 
         const quintptr node = quintptr(found);
         if (switchTab) {
             // The node is chosen below: the tree coming to the front is not set to the section tree's.
-            m_noTabSync = true;
-            SelectTreeKind(row.kind);
-            m_noTabSync = false;
+            m_trees->selectKindUnsynced(row.kind);
         } else if (row.kind != m_treeKind) {
             // The list follows a tree behind the one in front.
             m_listKind = row.kind;
@@ -1331,7 +937,7 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list, int trees, int kind, 
         // Only the tree of the kind asked for and the bookmark tree answer that nothing changed.
         if ((row.bit == InKindTree || row.bit == InBookmarkTree) && m_treeKind == m_listKind)
             return S_FALSE;
-        m_remembered[row.kind - 1] = 0;
+        m_trees->remember(row.kind, 0);
         updateListOfKind(0, 1, row.kind);
         return S_OK;
     }
@@ -1341,7 +947,7 @@ HResult CFolderPanelView::SelectPathInTree(const u8 *list, int trees, int kind, 
 bool CFolderPanelView::GoUp()
 {
     quintptr listNode = 0;
-    CCtrlBrowserTree *tree = listTree(&listNode);
+    CCtrlBrowserTree *tree = m_trees->listTree(&listNode);
     if (!tree || !listNode)
         return false;
     const quintptr parent = tree->GetParentItem(listNode);
@@ -1415,25 +1021,9 @@ bool CFolderPanelView::SetViewMode(u32 mode, u32 flags)
 void CFolderPanelView::RefreshHostedView()
 {
     quintptr listNode = 0;
-    CCtrlBrowserTree *tree = listTree(&listNode);
+    CCtrlBrowserTree *tree = m_trees->listTree(&listNode);
     if (m_view && tree && listNode && tree->GetCaret() == listNode)
         m_view->Refresh();
-}
-
-void CFolderPanelView::UpdateFreeSpaceText()
-{
-    CBrowserStatusBar *bar = m_listFrame ? m_listFrame->statusBar() : nullptr;
-    if (!bar || bar->isSimple() || bar->parts().size() < 2 || !m_view || !m_engine || !m_listItem
-        || m_engine->IsArchiveItem(m_listItem))
-        return;
-    const QString path = folderPath();
-    if (!path.startsWith(QLatin1Char('/')))
-        return;
-    const QFileInfo folder(path);
-    const i64 free = CEngineOptions::GetDiskFreeSpaceOfPath(folder.isRoot() ? path : folder.absolutePath());
-    if (free < 0)
-        return;
-    bar->setText(1, loadString(IDS_DISK_FREE_SPACE, { bar->text(1), pf::formatByteSize(free) }));
 }
 
 void CFolderPanelView::RequestListUpdate(int force, int check, int source)
@@ -1461,7 +1051,7 @@ void CFolderPanelView::OnPaneActivate(bool active, int pane)
 void CFolderPanelView::ShowTreeItemMenu(quintptr node, int x, int y)
 {
     // The menu comes from the tree in front, the one the node was clicked in.
-    CCtrlBrowserTree *tree = frontFolderTree();
+    CCtrlBrowserTree *tree = m_trees->frontFolderTree();
     const HTREEITEM item = tree && m_engine && tree->HoldsNode(node) ? tree->GetItemData(node) : 0;
     if (!item)
         return;
@@ -1557,9 +1147,9 @@ bool CFolderPanelView::ExploreInPlace()
         CCtrlBrowserTree *tree = m_commands->commandTarget(&node);
         if (!tree || node != m_commandNode)
             return false;
-        const int kind = kindOfTree(tree);
+        const int kind = m_trees->kindOf(tree);
         if (tree->GetCaret() == node)
-            m_remembered[kind - 1] = 0;
+            m_trees->remember(kind, 0);
         tree->SelectItem(node);
         return updateListOfKind(1, 1, kind) != 0;
     }
@@ -1611,7 +1201,7 @@ bool CFolderPanelView::GetOpenFolder(QString *folder)
 
 void CFolderPanelView::MarkAsCut(HTREEITEM item)
 {
-    CCtrlBrowserTree *tree = frontFolderTree();
+    CCtrlBrowserTree *tree = m_trees->frontFolderTree();
     if (!tree || !item)
         return;
     if (const quintptr node = tree->FindItemByData(item, 0))
@@ -1640,158 +1230,14 @@ bool CFolderPanelView::InvokeDefaultOnSelection()
     return m_engine && m_view && m_engine->menus().InvokeSelectionDefault(this, m_view.get(), m_listFrame);
 }
 
-namespace {
-
-// The Desktop Manager that runs drags out of the panes (null in a panel
-// without one: the views drag on their own then).
-IPaneDragHost *paneDragHost(CZR_Panel *panel)
-{
-    return panel && panel->owner() ? dynamic_cast<IPaneDragHost *>(panel->owner()) : nullptr;
-}
-
-u32 effectsOfAttributes(u32 attrs)
-{
-    return (attrs & sfgao::CANCOPY ? dnd::DROPEFFECT_COPY : 0u)
-        | (attrs & sfgao::CANMOVE ? dnd::DROPEFFECT_MOVE : 0u)
-        | (attrs & sfgao::CANLINK ? dnd::DROPEFFECT_LINK : 0u);
-}
-
-} // namespace
-
 bool CFolderPanelView::BeginListDrag(int, const QPoint &)
 {
-    IPaneDragHost *host = paneDragHost(panel());
-    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
-    if (!host || !m_view || !access || !m_folder)
-        return false;
-    QList<int> rows;
-    for (int r = access->nextItem(-1, lvni::SELECTED); r >= 0; r = access->nextItem(r, lvni::SELECTED))
-        rows << r;
-    if (rows.isEmpty())
-        return true;
-    dnd::IDataObject *raw = nullptr;
-    if (failed(m_view->GetItemObject(svgio::SELECTION, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw)))
-        || !raw)
-        return true;
-    auto data = ComPtr<dnd::IDataObject>::adopt(raw);
-    std::vector<const u8 *> ids;
-    for (int r : rows)
-        if (const u8 *id = access->itemId(r))
-            ids.push_back(id);
-    u32 attrs = sfgao::CANCOPY | sfgao::CANMOVE | sfgao::CANLINK;
-    m_folder->GetAttributesOf(u32(ids.size()), ids.data(), &attrs);
-    PaneDragRequest drag;
-    drag.kind = CDragFeedback::ListDrag;
-    drag.data = data.get();
-    drag.okEffects = effectsOfAttributes(attrs);
-    if (!drag.okEffects)
-        drag.okEffects = dnd::DROPEFFECT_COPY;
-    QWidget *list = access->listWidget();
-    auto *scroll = qobject_cast<QAbstractScrollArea *>(list);
-    QWidget *viewport = scroll ? scroll->viewport() : list;
-    drag.source = list;
-    if (rows.size() > 1 && viewport) {
-        // Several icons move as their outlines: the icon's box and a line through its label.
-        drag.outlineMode = true;
-        for (int r : rows) {
-            const QRect box = access->itemRect(r);
-            if (box.isEmpty())
-                continue;
-            const QRect screenBox(viewport->mapToGlobal(box.topLeft()), box.size());
-            const QRect line(screenBox.left(), screenBox.center().y(), screenBox.width(), 2);
-            drag.outlines << DragOutline { u32(r), screenBox, line };
-        }
-    } else {
-        QPoint hot;
-        drag.image = access->dragImage(rows, &hot).toImage();
-        drag.hotSpot = QPoint(std::max(0, hot.x()), std::max(0, hot.y()));
-    }
-    // Several icons of the disk carry where each lies from the pointer.
-    const QPoint start = viewport ? viewport->mapFromGlobal(QCursor::pos()) : QPoint();
-    if (rows.size() > 1 && viewport
-        && !dnd::DataObjectHasFormat(
-            dnd::registerFormat(QStringLiteral("Velunor Archive IDList Array")), raw))
-        AddListDragOffsets(data.get(), rows, start);
-    // The focused item and the view's answer to the drag (the view may be
-    // replaced while the drag runs: the one told is the one told the end).
-    const ComPtr<IShellView> shown = m_view;
-    m_listDrag.Begin(shown.get(), access);
-    if (m_listDrops)
-        m_listDrops->beginOwnDrag(rows, start, m_listDrops->listOrigin(), m_listDrag.dragMode());
-    u32 effect = 0;
-    HResult r = host->RunPaneDrag(drag, &effect);
-    if (failed(r) && drag.outlineMode) {
-        // Nothing to outline: the picture of the items instead.
-        drag.outlineMode = false;
-        drag.outlines.clear();
-        QPoint hot;
-        drag.image = access->dragImage(rows, &hot).toImage();
-        drag.hotSpot = hot;
-        r = host->RunPaneDrag(drag, &effect);
-    }
-    if (m_listDrops)
-        m_listDrops->endOwnDrag();
-    IListViewAccess *now = m_view == shown && m_hook ? m_hook->access() : nullptr;
-    m_listDrag.End(shown.get(), now, r != dnd::DRAGDROP_S_DROP);
-    return true;
-}
-
-bool CFolderPanelView::AddListDragOffsets(dnd::IDataObject *data, const QList<int> &rows, QPoint anchor)
-{
-    IListViewAccess *access = m_hook ? m_hook->access() : nullptr;
-    if (!data || !access || rows.size() < 2)
-        return false;
-    // The focused item first, then the others in their order.
-    QList<int> order = rows;
-    const int focused = access->nextItem(-1, lvni::FOCUSED | lvni::SELECTED);
-    if (focused >= 0 && order.removeOne(focused))
-        order.prepend(focused);
-    QByteArray block;
-    const auto put = [&block](QPoint p) {
-        for (const i32 v : { i32(p.x()), i32(p.y()) })
-            for (int b = 0; b < 4; ++b)
-                block += char((u32(v) >> (8 * b)) & 0xFF);
-    };
-    put(anchor);
-    for (int r : order)
-        put(access->itemPosition(r) - anchor);
-    dnd::FormatEtc format;
-    format.cf = dnd::registerFormat(QStringLiteral("Shell Object Offsets"));
-    return succeeded(data->SetData(format, block));
+    return m_dragDrop->beginListDrag();
 }
 
 bool CFolderPanelView::BeginTreeDrag(quintptr node, const QPoint &point)
 {
-    IPaneDragHost *host = paneDragHost(panel());
-    // The tree in front is the one pressed: the section tree or a lent folder tree.
-    CCtrlBrowserTree *tree = frontFolderTree();
-    if (!host || !tree || !m_engine || !node || !tree->HoldsNode(node))
-        return false;
-    const HTREEITEM item = tree->GetItemData(node);
-    const u32 allowed = item ? effectsOfAttributes(m_engine->GetItemAttributes(item)) : 0;
-    if (!allowed)
-        return true;
-    dnd::IDataObject *raw = nullptr;
-    if (!m_engine->GetItemUIObject(tree, item, dnd::IID_IDataObject, reinterpret_cast<void **>(&raw)) || !raw)
-        return true;
-    auto data = ComPtr<dnd::IDataObject>::adopt(raw);
-    PaneDragRequest drag;
-    drag.kind = CDragFeedback::TreeDrag;
-    drag.sourceKind = 1;
-    drag.data = data.get();
-    drag.okEffects = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE | dnd::DROPEFFECT_LINK;
-    // The picture: the node's icon and label.
-    if (CBrowserTreeWnd *wnd = tree->treeWindow())
-        if (QTreeWidgetItem *row = wnd->itemAt(point)) {
-            const QRect r = wnd->visualItemRect(row);
-            drag.image = wnd->CreateDragImage(CBrowserTreeWnd::handleOf(row)).toImage();
-            drag.hotSpot = QPoint(std::max(0, point.x() - r.left()), std::max(0, point.y() - r.top()));
-            drag.source = wnd;
-            drag.startPoint = wnd->viewport()->mapToGlobal(point);
-        }
-    u32 effect = 0;
-    host->RunPaneDrag(drag, &effect);
-    return true;
+    return m_dragDrop->beginTreeDrag(node, point);
 }
 
 bool CFolderPanelView::ShowListMenu(int x, int y)
@@ -1827,25 +1273,6 @@ bool CFolderPanelView::ReapplyArchiveViewHook()
     return m_engine && m_folder && m_engine->archives().ReapplyArchiveViewHook(m_folder.get(), false);
 }
 
-FolderSettings CFolderPanelView::LinksFolderSettings(HTREEITEM item) const
-{
-    FolderSettings settings = m_settings;
-    const IdList &root = m_engine->options().StartFolderPidl();
-    const u8 *list = m_engine->GetItemPidl(item);
-    if (root.isNull() || !list)
-        return settings;
-    // Below the links library a bookmark opens on its page and a feed on its
-    // headlines (a folder without a page keeps its list). The library's root
-    // starts on its list: a web section turns its page on itself, at once,
-    // so the web mode of another section or of the last view never leaves
-    // it waiting for a page it has not opened yet.
-    if (m_engine->ComparePidls(list, root.data(), true))
-        settings.flags &= ~linkview::flagWebMode;
-    else if (PidlIsUnder(list, root.data()))
-        settings.flags |= linkview::flagWebMode;
-    return settings;
-}
-
 void CFolderPanelView::RememberViewMode()
 {
     if (!m_view)
@@ -1861,8 +1288,8 @@ void CFolderPanelView::MoveOffUnavailableFolder()
 {
     // The list's tree (a shared one while it still holds the node) moves to the nearest folder left.
     quintptr gone = 0;
-    CCtrlBrowserTree *tree = listTree(&gone);
-    if (!tree || !gone || listFolderOpens())
+    CCtrlBrowserTree *tree = m_trees->listTree(&gone);
+    if (!tree || !gone || m_notices->listFolderOpens())
         return;
     quintptr to = tree->GetNextItem(gone, tvgn::NEXT);
     if (!to)
@@ -1890,7 +1317,7 @@ void CFolderPanelView::MoveOffUnavailableFolder()
         tree->DeleteItem(gone);
     m_listKind = browsertree::Section;
     m_listFollows = false;
-    m_remembered[browsertree::Section - 1] = 0;
+    m_trees->remember(browsertree::Section, 0);
     if (m_listFrame && m_listFrame->statusBar())
         m_listFrame->statusBar()->setText(0, loadString(IDS_FOLDER_GONE));
     RequestListUpdate(0, 1, CurrentTree);
@@ -1920,57 +1347,42 @@ void InstallFolderPanelViews()
 
 bool CFolderPanelView::AttachFilterBar(IFilterBar *bar)
 {
-    CWndBrowserFrame *frame = listFrame();
-    if (!bar || !bar->widget() || !frame)
-        return false;
-    m_filterBar = bar;
-    bar->SetEnabled(m_filtering);
-    frame->SetBar(bar->widget());
-    return true;
+    return m_filter->attachBar(bar);
 }
 
 void CFolderPanelView::ReleaseFilterBar()
 {
-    if (CWndBrowserFrame *frame = listFrame(); frame && m_filterBar && frame->bar() == m_filterBar->widget())
-        frame->RemoveBar(true);
-    m_filterBar = nullptr;
+    m_filter->releaseBar();
 }
 
 bool CFolderPanelView::SetFiltering(bool on)
 {
-    if (m_filtering == on)
-        return true;
-    m_filtering = on;
-    if (m_filterBar)
-        m_filterBar->SetEnabled(on);
-    ApplyFilter(isActive());
-    return true;
+    return m_filter->setFiltering(on);
 }
 
 void CFolderPanelView::ApplyFilter(bool current)
 {
-    if (!current) {
-        m_filterPending = true;
-        return;
-    }
-    // The list reads its folder again, asking the filter about each item.
-    m_filterPending = false;
-    if (m_view)
-        m_view->Refresh();
+    m_filter->apply(current);
 }
 
-HTREEITEM CFolderPanelView::paneFolderItem(int pane) const
+bool CFolderPanelView::filterPending() const
 {
-    if (pane == TreePaneId) {
-        CCtrlBrowserTree *tree = frontFolderTree();
-        return tree && m_engine ? tree->GetItemData(tree->GetCaret()) : 0;
-    }
-    return m_listItem;
+    return m_filter->pending();
+}
+
+bool CFolderPanelView::IncludeItem(const u8 *item)
+{
+    return m_filter->includes(item);
+}
+
+void CFolderPanelView::SetIncludeAll(bool flag)
+{
+    m_filter->setIncludeAll(flag);
 }
 
 bool CFolderPanelView::GetPaneFolderState(int pane, u32 mask, PaneFolderState *state) const
 {
-    const HTREEITEM item = paneFolderItem(pane);
+    const HTREEITEM item = m_commands->paneFolderItem(pane);
     if (!item || !state)
         return false;
     state->attributes = m_engine->GetItemAttributes(item) & mask;
@@ -1987,7 +1399,7 @@ bool CFolderPanelView::GetPaneSelectionAttributes(int pane, u32 mask, u32 *attri
     if (!attributes)
         return false;
     if (pane == TreePaneId) {
-        const HTREEITEM item = paneFolderItem(pane);
+        const HTREEITEM item = m_commands->paneFolderItem(pane);
         if (!item)
             return false;
         *attributes = m_engine->GetItemAttributes(item) & mask;
@@ -2006,12 +1418,4 @@ bool CFolderPanelView::GetPaneSelectionAttributes(int pane, u32 mask, u32 *attri
         return false;
     *attributes = answer & mask;
     return true;
-}
-
-bool CFolderPanelView::IncludeItem(const u8 *item)
-{
-    CZR_Panel *owner = panel();
-    if (m_includeAll || !owner || !m_folder)
-        return true;
-    return owner->FilterShellItem(m_folder.get(), item) == 0;
 }

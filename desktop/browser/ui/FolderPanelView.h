@@ -17,8 +17,6 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/BrowserTreeUpkeep.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
-#include "desktop/browser/ui/FolderViewDrops.h"
-#include "desktop/browser/ui/ListDragState.h"
 #include "desktop/browser/ui/ShellListHook.h"
 #include "desktop/browser/ui/ZR_TreeView.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -32,18 +30,20 @@
 
 #include <memory>
 
-namespace pf {
-class IStream;
-}
 namespace pf::shell {
 class IContextMenu;
 }
 class QKeyEvent;
 
 class CFolderPanelCommands;
+class CFolderPanelDragDrop;
+class CFolderPanelFilter;
 class CFolderPanelLocation;
+class CFolderPanelMirror;
 class CFolderPanelNotices;
 class CFolderPanelPreviewers;
+class CFolderPanelStatus;
+class CFolderPanelTrees;
 class CFolderViewHost;
 class CShellBrowserEngine;
 class CWndBrowserFrame;
@@ -106,7 +106,7 @@ public:
     // At once for the current view; another reads its folder again when it
     // is next activated.
     void ApplyFilter(bool current) override;
-    bool filterPending() const { return m_filterPending; }
+    bool filterPending() const;
     bool GetPaneFolderState(int pane, pf::u32 mask, PaneFolderState *state) const override;
     bool GetPaneSelectionAttributes(int pane, pf::u32 mask, pf::u32 *attributes) const override;
     // Whether the list shows the item (the panel's filter in force).
@@ -165,19 +165,10 @@ public:
     // view is the active one (AttachStatusBar), and stops (DetachStatusBar).
     void AttachStatusBar();
     void DetachStatusBar();
-    // The hosted view's previewer: a preview view's, or a links view's in
-    // play mode (`playing` tells which a links view is in); null for none.
-    pf::ComPtr<IPreviewer> HostedPreviewer(bool *playing = nullptr) const;
-    // Fits the mirrored parts to the main status bar's width again.
-    void RefitStatusBar();
 
     // ---- the previewers the view hosts (FolderPanelSite.cpp)
-    // A web-address section's page opens in the list's preview view, with
-    // the link's frames and script; false when none shows it.
-    bool ShowSectionPage();
-    // The site a hosted view's previewer reports to (null once closed).
-    IPreviewerSite *previewerSite() const;
-    IPreviewerSite *PageSite() const override { return previewerSite(); }
+    // The site a hosted view's previewer reports to.
+    IPreviewerSite *PageSite() const override;
     // A previewer reports where it is: the page holding it keeps the text,
     // the current page's (or a hosted view's) becomes the view's location.
     // 1 when the location was emptied, else 0.
@@ -187,13 +178,9 @@ public:
     // A hosted links view switched between its list and its page: the
     // location, captions and status bar follow what it shows now.
     void OnViewPreviewChanged();
-    // The folder settings a new view of the item starts with.
-    pf::shell::FolderSettings LinksFolderSettings(HTREEITEM item) const;
     // Type 1 navigating, 2 complete, 3 progress in percent (in `value`),
-    // 4 the content asks to be closed; see PageStateOfReport.
+    // 4 the content asks to be closed (the page tab's state follows).
     int ReportState(IPreviewer *previewer, int type, const QString &value);
-    // The page tab state of a report of type 1 to 3.
-    static int PageStateOfReport(int type, int percent);
     bool OpenLocation(const QString &text) override;
     IPreviewer *ShownPreviewer() const override;
     // Where the list's page is, as its previewers last said.
@@ -229,22 +216,16 @@ public:
     void DetachSharedTrees();
     // 1 the section tree, else the kind of the shared tree in front.
     int currentTreeKind() const;
+    // The section tree and the panel's lent trees of the tree pane.
+    CFolderPanelTrees &trees() const { return *m_trees; }
     // The tree of a kind: 2 to 6 the shared ones (null when not lent), any
     // other the section tree.
     CCtrlBrowserTree *GetTree(int kind) const;
     // The tree in front for the tree pane; for the list pane the tree whose
     // node the list shows.
     CCtrlBrowserTree *GetPaneTree(int pane) const;
-    // What the panel's trees tell the view they are lent to: a node of
-    // `tree` is about to go (the list lets go of a folder at or below it and
-    // the tree's selection moves to one that stays), an item was renamed
-    // (the list shows its folder again under the new name).
-    void SharedNodeGoing(CCtrlBrowserTree *tree, quintptr node);
-    void SharedItemRenamed(HTREEITEM item);
-    // The kind of the tree whose node the list shows, and the node a tree
-    // last had shown (0 none or gone).
+    // The kind of the tree whose node the list shows.
     int listKind() const { return m_listKind; }
-    quintptr rememberedNode(int kind) const;
 
     CWnd_PageCtrl *treePane() const;
     CCtrlBrowserTree *sectionTree() const { return m_tree; }
@@ -269,11 +250,8 @@ public:
     // IShellListHookOwner
     bool InvokeDefaultOnSelection() override;
     bool BeginListDrag(int item, const QPoint &point) override;
-    // The "Shell Object Offsets" of a drag of several icons: the pointer's
-    // point in the list, then each item's position from it (focused first).
-    bool AddListDragOffsets(pf::dnd::IDataObject *data, const QList<int> &rows, QPoint anchor);
     bool ShowListMenu(int x, int y) override;
-    void SetIncludeAll(bool flag) override { m_includeAll = flag; }
+    void SetIncludeAll(bool flag) override;
     bool ReapplyArchiveViewHook() override;
     void RememberViewMode() override;
     void MoveOffUnavailableFolder() override;
@@ -295,14 +273,6 @@ public:
     void MarkAsCut(HTREEITEM item) override;
     bool GetOwnMenuHelpText(pf::u32 firstId, pf::u32 command, QString *text) override;
 
-    // The desktop's two tree-tab settings.
-    struct TreeTabSettings
-    {
-        bool listFollowsTreeTabs = false;
-        bool syncTreesOnTabSwitch = true;
-    };
-    static TreeTabSettings &treeTabSettings();
-
     // ChangeListener: the section tree keeps step with the engine; the list
     // lets go of a folder that goes and shows the one the tree moves to.
     void ItemChanged(HTREEITEM item) override;
@@ -314,7 +284,7 @@ public:
     // caller; null without a tree). One at a time: a second call answers
     // the one there is.
     CZR_PanelView *CreateChildView(CZR_Panel *owner, QWidget *parent) override;
-    CZR_TreeView *childView() const { return m_childView; }
+    CZR_TreeView *childView() const;
 
     // ITreeMirrorParent
     void MirrorSelect(HTREEITEM item) override;
@@ -323,13 +293,8 @@ public:
     // IEngineListView
     QWidget *engineListWindow() const override;
     HTREEITEM engineListItem() const override { return m_listItem; }
-    // The drops of the list and of the section tree (null while there are
-    // no windows).
-    CFolderListDrops *listDrops() const { return m_listDrops.get(); }
-    CFolderTreeDrops *treeDrops() const { return m_treeDrops.get(); }
-    // The tree drops' options: the hover delay and expand spots follow the
-    // panel owner's settings.
-    CFolderTreeDrops::Options treeDropOptions() const;
+    // The drops and drags of the panes.
+    CFolderPanelDragDrop &dragDrop() const { return *m_dragDrop; }
 
     // ChangeListener
     void ItemsRemoved(
@@ -360,45 +325,29 @@ private:
     friend class CFolderPanelCommands;
     friend class CFolderPanelPreviewers;
     friend class CFolderPanelLocation;
-    // The helpers along the view's files: notices, commands, previewers, location.
+    friend class CFolderPanelTrees;
+    friend class CFolderPanelDragDrop;
+    friend class CFolderPanelStatus;
+    friend class CFolderPanelFilter;
+    friend class CFolderPanelMirror;
+    // The helpers along the view's files, each holding its own state.
     std::unique_ptr<CFolderPanelNotices> m_notices;
     std::unique_ptr<CFolderPanelCommands> m_commands;
     std::unique_ptr<CFolderPanelPreviewers> m_previewers;
     std::unique_ptr<CFolderPanelLocation> m_locationItem;
-    // The section tree's root: the link's folder, or the engine's web item
-    // for a web address.
-    pf::shell::IdList sectionRoot() const;
+    std::unique_ptr<CFolderPanelTrees> m_trees;
+    std::unique_ptr<CFolderPanelDragDrop> m_dragDrop;
+    std::unique_ptr<CFolderPanelStatus> m_status;
+    std::unique_ptr<CFolderPanelFilter> m_filter;
+    std::unique_ptr<CFolderPanelMirror> m_mirror;
+
     void ReleaseShellView(bool saveState);
-    // The list's drop target in front of the listed folder's own.
-    void InstallListDrops();
-    void DropListDrops();
-    bool listFolderOpens() const;
-    // The list's folder is a folder of the links library that shows another
-    // folder (a virtual or foreign folder): its items are looked up below it.
-    bool listShowsLinkedFolder() const;
-    // SelectPathInTree; when none of the trees holds the path, the parent's
-    // node in the list's tree is read again and the path tried once more.
-    pf::HResult selectPathOrReadAgain(const pf::u8 *list, int trees, bool switchTab);
     // The tree pane's tabs: the tree coming to the front shows the section
     // tree's folder; the list may follow the tree in front.
     void OnTreeTabChanging(int index);
     void OnTreeTabChanged(int index);
-    int treeKindOfPage(int index) const;
-    // The kind of a lent tree's window; 1 for any other.
-    int kindOfTree(const QWidget *tree) const;
-    // The list's tree and its node while that tree still holds it.
-    CCtrlBrowserTree *listTree(quintptr *node) const;
-    // The folder tree in front; null while the cabinets tree is.
-    CCtrlBrowserTree *frontFolderTree() const;
     // The list shows the selection (or the pending node) of the kind's tree.
     int updateListOfKind(int force, int resync, int kind);
-    // The engine item of the folder the pane shows (the tree's caret, the
-    // list's folder); 0 when none.
-    HTREEITEM paneFolderItem(int pane) const;
-    void installKeys();
-    // The panel's view-state stream of the folder the shell view shows (or is
-    // being made for), named by its parsing name.
-    pf::HResult OpenViewStateStream(bool write, pf::IStream **out);
 
     CShellBrowserEngine *m_engine;
     pf::u32 m_flags;
@@ -406,12 +355,7 @@ private:
     QPointer<CWnd_PageCtrl> m_treePane;
     QPointer<CCtrlBrowserTree> m_tree;
     QPointer<CWndBrowserFrame> m_listFrame;
-    // The hosted view's previewer while it writes the main window's status.
-    pf::ComPtr<IPreviewer> m_statusPreviewer;
     std::unique_ptr<CShellListHook> m_hook;
-    pf::ComPtr<CFolderListDrops> m_listDrops;
-    pf::ComPtr<CFolderTreeDrops> m_treeDrops;
-    const void *m_hookedFolder = nullptr;
     pf::ComPtr<pf::shell::IShellFolder> m_folder;
     pf::ComPtr<pf::shell::IShellView> m_view;
     pf::shell::FolderSettings m_settings { 4, 0 };
@@ -420,31 +364,18 @@ private:
     quintptr m_listNode = 0;
     int m_listKind = 1; // the tree m_listNode belongs to
     bool m_listFollows = false; // the list shows a tree's selection
-    // The node each tree last had shown or had selected when lent, by kind 1 .. 6.
-    quintptr m_remembered[6] = {};
     bool m_listening = false;
-    bool m_noTabSync = false; // a tree comes to the front to select a path of its own
     int m_treeKind = 1; // the kind of the tree pane's front page
     bool m_refreshPending = false; // the list let go of its folder until the engine is done with it
     bool m_updating = false;
     bool m_busy = false;
-    bool m_includeAll = false;
-    bool m_filtering = false;
-    bool m_filterPending = false; // the filter changed while the view was not current
-    IFilterBar *m_filterBar = nullptr;
     int m_inViewCall = 0; // the shell view's own code is on the stack
     int m_activePane = 0;
     bool m_linksPlaying = false; // what UpdatePlayModeFlag last read
     // The tree node a running menu command applies to, and its tree.
     quintptr m_commandNode = 0;
     QPointer<CCtrlBrowserTree> m_commandTree;
-    // The panel's trees lent to this view, by kind 2 .. 6 (slot kind - 2).
-    QPointer<CCtrlBrowserTree> m_shared[5];
-    pf::ComPtr<CFolderTreeDrops> m_sharedDrops[5];
-    CZR_TreeView *m_childView = nullptr; // not owned
-    pf::ComPtr<IPreviewerSite> m_site; // a CFolderViewSite, cleared on close
     QString m_location;
-    CListDragState m_listDrag; // while items are dragged out of the list
 };
 
 // Panels show sections that link a folder through CFolderPanelView (and

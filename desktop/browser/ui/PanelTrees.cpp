@@ -3,6 +3,7 @@
 #include "commands/CommandIds.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
+#include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
@@ -482,11 +483,11 @@ void CPanelTreesSet::handTreesToContentView()
     // the other views show their section trees' folders and hear of them themselves.
     m_contentView->setNodeGoing([this](CCtrlBrowserTree *tree, quintptr node) {
         if (auto *view = dynamic_cast<CFolderPanelView *>(m_host))
-            view->SharedNodeGoing(tree, node);
+            view->trees().sharedNodeGoing(tree, node);
     });
     m_contentView->setItemShown([this](HTREEITEM item) {
         if (auto *view = dynamic_cast<CFolderPanelView *>(m_host))
-            view->SharedItemRenamed(item);
+            view->trees().sharedItemRenamed(item);
     });
     if (CCtrlBrowserTree *objects = m_trees.tree(CPanelTrees::ObjectTree)) {
         if (!m_objectOwner)

@@ -20,6 +20,7 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/BrowserTreeWnd.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
+#include "desktop/browser/ui/FolderPanelDragDrop.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/PanelTrees.h"
 #include "desktop/browser/ui/WndPageCtrl.h"
@@ -1655,7 +1656,7 @@ TEST_F(PaneDrags, AFileDraggedOutOfTheListOntoATreeFolderLandsThere)
     vrtest::writeFileBytes(dir.path() + QStringLiteral("/a.txt"), "data");
     pf::shell::FolderView *list = nullptr;
     CFolderPanelView *view = openFolder(dir.path(), 2, &list);
-    ASSERT_TRUE(view && view->treeDrops());
+    ASSERT_TRUE(view && view->dragDrop().treeDrops());
     CCtrlBrowserTree *tree = view->sectionTree();
     tree->Expand(tree->GetRootItem(), tve::EXPAND);
     QApplication::processEvents();

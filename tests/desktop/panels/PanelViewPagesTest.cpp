@@ -160,7 +160,7 @@ protected:
             return v;
         };
         std::sort(unlocked.begin(), unlocked.end());
-        if (sorted(view->pageLimit().pages()) != unlocked)
+        if (sorted(view->limits().pages().pages()) != unlocked)
             return ::testing::AssertionFailure() << "the view's list differs from its unlocked pages";
         // The second panel's views have no pages: the desktop list is ours.
         if (sorted(options->openPages.pages()) != unlocked)
@@ -197,7 +197,7 @@ protected:
 TEST_F(ViewPages, Limits_AFullListClosesThePageShownLeastRecently)
 {
     ASSERT_EQ(options->maxPageTabs, 10);
-    EXPECT_EQ(view->pageLimit().maxCount(), 9) << "page 0 does not count";
+    EXPECT_EQ(view->limits().pages().maxCount(), 9) << "page 0 does not count";
     open(1, 9);
     ASSERT_EQ(view->GetPageCount(), 10);
     // Page 1 was shown, so page 2 is now the one shown least recently.
@@ -218,7 +218,7 @@ TEST_F(ViewPages, Limits_AFullListClosesThePageShownLeastRecently)
     // Locked pages stay; each lowers the maximum by one.
     ASSERT_TRUE(view->LockPage(indexOf(4), 1));
     ASSERT_TRUE(view->LockPage(indexOf(5), 1));
-    EXPECT_EQ(view->pageLimit().maxCount(), 7);
+    EXPECT_EQ(view->limits().pages().maxCount(), 7);
     EXPECT_EQ(view->LockedPageCount(), 3);
     EXPECT_EQ(view->OtherPageCount(), 9);
     open(12, 20);
@@ -232,7 +232,7 @@ TEST_F(ViewPages, Limits_AFullListClosesThePageShownLeastRecently)
     // Closing every page gives the lists their pages and maximum back.
     view->CloseAllPages(false);
     EXPECT_EQ(view->GetPageCount(), 1);
-    EXPECT_EQ(view->pageLimit().maxCount(), 9);
+    EXPECT_EQ(view->limits().pages().maxCount(), 9);
     EXPECT_TRUE(listsMatchThePages());
 }
 
@@ -259,7 +259,7 @@ TEST_F(ViewPages, Locking_TogglesMovesOutOfTheListAndMarksTheTab)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const int maximum = view->pageLimit().maxCount();
+        const int maximum = view->limits().pages().maxCount();
         EXPECT_EQ(view->LockPage(c.index, c.state), c.changes);
         const int index = c.index == -1 ? view->currentPage() : c.index;
         if (index < view->GetPageCount()) {
@@ -270,13 +270,13 @@ TEST_F(ViewPages, Locking_TogglesMovesOutOfTheListAndMarksTheTab)
             }
         }
         if (c.changes) {
-            EXPECT_EQ(view->pageLimit().maxCount(), maximum + (c.lockedAfter ? -1 : 1));
+            EXPECT_EQ(view->limits().pages().maxCount(), maximum + (c.lockedAfter ? -1 : 1));
         }
         EXPECT_TRUE(listsMatchThePages());
     }
     // An unlocked page comes back as the one used last.
     ASSERT_TRUE(view->LockPage(3, 0));
-    EXPECT_EQ(view->pageLimit().pages().back(), view->pages()[3].get());
+    EXPECT_EQ(view->limits().pages().pages().back(), view->pages()[3].get());
     // With the page menu opened over page 1, -1 means that page.
     panel->menuContext().pane = CZR_Panel::ListPane;
     panel->menuContext().pageIndex = 1;
@@ -296,14 +296,14 @@ TEST_F(ViewPages, ApplyPageLimits_BelowTheLockedPagesUnlocksAllButPageZero)
     options->maxPageTabs = 12;
     view->ApplyPageLimits();
     EXPECT_EQ(view->GetPageCount(), 5);
-    EXPECT_EQ(view->pageLimit().maxCount(), 8);
+    EXPECT_EQ(view->limits().pages().maxCount(), 8);
     // Three tabs, four locked: only page 0 stays locked and the pages
     // beyond the maximum go, the current one kept.
     options->maxPageTabs = 3;
     view->ApplyPageLimits();
     EXPECT_EQ(view->LockedPageCount(), 1);
     EXPECT_TRUE(view->pages()[0]->locked);
-    EXPECT_EQ(view->pageLimit().maxCount(), 2);
+    EXPECT_EQ(view->limits().pages().maxCount(), 2);
     EXPECT_EQ(view->GetPageCount(), 3);
     EXPECT_NE(indexOf(4), -1);
     EXPECT_EQ(bar->tabCount(), 3);
@@ -321,7 +321,7 @@ TEST_F(ViewPages, Limits_AllTabsLockedAndOneUnlockedAgainKeepTheMaximum)
     // The maximum down to the locked pages: no unlocked page is allowed.
     options->maxPageTabs = 3;
     view->ApplyPageLimits();
-    EXPECT_EQ(view->pageLimit().maxCount(), 0);
+    EXPECT_EQ(view->limits().pages().maxCount(), 0);
     // A page closed meanwhile leaves the desktop-wide list as well.
     ASSERT_TRUE(view->ClosePage(4));
     EXPECT_EQ(options->openPages.pages(), (std::list<CPageEntry *> { view->pages()[3].get() }));
@@ -329,11 +329,11 @@ TEST_F(ViewPages, Limits_AllTabsLockedAndOneUnlockedAgainKeepTheMaximum)
     // rather than stay unbounded.
     ASSERT_TRUE(view->LockPage(1, 0));
     EXPECT_EQ(shown(), (std::vector<int> { 0, 1, 2 }));
-    EXPECT_EQ(view->pageLimit().maxCount(), 1);
+    EXPECT_EQ(view->limits().pages().maxCount(), 1);
     EXPECT_TRUE(listsMatchThePages());
     // Closing a locked page raises the maximum.
     EXPECT_TRUE(view->ClosePage(2));
-    EXPECT_EQ(view->pageLimit().maxCount(), 2);
+    EXPECT_EQ(view->limits().pages().maxCount(), 2);
     open(4, 4);
     EXPECT_EQ(shown(), (std::vector<int> { 0, 1, 4 }));
     EXPECT_TRUE(listsMatchThePages());

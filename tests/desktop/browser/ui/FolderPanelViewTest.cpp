@@ -21,6 +21,9 @@
 #include "desktop/browser/ui/BrowserStatusBar.h"
 #include "desktop/browser/ui/BrowserTreeWnd.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
+#include "desktop/browser/ui/FolderPanelDragDrop.h"
+#include "desktop/browser/ui/FolderPanelSite.h"
+#include "desktop/browser/ui/FolderPanelTrees.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/FolderViewDrops.h"
 #include "desktop/browser/ui/PanelTrees.h"
@@ -1170,9 +1173,9 @@ TEST_F(FolderPanel, TheDesktopTreeInFrontTakesTheSectionTreesFolder)
     ASSERT_EQ(chooseInSectionTree(root + QStringLiteral("/other")), S_OK);
     ASSERT_TRUE(loaded(root + QStringLiteral("/other")));
     EXPECT_EQ(view->listKind(), int(browsertree::Section));
-    CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = false;
+    CFolderPanelTrees::tabSettings().syncTreesOnTabSwitch = false;
     pages->SelectPage(1);
-    CFolderPanelView::treeTabSettings().syncTreesOnTabSwitch = true;
+    CFolderPanelTrees::tabSettings().syncTreesOnTabSwitch = true;
     EXPECT_EQ(desktopSelection(), inner);
     EXPECT_EQ(shown(), root + QStringLiteral("/other"));
 }
@@ -1196,13 +1199,13 @@ TEST_F(FolderPanel, LentFolderTreesAnswerToTheViewWithTheirSelectionRemembered)
     EXPECT_EQ(desktop->owner(), static_cast<IBrowserTreeOwner *>(view));
     EXPECT_EQ(favorites->owner(), static_cast<IBrowserTreeOwner *>(view));
     EXPECT_EQ(objects->owner(), objectOwner);
-    EXPECT_EQ(view->rememberedNode(browsertree::Desktop), desktop->GetRootItem());
-    EXPECT_EQ(view->rememberedNode(browsertree::Favorites), favorites->GetCaret());
+    EXPECT_EQ(view->trees().rememberedNode(browsertree::Desktop), desktop->GetRootItem());
+    EXPECT_EQ(view->trees().rememberedNode(browsertree::Favorites), favorites->GetCaret());
 
     set.TakeBackTrees();
     EXPECT_EQ(desktop->owner(), nullptr);
     EXPECT_EQ(favorites->owner(), nullptr);
-    EXPECT_EQ(view->rememberedNode(browsertree::Desktop), 0u);
+    EXPECT_EQ(view->trees().rememberedNode(browsertree::Desktop), 0u);
 }
 
 // A folder chosen in the desktop tree shows in the list, also one the
@@ -1225,7 +1228,7 @@ TEST_F(FolderPanel, TheListShowsTheFolderOfTheTreeThatChoseIt)
     ASSERT_TRUE(loaded(far + QStringLiteral("/away")));
     EXPECT_EQ(view->listKind(), int(browsertree::Desktop));
     EXPECT_EQ(view->listNode(), quintptr(away));
-    EXPECT_EQ(view->rememberedNode(browsertree::Desktop), quintptr(away));
+    EXPECT_EQ(view->trees().rememberedNode(browsertree::Desktop), quintptr(away));
     EXPECT_EQ(treeSelection(), root);
 
     ASSERT_TRUE(view->GoUp());
@@ -1886,8 +1889,8 @@ TEST_F(FolderDrops, FilesDroppedOnTheListLandInItsFolderOrInTheSubfolderUnderThe
     mkdir(QStringLiteral("sub"));
     write(QStringLiteral("top.txt"));
     open();
-    ASSERT_TRUE(view->listDrops());
-    EXPECT_EQ(dnd::registeredDropTarget(list()), view->listDrops()->target());
+    ASSERT_TRUE(view->dragDrop().listDrops());
+    EXPECT_EQ(dnd::registeredDropTarget(list()), view->dragDrop().listDrops()->target());
 
     // On the background: the folder's own target copies.
     std::unique_ptr<QMimeData> one(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
@@ -1950,8 +1953,8 @@ TEST_F(FolderDrops, AnArchiveFileInTheListIsMarkedForFilesButNotForADriveRoot)
     useFakeArchives();
     vrtest::writeFileBytes(root + QStringLiteral("/pack.zip"), "top.txt\n");
     open();
-    ASSERT_TRUE(view->listDrops());
-    CFileListDropTarget *wrapper = view->listDrops()->wrapper();
+    ASSERT_TRUE(view->dragDrop().listDrops());
+    CFileListDropTarget *wrapper = view->dragDrop().listDrops()->wrapper();
     std::unique_ptr<QMimeData> files(filesMime({ outsideFile(QStringLiteral("a.txt")) }));
     Dragging d { list(), files.get() };
     d.enter(background());
@@ -1991,7 +1994,7 @@ TEST_F(FolderDrops, ArchiveItemsDroppedWithTheRightButtonOnASubfolderAskFirst)
     d.buttons = Qt::RightButton;
     d.enter(background());
     d.move(rowPoint(QStringLiteral("sub")));
-    EXPECT_TRUE(view->listDrops()->wrapper()->targetIsFolder());
+    EXPECT_TRUE(view->dragDrop().listDrops()->wrapper()->targetIsFolder());
     d.drop(rowPoint(QStringLiteral("sub")));
     EXPECT_EQ(shown, QStringList({ "&Move Here", "C&opy Here", "", "&Cancel" }));
     EXPECT_EQ(lastExtract(), before);
@@ -2048,7 +2051,7 @@ TEST_F(FolderDrops, PasteKeysInTheListExtractArchiveMembersCopiedThere)
 TEST_F(FolderDrops, TheListsDropsDoNotOutliveTheEngine)
 {
     open();
-    ASSERT_TRUE(view->listDrops());
+    ASSERT_TRUE(view->dragDrop().listDrops());
     view->Close();
     view->Release();
     view = nullptr;
@@ -2088,8 +2091,8 @@ TEST_F(FolderDrops, AViewChangedWhileADropAsksEndsTheDropOnItsFolder)
             (onSubfolder ? root + QStringLiteral("/sub/") : root + QLatin1Char('/')) + name));
         EXPECT_FALSE(QFileInfo::exists(other + QLatin1Char('/') + name));
         EXPECT_EQ(shown(), other);
-        ASSERT_TRUE(view->listDrops());
-        EXPECT_EQ(dnd::registeredDropTarget(list()), view->listDrops()->target());
+        ASSERT_TRUE(view->dragDrop().listDrops());
+        EXPECT_EQ(dnd::registeredDropTarget(list()), view->dragDrop().listDrops()->target());
     }
 }
 
@@ -2119,7 +2122,7 @@ protected:
         CFolderTreeDrops::Options o;
         o.hoverDelayMs = 500;
         o.clock = [this] { return clockMs; };
-        view->treeDrops()->setOptions(o);
+        view->dragDrop().treeDrops()->setOptions(o);
     }
     qint64 clockMs = 1000;
 };
@@ -2156,7 +2159,7 @@ TEST_F(TreeDrops, AFolderThePointerRestsOnByItsIconOpensAfterTheDelay)
     d.move(onIcon(docs));
     EXPECT_TRUE(docs->isExpanded());
     d.leave();
-    EXPECT_EQ(view->treeDrops()->dropNode(), 0u);
+    EXPECT_EQ(view->dragDrop().treeDrops()->dropNode(), 0u);
 }
 
 // The expand flags say where a rest opens a folder: here the label only,
@@ -2171,7 +2174,7 @@ TEST_F(TreeDrops, TheSettingsSayWhereARestOpensAFolder)
         delay = 100;
         flags = 0x04;
     };
-    view->treeDrops()->setOptions(o);
+    view->dragDrop().treeDrops()->setOptions(o);
     view->sectionTree()->Expand(view->sectionTree()->GetRootItem(), tve::EXPAND);
     QApplication::processEvents();
     QTreeWidgetItem *docs = treeItem(QStringLiteral("docs"));
@@ -2284,7 +2287,7 @@ TEST_F(FolderDrops, SeveralIconsDroppedBackOnTheirListMoveByThePointersOffset)
     write(QStringLiteral("c.txt"));
     open();
     ASSERT_TRUE(view->SetViewMode(1, 0));
-    ASSERT_TRUE(waitUntil([&] { return view->listDrops() && names().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return view->dragDrop().listDrops() && names().size() == 3; }));
     FolderView *fv = folderView();
     const int a = names().indexOf(QStringLiteral("a.txt"));
     const int b = names().indexOf(QStringLiteral("b.txt"));
@@ -2298,8 +2301,8 @@ TEST_F(FolderDrops, SeveralIconsDroppedBackOnTheirListMoveByThePointersOffset)
     auto data = ComPtr<dnd::IDataObject>::adopt(
         dnd::makeFileSystemDataObject(QFile::encodeName(root), { "a.txt", "b.txt" }));
     const u32 offsets = dnd::registerFormat(QStringLiteral("Shell Object Offsets"));
-    EXPECT_FALSE(view->AddListDragOffsets(data.get(), { a }, aAt + QPoint(5, 5)));
-    ASSERT_TRUE(view->AddListDragOffsets(data.get(), { a, b }, aAt + QPoint(5, 5)));
+    EXPECT_FALSE(view->dragDrop().addListDragOffsets(data.get(), { a }, aAt + QPoint(5, 5)));
+    ASSERT_TRUE(view->dragDrop().addListDragOffsets(data.get(), { a, b }, aAt + QPoint(5, 5)));
     QByteArray block;
     ASSERT_TRUE(dnd::GetDataObjectData(data.get(), offsets, &block));
     ASSERT_EQ(block.size(), 24);
@@ -2315,14 +2318,14 @@ TEST_F(FolderDrops, SeveralIconsDroppedBackOnTheirListMoveByThePointersOffset)
     auto *v = qobject_cast<QAbstractItemView *>(list());
     const QPoint start = aAt + QPoint(5, 5);
     const QPoint end = QPoint(std::max(c.x(), std::max(aAt.x(), bAt.x())) + 150, aAt.y() + 5 + 20);
-    view->listDrops()->beginOwnDrag({ a, b }, start, view->listDrops()->listOrigin());
+    view->dragDrop().listDrops()->beginOwnDrag({ a, b }, start, view->dragDrop().listDrops()->listOrigin());
     std::unique_ptr<QMimeData> files(
         filesMime({ root + QStringLiteral("/a.txt"), root + QStringLiteral("/b.txt") }));
     Dragging d { list(), files.get() };
     d.enter(v->viewport()->mapTo(list(), start));
     EXPECT_EQ(d.move(v->viewport()->mapTo(list(), end)), Qt::MoveAction);
     EXPECT_EQ(d.drop(v->viewport()->mapTo(list(), end)), Qt::IgnoreAction);
-    view->listDrops()->endOwnDrag();
+    view->dragDrop().listDrops()->endOwnDrag();
     EXPECT_EQ(fv->itemPosition(a), aAt + (end - start));
     EXPECT_EQ(fv->itemPosition(b), bAt + (end - start));
     EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 3);
@@ -2734,7 +2737,7 @@ TEST_F(FolderDrops, ADragTheViewKeepsInsideMovesTheIconsWhateverKeysAreDown)
     write(QStringLiteral("b.txt"));
     open();
     ASSERT_TRUE(view->SetViewMode(1, 0));
-    ASSERT_TRUE(waitUntil([&] { return view->listDrops() && names().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return view->dragDrop().listDrops() && names().size() == 2; }));
     FolderView *fv = folderView();
     const int a = names().indexOf(QStringLiteral("a.txt"));
     fv->SelectItem(fv->model()->row(a).item.data(), svsi::SELECT | svsi::DESELECTOTHERS | svsi::FOCUSED);
@@ -2763,14 +2766,15 @@ TEST_F(FolderDrops, ADragTheViewKeepsInsideMovesTheIconsWhateverKeysAreDown)
         ASSERT_EQ(before, home);
         const QPoint start = before + QPoint(5, 5);
         const QPoint end = start + QPoint(200, 30);
-        view->listDrops()->beginOwnDrag({ a }, start, view->listDrops()->listOrigin(), r.mode);
+        view->dragDrop().listDrops()->beginOwnDrag(
+            { a }, start, view->dragDrop().listDrops()->listOrigin(), r.mode);
         std::unique_ptr<QMimeData> files(filesMime({ root + QStringLiteral("/a.txt") }));
         Dragging d { list(), files.get() };
         d.mods = r.mods;
         d.enter(v->viewport()->mapTo(list(), start));
         d.move(v->viewport()->mapTo(list(), end));
         EXPECT_EQ(d.drop(v->viewport()->mapTo(list(), end)), Qt::IgnoreAction);
-        view->listDrops()->endOwnDrag();
+        view->dragDrop().listDrops()->endOwnDrag();
         EXPECT_EQ(fv->itemPosition(a), r.moves ? before + (end - start) : before);
         EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 2);
     }
@@ -2794,7 +2798,7 @@ TEST_F(TreeDrops, AScrollDuringTheProgramsOwnDragSaysSoInItsEffect)
         SCOPED_TRACE(shown ? "drag picture shown" : "no drag picture");
         CFolderTreeDrops::Options o;
         o.dragDisplayShown = [shown] { return shown; };
-        view->treeDrops()->setOptions(o);
+        view->dragDrop().treeDrops()->setOptions(o);
         bar->setValue(0);
         u32 effect = dnd::DROPEFFECT_COPY | dnd::DROPEFFECT_MOVE;
         target->DragEnter(data.get(), dnd::MK_LBUTTON, nearBottom, &effect);
@@ -2819,7 +2823,7 @@ TEST_F(TreeDrops, AScrollDuringTheProgramsOwnDragSaysSoInItsEffect)
     // At the end nothing scrolls and nothing is flagged.
     CFolderTreeDrops::Options o;
     o.dragDisplayShown = [] { return true; };
-    view->treeDrops()->setOptions(o);
+    view->dragDrop().treeDrops()->setOptions(o);
     bar->setValue(bar->maximum());
     u32 effect = dnd::DROPEFFECT_COPY;
     target->DragEnter(data.get(), dnd::MK_LBUTTON, nearBottom, &effect);
@@ -3208,7 +3212,7 @@ TEST(FolderPanelPreviewers, ReportsGiveThePageTabStates)
         { 3, 59, 3 }, { 3, 60, 4 }, { 3, 99, 5 }, { 3, 100, 7 }, { 3, 250, 7 }, { 3, -1, 9 }, { 4, 0, -1 },
         { 7, 50, -1 } };
     for (const Case &c : cases)
-        EXPECT_EQ(CFolderPanelView::PageStateOfReport(c.type, c.percent), c.state)
+        EXPECT_EQ(CFolderPanelPreviewers::pageStateOfReport(c.type, c.percent), c.state)
             << c.type << " " << c.percent;
 }
 
