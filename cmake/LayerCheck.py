@@ -4,8 +4,9 @@ fails (exit 1) when the tree breaks its layers.
 
 - A headless target includes a Qt Gui or Qt Widgets header, directly or through
   a header of the tree (Qt Gui is allowed where the target says GUI_IMAGES).
-- A platform target (pf_*) links a target outside platform/.
-- A target of archive/ links a target of desktop/.
+- A target of platform/ (whatever its name) links a target outside platform/.
+- A target of the archive's deliverables (archive/, archive-viewer/, sfx/),
+  which stand without the desktop, links a target of desktop/.
 - Product folders (every folder but tests/, bench/ and fuzz/) link, or
   include, one another in a cycle.
 - A target links a target of a folder that the order (VR_FOLDERS) lists
@@ -194,6 +195,13 @@ def folder_of(root, path):
 
 
 NOT_PRODUCT = ('tests', 'bench', 'fuzz')
+# The product folders that stand without the desktop, beside the platform.
+WITHOUT_DESKTOP = ('archive', 'archive-viewer', 'sfx')
+
+
+def under(folder, tops):
+    """Whether the folder is one of the top folders or below one."""
+    return folder.split('/')[0] in tops
 
 
 def product(folder):
@@ -323,12 +331,12 @@ def check(targets, root, qt_dir, show_graph=False, order=None):
 
     for name, t in sorted(targets.items()):
         reached = closure(targets, name)
-        if name.startswith('pf_'):
-            bad = sorted(d for d in reached if not targets[d]['folder'].startswith('platform'))
+        if under(t['folder'], ('platform',)):
+            bad = sorted(d for d in reached if not under(targets[d]['folder'], ('platform',)))
             if bad:
                 problems.append('%s is a platform target but links %s' % (name, ', '.join(bad)))
-        if t['folder'].startswith('archive'):
-            bad = sorted(d for d in reached if targets[d]['folder'].startswith('desktop'))
+        if under(t['folder'], WITHOUT_DESKTOP):
+            bad = sorted(d for d in reached if under(targets[d]['folder'], ('desktop',)))
             if bad:
                 problems.append('%s is an archive target but links %s' % (name, ', '.join(bad)))
 

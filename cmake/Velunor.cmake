@@ -51,6 +51,9 @@ set(VR_WEB_ENGINE_ASAN "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:f
 
 set_property(GLOBAL PROPERTY VR_HEADLESS_TARGETS "")
 set_property(GLOBAL PROPERTY VR_PCH_TARGETS "")
+# Product targets made without vr_add_library or vr_add_program (the
+# self-extractor), which the layer check holds too.
+set_property(GLOBAL PROPERTY VR_LAYER_TARGETS "")
 
 # Qt Core's headers dominate the compile time of nearly every source; they are
 # precompiled once (vr_pch_core) and every product library reuses them. Targets
@@ -293,6 +296,8 @@ foreach(d IN LISTS _vr_qt_dirs)
 endforeach()
 function(_vr_check_layers)
   get_property(targets GLOBAL PROPERTY VR_PCH_TARGETS)
+  get_property(others GLOBAL PROPERTY VR_LAYER_TARGETS)
+  list(APPEND targets ${others})
   get_property(headless GLOBAL PROPERTY VR_HEADLESS_TARGETS)
   set(manifest "")
   foreach(t IN LISTS targets)

@@ -276,6 +276,8 @@ int ALFile::Create(long size)
 
 namespace {
 constexpr char kTempPrefix[] = "~a~";
+// Odd multipliers that spread the process and the counter over a tag.
+constexpr unsigned kProcessSpread = 2654435761u, kCounterSpread = 40503u;
 
 std::string folderOf(const std::string &path)
 {
@@ -309,7 +311,7 @@ std::string temporaryNameIn(const std::string &folder)
     static const unsigned process = static_cast<unsigned>(::getpid());
 #endif
     thread_local unsigned counter = 0;
-    const unsigned tag = (process * 2654435761u + ++counter * 40503u
+    const unsigned tag = (process * kProcessSpread + ++counter * kCounterSpread
                              + static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&counter)))
         & 0xFFFFFFu;
     char temp[PATH_MAX];

@@ -7,6 +7,8 @@ namespace {
 // Seconds between 1601-01-01 and 1970-01-01.
 constexpr pf::i64 kFileTimeEpochSeconds = 11644473600LL;
 constexpr pf::i64 kTicksPerSecond = 10000000LL;
+// The last term of the Fliegel and Van Flandern day-number formula.
+constexpr long kJulianShift = 32075;
 } // namespace
 
 long ALTimeDate::ToJulian() const
@@ -14,7 +16,7 @@ long ALTimeDate::ToJulian() const
     const long y = m_year, m = m_month, d = m_day;
     const long a = (m - 14) / 12;
     return 1461 * (y + 4800 + a) / 4 + 367 * (m - 2 - 12 * a) / 12 - 3 * ((y + 4900 + a) / 100) / 4 + d
-        - 32075;
+        - kJulianShift;
 }
 
 void ALTimeDate::FromJulian(long jd)

@@ -578,46 +578,70 @@ CArchiveDocument *FindArchiveDocument(const QString &path)
     return it == cache().cend() ? nullptr : it.value().get();
 }
 
-CArchiveDocument *OpenArchiveDocument(IArchiveUi &ui, const QString &path, IArchiveDocumentListener *listener)
+namespace {
+// The cached document of the path, made and cached when none is; `made`
+// says which.
+CArchiveDocument *cachedDocument(IArchiveUi &ui, const QString &path, bool &made)
 {
-    if (path.isEmpty())
-        return nullptr;
     CArchiveDocument *doc = FindArchiveDocument(path);
-    bool made = false;
-    if (!doc) {
+    made = !doc;
+    if (made) {
         doc = new CArchiveDocument(ui, path);
         cache().insert(path, pf::ComPtr<CArchiveDocument>(doc));
-        made = true;
-    }
-    if (listener) {
-        if (doc->AddListener(listener) == 0) {
-            if (made)
-                cache().remove(path);
-            return nullptr;
-        }
-    } else {
-        doc->AddRef();
     }
     return doc;
 }
 
-bool CloseArchiveDocument(CArchiveDocument *doc, IArchiveDocumentListener *listener)
+// The cache lets a document go once it holds the last reference.
+void uncacheIfUnused(const QString &key, const CArchiveDocument *doc)
 {
-    if (!doc)
-        return false;
-    const QString key = cacheKeyOf(doc);
-    if (key.isEmpty() && !cache().contains(key))
-        return false;
-    if (listener) {
-        if (doc->RemoveListener(listener) < 0)
-            return false;
-    } else {
-        // The reference OpenArchiveDocument handed the caller as a plain
-        // pointer comes back here: no owner of ours holds it.
-        doc->Release();
-    }
     if (doc->listenerCount() == 0 && doc->refCount() == 1)
         cache().remove(key);
+}
+} // namespace
+
+pf::ComPtr<CArchiveDocument> OpenArchiveDocument(IArchiveUi &ui, const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    bool made = false;
+    return pf::ComPtr<CArchiveDocument>(cachedDocument(ui, path, made));
+}
+
+CArchiveDocument *OpenArchiveDocument(IArchiveUi &ui, const QString &path, IArchiveDocumentListener *listener)
+{
+    if (path.isEmpty() || !listener)
+        return nullptr;
+    bool made = false;
+    CArchiveDocument *doc = cachedDocument(ui, path, made);
+    if (doc->AddListener(listener) == 0) {
+        if (made)
+            cache().remove(path);
+        return nullptr;
+    }
+    return doc;
+}
+
+bool CloseArchiveDocument(pf::ComPtr<CArchiveDocument> document)
+{
+    const CArchiveDocument *doc = document.get();
+    const QString key = doc ? cacheKeyOf(doc) : QString();
+    // A cached document outlives the reference: the cache holds one.
+    document.reset();
+    if (key.isEmpty())
+        return false;
+    uncacheIfUnused(key, doc);
+    return true;
+}
+
+bool CloseArchiveDocument(CArchiveDocument *doc, IArchiveDocumentListener *listener)
+{
+    if (!doc || !listener)
+        return false;
+    const QString key = cacheKeyOf(doc);
+    if (key.isEmpty() || doc->RemoveListener(listener) < 0)
+        return false;
+    uncacheIfUnused(key, doc);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // tells its listeners (the root folders) of every change. UI thread only.
 
 #include "archive/shell/ArchiveTree.h"
+#include "platform/com/ComPtr.h"
 
 #include <QByteArray>
 #include <QString>
@@ -116,6 +117,11 @@ private:
 
 // The process-wide cache of documents by path.
 // A new document tells the user things through `ui`.
+// A reference of the caller's own; CloseArchiveDocument gives it back.
+pf::ComPtr<CArchiveDocument> OpenArchiveDocument(IArchiveUi &ui, const QString &path);
+bool CloseArchiveDocument(pf::ComPtr<CArchiveDocument> document);
+// A listener's reference, counted on the document until the listener closes
+// it (null without a listener).
 CArchiveDocument *OpenArchiveDocument(
     IArchiveUi &ui, const QString &path, IArchiveDocumentListener *listener);
 bool CloseArchiveDocument(CArchiveDocument *document, IArchiveDocumentListener *listener);

@@ -98,7 +98,7 @@ int BuildArchiveEntryList(IArchiveUi &ui, const QString &archivePath, const QLis
         base->clear();
     if (items.isEmpty())
         return -1101;
-    CArchiveDocument *doc = OpenArchiveDocument(ui, archivePath, nullptr);
+    pf::ComPtr<CArchiveDocument> doc = OpenArchiveDocument(ui, archivePath);
     if (!doc)
         return -1101;
     int total = 0;
@@ -120,7 +120,7 @@ int BuildArchiveEntryList(IArchiveUi &ui, const QString &archivePath, const QLis
             total += r;
         }
     }
-    CloseArchiveDocument(doc, nullptr);
+    CloseArchiveDocument(std::move(doc));
     return total;
 }
 

@@ -6,8 +6,28 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+struct CTempFileCleaner::State
+{
+    struct Record
+    {
+        QString path;
+        int tries = 0;
+    };
+    mutable std::mutex lock;
+    std::condition_variable wake;
+    std::vector<Record> records;
+    bool running = false;
+    bool stop = false;
+    int passMs = 2000;
+    int firstTry = 10;
+    int stopWaitMs = 2000;
+};
 
 CTempFileCleaner &CTempFileCleaner::instance()
 {
@@ -15,7 +35,10 @@ CTempFileCleaner &CTempFileCleaner::instance()
     return cleaner;
 }
 
-CTempFileCleaner::CTempFileCleaner() = default;
+CTempFileCleaner::CTempFileCleaner()
+    : m_state(std::make_shared<State>())
+{
+}
 
 CTempFileCleaner::~CTempFileCleaner()
 {
@@ -24,44 +47,57 @@ CTempFileCleaner::~CTempFileCleaner()
 
 bool CTempFileCleaner::Add(const QString &path)
 {
-    std::lock_guard lock(m_lock);
-    m_records.push_back({ path, 0 });
-    if (!m_running && m_passMs >= 0) {
+    State &s = *m_state;
+    std::lock_guard lock(s.lock);
+    s.records.push_back({ path, 0 });
+    if (!s.running && s.passMs >= 0) {
         if (m_worker.joinable())
             m_worker.join();
-        m_stop = false;
-        m_running = true;
-        m_worker = std::thread([this] { run(); });
+        s.stop = false;
+        s.running = true;
+        m_worker = std::thread([state = m_state] { run(state); });
     }
     return true;
 }
 
 void CTempFileCleaner::Stop()
 {
-    std::unique_lock lock(m_lock);
-    m_stop = true;
-    m_wake.notify_all();
-    const bool ended = m_wake.wait_for(lock, std::chrono::milliseconds(2000), [this] { return !m_running; });
+    const std::shared_ptr<State> state = m_state;
+    std::unique_lock lock(state->lock);
+    state->stop = true;
+    state->wake.notify_all();
+    const bool ended = state->wake.wait_for(
+        lock, std::chrono::milliseconds(state->stopWaitMs), [&] { return !state->running; });
+    if (!ended) {
+        // The worker keeps the old records; later ones go to a state of
+        // their own, with a worker of their own.
+        auto fresh = std::make_shared<State>();
+        fresh->passMs = state->passMs;
+        fresh->firstTry = state->firstTry;
+        fresh->stopWaitMs = state->stopWaitMs;
+        m_state = std::move(fresh);
+    }
     lock.unlock();
     if (m_worker.joinable()) {
         if (ended)
             m_worker.join();
         else
-            m_worker.detach(); // it ends on its own; its records are dropped
+            m_worker.detach();
     }
 }
 
 int CTempFileCleaner::pending() const
 {
-    std::lock_guard lock(m_lock);
-    return int(m_records.size());
+    std::lock_guard lock(m_state->lock);
+    return int(m_state->records.size());
 }
 
-void CTempFileCleaner::setTiming(int passMs, int firstTry)
+void CTempFileCleaner::setTiming(int passMs, int firstTry, int stopWaitMs)
 {
-    std::lock_guard lock(m_lock);
-    m_passMs = passMs;
-    m_firstTry = firstTry;
+    std::lock_guard lock(m_state->lock);
+    m_state->passMs = passMs;
+    m_state->firstTry = firstTry;
+    m_state->stopWaitMs = stopWaitMs;
 }
 
 bool CTempFileCleaner::isHeldOpen(const QString &path)
@@ -99,59 +135,62 @@ bool CTempFileCleaner::isHeldOpen(const QString &path)
 
 bool CTempFileCleaner::Pass()
 {
+    return pass(*m_state);
+}
+
+bool CTempFileCleaner::pass(State &s)
+{
     size_t count = 0;
     int firstTry = 10;
     {
-        std::lock_guard lock(m_lock);
-        count = m_records.size();
-        firstTry = m_firstTry;
+        std::lock_guard lock(s.lock);
+        count = s.records.size();
+        firstTry = s.firstTry;
     }
     for (size_t i = count; i-- > 0;) {
         QString path;
         int tries = 0;
         {
-            std::lock_guard lock(m_lock);
-            if (i >= m_records.size())
+            std::lock_guard lock(s.lock);
+            if (i >= s.records.size())
                 continue;
-            tries = ++m_records[i].tries;
-            path = m_records[i].path;
+            tries = ++s.records[i].tries;
+            path = s.records[i].path;
         }
         if (tries < firstTry || isHeldOpen(path))
             continue;
         QFile::remove(path);
         const QString folder = QFileInfo(path).absolutePath();
         if (!QFileInfo::exists(path) && (QDir().rmdir(folder) || !QFileInfo::exists(folder))) {
-            std::lock_guard lock(m_lock);
-            for (auto it = m_records.begin(); it != m_records.end(); ++it) {
+            std::lock_guard lock(s.lock);
+            for (auto it = s.records.begin(); it != s.records.end(); ++it) {
                 if (it->path == path) {
-                    m_records.erase(it);
+                    s.records.erase(it);
                     break;
                 }
             }
         }
     }
-    std::lock_guard lock(m_lock);
-    return !m_records.empty();
+    std::lock_guard lock(s.lock);
+    return !s.records.empty();
 }
 
-void CTempFileCleaner::run()
+void CTempFileCleaner::run(const std::shared_ptr<State> &state)
 {
+    State &s = *state;
     for (;;) {
-        const bool more = Pass();
-        std::unique_lock lock(m_lock);
-        if (!more || m_stop) {
-            m_running = false;
-            m_wake.notify_all();
-            return;
-        }
-        m_wake.wait_for(lock, std::chrono::milliseconds(m_passMs), [this] { return m_stop.load(); });
-        if (m_stop) {
+        const bool more = pass(s);
+        std::unique_lock lock(s.lock);
+        if (more && s.stop) {
             lock.unlock();
-            Pass(); // one final pass
+            pass(s); // one final pass
             lock.lock();
-            m_running = false;
-            m_wake.notify_all();
+        }
+        if (!more || s.stop) {
+            s.running = false;
+            s.wake.notify_all();
             return;
         }
+        s.wake.wait_for(lock, std::chrono::milliseconds(s.passMs), [&] { return s.stop; });
     }
 }

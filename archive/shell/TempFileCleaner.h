@@ -7,11 +7,8 @@
 
 #include <QString>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 #include <thread>
-#include <vector>
 
 class CTempFileCleaner
 {
@@ -22,12 +19,15 @@ public:
 
     // Starts the worker when none runs.
     bool Add(const QString &path);
-    // Asks the worker to finish and waits at most 2000 ms.
+    // Asks the worker to finish and waits for it at most the stop wait
+    // (2000 ms). A worker that is not done by then is left to end on its
+    // own: it holds only the records it shares with the cleaner, which
+    // forgets them.
     void Stop();
     int pending() const;
     // Tests: the time between passes (negative: no worker, the test calls
-    // Pass) and the first pass that tries a file.
-    void setTiming(int passMs, int firstTry);
+    // Pass), the first pass that tries a file and the stop wait.
+    void setTiming(int passMs, int firstTry, int stopWaitMs = 2000);
     // One pass over the records; true when records remain.
     bool Pass();
 
@@ -35,19 +35,12 @@ public:
     static bool isHeldOpen(const QString &path);
 
 private:
-    struct Record
-    {
-        QString path;
-        int tries = 0;
-    };
-    void run();
+    // The records, the timing and the worker's state, co-owned by the
+    // worker.
+    struct State;
+    static bool pass(State &state);
+    static void run(const std::shared_ptr<State> &state);
 
-    mutable std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::vector<Record> m_records;
+    std::shared_ptr<State> m_state;
     std::thread m_worker;
-    bool m_running = false;
-    std::atomic<bool> m_stop { false };
-    int m_passMs = 2000;
-    int m_firstTry = 10;
 };

@@ -11,7 +11,6 @@
 #include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DlgNewDesktop.h"
 #include "desktop/app/DlgProgress.h"
-#include "desktop/app/DlgProgressPane.h"
 #include "desktop/app/IDesktopRequests.h"
 #include "desktop/app/PortableSettings.h"
 #include "desktop/app/SettingsLocations.h"
@@ -30,8 +29,6 @@
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/controls/MailSender.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
-#include "desktop/exchange/ui/ExportLaterPages.h"
-#include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/file/DesktopPassword.h"
 #include "desktop/looks/ui/PageSource.h"
 #include "desktop/looks/ui/TabPreview.h"
@@ -324,12 +321,6 @@ CDesktopApp::CDesktopApp(const QStringList &arguments, std::unique_ptr<IDesktopD
     RegisterFilterPages();
     RegisterFilterEditors();
     RegisterSearchManagerPage();
-    RegisterExchangePages();
-    CWP_E_17_Finish::setPaneFactory([](QWidget *page) {
-        auto *pane = new CDlgProgressPane(page, false);
-        pane->setBackgroundColor(Qt::white);
-        return ExportProgressPane { pane, pane };
-    });
     RegisterUrlHistoryPopup();
     RegisterUserCommandsPage();
     RegisterOptionPages(prompts());

@@ -2,6 +2,7 @@
 #include "desktop/app/SearchPages.h"
 
 #include "desktop/app/DesktopApp_p.h"
+#include "desktop/app/DlgProgressPane.h"
 
 #include "desktop/app/StatusBarParts.h"
 
@@ -25,6 +26,8 @@
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/content/ui/RecorderRecordingAccess.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
+#include "desktop/exchange/ui/ExportLaterPages.h"
+#include "desktop/exchange/ui/TemplateListPages.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
 #include "desktop/panels/ui/DesktopSplitterWindow.h"
 #include "desktop/panels/ui/PanelTabControl.h"
@@ -249,6 +252,13 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
         }
         throw std::runtime_error("the Desktop Manager could not create its managers");
     }
+    // The desktop's export and import wizards, with the program's progress pane on their run pages.
+    if (CZRO_ExportImportManager *exchange = m_manager->managers().exportImportManager())
+        RegisterExchangePages(*exchange, [](QWidget *page) {
+            auto *pane = new CDlgProgressPane(page, false);
+            pane->setBackgroundColor(Qt::white);
+            return ExportProgressPane { pane, pane };
+        });
     // The links library inside the desktop, as far as the engine attached it.
     m_manager->wiring().setLinksLibraryHooks({ [this]() -> pf::ComPtr<ILinkItemAccess> {
                                                   const pf::ComPtr<ILinkFolder> root

@@ -9,6 +9,7 @@
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/StartWizard.h"
 #include "strings/VrDesktop.h"
@@ -68,7 +69,7 @@ CDlgNewDesktop::CDlgNewDesktop(QWidget *parent)
     heading->setPalette(p);
     head->addWidget(heading, 1);
     m_toolbar = new QToolBar(this);
-    pf::ui::setControlId(m_toolbar, 0xE800);
+    pf::ui::setControlId(m_toolbar, pf::ui::wid::ToolBar);
     m_toolbar->setIconSize(QSize(16, 15));
     auto *group = new QActionGroup(m_toolbar);
     const std::pair<int, QStyle::StandardPixmap> buttons[]

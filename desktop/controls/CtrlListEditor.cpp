@@ -1,6 +1,7 @@
 #include "desktop/controls/CtrlListEditor.h"
 
 #include "platform/ui/ControlId.h"
+#include "platform/ui/WindowIds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +87,7 @@ bool CCtrlListEditor::CreateToolbar()
     if (m_toolBar)
         return true;
     m_toolBar = new QToolBar(this);
-    pf::ui::setControlId(m_toolBar, 0xE800);
+    pf::ui::setControlId(m_toolBar, pf::ui::wid::ToolBar);
     m_toolBar->setIconSize(QSize(16, 15));
     for (const Button &b : kButtons) {
         QAction *a = m_toolBar->addAction(style()->standardIcon(b.icon), QString());

@@ -19,39 +19,12 @@ namespace {
 const QString kSection = QStringLiteral("Settings\\Export_Import");
 const QString kHistorySection = QStringLiteral("Export Files History");
 
-CZRO_ExportImportManager::Sheets &sheets()
-{
-    static CZRO_ExportImportManager::Sheets s;
-    return s;
-}
-
-CZRO_ExportImportManager::PagesFactory &pagesFactory()
-{
-    static CZRO_ExportImportManager::PagesFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void CZRO_ExportImportManager::setSheets(Sheets s)
-{
-    sheets() = std::move(s);
-}
-
-CZRO_ExportImportManager::Sheets &CZRO_ExportImportManager::registeredSheets()
-{
-    return sheets();
-}
-
-void CZRO_ExportImportManager::setPagesFactory(PagesFactory factory)
-{
-    pagesFactory() = std::move(factory);
-}
 
 void CZRO_ExportImportManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
 {
-    if (!m_pages && pagesFactory())
-        m_pages = pagesFactory()(this, dialog);
+    if (!m_pages && m_pagesFactory)
+        m_pages = m_pagesFactory(this, dialog);
     if (m_pages)
         m_pages->refresh();
 }
@@ -64,20 +37,21 @@ void CZRO_ExportImportManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool 
     m_pages.reset();
 }
 
+bool CZRO_ExportImportManager::modifiedIf(bool changed)
+{
+    if (changed)
+        SetModified();
+    return changed;
+}
+
 bool CZRO_ExportImportManager::MoveExportTemplate(int index, bool up)
 {
-    if (!m_exports.move(index, up))
-        return false;
-    SetModified();
-    return true;
+    return modifiedIf(m_exports.move(index, up));
 }
 
 bool CZRO_ExportImportManager::MoveImportTemplate(int index, bool up)
 {
-    if (!m_imports.move(index, up))
-        return false;
-    SetModified();
-    return true;
+    return modifiedIf(m_imports.move(index, up));
 }
 
 template <typename T>
@@ -88,10 +62,10 @@ int CZRO_ExportImportManager::createTemplate(
     QString comment = source ? source->GetComment() : QString();
     working.SetName(QString());
     working.SetComment(QString());
-    const auto &settings = kind == 0 ? sheets().exportSettings : sheets().importSettings;
+    const auto &settings = kind == 0 ? m_sheets.exportSettings : m_sheets.importSettings;
     if (askNameOnly) {
-        if (!sheets().templateProperties
-            || !sheets().templateProperties(*this, kind, -1, title, &name, &comment))
+        if (!m_sheets.templateProperties
+            || !m_sheets.templateProperties(*this, kind, -1, title, &name, &comment))
             return -1;
         working.SetName(name);
         working.SetComment(comment);
@@ -137,8 +111,8 @@ template <typename Template> bool CZRO_ExportImportManager::editProperties(int k
 {
     QString name = t ? t->GetName() : QString();
     QString comment = t ? t->GetComment() : QString();
-    if (!t || !sheets().templateProperties
-        || !sheets().templateProperties(*this, kind, index, QString(), &name, &comment))
+    if (!t || !m_sheets.templateProperties
+        || !m_sheets.templateProperties(*this, kind, index, QString(), &name, &comment))
         return false;
     t->SetName(name);
     t->SetComment(comment);
@@ -412,8 +386,8 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
     if (mode == 2 || mode == 3)
         m_exportFileType = mode;
     m_exportWizardRunning = true;
-    if (sheets().exportWizard)
-        sheets().exportWizard(*this, mode);
+    if (m_sheets.exportWizard)
+        m_sheets.exportWizard(*this, mode);
     m_exportWizardRunning = false;
     m_workingExport.Clear();
     m_workingExport.Reset();
@@ -432,8 +406,8 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
     m_currentImport.CopySettings(m_workingImport);
     m_imports.select(-1);
     m_importWizardRunning = true;
-    if (sheets().importWizard)
-        sheets().importWizard(*this, path);
+    if (m_sheets.importWizard)
+        m_sheets.importWizard(*this, path);
     m_importWizardRunning = false;
     m_workingImport.Clear();
     m_workingImport.ClearSelectionAndRules();
@@ -533,7 +507,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
     }
     const QString title = index == -1 ? QStringLiteral("Create New Export Template")
                                       : QStringLiteral("Modify Export Template Settings");
-    if (!sheets().exportSettings || !sheets().exportSettings(*this, index, title))
+    if (!m_sheets.exportSettings || !m_sheets.exportSettings(*this, index, title))
         return -1;
     if (index == -1)
         return AppendExportTemplate(m_workingExport);
@@ -562,7 +536,7 @@ int CZRO_ExportImportManager::EditImportTemplate(int index)
         m_workingImport.CopySettings(m_currentImport);
         title = QStringLiteral("Modify Current Import Settings");
     }
-    if (!sheets().importSettings || !sheets().importSettings(*this, index, title))
+    if (!m_sheets.importSettings || !m_sheets.importSettings(*this, index, title))
         return -1;
     if (index == -1)
         return AppendImportTemplate(m_workingImport);

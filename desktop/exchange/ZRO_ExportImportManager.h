@@ -11,8 +11,10 @@
 // the loader resets the templates (no reading on inside a broken record).
 //
 // Questions and messages go through the services' prompts (prompts()).
-// The wizard sheets and the template settings sheets come from a factory the
-// wizard pages register; without one they answer "cancelled".
+// The wizard sheets, the template settings sheets and the list pages are
+// the manager's own, installed by the UI that shows them (each manager its
+// own, so no two desktops or tests share them); without them they answer
+// "cancelled".
 //
 // Threading: the main thread only.
 
@@ -64,7 +66,7 @@ public:
     static constexpr pf::u8 storedVersion = 2;
     static constexpr int historyLimit = 20;
 
-    // The wizard and settings sheets, registered by the wizard pages: each
+    // The wizard and settings sheets, installed by the wizard pages: each
     // answers true when the user finished the sheet.
     struct Sheets
     {
@@ -78,12 +80,12 @@ public:
             QString *name, QString *comment)>
             templateProperties;
     };
-    static void setSheets(Sheets sheets);
-    // The registered sheets, for a UI that fills in its own.
-    static Sheets &registeredSheets();
+    void setSheets(Sheets sheets) { m_sheets = std::move(sheets); }
+    // The installed sheets, for a UI that fills in its own.
+    Sheets &sheets() { return m_sheets; }
     using PagesFactory
         = std::function<std::unique_ptr<IExchangeListPages>(CZRO_ExportImportManager *, CCtrlTab2DDlg *)>;
-    static void setPagesFactory(PagesFactory factory);
+    void setPagesFactory(PagesFactory factory) { m_pagesFactory = std::move(factory); }
 
     explicit CZRO_ExportImportManager(const DesktopServices &services);
     ~CZRO_ExportImportManager() override;
@@ -188,6 +190,8 @@ private:
     void writeHistory() const;
     void writeInt(const char *entry, int value) const;
     void setConfirmation(bool &field, const char *entry, bool on);
+    // Marks the manager modified when a list changed; answers changed.
+    bool modifiedIf(bool changed);
     template <typename Template> bool editProperties(int kind, int index, Template *t);
     template <typename T> void readList(pf::Archive &ar, CTemplateList<T> &list);
     // A new template of the list (kind 0 export, 1 import) from the working
@@ -218,6 +222,8 @@ private:
     QString m_lastImportDirectory;
     std::function<void()> m_wizardListsReset;
     QString m_lastExportDirectory;
+    Sheets m_sheets;
+    PagesFactory m_pagesFactory;
     std::unique_ptr<IExchangeListPages> m_pages;
     bool m_exportWizardRunning = false;
     bool m_importWizardRunning = false;

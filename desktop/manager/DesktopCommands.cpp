@@ -72,11 +72,14 @@ bool isToolbarRange(unsigned id)
         || inRange(id, ID_USER_TOOLBAR_COMMAND_FIRST, ID_USER_TOOLBAR_COMMAND_LAST);
 }
 
-// Ids of 32768..33880 that no row names.
+// Ids of the desktop's span that no command takes.
 bool isUnnamed(unsigned id)
 {
-    return id == 32786 || id == 32787 || inRange(id, 32799, 32802) || inRange(id, 32852, 32856) || id == 32861
-        || id == ID_DISCONNECT || inRange(id, ID_DESKTOP_RESERVED_FIRST, ID_DESKTOP_RESERVED_LAST);
+    return inRange(id, ID_SPARE_AFTER_MANAGERS_FIRST, ID_SPARE_AFTER_MANAGERS_LAST)
+        || inRange(id, ID_SPARE_AFTER_TIPS_FIRST, ID_SPARE_AFTER_TIPS_LAST)
+        || inRange(id, ID_SPARE_AFTER_SECTION_VIEWS_FIRST, ID_SPARE_AFTER_SECTION_VIEWS_LAST)
+        || id == ID_SPARE_AFTER_MAIL_TO_SUPPORT || id == ID_DISCONNECT
+        || inRange(id, ID_DESKTOP_RESERVED_FIRST, ID_DESKTOP_RESERVED_LAST);
 }
 
 // The manager windows: the object selected, the tabs, whether the

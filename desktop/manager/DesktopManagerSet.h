@@ -50,9 +50,6 @@ public:
     CDesktopManagerSet(const CDesktopManagerSet &) = delete;
     CDesktopManagerSet &operator=(const CDesktopManagerSet &) = delete;
 
-    // The command range of the link tools.
-    static constexpr int firstLinkToolCommand = 32868;
-    static constexpr int lastLinkToolCommand = 32995;
     // The built-in icons' ids, as LoadBuiltInIcons put them in the icon
     // store (zeroed by ClearManagers).
     static constexpr int builtInIconCount = 8;

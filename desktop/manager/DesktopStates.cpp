@@ -169,7 +169,7 @@ bool CDesktopStates::CreateStateInManager()
 
 bool CZRO_DesktopManager::OnStateCommand(unsigned id)
 {
-    if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand))
+    if (inRange(id, ID_STATE_FIRST, ID_STATE_LAST))
         return m_managers.m_stateManager && m_managers.m_stateManager->ApplyStateByCommand(id);
     if (!m_managers.m_stateHistory)
         return false;
@@ -188,14 +188,14 @@ bool CZRO_DesktopManager::OnStateCommand(unsigned id)
     default:
         break;
     }
-    if (inRange(id, CZRO_StateHistory::firstEntryCommand, CZRO_StateHistory::lastEntryCommand))
+    if (inRange(id, ID_STATE_HISTORY_FIRST, ID_STATE_HISTORY_LAST))
         return m_managers.m_stateHistory->GoToEntry(id);
     return false;
 }
 
 bool CDesktopStates::UpdateStateCommand(unsigned id, bool *enabled)
 {
-    if (inRange(id, CZRO_DesktopState::firstCommand, CZRO_DesktopState::lastCommand)) {
+    if (inRange(id, ID_STATE_FIRST, ID_STATE_LAST)) {
         *enabled = m_dm.managers().stateManager() && m_dm.managers().stateManager()->FindStateByCommand(id);
         return true;
     }
@@ -215,7 +215,7 @@ bool CDesktopStates::UpdateStateCommand(unsigned id, bool *enabled)
     default:
         break;
     }
-    if (inRange(id, CZRO_StateHistory::firstEntryCommand, CZRO_StateHistory::lastEntryCommand)) {
+    if (inRange(id, ID_STATE_HISTORY_FIRST, ID_STATE_HISTORY_LAST)) {
         *enabled = m_dm.managers().stateHistory() && !m_dm.managers().stateHistory()->isBusy();
         return true;
     }

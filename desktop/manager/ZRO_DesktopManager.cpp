@@ -802,8 +802,7 @@ bool CZRO_DesktopManager::CreateDesktopObjects()
             return reset;
         });
         must(m_managers.m_shortcutManager->Attach(this));
-        m_managers.m_linkTools = new CZR_LinkToolList(
-            CDesktopManagerSet::firstLinkToolCommand, CDesktopManagerSet::lastLinkToolCommand);
+        m_managers.m_linkTools = new CZR_LinkToolList(ID_USER_COMMAND_FIRST, ID_USER_COMMAND_LAST);
         must(m_managers.m_linkTools->Attach(this));
         m_managers.m_linkTools->countButtons = [this](int command) {
             return m_managers.m_toolbarManager

@@ -584,10 +584,10 @@ bool CZR_PanelApp::FillPlaceholder(Menu *menu, unsigned id)
         FillFilterChoiceMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST);
     else if (id == ID_CHANGE_TO_FILTER_GROUP_DUMMY)
         FillFilterGroupChoiceMenu(menu, ID_FILTER_GROUP_CHOICE_FIRST, ID_FILTER_GROUP_CHOICE_LAST);
-    else if (id >= CZRO_FilterManager::groupDummyFirst
-        && id <= CZRO_FilterManager::groupDummyFirst + CZRO_FilterManager::allFiltersIndex)
+    else if (id >= unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST)
+        && id <= unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST) + CZRO_FilterManager::allFiltersIndex)
         FillFilterGroupFiltersMenu(menu, ID_FILTER_CHOICE_FIRST, ID_FILTER_CHOICE_LAST,
-            int(id - CZRO_FilterManager::groupDummyFirst));
+            int(id - unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST)));
     else if (id == ID_SELECT_PAGE_TAB_DUMMY)
         FillPagesMenu(menu, ID_PAGE_TAB_FIRST);
     else if (id == ID_LOGIN_DUMMY || id == ID_LOGOUT_DUMMY)

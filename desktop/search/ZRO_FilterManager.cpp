@@ -1,5 +1,6 @@
 #include "desktop/search/ZRO_FilterManager.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -555,9 +556,10 @@ int CZRO_FilterManager::FillGroupSubmenuMenu(
         return popup;
     };
     for (int i = 0; i < groupCount(); ++i)
-        appendEntry(menu, mf::POPUP, 0, groupAt(i), dummy(groupDummyFirst + unsigned(i)));
+        appendEntry(
+            menu, mf::POPUP, 0, groupAt(i), dummy(unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST) + unsigned(i)));
     menu->appendSeparator();
     menu->append(mf::POPUP, 0, pf::StringTable::text(IDS_ALL_FILTERS),
-        dummy(groupDummyFirst + unsigned(allFiltersIndex)));
+        dummy(unsigned(ID_FILTER_GROUP_PLACEHOLDER_FIRST) + unsigned(allFiltersIndex)));
     return 1;
 }

@@ -72,9 +72,9 @@ class CZRO_FilterManager : public CManagerObject
 public:
     // The group index of FillFilterMenu that means every filter.
     static constexpr int allFiltersIndex = 64;
-    // The submenu placeholders of FillGroupSubmenuMenu: 39122 + group, 39186
-    // for all filters.
-    static constexpr unsigned groupDummyFirst = 39122;
+    // The submenu placeholders of FillGroupSubmenuMenu are
+    // ID_FILTER_GROUP_PLACEHOLDER_FIRST + group, + allFiltersIndex for all
+    // filters.
 
     explicit CZRO_FilterManager(const DesktopServices &services);
     ~CZRO_FilterManager() override;

@@ -1,5 +1,6 @@
 #include "desktop/states/ZRO_DesktopState.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/states/IStateDesktop.h"
@@ -174,6 +175,11 @@ QString CZRO_DesktopState::GetName(int variant) const
 bool CZRO_DesktopState::CanRename() const
 {
     return isPlainState();
+}
+
+bool CZRO_DesktopState::hasCommand() const
+{
+    return m_commandId >= ID_STATE_FIRST && m_commandId <= ID_STATE_LAST;
 }
 
 void CZRO_DesktopState::CopyFrom(const CZRO_BaseObject *other)

@@ -102,8 +102,6 @@ public:
     static constexpr unsigned templateKind = 2;
     static constexpr pf::u8 storedVersion = 2;
     static constexpr pf::u16 noCommand = 0xFFFF;
-    static constexpr int firstCommand = 32996;
-    static constexpr int lastCommand = 33123;
 
     CZRO_DesktopState(CZRO_BaseObject *parent, unsigned kindFlags);
     ~CZRO_DesktopState() override;
@@ -224,7 +222,7 @@ public:
     // The manager whose slot the id takes; it frees the slot when the state
     // goes.
     void setCommandOwner(CZRO_StateManager *owner) { m_commandOwner = owner; }
-    bool hasCommand() const { return m_commandId >= firstCommand && m_commandId <= lastCommand; }
+    bool hasCommand() const;
     const std::vector<pf::ui::Accelerator> &pendingShortcuts() const { return m_pendingShortcuts; }
     void setPendingShortcuts(std::vector<pf::ui::Accelerator> list) { m_pendingShortcuts = std::move(list); }
 

@@ -1,5 +1,6 @@
 #include "desktop/states/ZRO_StateHistory.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/states/IStateDesktop.h"
 #include "desktop/states/IStateUi.h"
@@ -375,7 +376,7 @@ bool CZRO_StateHistory::GoToEntry(unsigned command)
     if (m_busy)
         return false;
     m_busy = true;
-    const unsigned position = command - firstEntryCommand;
+    const unsigned position = command - unsigned(ID_STATE_HISTORY_FIRST);
     Iter target = m_entries.begin();
     bool passedCurrent = false;
     for (unsigned i = 0; i < position && target != m_entries.end(); ++i) {
@@ -426,20 +427,20 @@ bool CZRO_StateHistory::FillHistoryMenu(pf::ui::Menu *menu, bool back) const
         std::advance(it, position);
         if (back) {
             for (; it != m_entries.end(); ++it, ++position) {
-                const unsigned id = firstEntryCommand + unsigned(position);
-                if (id > lastEntryCommand)
+                const unsigned id = unsigned(ID_STATE_HISTORY_FIRST) + unsigned(position);
+                if (id > unsigned(ID_STATE_HISTORY_LAST))
                     break;
                 menu->append(mf::STRING, id, DoubleAmpersands(it->text));
             }
         } else {
             // Towards the head, which is never listed.
             for (; position > 0; --it, --position)
-                menu->append(
-                    mf::STRING, firstEntryCommand + unsigned(position) - 1, DoubleAmpersands(it->text));
+                menu->append(mf::STRING, unsigned(ID_STATE_HISTORY_FIRST) + unsigned(position) - 1,
+                    DoubleAmpersands(it->text));
         }
     }
     if (menu->count() == 0)
-        menu->append(mf::GRAYED, firstEntryCommand, pf::StringTable::text(IDS_EMPTY));
+        menu->append(mf::GRAYED, unsigned(ID_STATE_HISTORY_FIRST), pf::StringTable::text(IDS_EMPTY));
     return true;
 }
 

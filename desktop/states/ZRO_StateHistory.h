@@ -29,8 +29,6 @@ class CZRO_StateHistory : public CZRO_BaseObject
 {
 public:
     static constexpr int eventCount = 31;
-    static constexpr unsigned firstEntryCommand = 33477;
-    static constexpr unsigned lastEntryCommand = 33732;
 
     struct Entry
     {

@@ -1,5 +1,6 @@
 #include "desktop/states/ZRO_StateManager.h"
 
+#include "commands/CommandIds.h"
 #include "desktop/file/ProgressSink.h"
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/objects/ObjectTypes.h"
@@ -166,8 +167,8 @@ int CZRO_StateManager::AssignStateCommand(CZRO_DesktopState *state)
     if (!state)
         return -1;
     const int id = state->GetCommandId();
-    if (state->hasCommand() && !m_slots[size_t(id - CZRO_DesktopState::firstCommand)]) {
-        m_slots[size_t(id - CZRO_DesktopState::firstCommand)] = 1;
+    if (state->hasCommand() && !m_slots[size_t(id - ID_STATE_FIRST)]) {
+        m_slots[size_t(id - ID_STATE_FIRST)] = 1;
         state->setCommandOwner(this);
         return id;
     }
@@ -176,10 +177,10 @@ int CZRO_StateManager::AssignStateCommand(CZRO_DesktopState *state)
         if (m_slots[size_t(i)])
             continue;
         m_slots[size_t(i)] = 1;
-        state->setCommandId(pf::u16(CZRO_DesktopState::firstCommand + i));
+        state->setCommandId(pf::u16(ID_STATE_FIRST + i));
         state->setCommandOwner(this);
         SetModified();
-        return CZRO_DesktopState::firstCommand + i;
+        return ID_STATE_FIRST + i;
     }
     state->setCommandId(CZRO_DesktopState::noCommand);
     return -1;
@@ -189,7 +190,7 @@ bool CZRO_StateManager::ReleaseStateCommand(const CZRO_DesktopState *state)
 {
     if (!state || !state->hasCommand())
         return false;
-    pf::u8 &slot = m_slots[size_t(state->GetCommandId() - CZRO_DesktopState::firstCommand)];
+    pf::u8 &slot = m_slots[size_t(state->GetCommandId() - ID_STATE_FIRST)];
     if (!slot)
         return false;
     slot = 0;
@@ -198,8 +199,7 @@ bool CZRO_StateManager::ReleaseStateCommand(const CZRO_DesktopState *state)
 
 bool CZRO_StateManager::isCommandTaken(int id) const
 {
-    return id >= CZRO_DesktopState::firstCommand && id <= CZRO_DesktopState::lastCommand
-        && m_slots[size_t(id - CZRO_DesktopState::firstCommand)];
+    return id >= ID_STATE_FIRST && id <= ID_STATE_LAST && m_slots[size_t(id - ID_STATE_FIRST)];
 }
 
 CZRO_DesktopState *CZRO_StateManager::stateAt(int index) const
@@ -305,8 +305,7 @@ bool CZRO_StateManager::FillStatesMenu(
         }
         // A state without an id (none was free) shows, but runs nothing.
         const bool runs = state->hasCommand();
-        const unsigned id
-            = runs ? first + unsigned(state->GetCommandId() - CZRO_DesktopState::firstCommand) : 0;
+        const unsigned id = runs ? first + unsigned(state->GetCommandId() - ID_STATE_FIRST) : 0;
         menu->insert(position + i, runs && id <= last ? mf::STRING : mf::GRAYED, id <= last ? id : 0, text);
         // The item shows the state's icon.
         pf::ui::Menu::Item *item = menu->itemAt(position + i);

@@ -14,6 +14,14 @@ namespace cmdimages {
 
 namespace {
 constexpr unsigned X = unusedSlot;
+// A strip whose commands follow one another.
+std::vector<unsigned> run(unsigned first, unsigned last)
+{
+    std::vector<unsigned> ids;
+    for (unsigned id = first; id <= last; ++id)
+        ids.push_back(id);
+    return ids;
+}
 // clang-format off
 const std::vector<unsigned> kGroups[] = {
     { ID_CUSTOMIZE_DRAWER, ID_DELETE_DRAWER, ID_INSERT_DRAWER, ID_MOVE_DRAWER_BACKWARDS, ID_MOVE_DRAWER_FORWARDS,
@@ -66,10 +74,10 @@ const std::vector<unsigned> kGroups[] = {
       ID_INTERNET_HOME, X, X, X, X, X, X, ID_WEB_CUT, ID_WEB_COPY, ID_WEB_PASTE, ID_WEB_UNDO, ID_WEB_REDO, X,
       ID_WEB_OPEN, ID_WEB_START_RECORDING, ID_WEB_STOP_RECORDING, ID_WEB_PAGE_INFORMATION, ID_WEB_ENCODING,
       ID_WEB_ZOOM_PAGE, ID_WEB_ZOOM_IN_10_PERCENT, ID_WEB_ZOOM_OUT_10_PERCENT, ID_WEB_ACTUAL_SIZE_100_PERCENT },
-    { 37631, 37632, 37633, 37634, 37635, 37636, 37637 },
-    { 37641, 37642, 37643 },
-    { 37646, 37647, 37648 },
-    { 37651, 37652, 37653 },
+    run(ID_VIEWER_STRIP_A_FIRST, ID_VIEWER_STRIP_A_LAST),
+    run(ID_VIEWER_STRIP_B_FIRST, ID_VIEWER_STRIP_B_LAST),
+    run(ID_VIEWER_STRIP_C_FIRST, ID_VIEWER_STRIP_C_LAST),
+    run(ID_VIEWER_STRIP_D_FIRST, ID_VIEWER_STRIP_D_LAST),
     { ID_DESKTOP_SEARCH, ID_SEARCH_MANAGER },
 };
 const unsigned kImageless[] = { ID_RESTORE_DELETED_DRAWER, ID_RESTORE_DELETED_SECTION, ID_SHOW_LINK_PROPERTIES,

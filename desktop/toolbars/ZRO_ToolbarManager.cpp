@@ -23,6 +23,7 @@
 #include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"
 #include "platform/serial/MemFile.h"
+#include "platform/ui/WindowIds.h"
 #include "platform/ui/bars/BarKit.h"
 #include "platform/ui/bars/Look.h"
 #include "platform/ui/bars/Rebar.h"
@@ -1195,8 +1196,8 @@ bool CToolbarBarMaker::isRecordedFixedBar(const ToolBar *bar) const
     const int id = bar->controlId();
     const CZRO_ToolbarManager &m = m_manager;
     return !isUserToolbarId(id) && bar != m.m_bars.m_pAddressBar && bar != m.m_bars.m_pSectionBar
-        && bar != m.m_bars.m_pDrawerBar && bar != m.m_bars.m_pCabinetBar && id != 59412 && id != 59413
-        && !bar->isLocked();
+        && bar != m.m_bars.m_pDrawerBar && bar != m.m_bars.m_pCabinetBar && id != pf::ui::wid::SpareBar1
+        && id != pf::ui::wid::SpareBar2 && !bar->isLocked();
 }
 
 bool CToolbarBarMaker::hasOwnRecord(const ToolBar *bar) const

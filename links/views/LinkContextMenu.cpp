@@ -13,6 +13,7 @@
 #include "links/views/HeadlineMailDialogs.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
+#include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ui/Clipboard.h"
 #include "platform/shell/IShellFolder.h"
@@ -412,12 +413,12 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
             node->OpenImportExportWizard(-1);
         break;
     case linkcmd::remove: {
-        AddRef();
+        // The menu stays while the folder works, whoever lets it go meanwhile.
+        const pf::ComPtr<CI_ContextMenu> self(this);
         std::vector<IdList> relative;
         for (const IdList &item : m_items)
             relative.push_back(IdList::copyFirst(pf::shell::lastItem(item.data()), 1));
         m_folder->RemoveItems(relative, owner, true);
-        Release();
         break;
     }
     case linkcmd::rename:
@@ -437,7 +438,7 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
     case linkcmd::copy:
     case linkcmd::paste:
     case linkcmd::pasteShortcut: {
-        AddRef();
+        const pf::ComPtr<CI_ContextMenu> self(this);
         std::vector<IdList> relative;
         for (const IdList &item : m_items)
             relative.push_back(IdList::copyFirst(pf::shell::lastItem(item.data()), 1));
@@ -449,7 +450,6 @@ pf::HResult CI_ContextMenu::InvokeCommand(const pf::shell::CmInvokeCommandInfo &
             m_folder->PasteFromClipboard(owner);
         else
             m_folder->PasteIntoChildren(relative, owner);
-        Release();
         break;
     }
     case kStopUpdating:

@@ -14,6 +14,9 @@ namespace pf::shell::xdg {
 
 namespace {
 
+// How long update-mime-database may take over the user's MIME folder.
+constexpr int kMimeUpdateMs = 30000;
+
 QStringList applicationDirs()
 {
     return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
@@ -73,7 +76,7 @@ bool updateMimeDatabase()
     }
     QProcess process;
     process.start(tool, { dataHome() + QStringLiteral("/mime") });
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+    if (!process.waitForFinished(kMimeUpdateMs) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         qCWarning(lcShell).noquote() << "update-mime-database failed:" << process.readAllStandardError();
         return false;

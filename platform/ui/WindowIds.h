@@ -7,6 +7,9 @@ namespace pf::ui::wid {
 inline constexpr int ToolBar = 59392; // 0xE800
 inline constexpr int StatusBar = 59393; // 0xE801
 inline constexpr int MenuBar = 59398; // 0xE806
+// Two more frame bars, whose layout the desktop's bar record leaves out.
+inline constexpr int SpareBar1 = 59412; // 0xE814
+inline constexpr int SpareBar2 = 59413; // 0xE815
 inline constexpr int FirstPane = 59648; // 0xE900
 
 } // namespace pf::ui::wid

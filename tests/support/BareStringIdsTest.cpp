@@ -17,9 +17,15 @@
 
 namespace {
 
-const QStringList kProductFolders = { QStringLiteral("platform"), QStringLiteral("desktop"),
-    QStringLiteral("links"), QStringLiteral("archive"), QStringLiteral("archive-viewer"),
-    QStringLiteral("view"), QStringLiteral("installer"), QStringLiteral("axhelper"), QStringLiteral("sfx") };
+// Every top folder of the product (VR_FOLDERS), so that a new one is held too.
+QStringList productRoots()
+{
+    QStringList roots;
+    for (const QString &folder :
+        QString::fromLatin1(VR_PRODUCT_FOLDERS).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        roots << vrtest::sourceDir() + QLatin1Char('/') + folder;
+    return roots;
+}
 
 QStringList filesUnder(const QString &root, const QStringList &patterns)
 {
@@ -93,42 +99,15 @@ bool plainNumber(int n)
     return n == 32767 || n == 32768 || n == 65534 || n == 65535 || n == 65001;
 }
 
-// The few five-digit numbers in the id space that stay: not ids, or ids no
-// table names yet.
-struct Kept
-{
-    const char *file;
-    int first, last;
-    const char *why;
-};
-const Kept kKept[] = {
-    { "platform/shell/XdgAssociations.cpp", 30000, 30000, "a time in milliseconds" },
-    { "desktop/objects/ChildPosition.h", 65531, 65531, "a position marker" },
-    { "archive/engine/ALFile.cpp", 40503, 40503, "a hash multiplier" },
-    { "archive/engine/zip/ahead/ALZipExtractAhead.cpp", 40503, 40503, "a hash multiplier" },
-    { "archive/engine/ALTimeDate.cpp", 32075, 32075, "calendar arithmetic" },
-    // Frame bars whose window ids nothing names.
-    { "desktop/toolbars/ZRO_ToolbarManager.cpp", 59412, 59412, "a frame bar's window id" },
-    { "desktop/toolbars/ZRO_ToolbarManager.cpp", 59413, 59413, "a frame bar's window id" },
-    { "desktop/manager/DesktopCommands.cpp", 32786, 32861, "desktop ids that no command uses" },
-    { "desktop/toolbars/CommandImageStrips.cpp", 37631, 37653, "the previewer's viewer commands, unnamed" },
-};
-
-bool kept(const QString &path, int number)
-{
-    for (const Kept &k : kKept)
-        if (number >= k.first && number <= k.last && path.endsWith(QLatin1Char('/') + QLatin1String(k.file)))
-            return true;
-    return false;
-}
-
 // "file:line: text" of each id written as a bare five-digit number under the
-// roots: outside comments, string tables and the definition of a name.
-QStringList bareIds(const QStringList &roots, bool keepListed)
+// roots: outside comments, string tables and the definition of a name. A
+// number in the id space that is no id (a time, a multiplier) is named too,
+// so that nothing here keeps a list of exceptions.
+QStringList bareIds(const QStringList &roots)
 {
     static const QRegularExpression number(QStringLiteral(R"((?<![\w.])([3-6][0-9]{4})u?(?![\w.]))"));
     static const QRegularExpression definition(
-        QStringLiteral(R"(\b[A-Za-z_]\w*(\[\d*\])?\s*=\s*[3-6][0-9]{4}u?\s*(?=[,;}]|$))"));
+        QStringLiteral(R"(\b[A-Za-z_]\w*(\[\d*\])?\s*=\s*-?[3-6][0-9]{4}u?\s*(?=[,;}]|$))"));
     static const QRegularExpression comment(QStringLiteral(R"(//.*$)"));
     QStringList found;
     for (const QString &root : roots) {
@@ -145,7 +124,7 @@ QStringList bareIds(const QStringList &roots, bool keepListed)
                 code.remove(definition);
                 for (auto it = number.globalMatch(code); it.hasNext();) {
                     const int n = it.next().captured(1).toInt();
-                    if (n > 65535 || plainNumber(n) || (keepListed && kept(path, n)))
+                    if (n > 65535 || plainNumber(n))
                         continue;
                     found << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
                     break;
@@ -168,9 +147,9 @@ void write(const QString &path, const QByteArray &text)
 
 TEST(BareStringIds, ProductCodeNamesTheIdsOfItsTexts)
 {
-    QStringList roots;
-    for (const QString &folder : kProductFolders)
-        roots << vrtest::sourceDir() + QLatin1Char('/') + folder;
+    const QStringList roots = productRoots();
+    ASSERT_TRUE(roots.contains(vrtest::sourceDir() + QStringLiteral("/sfx")))
+        << roots.join(u' ').toStdString();
     const QStringList found = bareLookups(roots);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
@@ -205,10 +184,10 @@ TEST(BareStringIds, BareLookupsAreFoundAndNamedOnesAndOtherIdsAreNot)
 
 TEST(BareIds, ProductCodeNamesItsCommandAndControlIds)
 {
-    QStringList roots;
-    for (const QString &folder : kProductFolders)
-        roots << vrtest::sourceDir() + QLatin1Char('/') + folder;
-    const QStringList found = bareIds(roots, true);
+    const QStringList roots = productRoots();
+    ASSERT_TRUE(roots.contains(vrtest::sourceDir() + QStringLiteral("/sfx")))
+        << roots.join(u' ').toStdString();
+    const QStringList found = bareIds(roots);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -229,6 +208,8 @@ TEST(BareIds, BareIdsAreFoundAndNamesDefinitionsAndPlainNumbersAreNot)
         { "return id - ID_CABINET_FIRST;", false },
         { "constexpr int kMoveHere = 40025, kCopyHere = 40026;", false },
         { "enum { ID_NEW = 50045, ID_DELETE = 50041 };", false },
+        { "    INSERT_SORTED = -65531,", false },
+        { "if (!process.waitForFinished(30000))", true },
         { "QString buffer(32768, ' '); // tip 34601", false },
         { "const u32 mask = 0xF6038177;", false },
         { "const int big = 123456, small = 2000;", false },
@@ -245,8 +226,8 @@ TEST(BareIds, BareIdsAreFoundAndNamesDefinitionsAndPlainNumbersAreNot)
                             .arg(file)
                             .arg(i + 1)
                             .arg(QString::fromUtf8(rows[i].line).trimmed());
-    EXPECT_EQ(bareIds({ root }, false), expected);
+    EXPECT_EQ(bareIds({ root }), expected);
     // Nothing under res/ counts.
     write(root + QStringLiteral("/res/Table.h"), "int a = f(34601);\n");
-    EXPECT_EQ(bareIds({ root }, false), expected);
+    EXPECT_EQ(bareIds({ root }), expected);
 }

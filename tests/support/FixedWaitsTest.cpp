@@ -1,5 +1,6 @@
 // A test waits for a signal or a condition (vrtest::waitUntil, QSignalSpy),
-// not for a fixed time: a qWait with a bare number of milliseconds must say
+// not for a fixed time: a qWait with a bare number of milliseconds, and any
+// sleep (std::this_thread::sleep_for, QThread::msleep, usleep, ...), must say
 // why nothing can be awaited, in a comment on its line or just above it.
 
 #include "tests/support/GTestQt.h"
@@ -14,7 +15,8 @@ namespace {
 // "file:line: text" of each fixed wait without its reason.
 QStringList unexplainedWaits(const QString &root)
 {
-    static const QRegularExpression fixedWait(QStringLiteral(R"(\bqWait\(\s*[0-9])"));
+    static const QRegularExpression fixedWait(
+        QStringLiteral(R"(\bqWait\(\s*[0-9]|\b(?:qSleep|msleep|usleep|sleep|sleep_for|sleep_until)\s*\()"));
     QStringList found;
     vrtest::forEachSource(root, QStringLiteral("/support/FixedWaitsTest.cpp"),
         [&](const QString &path, const QStringList &lines) {
@@ -49,8 +51,12 @@ TEST(FixedWaits, BareWaitIsFoundAndACommentedOneIsNot)
             "QTest::qWait(20); // painted before the grab\n"
             "// The repeats every 50 ms; nothing signals them.\n"
             "QTest::qWait(500);\n"
-            "QTest::qWait(delayMs);\n");
+            "QTest::qWait(delayMs);\n"
+            "std::this_thread::sleep_for(std::chrono::milliseconds(5));\n"
+            "QThread::usleep(20000); // a random moment inside the save\n"
+            "waitUntil([&] { return asleep(); });\n");
     f.close();
     EXPECT_EQ(unexplainedWaits(dir.file(QStringLiteral("a"))),
-        QStringList { file + QStringLiteral(":1: QTest::qWait(50);") });
+        QStringList({ file + QStringLiteral(":1: QTest::qWait(50);"),
+            file + QStringLiteral(":6: std::this_thread::sleep_for(std::chrono::milliseconds(5));") }));
 }

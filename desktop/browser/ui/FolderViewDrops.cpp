@@ -27,9 +27,9 @@ using namespace pf::shell;
 
 namespace {
 
-constexpr u32 kMenuMove = 51061;
-constexpr u32 kMenuCopy = 51063;
-constexpr u32 kMenuCancel = 51064;
+constexpr u32 kMenuMove = IDS_DROP_MOVE_HERE;
+constexpr u32 kMenuCopy = IDS_DROP_COPY_HERE;
+constexpr u32 kMenuCancel = IDS_DROP_CANCEL;
 
 // The drop-target mark over an item of a list or tree: drawn on top of the
 // viewport, never in the way of the mouse.

@@ -2,6 +2,7 @@
 
 #include "desktop/controls/CtrlCaptionStatic.h"
 #include "desktop/controls/SeparatorLabel.h"
+#include "desktop/controls/WP_PropertySheetEx.h"
 #include "desktop/exchange/ZRO_ExportImportManager.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/WizardBitmaps.h"
@@ -215,6 +216,30 @@ bool CDlgTemplateSettings::eventFilter(QObject *watched, QEvent *event)
                 return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool RunSettingsSheet(const QString &title, CWP_E_Common *page, const std::function<void()> &finished)
+{
+    CWP_PropertySheetEx sheet(title);
+    sheet.m_bFinishOnly = true;
+    sheet.AddPage(page);
+    if (sheet.DoModal() != CWP_PropertySheetEx::ID_WIZFINISH)
+        return false;
+    if (finished)
+        finished();
+    return true;
+}
+
+bool CWP_StartPage::OnSetActive()
+{
+    setButtons(CWP_PropertySheetEx::PSWIZB_NEXT);
+    return true;
+}
+
+bool CWP_StartPage::OnKillActive()
+{
+    setButtons(CWP_PropertySheetEx::PSWIZB_BACK | CWP_PropertySheetEx::PSWIZB_NEXT);
+    return true;
 }
 
 QToolBar *CWP_TemplateCommands::makeTemplateBar(std::initializer_list<exportpage::BarCommand> commands)

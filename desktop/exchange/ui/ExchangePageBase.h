@@ -20,6 +20,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -89,6 +90,23 @@ protected:
 
     bool keyPressed(QKeyEvent *event);
     void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The one-page sheet of a template's settings, titled title, with Finish
+// and Cancel only, shown modally; finished runs, while the page still
+// exists, when the user finished it; answers whether they did.
+bool RunSettingsSheet(const QString &title, CWP_E_Common *page, const std::function<void()> &finished = {});
+
+// The welcome page of either wizard: only Next while it shows, Back and
+// Next again once it is left; the page draws its own texts.
+class CWP_StartPage : public CWP_E_Common
+{
+public:
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+
+protected:
+    using CWP_E_Common::CWP_E_Common;
 };
 
 // A page with the template commands on a small bar: the bar made from the

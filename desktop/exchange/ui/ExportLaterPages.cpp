@@ -62,23 +62,6 @@ Qt::KeyboardModifiers heldKeys(const QKeyEvent *key)
     return key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
-QLabel *redLabel(QWidget *parent, int id, const QString &text, bool bold)
-{
-    auto *label = new QLabel(text, parent);
-    pf::ui::setControlId(label, id);
-    label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    label->setPalette(palette);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPixelSize(15);
-        label->setFont(font);
-    }
-    return label;
-}
-
 } // namespace
 
 // ---- images
@@ -120,13 +103,7 @@ void CWP_E_09_SelImages::OnInitDialog()
     pf::ui::setControlId(m_images, IDC_IMAGES);
     m_images->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_images->SetStateImages(statePictures(), QSize(17, 15));
-    m_images->SetImageStore(
-        [this, store](int index) {
-            if (!store || index < 0 || index >= int(m_uids.size()))
-                return QIcon();
-            return QIcon(QPixmap::fromImage(store->GetIcon(m_uids[size_t(index)], !m_large)));
-        },
-        store ? store->GetImageSize(false) : QSize(), true);
+    showStoreIcons(m_images, store, m_uids, m_large);
     m_images->installEventFilter(this);
     connect(m_images, &CCtrlImageListBoxBase::stateClicked, this, [this](int index) { ToggleRow(index); });
     right->addWidget(m_images, 1);
@@ -431,13 +408,7 @@ void CWP_E_11_ExpTotal::OnInitDialog()
     m_header = makeHeader(IDC_HEADER, QString());
     QVBoxLayout *body = headedBody(this, m_header);
     body->addWidget(makeSectionLabel(IDC_LABEL, QStringLiteral("Summary of Objects for export")));
-    m_list = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_list, IDC_LIST);
-    m_list->setRootIsDecorated(false);
-    m_list->setColumnCount(3);
-    m_list->setHeaderLabels(
-        { QStringLiteral("Object Name"), QStringLiteral("Total Count"), QStringLiteral("For Export") });
-    keepCountColumns(m_list);
+    m_list = makeSummaryList(this, IDC_LIST, QStringLiteral("Total Count"), QStringLiteral("For Export"));
     body->addWidget(m_list, 1);
     m_nothing = redLabel(this, IDC_NOTHING, QStringLiteral("No object for export selected!"), true);
     m_goBack
@@ -1429,29 +1400,14 @@ bool CWP_E_16_Dest::OnCtrlKey(int key)
 
 // ---- the finish page
 
-namespace {
-
-CWP_E_RunPage::PaneFactory &paneFactory()
-{
-    static CWP_E_RunPage::PaneFactory factory;
-    return factory;
-}
-
-} // namespace
-
-void CWP_E_RunPage::setPaneFactory(PaneFactory factory)
-{
-    paneFactory() = std::move(factory);
-}
-
-ExportProgressPane CWP_E_RunPage::ShowPane(QWidget *page, QWidget *anchor, int below)
+ExportProgressPane CWP_E_RunPage::ShowPane(QWidget *anchor, int below)
 {
     // Without the program's pane the run shows no progress.
     ExportProgressPane pane;
-    if (paneFactory())
-        pane = paneFactory()(page);
+    if (m_paneFactory)
+        pane = m_paneFactory(this);
     if (pane.widget) {
-        pane.widget->move(anchor->mapTo(page, QPoint(0, below)) - QPoint(20, 0));
+        pane.widget->move(anchor->mapTo(this, QPoint(0, below)) - QPoint(20, 0));
         pane.widget->show();
     }
     return pane;
@@ -1520,6 +1476,34 @@ bool CWP_E_RunPage::OnQueryCancel()
     return !m_running;
 }
 
+bool CWP_E_RunPage::beginRun(const QString &status)
+{
+    if (!m_pManager || m_running)
+        return false;
+    m_started = true;
+    m_running = true;
+    setButtons(kDisabledFinish);
+    m_pane = ShowPane(m_task);
+    m_task->clear();
+    m_status->setText(status);
+    return true;
+}
+
+bool CWP_E_RunPage::endRun(int result, const QString &cancelled, const QString &failed)
+{
+    delete m_pane.widget;
+    m_pane = {};
+    m_running = false;
+    if (result == ExchangeResult::Done) {
+        ShowClose(sheet());
+        return true;
+    }
+    m_status->setText(result == ExchangeResult::Cancelled ? cancelled : failed);
+    m_task->clear();
+    setButtons(kBack | kDisabledFinish);
+    return false;
+}
+
 CWP_E_17_Finish::CWP_E_17_Finish()
     : CWP_E_RunPage(ExportPage::Finish)
 {
@@ -1570,14 +1554,8 @@ int CWP_E_17_Finish::OnWizardBack()
 
 void CWP_E_17_Finish::RunExport()
 {
-    if (!m_pManager || m_running)
+    if (!beginRun(QStringLiteral("Export in Progress!\nPlease Wait!")))
         return;
-    m_started = true;
-    m_running = true;
-    setButtons(kDisabledFinish);
-    m_pane = ShowPane(this, m_task);
-    m_task->clear();
-    m_status->setText(QStringLiteral("Export in Progress!\nPlease Wait!"));
     CExportTemplate &t = m_pManager->workingExportTemplate();
     ExportRunHost host(m_pManager->prompts());
     host.exportFileType = m_pManager->exportFileType();
@@ -1602,48 +1580,48 @@ void CWP_E_17_Finish::RunExport()
         result = run.Export(m_pane.sink);
         break;
     }
-    delete m_pane.widget;
-    m_pane = {};
-    if (result == ExchangeResult::Done) {
-        ShowClose(sheet());
-        if (t.copyToDestinationList && !t.destinationFiles.isEmpty()
-            && t.copied != t.destinationFiles.size()) {
-            m_status->setText(QStringLiteral(
-                "Not all files from from export file list were created successfully.\n\nCopy result:"));
-            QString lines;
-            if (t.skipped > 0)
-                lines += QString::asprintf("\tFiles skipped\t\t- %3d\n", t.skipped);
-            if (t.folderMissing > 0)
-                lines += QString::asprintf("\tFiles with invalid path \t- %3d\n", t.folderMissing);
-            if (t.failed > 0)
-                lines += QString::asprintf("\tFile copy failure\t- %3d\n", t.failed);
-            m_task->setText(lines);
-        } else {
-            m_status->setText(QStringLiteral(
-                "Exported data written successfully!\nPress \"Close\" button to exit the Export Wizard."));
-            m_task->clear();
-        }
+    if (!endRun(result,
+            QStringLiteral("Export canceled!\nPress \"Cancel\" to close or \"Back\" to enter another export "
+                           "file path."),
+            QStringLiteral("Export failure!\nPress \"Cancel\" to close or \"Back\" to enter another export "
+                           "file path.")))
+        return;
+    if (t.copyToDestinationList && !t.destinationFiles.isEmpty() && t.copied != t.destinationFiles.size()) {
+        m_status->setText(QStringLiteral(
+            "Not all files from from export file list were created successfully.\n\nCopy result:"));
+        QString lines;
+        if (t.skipped > 0)
+            lines += QString::asprintf("\tFiles skipped\t\t- %3d\n", t.skipped);
+        if (t.folderMissing > 0)
+            lines += QString::asprintf("\tFiles with invalid path \t- %3d\n", t.folderMissing);
+        if (t.failed > 0)
+            lines += QString::asprintf("\tFile copy failure\t- %3d\n", t.failed);
+        m_task->setText(lines);
     } else {
-        m_status->setText(result == ExchangeResult::Cancelled
-                ? QStringLiteral(
-                    "Export canceled!\nPress \"Cancel\" to close or \"Back\" to enter another export "
-                    "file path.")
-                : QStringLiteral(
-                    "Export failure!\nPress \"Cancel\" to close or \"Back\" to enter another export "
-                    "file path."));
+        m_status->setText(QStringLiteral(
+            "Exported data written successfully!\nPress \"Close\" button to exit the Export Wizard."));
         m_task->clear();
-        setButtons(kBack | kDisabledFinish);
     }
-    m_running = false;
 }
 
 // ---- the sheet
 
-void RegisterExportWizard()
+bool RunExchangeWizard(CZRO_ExportImportManager &manager, const QList<CWP_E_Common *> &pages,
+    const CWP_E_RunPage::PaneFactory &pane)
 {
-    CZRO_ExportImportManager::registeredSheets().exportWizard = [](CZRO_ExportImportManager &manager,
-                                                                    int mode) {
-        CWP_PropertySheetEx sheet(QStringLiteral("Import/Export Wizard"));
+    CWP_PropertySheetEx sheet(QStringLiteral("Import/Export Wizard"));
+    for (CWP_E_Common *page : pages) {
+        page->m_pManager = &manager;
+        if (auto *run = dynamic_cast<CWP_E_RunPage *>(page))
+            run->setPaneFactory(pane);
+        sheet.AddPage(page);
+    }
+    return sheet.DoModal() == CWP_PropertySheetEx::ID_WIZFINISH;
+}
+
+void RegisterExportWizard(CZRO_ExportImportManager &manager, CWP_E_RunPage::PaneFactory pane)
+{
+    manager.sheets().exportWizard = [pane = std::move(pane)](CZRO_ExportImportManager &manager, int mode) {
         QList<CWP_E_Common *> pages;
         if (mode == 1)
             pages << new CWP_E_01_Start << new CWP_E_01a_SelFileType << new CWP_E_02_SelWizardMode
@@ -1659,10 +1637,6 @@ void RegisterExportWizard()
               << askExpert << new CWP_E_15_Expert << new CWP_E_16_Dest(CWP_E_16_Dest::ExportFile)
               << new CWP_E_15a_RSSHeader << new CWP_E_16_Dest(CWP_E_16_Dest::FeedFile)
               << new CWP_E_16_Dest(CWP_E_16_Dest::LibraryFile) << new CWP_E_17_Finish;
-        for (CWP_E_Common *page : pages) {
-            page->m_pManager = &manager;
-            sheet.AddPage(page);
-        }
         // Another template chosen: the picture lists fill again from it.
         manager.setWizardListsReset([images, bitmaps] {
             if (images->images())
@@ -1670,8 +1644,8 @@ void RegisterExportWizard()
             if (bitmaps->list())
                 bitmaps->list()->clear();
         });
-        const int result = sheet.DoModal();
+        const bool finished = RunExchangeWizard(manager, pages, pane);
         manager.setWizardListsReset({});
-        return result == CWP_PropertySheetEx::ID_WIZFINISH;
+        return finished;
     };
 }

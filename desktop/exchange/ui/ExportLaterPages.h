@@ -5,7 +5,7 @@
 // about the expert page (27080), the RSS channel texts (27131), the
 // destination of each export file type (739, 27122, 27132) and the finish
 // page (741), which runs the export in a progress pane on the page.
-// RegisterExportWizard gives the manager the sheet of all the pages.
+// RegisterExportWizard gives a manager the sheet of all the pages.
 //
 // Threading: the UI thread.
 
@@ -345,11 +345,12 @@ class CWP_E_RunPage : public CWP_E_Common
 {
 public:
     using PaneFactory = std::function<ExportProgressPane(QWidget *parent)>;
-    static void setPaneFactory(PaneFactory factory);
+    // The program's pane, handed in by the sheet that holds the page.
+    void setPaneFactory(PaneFactory factory) { m_paneFactory = std::move(factory); }
     // The program's pane on the page, shown 20 pixels left of anchor's
     // corner (nothing without a factory); and the sheet of a run that
     // succeeded: only Finish, reading "Close", and Cancel off.
-    static ExportProgressPane ShowPane(QWidget *page, QWidget *anchor, int below = 0);
+    ExportProgressPane ShowPane(QWidget *anchor, int below = 0);
     static void ShowClose(CWP_PropertySheetEx *sheet);
 
     bool OnKillActive() override;
@@ -366,6 +367,13 @@ protected:
         const QString &task);
     // The page's long step, posted by Finish.
     virtual void Run() { }
+    // A finish page's run begins: Finish shown disabled, the pane where the
+    // task text was (the text cleared) and the status saying it runs; false
+    // without a manager or while a run goes on.
+    bool beginRun(const QString &status);
+    // The run ended with the result: the pane goes; a finished run leaves
+    // only Close (true), a cancelled or failed one says so and offers Back.
+    bool endRun(int result, const QString &cancelled, const QString &failed);
     // Back: the next Finish runs again.
     void rearm()
     {
@@ -379,6 +387,9 @@ protected:
     ExportProgressPane m_pane;
     bool m_started = false;
     bool m_running = false;
+
+private:
+    PaneFactory m_paneFactory;
 };
 
 class CWP_E_17_Finish : public CWP_E_RunPage
@@ -402,5 +413,12 @@ protected:
     void Run() override { RunExport(); }
 };
 
-// Gives the manager the export wizard's sheet of every page.
-void RegisterExportWizard();
+// The wizard sheet "Import/Export Wizard" of the pages in their order, each
+// given the manager and each run page the progress pane, shown modally;
+// true when the user finished it.
+bool RunExchangeWizard(CZRO_ExportImportManager &manager, const QList<CWP_E_Common *> &pages,
+    const CWP_E_RunPage::PaneFactory &pane);
+
+// Gives the manager the export wizard's sheet of every page, its finish
+// page showing the pane.
+void RegisterExportWizard(CZRO_ExportImportManager &manager, CWP_E_RunPage::PaneFactory pane = {});

@@ -257,6 +257,47 @@ void keepCountColumns(QTreeWidget *list)
     new CountColumns(list);
 }
 
+CCtrlOXTreeEx *makeSummaryList(
+    QWidget *parent, int id, const QString &allHeading, const QString &carriedHeading)
+{
+    auto *list = new CCtrlOXTreeEx(parent);
+    pf::ui::setControlId(list, id);
+    list->setRootIsDecorated(false);
+    list->setColumnCount(3);
+    list->setHeaderLabels({ QStringLiteral("Object Name"), allHeading, carriedHeading });
+    keepCountColumns(list);
+    return list;
+}
+
+void showStoreIcons(
+    CCtrlImageListBox *box, CZR_Images *store, const std::vector<CGuid> &uids, const bool &large)
+{
+    box->SetImageStore(
+        [store, &uids, &large](int index) {
+            if (!store || index < 0 || index >= int(uids.size()))
+                return QIcon();
+            return QIcon(QPixmap::fromImage(store->GetIcon(uids[size_t(index)], !large)));
+        },
+        store ? store->GetImageSize(false) : QSize(), true);
+}
+
+QLabel *redLabel(QWidget *parent, int id, const QString &text, bool bold)
+{
+    auto *label = new QLabel(text, parent);
+    pf::ui::setControlId(label, id);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    label->setPalette(palette);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPixelSize(15);
+        label->setFont(font);
+    }
+    return label;
+}
+
 // The template lists' tool commands.
 constexpr int kProperties = 51156, kUpdate = 51157, kNew = 51158, kNewEmpty = 51160;
 

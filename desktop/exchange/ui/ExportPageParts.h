@@ -1,8 +1,9 @@
 #pragma once
-// Small pieces the export wizard's pages share: the layout of a page with a
-// header band, wrapped labels and radio buttons with tips, the flat bar of
-// Select all and Deselect all, the hit test of a row's state picture and a
-// wait cursor for long passes.
+// Small pieces the export and import wizards' pages share: the layout of a
+// page with a header band, wrapped labels and radio buttons with tips, the
+// flat bar of Select all and Deselect all, the summary lists, the red
+// warnings, the hit test of a row's state picture and a wait cursor for
+// long passes.
 //
 // Threading: the UI thread.
 
@@ -12,8 +13,11 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class CCtrlCaptionStatic;
+class CCtrlImageListBox;
+class CGuid;
 class CCtrlOXTreeEx;
 class CZR_Images;
 class CWP_E_Common;
@@ -82,6 +86,16 @@ void addCountRow(QTreeWidget *list, const char *label, int image, int all, int c
 // A summary list's three columns: the name takes the width the two counts
 // (100 each, centred) leave, again whenever the list is resized.
 void keepCountColumns(QTreeWidget *list);
+// A summary page's list: a flat list of "Object Name" and the two count
+// columns under their headings, kept as keepCountColumns says.
+CCtrlOXTreeEx *makeSummaryList(
+    QWidget *parent, int id, const QString &allHeading, const QString &carriedHeading);
+// The image box draws row n with the store's picture of uids[n], small or
+// large as large says when the row is drawn (the page keeps both).
+void showStoreIcons(
+    CCtrlImageListBox *box, CZR_Images *store, const std::vector<CGuid> &uids, const bool &large);
+// A centred red text, bold and 15 pixels high with bold: what a page warns of.
+QLabel *redLabel(QWidget *parent, int id, const QString &text, bool bold);
 
 // The state pictures, 17 x 15, picture n at place n - 1: 1 an empty white
 // box, 2 a checked one, 3 and 4 the same on yellow (taken because chosen

@@ -183,29 +183,26 @@ bool CWP_ETP_Settings::OnWizardFinish()
     return true;
 }
 
-void RegisterExportTemplateSettings()
+void RegisterExportTemplateSettings(CZRO_ExportImportManager &manager)
 {
-    CZRO_ExportImportManager::registeredSheets().exportSettings
-        = [](CZRO_ExportImportManager &manager, int index, const QString &title) {
-              CWP_PropertySheetEx sheet(title);
-              sheet.m_bFinishOnly = true;
-              auto *page = new CWP_ETP_Settings;
-              page->m_pManager = &manager;
-              page->m_strTitle = title;
-              page->m_nIndex = index;
-              page->m_strName = manager.workingExportTemplate().GetName();
-              page->m_strComment = manager.workingExportTemplate().GetComment();
-              sheet.AddPage(page);
-              return sheet.DoModal() == CWP_PropertySheetEx::ID_WIZFINISH;
-          };
+    manager.sheets().exportSettings = [](CZRO_ExportImportManager &manager, int index, const QString &title) {
+        auto *page = new CWP_ETP_Settings;
+        page->m_pManager = &manager;
+        page->m_strTitle = title;
+        page->m_nIndex = index;
+        page->m_strName = manager.workingExportTemplate().GetName();
+        page->m_strComment = manager.workingExportTemplate().GetComment();
+        return RunSettingsSheet(title, page);
+    };
 }
 
 // ---- the expert pages
 
 CWP_TemplateExpert::CWP_TemplateExpert(
-    int dialogId, Templates templates, int deleteCommand, int ctrlDeleteCommand)
+    int dialogId, Templates templates, Road road, int deleteCommand, int ctrlDeleteCommand)
     : CWP_TemplateCommands(dialogId)
     , m_templates(templates)
+    , m_road(road)
     , m_deleteCommand(deleteCommand)
     , m_ctrlDeleteCommand(ctrlDeleteCommand)
 {
@@ -299,6 +296,11 @@ bool CWP_TemplateExpert::OnSetActive()
     return true;
 }
 
+int CWP_TemplateExpert::OnWizardBack()
+{
+    return m_pManager && m_pManager->exportWizardMode() != 0 ? m_road.wizardMode : m_road.askExpert;
+}
+
 bool CWP_TemplateExpert::OnKillActive()
 {
     m_tabs.Store(false);
@@ -344,7 +346,8 @@ bool CWP_TemplateExpert::eventFilter(QObject *watched, QEvent *event)
 }
 
 CWP_E_15_Expert::CWP_E_15_Expert()
-    : CWP_TemplateExpert(ExportPage::Expert, Templates::Export, ID_REMOVE, ID_EMPTY)
+    : CWP_TemplateExpert(ExportPage::Expert, Templates::Export,
+        { ExportPage::DestFile, ExportPage::SelWizardMode, ExportPage::AskShowExpert }, ID_REMOVE, ID_EMPTY)
 {
 }
 
@@ -376,17 +379,6 @@ bool CWP_E_15_Expert::OnKillActive()
     if (m_pManager)
         m_pManager->workingExportTemplate().RecountBitmapUses();
     return CWP_TemplateExpert::OnKillActive();
-}
-
-int CWP_E_15_Expert::OnWizardNext()
-{
-    return ExportPage::DestFile;
-}
-
-int CWP_E_15_Expert::OnWizardBack()
-{
-    return m_pManager && m_pManager->exportWizardMode() != 0 ? int(ExportPage::SelWizardMode)
-                                                             : int(ExportPage::AskShowExpert);
 }
 
 bool CWP_E_15_Expert::commandEnabled(int id) const

@@ -111,13 +111,18 @@ private:
 // The expert page of either wizard: the template in use chosen in a combo
 // box (item 0 none, item n template n - 1), the template commands on a
 // small bar and the tabs of panels. The wizard's page says which templates
-// these are, what its commands do and when a choice lets Next on; Del and
-// Ctrl+Del run the commands it names, where no text is being edited.
+// these are, where Next and Back lead, what its commands do and when a
+// choice lets Next on; Del and Ctrl+Del run the commands it names, where no
+// text is being edited.
 class CWP_TemplateExpert : public CWP_TemplateCommands
 {
 public:
     bool OnSetActive() override;
     bool OnKillActive() override;
+    int OnWizardNext() override { return m_road.next; }
+    // Back to the wizard-mode page in expert mode, else to the question
+    // that led here.
+    int OnWizardBack() override;
 
     QTabWidget *tabs() const { return m_tabs.tabs(); }
     CExportSettingsPanel *panel(int tab) const { return m_tabs.panel(tab); }
@@ -131,7 +136,13 @@ public:
 protected:
     // Which of the manager's template lists the box shows.
     enum class Templates { Export, Import };
-    CWP_TemplateExpert(int dialogId, Templates templates, int deleteCommand, int ctrlDeleteCommand);
+    // The wizard's pages around this one.
+    struct Road
+    {
+        int next, wizardMode, askExpert;
+    };
+    CWP_TemplateExpert(
+        int dialogId, Templates templates, Road road, int deleteCommand, int ctrlDeleteCommand);
     // The header band, then the label, the box and the command bar in a
     // row; answers the page's layout for the tabs.
     QVBoxLayout *buildTemplateRow(int headerId, const QString &header, int boxId, const QString &label,
@@ -158,6 +169,7 @@ protected:
 private:
     void watchChildren();
     Templates m_templates;
+    Road m_road;
     int m_deleteCommand;
     int m_ctrlDeleteCommand;
     QTimer *m_idle = nullptr;
@@ -182,8 +194,6 @@ public:
     CWP_E_15_Expert();
     void OnInitDialog() override;
     bool OnKillActive() override;
-    int OnWizardNext() override;
-    int OnWizardBack() override;
     bool OnCtrlKey(int key) override;
     bool commandEnabled(int id) const override;
     void OnCommand(int id) override;
@@ -195,4 +205,4 @@ protected:
 };
 
 // Gives the manager the export template settings sheet.
-void RegisterExportTemplateSettings();
+void RegisterExportTemplateSettings(CZRO_ExportImportManager &manager);

@@ -49,7 +49,7 @@ using namespace exportpage;
 // ---- the welcome page
 
 CWP_E_01_Start::CWP_E_01_Start()
-    : CWP_E_Common(ExportPage::Start)
+    : CWP_StartPage(ExportPage::Start)
 {
 }
 
@@ -70,18 +70,6 @@ void CWP_E_01_Start::OnInitDialog()
     QLabel *hint = wrapped(area, QStringLiteral("Click Next to continue or Cancel to exit the wizard."));
     pf::ui::setControlId(hint, 5404);
     column->addWidget(hint);
-}
-
-bool CWP_E_01_Start::OnSetActive()
-{
-    setButtons(kNext);
-    return true;
-}
-
-bool CWP_E_01_Start::OnKillActive()
-{
-    setButtons(kBack | kNext);
-    return true;
 }
 
 // ---- the export file type

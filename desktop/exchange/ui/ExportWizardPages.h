@@ -51,13 +51,11 @@ enum : int {
 };
 }
 
-class CWP_E_01_Start : public CWP_E_Common
+class CWP_E_01_Start : public CWP_StartPage
 {
 public:
     CWP_E_01_Start();
     void OnInitDialog() override;
-    bool OnSetActive() override;
-    bool OnKillActive() override;
 };
 
 class CWP_E_01a_SelFileType : public CWP_E_Common

@@ -308,25 +308,20 @@ bool CWP_ITP_Settings::OnWizardFinish()
     return true;
 }
 
-void RegisterImportTemplateSettings()
+void RegisterImportTemplateSettings(CZRO_ExportImportManager &manager)
 {
-    CZRO_ExportImportManager::registeredSheets().importSettings
-        = [](CZRO_ExportImportManager &manager, int index, const QString &title) {
-              CWP_PropertySheetEx sheet(title);
-              sheet.m_bFinishOnly = true;
-              auto *page = new CWP_ITP_Settings;
-              page->m_strCaption = title;
-              page->m_nTemplateIndex = index;
-              page->m_pManager = &manager;
-              page->m_bConfirmCancel = false;
-              page->m_pTemplate = &manager.workingImportTemplate();
-              page->m_strName = manager.workingImportTemplate().GetName();
-              page->m_strComment = manager.workingImportTemplate().GetComment();
-              sheet.AddPage(page);
-              if (sheet.DoModal() != CWP_PropertySheetEx::ID_WIZFINISH)
-                  return false;
-              manager.workingImportTemplate().SetName(page->m_strName);
-              manager.workingImportTemplate().SetComment(page->m_strComment);
-              return true;
-          };
+    manager.sheets().importSettings = [](CZRO_ExportImportManager &manager, int index, const QString &title) {
+        auto *page = new CWP_ITP_Settings;
+        page->m_strCaption = title;
+        page->m_nTemplateIndex = index;
+        page->m_pManager = &manager;
+        page->m_bConfirmCancel = false;
+        page->m_pTemplate = &manager.workingImportTemplate();
+        page->m_strName = manager.workingImportTemplate().GetName();
+        page->m_strComment = manager.workingImportTemplate().GetComment();
+        return RunSettingsSheet(title, page, [&manager, page] {
+            manager.workingImportTemplate().SetName(page->m_strName);
+            manager.workingImportTemplate().SetComment(page->m_strComment);
+        });
+    };
 }

@@ -86,4 +86,4 @@ private:
 };
 
 // Gives the manager the import template settings sheet.
-void RegisterImportTemplateSettings();
+void RegisterImportTemplateSettings(CZRO_ExportImportManager &manager);

@@ -1530,13 +1530,7 @@ void CWP_I_13_SelImages::OnInitDialog()
     m_box = images;
     pf::ui::setControlId(m_box, idHere(IDC_IMAGES, IDC_PANEL_IMAGES));
     connectBox();
-    images->SetImageStore(
-        [this, store](int index) {
-            if (!store || index < 0 || index >= int(m_uids.size()))
-                return QIcon();
-            return QIcon(QPixmap::fromImage(store->GetIcon(m_uids[size_t(index)], !m_large)));
-        },
-        store ? store->GetImageSize(false) : QSize(), true);
+    showStoreIcons(images, store, m_uids, m_large);
     columns->addWidget(m_box, 2);
     m_associated = wrappedCheck(this, body, idHere(IDC_ASSOCIATED, IDC_PANEL_ASSOCIATED),
         QStringLiteral("&Automatically import all images associated with the selected "
@@ -1738,7 +1732,8 @@ int CWP_I_14_SelBitmaps::OnWizardNext()
 // ---- the expert page
 
 CWP_I_16_Expert::CWP_I_16_Expert()
-    : CWP_TemplateExpert(ImportPage::Expert, Templates::Import, ID_REMOVE, ID_CREATE)
+    : CWP_TemplateExpert(ImportPage::Expert, Templates::Import,
+        { ImportPage::Finish, ImportPage::SelWizardMode, ImportPage::AskShowExpert }, ID_REMOVE, ID_CREATE)
 {
     setMinimumSize(760, 520);
 }
@@ -1788,17 +1783,6 @@ void CWP_I_16_Expert::refreshTabs()
     for (int tab = 0; m_tabs.panel(tab); ++tab)
         m_tabs.panel(tab)->MarkForRefresh();
     m_tabs.Refresh();
-}
-
-int CWP_I_16_Expert::OnWizardNext()
-{
-    return ImportPage::Finish;
-}
-
-int CWP_I_16_Expert::OnWizardBack()
-{
-    return m_pManager && m_pManager->exportWizardMode() != 0 ? int(ImportPage::SelWizardMode)
-                                                             : int(ImportPage::AskShowExpert);
 }
 
 bool CWP_I_16_Expert::commandEnabled(int id) const

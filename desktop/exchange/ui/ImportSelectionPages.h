@@ -440,8 +440,6 @@ public:
     };
     CWP_I_16_Expert();
     void OnInitDialog() override;
-    int OnWizardNext() override;
-    int OnWizardBack() override;
     bool OnCtrlKey(int key) override;
     bool commandEnabled(int id) const override;
     void OnCommand(int id) override;

@@ -42,7 +42,6 @@ namespace {
 constexpr unsigned kBack = CWP_PropertySheetEx::PSWIZB_BACK;
 constexpr unsigned kNext = CWP_PropertySheetEx::PSWIZB_NEXT;
 constexpr unsigned kFinish = CWP_PropertySheetEx::PSWIZB_FINISH;
-constexpr unsigned kDisabledFinish = CWP_PropertySheetEx::PSWIZB_DISABLEDFINISH;
 // The folder edit's combo arrow, and the folder tree it drops: its height
 // and the engine's kinds of folders (file-system folders and their
 // ancestors).
@@ -88,7 +87,7 @@ public:
 // ---- the welcome page
 
 CWP_I_01_Start::CWP_I_01_Start()
-    : CWP_E_Common(ImportPage::Start)
+    : CWP_StartPage(ImportPage::Start)
 {
 }
 
@@ -113,18 +112,6 @@ void CWP_I_01_Start::OnInitDialog()
     column->addStretch(1);
     column->addWidget(
         whiteText(area, 2281, QStringLiteral("Click Next to continue or Cancel to exit the wizard.")));
-}
-
-bool CWP_I_01_Start::OnSetActive()
-{
-    setButtons(kNext);
-    return true;
-}
-
-bool CWP_I_01_Start::OnKillActive()
-{
-    setButtons(kBack | kNext);
-    return true;
 }
 
 // ---- the file
@@ -399,7 +386,7 @@ void CWP_I_03_LoadFile::Load()
     m_status->setText(QStringLiteral("File contents loading  in progress\n\nPlease wait!"));
     setButtons(0);
     m_running = true;
-    m_pane = ShowPane(this, m_status, m_status->height() + 5);
+    m_pane = ShowPane(m_status, m_status->height() + 5);
     m_strLoaded = t.exportPath;
     // A protected library file asks for its password over the page.
     t.passwordAsker = [this](const QString &prompt, QString *password) {
@@ -649,30 +636,17 @@ void CWP_I_15_ImportTotal::OnInitDialog()
     }
     body->addWidget(makeSectionLabel(
         m_bPanel ? IDC_PANEL_LABEL : IDC_LABEL, QStringLiteral("Summary of Imported Objects")));
-    m_list = new CCtrlOXTreeEx(this);
-    pf::ui::setControlId(m_list, m_bPanel ? IDC_PANEL_LIST : IDC_LIST);
-    m_list->setRootIsDecorated(false);
-    m_list->setColumnCount(3);
-    m_list->setHeaderLabels(
-        { QStringLiteral("Object Name"), QStringLiteral("In Import File"), QStringLiteral("To Import") });
-    keepCountColumns(m_list);
+    m_list = makeSummaryList(this, m_bPanel ? IDC_PANEL_LIST : IDC_LIST, QStringLiteral("In Import File"),
+        QStringLiteral("To Import"));
     body->addWidget(m_list, 1);
-    for (auto [label, id, text] : { std::tuple { &m_nothing, int(m_bPanel ? IDC_PANEL_NOTHING : IDC_NOTHING),
-                                        "No objects for import selected!" },
-             std::tuple { &m_goBack, int(IDC_GO_BACK), "Go back and select some objects for import" } }) {
-        if (m_bPanel && label == &m_goBack)
-            continue;
-        *label = new QLabel(QString::fromLatin1(text), this);
-        pf::ui::setControlId(*label, id);
-        (*label)->setAlignment(Qt::AlignCenter);
-        QPalette palette = (*label)->palette();
-        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        (*label)->setPalette(palette);
-        QFont font = (*label)->font();
-        font.setBold(true);
-        font.setPixelSize(15);
-        (*label)->setFont(font);
-        body->addWidget(*label);
+    m_nothing = redLabel(this, m_bPanel ? IDC_PANEL_NOTHING : IDC_NOTHING,
+        QStringLiteral("No objects for import selected!"), true);
+    body->addWidget(m_nothing);
+    // The expert page's tab has no going back.
+    if (!m_bPanel) {
+        m_goBack
+            = redLabel(this, IDC_GO_BACK, QStringLiteral("Go back and select some objects for import"), true);
+        body->addWidget(m_goBack);
     }
 }
 
@@ -820,36 +794,23 @@ int CWP_I_17_Finish::OnWizardBack()
 
 void CWP_I_17_Finish::RunImport()
 {
-    if (!m_pManager || m_running)
+    if (!beginRun(QStringLiteral("Import in progress!\nPlease wait!")))
         return;
-    m_started = true;
-    m_running = true;
     m_bSucceeded = false;
-    setButtons(kDisabledFinish);
-    m_pane = ShowPane(this, m_task);
-    m_task->clear();
     m_task->hide();
-    m_status->setText(QStringLiteral("Import in progress!\nPlease wait!"));
     const int result = m_pManager->workingImportTemplate().RunImport(m_pManager->services(), m_pane.sink);
-    delete m_pane.widget;
-    m_pane = {};
-    if (result == 1) {
-        ShowClose(sheet());
+    if (endRun(result,
+            QStringLiteral(
+                "Import canceled!\nPress \"Cancel\" to close or \"Back\" to enter another import file "
+                "path."),
+            QStringLiteral(
+                "Import failure!\nPress \"Cancel\" to close or \"Back\" to enter another import file "
+                "path."))) {
         m_status->setText(
             QStringLiteral("Object import successful!\nPress \"Close\" to exit the Import Wizard.."));
         m_bSucceeded = true;
-    } else {
-        m_status->setText(result == ExchangeResult::Cancelled
-                ? QStringLiteral(
-                    "Import canceled!\nPress \"Cancel\" to close or \"Back\" to enter another import file "
-                    "path.")
-                : QStringLiteral(
-                    "Import failure!\nPress \"Cancel\" to close or \"Back\" to enter another import file "
-                    "path."));
-        setButtons(kBack | kDisabledFinish);
     }
     m_task->show();
-    m_running = false;
 }
 
 // ---- the order of the selection pages
@@ -908,11 +869,10 @@ int PreviousSelectionPage(const CImportTemplate &t, int page)
 
 // ---- the sheet
 
-void RegisterImportWizard()
+void RegisterImportWizard(CZRO_ExportImportManager &manager, CWP_E_RunPage::PaneFactory pane)
 {
-    CZRO_ExportImportManager::registeredSheets().importWizard
-        = [](CZRO_ExportImportManager &manager, const QString &path) {
-              CWP_PropertySheetEx sheet(QStringLiteral("Import/Export Wizard"));
+    manager.sheets().importWizard
+        = [pane = std::move(pane)](CZRO_ExportImportManager &manager, const QString &path) {
               auto *file = new CWP_I_02_ImportFile;
               file->m_strFile = path;
               auto *templates = new CWP_I_04_SelTemplate;
@@ -926,10 +886,6 @@ void RegisterImportWizard()
                   new CWP_I_14_SelBitmaps, total, new CWP_I_16_AskShowExpertPage, new CWP_I_16_Expert,
                   new CWP_I_17_Finish };
               manager.SetShowExpertPage(false);
-              for (CWP_E_Common *page : pages) {
-                  page->m_pManager = &manager;
-                  sheet.AddPage(page);
-              }
-              return sheet.DoModal() == CWP_PropertySheetEx::ID_WIZFINISH;
+              return RunExchangeWizard(manager, pages, pane);
           };
 }

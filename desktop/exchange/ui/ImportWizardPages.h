@@ -4,7 +4,7 @@
 // chosen file's description and counts), the loading page (27040), the
 // choice of an instant import (27087) and the finish page (27062), which
 // runs the import in a progress pane on the page. RegisterImportWizard
-// gives the manager the sheet.
+// gives a manager the sheet.
 //
 // Threading: the UI thread.
 
@@ -37,13 +37,11 @@ enum : int {
 };
 }
 
-class CWP_I_01_Start : public CWP_E_Common
+class CWP_I_01_Start : public CWP_StartPage
 {
 public:
     CWP_I_01_Start();
     void OnInitDialog() override;
-    bool OnSetActive() override;
-    bool OnKillActive() override;
 };
 
 class CWP_I_02_ImportFile : public CWP_E_Common
@@ -221,5 +219,6 @@ private:
 int NextSelectionPage(const CImportTemplate &t, int page);
 int PreviousSelectionPage(const CImportTemplate &t, int page);
 
-// Gives the manager the import wizard's sheet.
-void RegisterImportWizard();
+// Gives the manager the import wizard's sheet, its loading and finish
+// pages showing the pane.
+void RegisterImportWizard(CZRO_ExportImportManager &manager, CWP_E_RunPage::PaneFactory pane = {});

@@ -462,29 +462,29 @@ private:
 
 } // namespace
 
-void RegisterExchangePages()
+void RegisterExchangePages(
+    CZRO_ExportImportManager &manager, std::function<ExportProgressPane(QWidget *parent)> pane)
 {
-    CZRO_ExportImportManager::setPagesFactory([](CZRO_ExportImportManager *manager, CCtrlTab2DDlg *dialog) {
+    manager.setPagesFactory([](CZRO_ExportImportManager *manager, CCtrlTab2DDlg *dialog) {
         return std::unique_ptr<IExchangeListPages>(std::make_unique<CExchangeListPages>(manager, dialog));
     });
-    CZRO_ExportImportManager::registeredSheets().templateProperties
-        = [](CZRO_ExportImportManager &manager, int kind, int index, const QString &title, QString *name,
-              QString *comment) {
-              CDlgTemplateProperties dialog(QApplication::activeWindow());
-              dialog.m_strTitle = title;
-              dialog.m_nIndex = index;
-              dialog.m_nKind = kind;
-              dialog.m_pManager = &manager;
-              dialog.m_strName = *name;
-              dialog.m_strComment = *comment;
-              if (dialog.DoModal() != QDialog::Accepted)
-                  return false;
-              *name = dialog.m_strName;
-              *comment = dialog.m_strComment;
-              return true;
-          };
-    RegisterExportWizard();
-    RegisterExportTemplateSettings();
-    RegisterImportWizard();
-    RegisterImportTemplateSettings();
+    manager.sheets().templateProperties = [](CZRO_ExportImportManager &manager, int kind, int index,
+                                              const QString &title, QString *name, QString *comment) {
+        CDlgTemplateProperties dialog(QApplication::activeWindow());
+        dialog.m_strTitle = title;
+        dialog.m_nIndex = index;
+        dialog.m_nKind = kind;
+        dialog.m_pManager = &manager;
+        dialog.m_strName = *name;
+        dialog.m_strComment = *comment;
+        if (dialog.DoModal() != QDialog::Accepted)
+            return false;
+        *name = dialog.m_strName;
+        *comment = dialog.m_strComment;
+        return true;
+    };
+    RegisterExportWizard(manager, pane);
+    RegisterExportTemplateSettings(manager);
+    RegisterImportWizard(manager, std::move(pane));
+    RegisterImportTemplateSettings(manager);
 }

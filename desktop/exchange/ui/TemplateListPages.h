@@ -15,8 +15,11 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class CCtrlOXTreeEx;
 class CZRO_ExportImportManager;
+struct ExportProgressPane;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -123,5 +126,8 @@ private:
     bool m_started = false;
 };
 
-// Registers the manager's list pages and its template properties dialog.
-void RegisterExchangePages();
+// Gives the manager its list pages, its template properties dialog, both
+// wizards (their run pages showing the program's progress pane) and both
+// template settings sheets.
+void RegisterExchangePages(
+    CZRO_ExportImportManager &manager, std::function<ExportProgressPane(QWidget *parent)> pane);

@@ -87,7 +87,7 @@ int TextSizeForCommand(int id)
 
 int HistorySteps(int id)
 {
-    return id >= kHistoryFirst && id <= kHistoryLast ? id - ID_HISTORY_STEP_FIRST + 1 : 0;
+    return id >= ID_HISTORY_STEP_FIRST && id <= ID_HISTORY_STEP_LAST ? id - ID_HISTORY_STEP_FIRST + 1 : 0;
 }
 
 QString FileTitle(const QString &title, const QString &replacement)

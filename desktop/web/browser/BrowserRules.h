@@ -62,9 +62,8 @@ bool GoesToBrowserWindow(std::uint32_t flags, const std::array<bool, 6> &options
 int ZoomForCommand(int id, int current);
 // Text-size commands 37667 (smallest) .. 37671 (largest) → 0..4; -1 else.
 int TextSizeForCommand(int id);
-// History entries 37771-38026: the number of steps.
+// History entries ID_HISTORY_STEP_FIRST..LAST: the number of steps.
 int HistorySteps(int id);
-inline constexpr int kHistoryFirst = 37771, kHistoryLast = 38026;
 
 // The title with the nine characters a file name cannot hold removed
 // (`replacement` empty) or replaced.

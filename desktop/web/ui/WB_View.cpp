@@ -577,7 +577,7 @@ void CWB_View::FillHistoryMenu(QMenu *menu, bool back)
     menu->clear();
     // The nearest step on top, with id 37771, in both lists.
     const QStringList titles = browser()->historyTitles(back);
-    for (int k = 1; k <= titles.size() && k <= kHistoryLast - kHistoryFirst + 1; ++k) {
+    for (int k = 1; k <= titles.size() && k <= ID_HISTORY_STEP_LAST - ID_HISTORY_STEP_FIRST + 1; ++k) {
         // A page's title shows as typed, not with a mnemonic.
         QAction *action = menu->addAction(DoubleAmpersands(titles[k - 1]));
         action->setObjectName(QString::number(ID_HISTORY_STEP_FIRST - 1 + k));

@@ -206,25 +206,25 @@ TEST_F(ArchiveFolderTest, DamagedTruncatedMissingAndEncryptedShowOneErrorItem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = tmp.file(QString::fromUtf8(c.file));
-        CArchiveDocument *doc = OpenArchiveDocument(ui, path, nullptr);
+        ComPtr<CArchiveDocument> doc = OpenArchiveDocument(ui, path);
         ASSERT_TRUE(doc);
         EXPECT_EQ(doc->Load(nullptr, false), c.state);
         ASSERT_EQ(doc->tree()->root()->childCount(), 1);
         const u8 *item = doc->tree()->root()->children()[0]->item();
         EXPECT_EQ(ArchiveItem::method(item), c.method);
         EXPECT_TRUE(QString::fromUtf8(ArchiveItem::name(item)).contains(QFileInfo(path).fileName()));
-        CloseArchiveDocument(doc, nullptr);
+        CloseArchiveDocument(std::move(doc));
     }
     // RAR fixtures: the encrypted one is refused as a whole, the cut one never crashes.
     for (const char *file : { "enc.rar", "cut.rar" }) {
-        CArchiveDocument *doc = OpenArchiveDocument(ui, tmp.file(QString::fromUtf8(file)), nullptr);
+        ComPtr<CArchiveDocument> doc = OpenArchiveDocument(ui, tmp.file(QString::fromUtf8(file)));
         const int state = doc->Load(nullptr, false);
         EXPECT_TRUE(state == 1 || state == 3 || state == 6 || state == 7) << file << " " << state;
         if (state != 1) {
             ASSERT_EQ(doc->tree()->root()->childCount(), 1);
             EXPECT_TRUE(ArchiveItem::isError(doc->tree()->root()->children()[0]->item()));
         }
-        CloseArchiveDocument(doc, nullptr);
+        CloseArchiveDocument(std::move(doc));
     }
     // A missing file counts as read-only.
     ComPtr<CArchiveFolder> missing = openFolder(tmp.file(QStringLiteral("missing.zip")));
@@ -568,6 +568,16 @@ TEST_F(ArchiveFolderTest, DocumentsAreSharedAndClosedByTheirListeners)
     EXPECT_TRUE(CloseArchiveDocument(a, &two));
     EXPECT_EQ(openArchiveDocumentCount(), open);
     EXPECT_EQ(OpenArchiveDocument(ui, QString(), nullptr), nullptr);
+    EXPECT_FALSE(OpenArchiveDocument(ui, QString()));
+    // A reference held without a listener: the last one closed takes the
+    // document from the cache.
+    ComPtr<CArchiveDocument> held = OpenArchiveDocument(ui, path);
+    ComPtr<CArchiveDocument> again = OpenArchiveDocument(ui, path);
+    EXPECT_EQ(held, again);
+    EXPECT_TRUE(CloseArchiveDocument(std::move(again)));
+    EXPECT_EQ(openArchiveDocumentCount(), open + 1);
+    EXPECT_TRUE(CloseArchiveDocument(std::move(held)));
+    EXPECT_EQ(openArchiveDocumentCount(), open);
 }
 
 // The folder classes exist only while their owner keeps them registered,
@@ -709,13 +719,13 @@ TEST(ArchiveTree, ADirectoryBuiltAsItIsReadShowsWhatTheWholeListGives)
         QByteArrayList expected;
         dumpTree(whole.root(), {}, &expected);
 
-        CArchiveDocument *doc = OpenArchiveDocument(ui, path, nullptr);
+        ComPtr<CArchiveDocument> doc = OpenArchiveDocument(ui, path);
         ASSERT_TRUE(doc);
         EXPECT_EQ(doc->Load(nullptr, false), r.state);
         QByteArrayList shown;
         dumpTree(doc->tree()->root(), {}, &shown);
         EXPECT_EQ(shown, expected);
-        CloseArchiveDocument(doc, nullptr);
+        CloseArchiveDocument(std::move(doc));
     }
 }
 
@@ -735,12 +745,12 @@ TEST(ArchiveTree, ADirectoryDamagedPartWayShowsOnlyTheErrorItem)
                                           "b[c[10]+2]=0x7F\n"
                                           "open(sys.argv[1],'wb').write(b)\n");
     ASSERT_EQ(vrtest::runTool(QStringLiteral("python3"), { QStringLiteral("-c"), script, path }), 0);
-    CArchiveDocument *doc = OpenArchiveDocument(ui, path, nullptr);
+    ComPtr<CArchiveDocument> doc = OpenArchiveDocument(ui, path);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Load(nullptr, false), CArchiveDocument::Corrupted);
     ASSERT_EQ(doc->tree()->root()->childCount(), 1);
     EXPECT_TRUE(ArchiveItem::isError(doc->tree()->root()->children()[0]->item()));
-    CloseArchiveDocument(doc, nullptr);
+    CloseArchiveDocument(std::move(doc));
 }
 
 TEST(ArchiveZip64, MoreThan65535MembersReadAsTheToolsWriteThem)
@@ -754,12 +764,12 @@ TEST(ArchiveZip64, MoreThan65535MembersReadAsTheToolsWriteThem)
                          "for i in range(66000): z.writestr('d%d/f%d.txt'%(i//1000,i), b'')\n"
                          "z.close()\n");
     ASSERT_EQ(vrtest::runTool(QStringLiteral("python3"), { QStringLiteral("-c"), script, path }), 0);
-    CArchiveDocument *doc = OpenArchiveDocument(ui, path, nullptr);
+    ComPtr<CArchiveDocument> doc = OpenArchiveDocument(ui, path);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Load(nullptr, false), CArchiveDocument::Loaded);
     EXPECT_EQ(doc->tree()->root()->childCount(), 66);
     EXPECT_EQ(doc->tree()->nodeCount(), 66000 + 66);
     EXPECT_TRUE(doc->FindNodeByPath("d65/f65999.txt"));
-    CloseArchiveDocument(doc, nullptr);
+    CloseArchiveDocument(std::move(doc));
 }
 } // namespace

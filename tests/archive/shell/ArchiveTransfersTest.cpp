@@ -8,6 +8,7 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitFor.h"
 
 #include "archive/engine/ALEntry.h"
 #include "archive/engine/ALEntryList.h"
@@ -393,13 +394,23 @@ TEST_F(Transfers, OpenHandsDataToTheDefaultProgramAndAsksBeforeAProgram)
     setVerbHooks(hooks);
 }
 
+namespace {
+// A file that Open extracted for a program: alone in a folder of its own.
+QString extractedFile(const QTemporaryDir &dir, const char *name)
+{
+    const QString folder = dir.filePath(QStringLiteral("{guid}"));
+    QDir().mkpath(folder);
+    const QString file = folder + u'/' + QLatin1String(name);
+    vrtest::writeFileBytes(file, "x");
+    return file;
+}
+} // namespace
+
 TEST(TempFileCleaner, RemovesAFileAndItsFolderOnceNobodyHoldsIt)
 {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("{guid}"));
-    QDir().mkpath(folder);
-    const QString file = folder + QStringLiteral("/open.txt");
-    vrtest::writeFileBytes(file, "x");
+    const QString file = extractedFile(dir, "open.txt");
+    const QString folder = QFileInfo(file).path();
     CTempFileCleaner cleaner;
     cleaner.setTiming(-1, 2); // the test makes the passes
     QFile held(file);
@@ -415,6 +426,24 @@ TEST(TempFileCleaner, RemovesAFileAndItsFolderOnceNobodyHoldsIt)
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(folder));
     cleaner.Stop();
+}
+
+// A worker that Stop gives up on outlives its cleaner: it finishes its
+// passes on the records it co-owns and touches nothing of the cleaner (one
+// that reached into its cleaner ran its pass on freed memory and stuck there).
+TEST(TempFileCleaner, AWorkerGivenUpOnEndsItsPassesAfterTheCleanerGoes)
+{
+    QTemporaryDir dir;
+    const QString file = extractedFile(dir, "opened.txt");
+    const QString folder = QFileInfo(file).path();
+    auto cleaner = std::make_unique<CTempFileCleaner>();
+    // Passes only when stopped; Stop waits for nothing, so the worker is
+    // still at work when the cleaner goes. Its second pass removes the file.
+    cleaner->setTiming(60000, 2, 0);
+    cleaner->Add(file);
+    cleaner->Stop();
+    cleaner.reset();
+    EXPECT_TRUE(vrtest::waitUntil([&] { return !QFileInfo::exists(file) && !QFileInfo::exists(folder); }));
 }
 
 namespace {

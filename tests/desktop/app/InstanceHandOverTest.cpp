@@ -492,15 +492,19 @@ TEST_F(InstanceHandOver, AnExportFileHandedOverOpensTheImportWizard)
         return true;
     };
     withProgramDesktop([&](CDesktopApp &app) {
-        // The program registers its own wizards as it starts; the stand-in comes after.
-        CZRO_ExportImportManager::Sheets saved = CZRO_ExportImportManager::registeredSheets();
-        CZRO_ExportImportManager::setSheets(sheets);
+        // The program gives its desktop its own wizards; the stand-in comes after.
+        auto *document = dynamic_cast<CDesktopManagerDocument *>(app.document());
+        ASSERT_NE(document, nullptr);
+        CZRO_ExportImportManager *exchange = document->manager()->managers().exportImportManager();
+        ASSERT_NE(exchange, nullptr);
+        ASSERT_TRUE(exchange->sheets().importWizard) << "the program's own import wizard";
+        CZRO_ExportImportManager::Sheets saved = exchange->sheets();
+        exchange->setSheets(sheets);
         auto *requests = dynamic_cast<IDesktopRequests *>(app.document());
         ASSERT_NE(requests, nullptr);
         requests->ImportExchangeFile(QStringLiteral("/stick/Work.zrx"));
-        CZRO_ExportImportManager::setSheets(saved);
+        exchange->setSheets(saved);
     });
-    CZRO_ExportImportManager::setSheets({});
     EXPECT_EQ(opened, QStringList { QStringLiteral("/stick/Work.zrx") });
 }
 

@@ -129,6 +129,7 @@ TEST_F(SaveCrash, KilledAtRandomMomentsTheFileAlwaysLoads)
         ASSERT_TRUE(child.waitForStarted(10000));
         // Let it finish at least one save, then strike somewhere inside a later one.
         ASSERT_TRUE(child.waitForReadyRead(30000)) << child.readAllStandardError().toStdString();
+        // A random moment inside a later save: nothing marks one to wait for.
         QThread::usleep(QRandomGenerator::global()->bounded(1000, 40000));
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished(10000);

@@ -412,9 +412,12 @@ TEST_F(Favorites, StopWatchingReturnsWithinItsBoundWhileAWorkerIsHeld)
     engine->watch().StopWatching(true);
     EXPECT_LT(t.elapsed(), 3000);
     EXPECT_FALSE(engine->watch().isWatching());
-    // The held worker ends on its own and never reaches the engine again.
+    // The held worker ends on its own and never reaches the engine again
+    // (the address sanitizer build sees a use after the engine goes). Once
+    // it has ended, the copies of the hook it kept are gone with it.
     engine.reset();
     hold->release.set();
+    EXPECT_TRUE(waitPumping([&] { return hold.use_count() == 1; }, 10000));
 }
 
 // Applies the notices about one folder's children to its own set of names.

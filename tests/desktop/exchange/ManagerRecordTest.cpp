@@ -280,9 +280,9 @@ TEST(ManagerChecks, CancelQuestionOnlyInsideAWizard)
         answered = answered && manager.ConfirmCancelWizard() && ui.asked.size() == 1;
         return false;
     };
-    CZRO_ExportImportManager::setSheets(sheets);
+    m.setSheets(sheets);
     EXPECT_TRUE(m.RunExportWizard(2));
-    CZRO_ExportImportManager::setSheets({});
+    m.setSheets({});
     EXPECT_TRUE(answered);
     EXPECT_FALSE(m.exportWizardRunning());
     EXPECT_FALSE(CZRO_ExportImportManager(vrtest::unpromptedServices()).confirmCancelWizard())

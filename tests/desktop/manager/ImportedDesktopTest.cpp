@@ -111,7 +111,7 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
     CZRO_ExportImportManager *exchange = target.managers().exportImportManager();
     ASSERT_TRUE(exchange);
     exchange->SetInstantImportMode(true);
-    RegisterImportWizard();
+    RegisterImportWizard(*exchange);
     bool imported = false;
     {
         pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
@@ -144,7 +144,7 @@ TEST(ImportedDesktop, SavedWithTheImportedObjectsInTheirStreams)
         });
         exchange->RunImportWizard(exported);
     }
-    CZRO_ExportImportManager::setSheets({});
+    exchange->setSheets({});
     ASSERT_TRUE(imported);
     CZRO_CabinetManager *cabinets = target.GetCabinetManager();
     const int at = cabinets->FindCabinet(workUid);
@@ -264,7 +264,7 @@ TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame
     Desktop target(services);
     ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
     CZRO_ExportImportManager *exchange = target.managers().exportImportManager();
-    RegisterImportWizard();
+    RegisterImportWizard(*exchange);
     // Every stream of the saved desktop and its bytes' digest, as
     // python3-olefile reads them (the file's own dates differ per save).
     const auto save = [&](const QString &name) {
@@ -354,7 +354,7 @@ TEST(ImportedDesktop, DamagedExportFilesAreRefusedAndTheSavedDesktopStaysTheSame
         EXPECT_EQ(goodAfterwards, QStringLiteral("Loading file contents has been successful!"));
         EXPECT_EQ(save(QStringLiteral("after.zrd")), before) << "the desktop changed";
     }
-    CZRO_ExportImportManager::setSheets({});
+    exchange->setSheets({});
 }
 
 namespace {
@@ -428,8 +428,6 @@ TEST(ImportedDesktop, ATemplateMadeInTheWizardSurvivesSavingAndReopeningTheDeskt
     const QString exported = dir.file(QStringLiteral("work.zrx"));
     writeWorkExport(exported, CGuid(1));
     const QString rules = QStringLiteral("My rules");
-    RegisterImportWizard();
-    RegisterImportTemplateSettings();
     const QString saved = dir.file(QStringLiteral("rules.zrd"));
     QString withRules;
     QString withDefaults;
@@ -439,6 +437,8 @@ TEST(ImportedDesktop, ATemplateMadeInTheWizardSurvivesSavingAndReopeningTheDeskt
         Desktop target(services);
         ASSERT_TRUE(target.CreateManagers(nullptr, nullptr, 2));
         CZRO_ExportImportManager &exchange = *target.managers().exportImportManager();
+        RegisterImportWizard(exchange);
+        RegisterImportTemplateSettings(exchange);
         withDefaults = sectionsWithTemplate(exchange, exported, QString());
         // No new section comes in under the new rules.
         withRules = sectionsWithTemplate(exchange, exported, rules, [&](CWP_ITP_Settings &settings) {
@@ -467,10 +467,12 @@ TEST(ImportedDesktop, ATemplateMadeInTheWizardSurvivesSavingAndReopeningTheDeskt
         EXPECT_EQ(streamAll(reopened, file.get(), true, true), 1);
     }
     CZRO_ExportImportManager &exchange = *reopened.managers().exportImportManager();
+    RegisterImportWizard(exchange);
+    RegisterImportTemplateSettings(exchange);
     ASSERT_EQ(exchange.importTemplateCount(), 1);
     EXPECT_EQ(exchange.importTemplateAt(0)->GetName(), rules);
     EXPECT_EQ(exchange.importTemplateAt(0)->rule(CImportTemplate::NewSections), 0);
     EXPECT_EQ(exchange.importTemplateAt(0)->rule(CImportTemplate::ExistingSections), 1);
     EXPECT_EQ(sectionsWithTemplate(exchange, exported, rules), withRules);
-    CZRO_ExportImportManager::setSheets({});
+    exchange.setSheets({});
 }

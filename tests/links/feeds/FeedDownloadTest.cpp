@@ -185,8 +185,8 @@ TEST_F(FeedDownloadTest, AbortStopsTheTransferAndDeletesTheFile)
             for (const QString &f : files)
                 if (QFileInfo(folder + u'/' + f).size() > 0)
                     abort.store(1);
-            std::this_thread::sleep_for(
-                std::chrono::milliseconds(5)); // polling a file that another thread fills
+            // Polling a file that another thread fills: nothing signals it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
     CRSS_Feed feed;

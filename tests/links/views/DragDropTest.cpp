@@ -528,7 +528,7 @@ TEST_F(DragDrop, Drop_TheDepthLimitAndAnotherProcessStopTheCopy)
     other.start(u"/usr/bin/python3"_s,
         { u"-c"_s,
             u"import fcntl,sys,time; f=open(sys.argv[1],'a'); fcntl.flock(f, fcntl.LOCK_EX); "
-            "print('held', flush=True); time.sleep(30)"_s,
+            "print('held', flush=True); time.sleep(30)"_s, // held until the test kills it
             TreeOperationMarker::markerPath() });
     ASSERT_TRUE(other.waitForStarted());
     ASSERT_TRUE(vrtest::waitUntil([&] { return other.canReadLine() || other.waitForReadyRead(50); }));

@@ -37,6 +37,8 @@ namespace {
 // Above this many compressed bytes the job gives a member's progress as its
 // worker passes it, not once it is done.
 constexpr long kFollowed = 1L << 20;
+// Odd multipliers that spread the process and the attempt over a tag.
+constexpr unsigned kProcessSpread = 2654435761u, kAttemptSpread = 40503u;
 // What a worker reads and writes at a time.
 constexpr std::size_t kChunk = std::size_t(256) << 10;
 // How far the workers go past the job: members per worker, and bytes.
@@ -387,8 +389,8 @@ bool ZipExtractAhead::replaceWith(std::size_t index)
     char temp[PATH_MAX];
     bool ok = false;
     for (unsigned attempt = 0; attempt < 100 && fd >= 0; ++attempt) {
-        const unsigned tag
-            = (static_cast<unsigned>(::getpid()) * 2654435761u + (unsigned(index) + attempt) * 40503u)
+        const unsigned tag = (static_cast<unsigned>(::getpid()) * kProcessSpread
+                                 + (unsigned(index) + attempt) * kAttemptSpread)
             & 0xFFFFFFu;
         if (std::snprintf(temp, sizeof temp, "%s/~a~%06x", folder.c_str(), tag) >= int(sizeof temp))
             break;

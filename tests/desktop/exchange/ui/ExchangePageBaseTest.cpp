@@ -91,9 +91,9 @@ TEST(ExchangePageBase, CancelAsksTheManagerOnlyWhenThePageHasOneAndConfirms)
             && services.recorder.last().text == QStringLiteral("Do you really want to cancel Export Wizard?");
         return false;
     };
-    CZRO_ExportImportManager::setSheets(sheets);
+    manager.setSheets(sheets);
     manager.RunExportWizard(1);
-    CZRO_ExportImportManager::setSheets({});
+    manager.setSheets({});
     EXPECT_TRUE(inside);
 }
 

@@ -146,24 +146,25 @@ protected:
         manager.SetInstantExportMode(false);
         manager.SetLastExportDirectory(dir.path());
         services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
-        RegisterExportWizard();
-        CWP_E_17_Finish::setPaneFactory([](QWidget *page) {
-            auto *pane = new CDlgProgressPane(page, false);
-            pane->setBackgroundColor(Qt::white);
-            return ExportProgressPane { pane, pane };
-        });
+        RegisterExportWizard(manager, whitePane);
     }
     void TearDown() override
     {
-        CWP_E_17_Finish::setPaneFactory({});
-        CZRO_ExportImportManager::setSheets({});
-        CZRO_ExportImportManager::setPagesFactory({});
+        manager.setSheets({});
+        manager.setPagesFactory({});
         CZRO_BaseObject::deleteOwned(cabinets);
         CZRO_BaseObject::deleteOwned(skins);
         CZRO_BaseObject::deleteOwned(filters);
         ContentTest::TearDown();
     }
 
+    // The program's progress pane on a run page.
+    static ExportProgressPane whitePane(QWidget *page)
+    {
+        auto *pane = new CDlgProgressPane(page, false);
+        pane->setBackgroundColor(Qt::white);
+        return ExportProgressPane { pane, pane };
+    }
     // Runs the command's wizard; the test drives the sheet and presses its
     // last button itself.
     void runWizard(unsigned command, const std::function<void(Sheet &)> &drive)
@@ -665,6 +666,44 @@ TEST_F(ExportRoads, ACancelDuringTheRunKeepsTheWizardAndBackLeadsToAnotherTry)
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
+// A run that cannot write its file says so on the finish page and offers
+// Back; once the way is free again the same wizard writes it.
+TEST_F(ExportRoads, AFailedRunSaysSoAndBackLeadsToAnotherTry)
+{
+    const QString path = dir.filePath(QStringLiteral("e.zrx"));
+    services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
+    runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
+        for (int i = 0; i < 4; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::SelCabinets);
+        chooseAll(sheet);
+        for (int i = 0; i < 12 && at(sheet) != ExportPage::DestFile; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestFile);
+        typeName(sheet, 5306, QStringLiteral("e"));
+        next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::Finish);
+        // A folder takes the file's name between the destination page and Finish.
+        ASSERT_TRUE(QDir().mkpath(path));
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Export failure!")))
+            << status(sheet).toStdString();
+        EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_BACK | Sheet::PSWIZB_DISABLEDFINISH);
+        EXPECT_TRUE(sheet.isVisible()) << "a failed run keeps the wizard";
+        EXPECT_TRUE(child<QLabel>(sheet, CWP_E_17_Finish::IDC_TASK)->text().isEmpty());
+        ASSERT_TRUE(QDir(path).removeRecursively());
+        back(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::DestFile);
+        next(sheet);
+        EXPECT_EQ(at(sheet), ExportPage::Finish);
+        finish(sheet);
+        EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")))
+            << status(sheet).toStdString();
+        sheet.PressButton(Sheet::ID_WIZFINISH);
+    });
+    EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
 TEST_F(ExportRoads, PicturesInUseKeepTheirYellowBoxWhateverIsClicked)
 {
     runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
@@ -719,7 +758,7 @@ TEST_F(ExportRoads, PicturesInUseKeepTheirYellowBoxWhateverIsClicked)
 
 TEST_F(ExportRoads, TheSettingsSheetChecksTheNameAndKeepsWhatItsTabsChose)
 {
-    RegisterExportTemplateSettings();
+    RegisterExportTemplateSettings(manager);
     CExportTemplate kept;
     kept.AttachToManager(nullptr);
     kept.SetName(QStringLiteral("Kept"));
@@ -787,8 +826,7 @@ TEST_F(ExportRoads, TheSettingsSheetChecksTheNameAndKeepsWhatItsTabsChose)
 
 TEST_F(ExportRoads, TheWizardsChoicesBecomeATemplate)
 {
-    RegisterExchangePages();
-    RegisterExportWizard();
+    RegisterExchangePages(manager, whitePane);
     otherDialog = [](QDialog *dialog) {
         auto *properties = dynamic_cast<CDlgTemplateProperties *>(dialog);
         if (!properties)
@@ -1078,7 +1116,7 @@ TEST_F(ExportRoads, ADesktopExportedByOneWizardComesIntoAFreshOneByTheOther)
     fresh.setDesktop({ freshCabinets, freshSkins, freshFilters, &freshImages, &freshBitmaps,
         [](CZR_Images *, CZR_BMPManager *, CZRO_SkinManager *) {}, {}, {}, {} });
     fresh.SetInstantImportMode(true);
-    RegisterImportWizard();
+    RegisterImportWizard(fresh, whitePane);
     runWizardOf(fresh, ExchangeCommand::ImportWizard, [&](Sheet &sheet) {
         ASSERT_EQ(at(sheet), ImportPage::Start);
         EXPECT_EQ(sheet.wizButtons(), Sheet::PSWIZB_NEXT);
@@ -1244,7 +1282,6 @@ TEST_F(ExportRoads, DamagedImportFilesAreRefusedAndTheDesktopStaysAsItWas)
         { "text.zrx", QByteArray("not a compound file at all\n") },
         { "empty.tmx", QByteArray() },
     };
-    RegisterImportWizard();
     for (const auto &c : cases) {
         QTemporaryDir bad;
         const QString path = bad.filePath(QString::fromLatin1(c.name));
@@ -1253,6 +1290,7 @@ TEST_F(ExportRoads, DamagedImportFilesAreRefusedAndTheDesktopStaysAsItWas)
         out.write(c.content);
         out.close();
         FreshDesktop fresh;
+        RegisterImportWizard(fresh.manager, whitePane);
         fresh.services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
         QString outcome;
         runWizardOf(fresh.manager, ExchangeCommand::ImportWizard,
@@ -1287,7 +1325,6 @@ TEST_F(ExportRoads, AProtectedLibraryFileAsksForItsPasswordOnTheLoadingPage)
     });
     const QString path = dir.filePath(QStringLiteral("books.tmx"));
     ASSERT_TRUE(QFileInfo::exists(path));
-    RegisterImportWizard();
     const struct
     {
         QStringList typed; // empty: Cancel
@@ -1299,6 +1336,7 @@ TEST_F(ExportRoads, AProtectedLibraryFileAsksForItsPasswordOnTheLoadingPage)
     };
     for (const auto &c : cases) {
         FreshDesktop fresh;
+        RegisterImportWizard(fresh.manager, whitePane);
         fresh.services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
         int asked = 0;
         QString outcome;
@@ -1349,7 +1387,7 @@ TEST_F(ExportRoads, TheImportTemplatePageRemovesTheChosenTemplateByDelOnTheList)
         fresh.manager.AppendImportTemplate(t);
     }
     fresh.services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDYES); };
-    RegisterImportWizard();
+    RegisterImportWizard(fresh.manager, whitePane);
     runWizardOf(fresh.manager, ExchangeCommand::ImportWizard, [&](Sheet &sheet) {
         ASSERT_TRUE(
             loadOutcome(sheet, path).startsWith(QStringLiteral("loading page: Loading file contents has")));
@@ -1406,7 +1444,7 @@ TEST(ImportTemplateSettings, TheRulePanelsShowAndWriteEveryRuleFlagBothWays)
     };
     TestDesktopServices services;
     CZRO_ExportImportManager manager { services };
-    RegisterImportTemplateSettings();
+    RegisterImportTemplateSettings(manager);
     bool driven = false;
     pf::ui::ModalResponderScope scope([&](const pf::ui::ModalRequest &request) {
         auto *sheet = dynamic_cast<Sheet *>(request.dialog);
@@ -1454,7 +1492,7 @@ TEST(ImportTemplateSettings, TheRulePanelsShowAndWriteEveryRuleFlagBothWays)
     EXPECT_TRUE(driven);
     ASSERT_EQ(manager.importTemplateCount(), 1);
     EXPECT_EQ(manager.importTemplateAt(0)->GetName(), QStringLiteral("Rules"));
-    CZRO_ExportImportManager::setSheets({});
+    manager.setSheets({});
 }
 
 TEST(ImportTemplateSettings, NamesAreCheckedAndTheDefaultSettingsHaveNone)
@@ -1465,7 +1503,7 @@ TEST(ImportTemplateSettings, NamesAreCheckedAndTheDefaultSettingsHaveNone)
     garden.AttachToManager(nullptr);
     garden.SetName(QStringLiteral("Garden"));
     manager.AppendImportTemplate(garden);
-    RegisterImportTemplateSettings();
+    RegisterImportTemplateSettings(manager);
     QStringList told;
     services.recorder.fallback = [&](const pf::UserPrompt &p, bool *) {
         told << p.text;
@@ -1510,7 +1548,7 @@ TEST(ImportTemplateSettings, NamesAreCheckedAndTheDefaultSettingsHaveNone)
     EXPECT_EQ(manager.importTemplateAt(0)->GetName(), QStringLiteral("garden"))
         << "its own name in other case";
     EXPECT_EQ(manager.importTemplateAt(1)->GetName(), QStringLiteral("Mine"));
-    CZRO_ExportImportManager::setSheets({});
+    manager.setSheets({});
 }
 
 // Every Next and Back of the novice road on a desktop with and without

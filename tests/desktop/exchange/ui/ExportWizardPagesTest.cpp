@@ -78,9 +78,9 @@ protected:
             sheet.hide();
             return false;
         };
-        CZRO_ExportImportManager::setSheets(sheets);
+        manager.setSheets(sheets);
         manager.RunExportWizard(1);
-        CZRO_ExportImportManager::setSheets({});
+        manager.setSheets({});
     }
     static int at(CWP_PropertySheetEx &sheet) { return sheet.GetActivePage()->pageId(); }
     static void next(CWP_PropertySheetEx &sheet) { sheet.PressButton(CWP_PropertySheetEx::ID_WIZNEXT); }

@@ -175,8 +175,7 @@ protected:
         manager.SetExportWizardMode(0);
         manager.SetLastImportDirectory(dir.path());
         services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
-        RegisterImportWizard();
-        CWP_E_RunPage::setPaneFactory([](QWidget *page) {
+        RegisterImportWizard(manager, [](QWidget *page) {
             auto *pane = new CDlgProgressPane(page, false);
             pane->setBackgroundColor(Qt::white);
             return ExportProgressPane { pane, pane };
@@ -184,8 +183,7 @@ protected:
     }
     void TearDown() override
     {
-        CWP_E_RunPage::setPaneFactory({});
-        CZRO_ExportImportManager::setSheets({});
+        manager.setSheets({});
         ContentTest::TearDown();
     }
 
@@ -543,14 +541,13 @@ TEST_F(ImportRoads, TheNoviceAndTheExpertRoadGiveTheSameDesktop)
 // chosen, applied on leaving the page, and kept by the manager's record.
 TEST_F(ImportRoads, ATemplateMadeOnTheTemplatePageDecidesWhatComesIn)
 {
-    CZRO_ExportImportManager::registeredSheets().importSettings
-        = [](CZRO_ExportImportManager &m, int index, const QString &) {
-              if (index != -1)
-                  return false;
-              m.workingImportTemplate().SetName(QStringLiteral("My rules"));
-              m.workingImportTemplate().setRule(CImportTemplate::NewSections, 0);
-              return true;
-          };
+    manager.sheets().importSettings = [](CZRO_ExportImportManager &m, int index, const QString &) {
+        if (index != -1)
+            return false;
+        m.workingImportTemplate().SetName(QStringLiteral("My rules"));
+        m.workingImportTemplate().setRule(CImportTemplate::NewSections, 0);
+        return true;
+    };
     runWizard([&](Sheet &sheet) {
         toSummary(sheet);
         EXPECT_EQ(page<CWP_I_15_ImportTotal>(sheet)->list()->topLevelItem(2)->text(2), QStringLiteral("4"));
@@ -566,7 +563,7 @@ TEST_F(ImportRoads, ATemplateMadeOnTheTemplatePageDecidesWhatComesIn)
             << "only the section the desktop has";
         EXPECT_EQ(manager.selectedImportTemplate(), 0);
     });
-    CZRO_ExportImportManager::registeredSheets().importSettings = {};
+    manager.sheets().importSettings = {};
     EXPECT_EQ(childNames(target.cabinets), QStringList { QStringLiteral("Home") }) << "cancelled";
     pf::MemFile file;
     {

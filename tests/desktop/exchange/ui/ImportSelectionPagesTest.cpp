@@ -256,7 +256,7 @@ TEST_F(SelectionPages, TheExpertPageTakesDelOnlyOutsideCellEditors)
         m.workingImportTemplate().SetName(QStringLiteral("My rules"));
         return true;
     };
-    CZRO_ExportImportManager::setSheets(sheets);
+    manager.setSheets(sheets);
     CWP_I_16_Expert expert;
     expert.m_pManager = &manager;
     expert.resize(700, 500);
@@ -297,7 +297,7 @@ TEST_F(SelectionPages, TheExpertPageTakesDelOnlyOutsideCellEditors)
     ASSERT_EQ(manager.importTemplateCount(), 1);
     EXPECT_EQ(manager.importTemplateAt(0)->GetName(), QStringLiteral("My rules"));
     EXPECT_EQ(expert.templateBox()->currentText(), QStringLiteral("My rules"));
-    CZRO_ExportImportManager::setSheets({});
+    manager.setSheets({});
 }
 
 // Each selection page's toolbar buttons say what they show or select for

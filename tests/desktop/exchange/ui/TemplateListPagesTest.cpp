@@ -49,7 +49,7 @@ protected:
             m.workingExportTemplate().SetComment(QStringLiteral("edited"));
             return true;
         };
-        CZRO_ExportImportManager::setSheets(sheets);
+        manager.setSheets(sheets);
         page.m_pManager = &manager;
         page.m_strTitle = QStringLiteral("Export Templates");
         host.resize(520, 300);
@@ -58,7 +58,7 @@ protected:
         page.setGeometry(host.rect());
         host.show();
     }
-    void TearDown() override { CZRO_ExportImportManager::setSheets({}); }
+    void TearDown() override { manager.setSheets({}); }
 
     QStringList column(int c) const
     {
@@ -227,9 +227,9 @@ TEST_F(TemplateLists, KeysActOnlyInTheListAndButtonsFollowTheFocus)
 
 TEST(TemplateListPages, TheManagerPutsBothPagesIntoTheDialog)
 {
-    RegisterExchangePages();
     TestDesktopServices services;
     CZRO_ExportImportManager manager(services);
+    RegisterExchangePages(manager, {});
     CImportTemplate rules;
     rules.SetName(QStringLiteral("My rules"));
     manager.AppendImportTemplate(rules);
@@ -240,14 +240,14 @@ TEST(TemplateListPages, TheManagerPutsBothPagesIntoTheDialog)
     EXPECT_EQ(dialog.pageCount(1), 1);
     manager.ReleasePropertyPages(&dialog, false);
     EXPECT_EQ(dialog.rowCount(), 0);
-    CZRO_ExportImportManager::setPagesFactory({});
+    manager.setPagesFactory({});
 }
 
 TEST(TemplateProperties, NameChecksKeepTheDialogOpen)
 {
-    RegisterExchangePages();
     TestDesktopServices services;
     CZRO_ExportImportManager manager(services);
+    RegisterExchangePages(manager, {});
     for (const char *name : { "Office", "Home" }) {
         CExportTemplate t;
         t.AttachToManager(nullptr);
@@ -295,6 +295,6 @@ TEST(TemplateProperties, NameChecksKeepTheDialogOpen)
         }
     }
     EXPECT_EQ(services.recorder.asked.size(), 1) << "only the taken name was told";
-    CZRO_ExportImportManager::setSheets({});
-    CZRO_ExportImportManager::setPagesFactory({});
+    manager.setSheets({});
+    manager.setPagesFactory({});
 }
