@@ -14,6 +14,7 @@
 #include "desktop/browser/ui/StateShellSource.h"
 #include "desktop/manager/PreviewerManager.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -222,7 +223,7 @@ public:
                 *out = nullptr;
             return pf::E_FAIL;
         }
-        return pf::HResult(panel->ForwardNewWindow(out, flags));
+        return pf::HResult(panel->preview().ForwardNewWindow(out, flags));
     }
     void ShowWarning(const QString &text, const QString &title) override
     {

@@ -299,7 +299,7 @@ void CImportTemplate::ApplyTemplateRules(pf::IUserPrompts *ui)
     if (GetKindRule(31)) {
         if (!ui)
             return;
-        if (m_manager && m_manager->confirmUpdateImportSettings()) {
+        if (m_manager && m_manager->settings().confirmUpdateImportSettings()) {
             bool dontShow = false;
             const int answer = ui->askDontShow(
                 { .text = QStringLiteral(
@@ -308,7 +308,7 @@ void CImportTemplate::ApplyTemplateRules(pf::IUserPrompts *ui)
                     .style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION },
                 &dontShow);
             if (dontShow)
-                m_manager->SetConfirmUpdateImportSettings(false);
+                m_manager->settings().SetConfirmUpdateImportSettings(false);
             if (answer != pf::ui::IDYES)
                 return;
         }

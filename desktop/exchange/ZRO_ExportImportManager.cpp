@@ -16,9 +16,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings\\Export_Import");
-const QString kHistorySection = QStringLiteral("Export Files History");
-
 } // namespace
 
 void CZRO_ExportImportManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
@@ -133,150 +130,46 @@ bool CZRO_ExportImportManager::EditImportTemplateProperties(int index)
 CZRO_ExportImportManager::CZRO_ExportImportManager(const DesktopServices &services)
     : CManagerObject(ObjectType::ExportImportManager, services)
 {
-    readSettings();
+    m_settings.read();
 }
 
 CZRO_ExportImportManager::~CZRO_ExportImportManager()
 {
-    writeHistory();
-}
-
-pf::Profile &CZRO_ExportImportManager::profile() const
-{
-    return pf::Profile::program();
-}
-
-void CZRO_ExportImportManager::readSettings()
-{
-    const pf::Profile &p = profile();
-    m_exportFileType = p.GetProfileInt(kSection, QStringLiteral("Export File Type"), 0);
-    m_exportWizardMode = p.GetProfileInt(kSection, QStringLiteral("Export Wizard Mode"), 0);
-    m_instantExport = p.GetProfileInt(kSection, QStringLiteral("Instant Export Mode"), 1) != 0;
-    m_instantImport = p.GetProfileInt(kSection, QStringLiteral("Instant Import Mode"), 1) != 0;
-    m_confirmDelete = p.GetProfileInt(kSection, QStringLiteral("Confirm Delete Template"), 1) != 0;
-    m_confirmCancel = p.GetProfileInt(kSection, QStringLiteral("Confirm Cancel Wizard"), 1) != 0;
-    m_confirmUpdateImport
-        = p.GetProfileInt(kSection, QStringLiteral("Confirm Update Import Settings"), 1) != 0;
-    m_confirmSync = p.GetProfileInt(kSection, QStringLiteral("Confirm Synchronize Template"), 1) != 0;
-    m_lastImportDirectory = p.GetProfileString(kSection, QStringLiteral("Last Import Directory"));
-    m_lastExportDirectory = p.GetProfileString(kSection, QStringLiteral("Last Export Directory"));
-    m_history.clear();
-    for (int i = 1; i <= historyLimit; ++i) {
-        const QString entry = p.GetProfileString(kHistorySection, QStringLiteral("File%1").arg(i));
-        if (!entry.isEmpty())
-            m_history.append(entry);
-    }
-}
-
-void CZRO_ExportImportManager::writeHistory() const
-{
-    pf::Profile &p = profile();
-    p.deleteSection(kHistorySection);
-    int n = 0;
-    for (const QString &entry : m_history)
-        if (!entry.isEmpty())
-            p.WriteProfileString(kHistorySection, QStringLiteral("File%1").arg(++n), entry);
-}
-
-void CZRO_ExportImportManager::writeInt(const char *entry, int value) const
-{
-    profile().WriteProfileInt(kSection, QString::fromLatin1(entry), value);
+    m_settings.writeHistory();
 }
 
 void CZRO_ExportImportManager::SetExportFileType(int type)
 {
-    if (type == m_exportFileType)
-        return;
-    m_exportFileType = type;
-    writeInt("Export File Type", type);
+    m_settings.setExportFileType(type);
 }
 
 void CZRO_ExportImportManager::SetExportWizardMode(int mode)
 {
-    if (mode == m_exportWizardMode)
-        return;
-    m_exportWizardMode = mode;
-    writeInt("Export Wizard Mode", mode);
+    m_settings.setExportWizardMode(mode);
 }
 
 void CZRO_ExportImportManager::SetInstantExportMode(bool on)
 {
-    if (on == m_instantExport)
-        return;
-    m_instantExport = on;
-    writeInt("Instant Export Mode", on ? 1 : 0);
+    m_settings.setInstantExportMode(on);
 }
 
 void CZRO_ExportImportManager::SetInstantImportMode(bool on)
 {
-    if (on == m_instantImport)
-        return;
-    m_instantImport = on;
-    writeInt("Instant Import Mode", on ? 1 : 0);
-}
-
-void CZRO_ExportImportManager::setConfirmation(bool &field, const char *entry, bool on)
-{
-    if (field == on)
-        return;
-    field = on;
-    writeInt(entry, on ? 1 : 0);
-}
-
-void CZRO_ExportImportManager::SetConfirmDeleteTemplate(bool on)
-{
-    setConfirmation(m_confirmDelete, "Confirm Delete Template", on);
-}
-
-void CZRO_ExportImportManager::SetConfirmCancelWizard(bool on)
-{
-    setConfirmation(m_confirmCancel, "Confirm Cancel Wizard", on);
-}
-
-void CZRO_ExportImportManager::SetConfirmTemplateSync(bool on)
-{
-    setConfirmation(m_confirmSync, "Confirm Synchronize Template", on);
-}
-
-void CZRO_ExportImportManager::SetConfirmUpdateImportSettings(bool on)
-{
-    setConfirmation(m_confirmUpdateImport, "Confirm Update Import Settings", on);
-}
-
-void CZRO_ExportImportManager::AddExportHistory(const QString &path)
-{
-    m_history.removeAll(path);
-    m_history.prepend(path);
-    while (m_history.size() > historyLimit)
-        m_history.removeLast();
+    m_settings.setInstantImportMode(on);
 }
 
 QString CZRO_ExportImportManager::GetLastExportDirectory()
 {
-    if (m_lastExportDirectory.isEmpty()) {
-        if (!m_history.isEmpty())
-            m_lastExportDirectory = QFileInfo(m_history.first()).path();
-        if (m_lastExportDirectory.isEmpty() && services().desktopContainer())
-            m_lastExportDirectory = QFileInfo(services().desktopContainer()->path()).path();
+    if (m_settings.lastExportDirectory().isEmpty()) {
+        QString folder;
+        if (!m_settings.exportHistory().isEmpty())
+            folder = QFileInfo(m_settings.exportHistory().first()).path();
+        if (folder.isEmpty() && services().desktopContainer())
+            folder = QFileInfo(services().desktopContainer()->path()).path();
+        m_settings.useExportDirectory(folder);
         SetModified();
     }
-    return m_lastExportDirectory;
-}
-
-void CZRO_ExportImportManager::SetLastImportDirectory(const QString &folder)
-{
-    if (folder.isEmpty() || folder == m_lastImportDirectory)
-        return;
-    m_lastImportDirectory = folder;
-    profile().WriteProfileString(kSection, QStringLiteral("Last Import Directory"), folder);
-}
-
-void CZRO_ExportImportManager::SetLastExportDirectory(const QString &folder)
-{
-    if (folder.isEmpty() || folder == m_lastExportDirectory)
-        return;
-    m_lastExportDirectory = folder;
-    profile().WriteProfileString(kSection, QStringLiteral("Last Export Directory"), folder);
+    return m_settings.lastExportDirectory();
 }
 
 void CZRO_ExportImportManager::setDesktop(const ExchangeDesktop &desktop)
@@ -382,9 +275,9 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
     m_workingExport.SyncWithDesktop();
     m_workingExport.setChangeFlags(false, false);
     m_exports.select(-1);
-    const int savedType = m_exportFileType;
+    const int savedType = m_settings.exportFileType();
     if (mode == 2 || mode == 3)
-        m_exportFileType = mode;
+        m_settings.useExportFileType(mode);
     m_exportWizardRunning = true;
     if (m_sheets.exportWizard)
         m_sheets.exportWizard(*this, mode);
@@ -392,7 +285,7 @@ bool CZRO_ExportImportManager::RunExportWizard(int mode)
     m_workingExport.Clear();
     m_workingExport.Reset();
     if (mode == 2 || mode == 3)
-        m_exportFileType = savedType;
+        m_settings.useExportFileType(savedType);
     return true;
 }
 
@@ -418,7 +311,7 @@ bool CZRO_ExportImportManager::RunImportWizard(const QString &path)
 
 bool CZRO_ExportImportManager::ConfirmCancelWizard()
 {
-    if (!m_confirmCancel)
+    if (!m_settings.confirmCancelWizard())
         return true;
     QString text;
     if (m_exportWizardRunning)
@@ -434,7 +327,7 @@ bool CZRO_ExportImportManager::ConfirmCancelWizard()
                                                  .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
         &dontShow);
     if (dontShow)
-        SetConfirmCancelWizard(false);
+        m_settings.SetConfirmCancelWizard(false);
     return answer == pf::ui::IDYES;
 }
 
@@ -483,7 +376,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
     } else {
         CExportTemplate &stored = m_exports[index];
         if (!stored.IsValidForDesktop()) {
-            if (m_confirmSync) {
+            if (m_settings.confirmTemplateSync()) {
                 bool dontShow = false;
                 const int answer = prompts().askDontShow(
                     { .text = QStringLiteral(
@@ -494,7 +387,7 @@ int CZRO_ExportImportManager::EditExportTemplate(int index)
                         .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
                     &dontShow);
                 if (dontShow)
-                    SetConfirmTemplateSync(false);
+                    m_settings.SetConfirmTemplateSync(false);
                 SetModified();
                 if (answer != pf::ui::IDYES)
                     return -1;
@@ -557,13 +450,13 @@ bool CZRO_ExportImportManager::deleteTemplate(CTemplateList<T> &list, int index,
 {
     if (index < 0 || index >= list.count())
         return false;
-    if (m_confirmDelete) {
+    if (m_settings.confirmDeleteTemplate()) {
         bool dontShow = false;
         const int answer = prompts().askDontShow({ .text = question.arg(list[index].GetName()),
                                                      .style = pf::ui::MB_YESNO | pf::ui::MB_ICONEXCLAMATION },
             &dontShow);
         if (dontShow)
-            SetConfirmDeleteTemplate(false);
+            m_settings.SetConfirmDeleteTemplate(false);
         if (answer != pf::ui::IDYES)
             return false;
     }

@@ -19,6 +19,7 @@
 // Threading: the main thread only.
 
 #include "commands/CommandIds.h"
+#include "desktop/exchange/ExchangeSettings.h"
 #include "desktop/exchange/ExpImpTemplate.h"
 #include "desktop/exchange/ImportTemplate.h"
 #include "desktop/exchange/TemplateList.h"
@@ -64,7 +65,7 @@ class CZRO_ExportImportManager : public CManagerObject
 {
 public:
     static constexpr pf::u8 storedVersion = 2;
-    static constexpr int historyLimit = 20;
+    static constexpr int historyLimit = CExchangeSettings::historyLimit;
 
     // The wizard and settings sheets, installed by the wizard pages: each
     // answers true when the user finished the sheet.
@@ -104,37 +105,18 @@ public:
     void setDesktop(const ExchangeDesktop &desktop);
     const ExchangeDesktop &desktop() const { return m_desktop; }
 
-    // ---- settings
-    int exportFileType() const { return m_exportFileType; }
+    // ---- settings (the Parts' setters; the rest in settings())
+    CExchangeSettings &settings() { return m_settings; }
+    const CExchangeSettings &settings() const { return m_settings; }
     void SetExportFileType(int type);
-    int exportWizardMode() const { return m_exportWizardMode; }
     void SetExportWizardMode(int mode);
-    bool instantExportMode() const { return m_instantExport; }
     void SetInstantExportMode(bool on);
-    bool instantImportMode() const { return m_instantImport; }
     void SetInstantImportMode(bool on);
-    bool expertPageChosen() const { return m_expertPageChosen; }
-    void SetExpertPageChosen(bool chosen) { m_expertPageChosen = chosen; }
+    void SetExpertPageChosen(bool chosen) { m_settings.setExpertPageChosen(chosen); }
     // The import wizard's choice of its expert page (not stored).
-    bool showImportExpertPage() const { return m_showImportExpert; }
-    void SetShowExpertPage(bool show) { m_showImportExpert = show; }
-    bool confirmDeleteTemplate() const { return m_confirmDelete; }
-    bool confirmCancelWizard() const { return m_confirmCancel; }
-    bool confirmTemplateSync() const { return m_confirmSync; }
-    bool confirmUpdateImportSettings() const { return m_confirmUpdateImport; }
-    // The confirmations stay set (profile values of the same names).
-    void SetConfirmDeleteTemplate(bool on);
-    void SetConfirmCancelWizard(bool on);
-    void SetConfirmTemplateSync(bool on);
-    void SetConfirmUpdateImportSettings(bool on);
+    void SetShowExpertPage(bool show) { m_settings.setShowImportExpertPage(show); }
+    // The folder kept, else the last exported file's, else the desktop file's.
     QString GetLastExportDirectory();
-    // Takes the folder when it differs, and keeps it in the profile.
-    void SetLastExportDirectory(const QString &folder);
-    QString lastImportDirectory() const { return m_lastImportDirectory; }
-    // The same for the import wizard's folder.
-    void SetLastImportDirectory(const QString &folder);
-    const QStringList &exportHistory() const { return m_history; }
-    void AddExportHistory(const QString &path);
 
     // ---- wizards
     bool RunExportWizard(int mode);
@@ -185,11 +167,6 @@ public:
         pf::IUserPrompts *ui, const QString &password, const QString &confirmation);
 
 private:
-    pf::Profile &profile() const;
-    void readSettings();
-    void writeHistory() const;
-    void writeInt(const char *entry, int value) const;
-    void setConfirmation(bool &field, const char *entry, bool on);
     // Marks the manager modified when a list changed; answers changed.
     bool modifiedIf(bool changed);
     template <typename Template> bool editProperties(int kind, int index, Template *t);
@@ -203,25 +180,13 @@ private:
     template <typename T> bool deleteTemplate(CTemplateList<T> &list, int index, const QString &question);
 
     ExchangeDesktop m_desktop;
-    int m_exportFileType = 0;
-    int m_exportWizardMode = 0;
-    bool m_expertPageChosen = false;
-    bool m_instantExport = true;
-    bool m_instantImport = true;
-    bool m_showImportExpert = false;
-    bool m_confirmDelete = true;
-    bool m_confirmCancel = true;
-    bool m_confirmSync = true;
-    bool m_confirmUpdateImport = true;
+    CExchangeSettings m_settings;
     CExportTemplate m_workingExport;
     CImportTemplate m_workingImport;
     CImportTemplate m_currentImport;
-    QStringList m_history;
     CTemplateList<CExportTemplate> m_exports;
     CTemplateList<CImportTemplate> m_imports;
-    QString m_lastImportDirectory;
     std::function<void()> m_wizardListsReset;
-    QString m_lastExportDirectory;
     Sheets m_sheets;
     PagesFactory m_pagesFactory;
     std::unique_ptr<IExchangeListPages> m_pages;

@@ -14,6 +14,7 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelPaths.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -190,7 +191,7 @@ bool CZRO_DesktopManager::OpenFileInPanel(const QString &path, int mode)
         panel->OpenLink(path, GetPanelOpenFlags(), mode, -1);
         return true;
     case 3:
-        return previewer_ops::CanShowFile(panel->ownPreviewer(), path)
+        return previewer_ops::CanShowFile(panel->preview().ownPreviewer(), path)
             && panel->OpenLink(path, GetPanelOpenFlags(), mode, -1);
     default:
         return false;

@@ -14,6 +14,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/objects/DesktopServices.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_FilterManager.h"
@@ -248,7 +249,7 @@ void CDesktopCommandSupport::FillPreviewMenu(pf::ui::Menu *menu, unsigned firstI
     // The active panel's preview pane lists its viewer's commands.
     pf::ui::Menu own;
     CZR_PanelApp *panel = m_dm.GetActivePanel();
-    if (IPreviewer *previewer = panel ? panel->ownPreviewer() : nullptr)
+    if (IPreviewer *previewer = panel ? panel->preview().ownPreviewer() : nullptr)
         previewer_ops::MergeCommands(previewer, &own, 0, int(firstId), int(lastId));
     pf::ui::BarKit &kit = pf::ui::BarKit::instance();
     for (int i = 0; i < own.count(); ++i) {

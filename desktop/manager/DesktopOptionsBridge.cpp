@@ -11,6 +11,8 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/PanelPreview.h"
+#include "desktop/panels/PanelTabRows.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"
@@ -109,13 +111,13 @@ std::optional<int> CDesktopOptionsBridge::managerSwitch(int slot) const
     namespace os = optionslot;
     if (const CZRO_ExportImportManager *e = m_dm->managers().exportImportManager()) {
         if (slot == os::deleteExportTemplate)
-            return e->confirmDeleteTemplate();
+            return e->settings().confirmDeleteTemplate();
         if (slot == os::syncExportTemplate)
-            return e->confirmTemplateSync();
+            return e->settings().confirmTemplateSync();
         if (slot == os::cancelExportWizard)
-            return e->confirmCancelWizard();
+            return e->settings().confirmCancelWizard();
         if (slot == os::syncImportSettings)
-            return e->confirmUpdateImportSettings();
+            return e->settings().confirmUpdateImportSettings();
     }
     if (const CZRO_PopupManager *p = m_dm->managers().popupManager()) {
         if (slot == os::removePopupEntry)
@@ -132,13 +134,13 @@ bool CDesktopOptionsBridge::setManagerSwitch(int slot, int value)
     const bool on = value != 0;
     if (CZRO_ExportImportManager *e = m_dm->managers().exportImportManager()) {
         if (slot == os::deleteExportTemplate)
-            return e->SetConfirmDeleteTemplate(on), true;
+            return e->settings().SetConfirmDeleteTemplate(on), true;
         if (slot == os::syncExportTemplate)
-            return e->SetConfirmTemplateSync(on), true;
+            return e->settings().SetConfirmTemplateSync(on), true;
         if (slot == os::cancelExportWizard)
-            return e->SetConfirmCancelWizard(on), true;
+            return e->settings().SetConfirmCancelWizard(on), true;
         if (slot == os::syncImportSettings)
-            return e->SetConfirmUpdateImportSettings(on), true;
+            return e->settings().SetConfirmUpdateImportSettings(on), true;
     }
     if (CZRO_PopupManager *p = m_dm->managers().popupManager()) {
         // The Popup Manager keeps them in its stream.
@@ -653,7 +655,7 @@ void CDesktopOptionsBridge::setListViewQueueSize(int size)
 
 std::pair<int, int> CDesktopOptionsBridge::tabTextLimits() const
 {
-    return { CZR_Panel::drawerLabelWidth(), CZR_Panel::sectionLabelWidth() };
+    return { CPanelTabRows::drawerLabelWidth(), CPanelTabRows::sectionLabelWidth() };
 }
 
 void CDesktopOptionsBridge::setTabTextLimits(int drawer, int section)
@@ -754,7 +756,7 @@ template <class I> pf::ComPtr<I> previewerInterface(IPreviewer *previewer, const
 IPreviewer *firstPreviewer(CZRO_DesktopManager *dm)
 {
     CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
-    return panel ? panel->ownPreviewer() : nullptr;
+    return panel ? panel->preview().ownPreviewer() : nullptr;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/manager/DesktopToolbarContent.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "desktop/states/ZRO_StateHistory.h"
@@ -393,7 +394,7 @@ void CZRO_DesktopManager::ApplyPaneLayout()
     // A preview pane no cell shows previews nothing.
     for (int p = 0; p < 2; ++p)
         if (CZR_PanelApp *panel = m_paneLayout.panelAt(p);
-            panel && m_paneLayout.m_paneTable.FindCell(p, 2) < 0 && panel->isPreviewPaneShown())
+            panel && m_paneLayout.m_paneTable.FindCell(p, 2) < 0 && panel->preview().isPaneShown())
             panel->HidePane(2);
     if (m_firstPanel)
         m_firstPanel->RefreshPlacement();

@@ -8,6 +8,7 @@
 #include "desktop/looks/ZRO_SkinManager.h"
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -339,7 +340,7 @@ void CDesktopStateBridge::applyPanel(
         if (s.followCabinetSkin)
             panel->TakeCabinetSkin();
         else
-            panel->ShowSkin(stored ? stored : m_dm->FindSkin(s.skinGuid, true));
+            panel->looks().ShowSkin(stored ? stored : m_dm->FindSkin(s.skinGuid, true));
     }
 
     // Cabinet, drawer, section, then folder and item.

@@ -33,6 +33,7 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -1443,7 +1444,7 @@ pf::ComPtr<IPreviewer> CZRO_DesktopManager::GetPreviewerForWindow(
     if (!made)
         return {};
     CZR_PanelApp *first = m_paneLayout.panelAt(0);
-    IPreviewer *model = first ? first->ownPreviewer() : nullptr;
+    IPreviewer *model = first ? first->preview().ownPreviewer() : nullptr;
     if (model && model != made.get()) {
         pf::ComPtr<IPreviewerOptions> options;
         void *p = nullptr;

@@ -5,6 +5,7 @@
 #include "desktop/manager/IDesktopSplitter.h"
 #include "desktop/manager/ProfileSettings.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "platform/dnd/ui/DragDrop.h"
 #include "platform/registry/Profile.h"
@@ -425,7 +426,7 @@ void CZRO_DesktopManagerBase::ApplyPaneLooks(CZR_PanelApp *panel)
         int height = 17;
         // The caption look of the pane (0 tree, 1 list, 2 preview) from the
         // skin the panel shows; plain without one.
-        const CZRO_Skin *skin = panel->shownSkin();
+        const CZRO_Skin *skin = panel->looks().shownSkin();
         if (!skin || !skin->GetCaptionLook(view, &painted, &pair, &autoHeight, &height))
             painted = false;
         splitter->SetPaneLook(window, painted, pair, autoHeight, height);

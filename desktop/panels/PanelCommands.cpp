@@ -15,6 +15,7 @@
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelNewObjects.h"
 #include "desktop/panels/PanelOwner.h"
@@ -479,7 +480,7 @@ bool CZR_PanelApp::runFixedCommand(unsigned id, int row, int tab, bool *handled)
     case ID_CUSTOMIZE_SKIN:
         if (h)
             h->showObjectManager(
-                h->root(IPanelCommandHost::SkinsRoot), shownSkin(), -1, -1, IDS_CUSTOMIZE_SKIN);
+                h->root(IPanelCommandHost::SkinsRoot), m_looks->shownSkin(), -1, -1, IDS_CUSTOMIZE_SKIN);
         return true;
     case ID_OPEN_LINK:
     case ID_SELECT_ITEM:
@@ -1290,7 +1291,7 @@ IPreviewer *CZR_PanelApp::WebSearchPage()
 {
     IPreviewer *page = nullptr;
     if ((m_activePane == TreePane || m_activePane == ListPane) && m_activeView) {
-        const CPageOptions *options = pageOptions();
+        const CPageOptions *options = m_pageTabs->pageOptions();
         int index = m_activeView->currentPage();
         if (m_settings.pageTabsEnabled && options && options->newPageFromWebSearch)
             index = Navigate(NavigateBlank, {}, ListPane);

@@ -320,7 +320,7 @@ bool CZR_PanelApp::OpenPath(const QString &path, int searchFlags, int mode, bool
     IPanelCommandHost *h = host();
     const IPanelCommandHost::PreviewSettings preview
         = h ? h->previewSettings() : IPanelCommandHost::PreviewSettings();
-    CPageOptions *options = pageOptions();
+    CPageOptions *options = m_pageTabs->pageOptions();
     const bool previewActive = m_activePane == PreviewPane;
     if (mode != 2 || !m_settings.pageTabsEnabled || (previewActive && preview.mode != 0)) {
         const bool usePreview = m_previewPaneShown && preview.mode != 0 && m_activePreview

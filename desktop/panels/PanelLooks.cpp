@@ -12,15 +12,32 @@
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/image/ImageList.h"
 
-CZRO_Skin *CZR_Panel::shownSkin() const
+CZRO_Skin *CPanelLooks::shownSkin() const
 {
-    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    return m_hasSkin && h ? h->findSkin(m_skinId, false) : nullptr;
+    IPanelCommandHost *h = m_panel.m_owner ? m_panel.m_owner->commandHost() : nullptr;
+    return m_panel.m_hasSkin && h ? h->findSkin(m_panel.m_skinId, false) : nullptr;
+}
+
+void CPanelLooks::ShowSkin(CZRO_Skin *skin)
+{
+    CZR_Panel &p = m_panel;
+    IPanelCommandHost *h = p.m_owner ? p.m_owner->commandHost() : nullptr;
+    if (CZRO_Skin *old = p.m_skinListed && h ? shownSkin() : nullptr)
+        h->listPanelInSkin(old, &p, false);
+    p.m_skinListed = false;
+    p.m_hasSkin = skin != nullptr;
+    p.m_skinId = skin ? skin->objectGuid() : CGuid();
+    p.m_settings.skinGuid = p.m_skinId;
+    if (skin && h) {
+        h->listPanelInSkin(skin, &p, true);
+        p.m_skinListed = true;
+    }
+    p.ApplySkin();
 }
 
 pf::u32 CZR_Panel::GetPaneBorderStyle(int pane) const
 {
-    const CZRO_Skin *skin = shownSkin();
+    const CZRO_Skin *skin = m_looks->shownSkin();
     return skin ? BorderStyleToWindowStyle(
                pane == TreePane ? skin->look().treeBorderStyle : skin->look().listBorderStyle)
                 : 0;
@@ -28,7 +45,7 @@ pf::u32 CZR_Panel::GetPaneBorderStyle(int pane) const
 
 pf::u32 CZR_Panel::GetPaneBorderExStyle(int pane) const
 {
-    const CZRO_Skin *skin = shownSkin();
+    const CZRO_Skin *skin = m_looks->shownSkin();
     return skin
         ? BorderStyleToExStyle(pane == TreePane ? skin->look().treeBorderStyle : skin->look().listBorderStyle)
         : 0;
@@ -38,30 +55,14 @@ void CZR_Panel::TakeCabinetSkin()
 {
     m_settings.followCabinetSkin = 1;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    ShowSkin(m_cabinet && h ? h->findSkin(m_cabinet->skinGuid(), true) : nullptr);
+    m_looks->ShowSkin(m_cabinet && h ? h->findSkin(m_cabinet->skinGuid(), true) : nullptr);
     // Deferred: the frames' backgrounds by pane from the cabinet (the
     // cabinet's per-pane background values).
 }
 
-void CZR_Panel::ShowSkin(CZRO_Skin *skin)
-{
-    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    if (CZRO_Skin *old = m_skinListed && h ? shownSkin() : nullptr)
-        h->listPanelInSkin(old, this, false);
-    m_skinListed = false;
-    m_hasSkin = skin != nullptr;
-    m_skinId = skin ? skin->objectGuid() : CGuid();
-    m_settings.skinGuid = m_skinId;
-    if (skin && h) {
-        h->listPanelInSkin(skin, this, true);
-        m_skinListed = true;
-    }
-    ApplySkin();
-}
-
 void CZR_Panel::ApplySkin()
 {
-    const CZRO_Skin *skin = shownSkin();
+    const CZRO_Skin *skin = m_looks->shownSkin();
     m_treeTabs->SetSkinLook(skin ? &skin->look().treeLook.settings : nullptr);
     m_listTabs->SetSkinLook(skin ? &skin->look().listLook.settings : nullptr);
     m_looks->applyTabStyles();
@@ -82,7 +83,7 @@ void CZR_Panel::ResetLook()
 void CZR_Panel::ApplyTabSettings()
 {
     m_looks->applyTabStyles();
-    const CZRO_Skin *skin = shownSkin();
+    const CZRO_Skin *skin = m_looks->shownSkin();
     m_looks->ApplyFilterBarLook(skin);
     m_looks->ApplyPageBarLook(skin);
     if (IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr)

@@ -24,6 +24,10 @@ public:
     void applyTabStyles();
     // Makes smallImages from the program's own icons.
     void CreateSmallImages();
+    // The panel shows the skin (null: none) and is listed in it.
+    void ShowSkin(CZRO_Skin *skin);
+    // The skin shown, looked up again (null when none or gone).
+    CZRO_Skin *shownSkin() const;
 
 private:
     CZR_Panel &m_panel;

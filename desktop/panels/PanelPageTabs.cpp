@@ -2,6 +2,7 @@
 
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/SearchPage.h"
@@ -52,7 +53,7 @@ void CPanelPageTabs::AttachPageWindows(IPageBar *listBar, IPageBar *previewBar, 
         m_panel.m_previewPageBar->setPageCallback(
             [this](int code, int index) { m_panel.OnPreviewPageBarEvent(code, index); });
     if (m_panel.m_previewFrame)
-        m_panel.CreatePreviewer();
+        m_panel.preview().CreatePreviewer();
 }
 
 void CPanelPageTabs::bindPageView(CZR_PanelView *view)

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CPageOptions;
 class CSearchPage;
 class CZR_PanelView;
 class IPageBar;
@@ -40,6 +41,16 @@ public:
     // is a file-system path is none), by drawer, section and page; `current`
     // marks the active view's current page. The previewers are not counted.
     std::vector<CZR_Panel::OpenWebPage> OpenWebPages() const;
+    // The page the previewer shows (preview pane or active view) takes its
+    // title and location again.
+    void FollowPageTexts(IPreviewer *previewer);
+    // The page options of the Desktop Manager; none headless.
+    CPageOptions *pageOptions() const;
+
+    // The shell's icons of a path are installed by the widget layer; without
+    // them a path has no icon.
+    static void setFileIcons(CZR_Panel::FileIcons icons);
+    static QVariant fileIcon(const QString &path, bool large);
 
     // The window of a search page is made by the widget layer (see
     // CZR_Panel::SearchPageMaker); headless none: no search page opens.

@@ -9,6 +9,7 @@
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -46,14 +47,19 @@ QString locationOf(IPreviewer *previewer)
 CZR_Panel::FileIcons CZR_Panel::s_fileIcons;
 CZR_Panel::SearchPageMaker CZR_Panel::s_searchPageMaker;
 
-void CZR_Panel::setFileIcons(FileIcons icons)
+void CPanelPageTabs::setFileIcons(CZR_Panel::FileIcons icons)
 {
-    s_fileIcons = std::move(icons);
+    CZR_Panel::s_fileIcons = std::move(icons);
 }
 
-CPageOptions *CZR_Panel::pageOptions() const
+QVariant CPanelPageTabs::fileIcon(const QString &path, bool large)
 {
-    IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
+    return CZR_Panel::s_fileIcons ? CZR_Panel::s_fileIcons(path, large) : QVariant();
+}
+
+CPageOptions *CPanelPageTabs::pageOptions() const
+{
+    IPanelCommandHost *h = m_panel.m_owner ? m_panel.m_owner->commandHost() : nullptr;
     return h ? h->pageOptions() : nullptr;
 }
 
@@ -155,7 +161,7 @@ int CZR_Panel::OpenSearchPage(const QString &request, int pane)
     CZR_PanelView *view = m_activeView;
     if (!view || !m_listPageBar || !view->hasWindows())
         return -1;
-    CPageOptions *options = pageOptions();
+    CPageOptions *options = m_pageTabs->pageOptions();
     if (CountLockedPages(&view->pages()) >= (options ? options->maxPageTabs : 10))
         return m_pageTabs->showError(IDS_PAGE_TAB_LIMIT);
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
@@ -219,14 +225,14 @@ int CZR_Panel::Navigate(
         current = view->GetPageLink(m_menu.pageIndex);
     else if (m_activePreview)
         current = view->GetPageLink(0);
-    CPageOptions *options = pageOptions();
+    CPageOptions *options = m_pageTabs->pageOptions();
     const int maxTabs = options ? options->maxPageTabs : 10;
     if (CountLockedPages(&view->pages()) >= maxTabs)
         return m_pageTabs->showError(IDS_PAGE_TAB_LIMIT);
     // The web tools make the page's previewer; without them (a program with
     // no internal browser) one of the previewer class shows the page.
     // The page reports to its section view, which keeps its tab's icon.
-    IPreviewerSite *site = view->PageSite() ? view->PageSite() : previewerSite();
+    IPreviewerSite *site = view->PageSite() ? view->PageSite() : m_preview->site();
     pf::ComPtr<IPreviewer> made;
     if (IBrowserWindows *browsers = browserWindows())
         if (browsers->CreatePageContent(m_previewer.previewer(), view->listWindow(), site,
@@ -285,8 +291,8 @@ int CZR_Panel::Navigate(
         const QFileInfo info(shown);
         if (info.exists()) {
             const QString name = info.fileName().isEmpty() ? shown : info.fileName();
-            SetPageTitleAndIcons(previewer, name, shown, s_fileIcons ? s_fileIcons(shown, false) : QVariant(),
-                s_fileIcons ? s_fileIcons(shown, true) : QVariant(), &view->pages(), m_listPageBar);
+            SetPageTitleAndIcons(previewer, name, shown, CPanelPageTabs::fileIcon(shown, false),
+                CPanelPageTabs::fileIcon(shown, true), &view->pages(), m_listPageBar);
         } else {
             SetPageTitle(previewer, shown, &view->pages(), m_listPageBar);
         }
@@ -299,7 +305,7 @@ void CZR_Panel::SetPageTabsEnabled(bool enable)
     if (enable == (m_settings.pageTabsEnabled != 0))
         return;
     IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
-    CPageOptions *options = pageOptions();
+    CPageOptions *options = m_pageTabs->pageOptions();
     const int open = CountOpenPages();
     if (!enable && open > 0 && (!options || options->confirmDisable)) {
         bool dontAsk = false;
@@ -348,7 +354,7 @@ void CZR_Panel::ShowPageTabs(bool show)
     m_settings.pageTabsShown = show ? 1 : 0;
     if (m_listPageBar)
         m_listPageBar->setBarShown(show);
-    CPageOptions *options = pageOptions();
+    CPageOptions *options = m_pageTabs->pageOptions();
     if (!show && options && options->closePagesWhenHidden)
         CloseAllPageTabs(false, false);
     if (h)
@@ -359,7 +365,7 @@ void CZR_Panel::ShowPageTabs(bool show)
 
 void CZR_Panel::CloseAllPageTabs(bool drawerOnly, bool ask)
 {
-    CPageOptions *options = pageOptions();
+    CPageOptions *options = m_pageTabs->pageOptions();
     if (ask && (!options || options->confirmCloseAll)) {
         IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
         bool dontAsk = false;
@@ -398,7 +404,7 @@ int CZR_Panel::ClosePageShowing(const IPreviewer *previewer)
             const int page = v ? v->FindPageOfObject(previewer) : -1;
             if (page <= 0)
                 continue;
-            CPageOptions *options = pageOptions();
+            CPageOptions *options = m_pageTabs->pageOptions();
             if (options && options->confirmClosePage) {
                 IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
                 bool dontAsk = false;
@@ -430,7 +436,7 @@ void CZR_Panel::StopAllPages()
 
 void CZR_Panel::RefreshAllPageBars()
 {
-    if (const CPageOptions *options = pageOptions())
+    if (const CPageOptions *options = m_pageTabs->pageOptions())
         for (IPageBar *bar : { m_listPageBar, m_previewPageBar })
             if (bar)
                 bar->setMaxTextLength(CPageOptions::ClampTextLength(options->maxTabTextLength));
@@ -504,7 +510,7 @@ void CZR_Panel::OnPreviewPageBarEvent(int event, int index)
     IPreviewer *previewer = m_previewPages[std::size_t(index)]->link.previewer();
     if (previewer && previewer != m_activePreview) {
         m_activePreview = previewer;
-        OnLocationChanged(previewer, locationOf(previewer));
+        m_preview->OnLocationChanged(previewer, locationOf(previewer));
         BindPreviewFrame();
         m_pageTabs->refreshCaptions();
     }
@@ -518,38 +524,37 @@ bool CZR_Panel::SetPageFromPath(
     if (!m_pageTabs->findRecord(previewer, list))
         return false;
     const QFileInfo info(path);
-    SetPageTitleAndIcons(previewer, info.completeBaseName(), path,
-        s_fileIcons ? s_fileIcons(path, false) : QVariant(),
-        s_fileIcons ? s_fileIcons(path, true) : QVariant(), list, bar);
+    SetPageTitleAndIcons(previewer, info.completeBaseName(), path, CPanelPageTabs::fileIcon(path, false),
+        CPanelPageTabs::fileIcon(path, true), list, bar);
     return true;
 }
 
-void CZR_Panel::FollowPageTexts(IPreviewer *previewer)
+void CPanelPageTabs::FollowPageTexts(IPreviewer *previewer)
 {
     if (!previewer)
         return;
-    const PageList *list = &m_previewPages;
-    IPageBar *bar = m_previewPageBar;
-    if (FindPage(previewer, list) < 0) {
-        if (!m_pageView || m_pageView->FindPageOfObject(previewer) < 0)
+    CZR_Panel &p = m_panel;
+    const PageList *list = &p.m_previewPages;
+    IPageBar *bar = p.m_previewPageBar;
+    if (p.FindPage(previewer, list) < 0) {
+        if (!p.m_pageView || p.m_pageView->FindPageOfObject(previewer) < 0)
             return;
-        list = &m_pageView->pages();
-        bar = m_listPageBar && m_listPageBar->pages() == list ? m_listPageBar : nullptr;
+        list = &p.m_pageView->pages();
+        bar = p.m_listPageBar && p.m_listPageBar->pages() == list ? p.m_listPageBar : nullptr;
     }
     QString title;
     previewer_ops::Title(previewer, &title);
     title = title.left(260);
-    if (title.isEmpty() && list == &m_previewPages)
+    if (title.isEmpty() && list == &p.m_previewPages)
         title = pf::StringTable::text(IDS_PAGE_EMPTY);
     const QString location = locationOf(previewer).left(260);
     const QFileInfo info(previewer_ops::Path(previewer));
     if (previewer_ops::ContentKind(previewer) != 1 && info.exists())
-        SetPageTitleAndIcons(previewer, title, info.filePath(),
-            s_fileIcons ? s_fileIcons(info.filePath(), false) : QVariant(),
-            s_fileIcons ? s_fileIcons(info.filePath(), true) : QVariant(), list, bar);
+        p.SetPageTitleAndIcons(previewer, title, info.filePath(), fileIcon(info.filePath(), false),
+            fileIcon(info.filePath(), true), list, bar);
     else {
-        SetPageTitle(previewer, title, list, bar);
-        SetPageAddress(previewer, location, list, bar);
+        p.SetPageTitle(previewer, title, list, bar);
+        p.SetPageAddress(previewer, location, list, bar);
     }
 }
 
@@ -613,7 +618,7 @@ void CZR_Panel::UpdatePageIcon(const IPreviewer *previewer, int kind, const Page
     if (wanted == 7) {
         if (index == 0 || !page->locked) {
             const bool browser = shown && previewer_ops::HasWebBrowser(shown);
-            CPageOptions *options = pageOptions();
+            CPageOptions *options = m_pageTabs->pageOptions();
             IPanelCommandHost *h = m_owner ? m_owner->commandHost() : nullptr;
             if (browser && (!options || options->showSiteIcons) && h)
                 h->loadSiteIcons(this, shown);

@@ -2,6 +2,7 @@
 // into the panel's own previewer at once or after the delay, the pane is
 // cleared by the clear mode, and the previewer's site answers.
 
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
@@ -34,21 +35,45 @@ IPanelCommandHost::PreviewSettings settingsOf(IPanelCommandHost *h)
 
 } // namespace
 
-IPreviewerSite *CZR_Panel::previewerSite()
+CPanelPreview::CPanelPreview(CZR_Panel &panel)
+    : m_panel(panel)
+    , m_site(std::make_unique<CZR_Panel::PreviewerSite>(&panel))
+{
+}
+
+CPanelPreview::~CPanelPreview() = default;
+
+IPreviewerSite *CPanelPreview::site()
 {
     return m_site.get();
 }
 
-IPreviewer *CZR_Panel::EnsureOwnPreviewer()
+IPreviewer *CPanelPreview::ownPreviewer() const
 {
-    if (!m_previewer.isValid() && !m_previewer.Create())
-        return nullptr;
-    return m_previewer.previewer();
+    return m_panel.m_previewer.previewer();
 }
 
-bool CZR_Panel::CreatePreviewer()
+void CPanelPreview::setPaneShown(bool shown)
 {
-    IPreviewer *own = m_previewer.previewer();
+    m_panel.m_previewPaneShown = shown;
+}
+
+bool CPanelPreview::isPaneShown() const
+{
+    return m_panel.m_previewPaneShown;
+}
+
+IPreviewer *CPanelPreview::EnsureOwnPreviewer()
+{
+    CPreviewerLink &own = m_panel.m_previewer;
+    if (!own.isValid() && !own.Create())
+        return nullptr;
+    return own.previewer();
+}
+
+bool CPanelPreview::CreatePreviewer()
+{
+    IPreviewer *own = ownPreviewer();
     if (own && previewer_ops::Window(own))
         return true;
     own = EnsureOwnPreviewer();
@@ -56,17 +81,17 @@ bool CZR_Panel::CreatePreviewer()
         qCWarning(lcDesktopCore) << "the preview pane has no previewer";
         return false;
     }
-    if (!pf::succeeded(own->SetSite(previewerSite()))
-        || !previewer_ops::CreateWindow(
-            own, m_previewFrame ? m_previewFrame->frameWindow() : nullptr, 0x4000)) {
+    IPreviewFrame *frame = m_panel.m_previewFrame;
+    if (!pf::succeeded(own->SetSite(site()))
+        || !previewer_ops::CreateWindow(own, frame ? frame->frameWindow() : nullptr, 0x4000)) {
         qCWarning(lcDesktopCore) << "the preview pane's previewer refused its site or window";
-        m_previewer.reset();
+        m_panel.m_previewer.reset();
         return false;
     }
     // Settings read from the desktop file listed its viewers already.
     if (own->GetViewerCount() == 0)
-        ConfigurePreviewer();
-    m_activePreview = own;
+        m_panel.ConfigurePreviewer();
+    m_panel.m_activePreview = own;
     return true;
 }
 
@@ -266,15 +291,15 @@ bool CZR_Panel::BindPreviewFrame()
     return true;
 }
 
-bool CZR_Panel::showsPreviewedPage() const
+bool CPanelPreview::showsPreviewedPage() const
 {
-    return m_activePane == PreviewPane && m_activePreview
-        && previewer_ops::ContentKind(m_activePreview) == viewer_type::WebPage;
+    return m_panel.m_activePane == CZR_Panel::PreviewPane && m_panel.m_activePreview
+        && previewer_ops::ContentKind(m_panel.m_activePreview) == viewer_type::WebPage;
 }
 
 QString CZR_Panel::GetCurrentLocation() const
 {
-    if (showsPreviewedPage()) {
+    if (m_preview->showsPreviewedPage()) {
         QString location;
         previewer_ops::Location(m_activePreview, &location);
         return location.left(260);
@@ -285,7 +310,7 @@ QString CZR_Panel::GetCurrentLocation() const
 QString CZR_Panel::GetLocationTitle() const
 {
     QString title;
-    if (showsPreviewedPage() && pf::succeeded(previewer_ops::Title(m_activePreview, &title))
+    if (m_preview->showsPreviewedPage() && pf::succeeded(previewer_ops::Title(m_activePreview, &title))
         && !title.isEmpty())
         return title;
     return m_activeView ? m_activeView->sectionName() : QString();
@@ -293,35 +318,36 @@ QString CZR_Panel::GetLocationTitle() const
 
 // ---- the site's answers
 
-int CZR_Panel::OnLocationChanged(IPreviewer *previewer, const QString &path)
+int CPanelPreview::OnLocationChanged(IPreviewer *previewer, const QString &path)
 {
-    if (!m_activePreview)
+    CZR_Panel &p = m_panel;
+    if (!p.m_activePreview)
         return 1;
-    if (previewer != m_activePreview)
+    if (previewer != p.m_activePreview)
         return 0;
     bool changed = false;
     if (!path.isEmpty()) {
-        changed = m_previewPath != path;
-        m_previewPath = path;
+        changed = p.m_previewPath != path;
+        p.m_previewPath = path;
     } else {
-        changed = !m_pendingPreviewPath.isEmpty() ? m_pendingPreviewPath != m_previewPath
-                                                  : !m_previewPath.isEmpty();
-        m_previewPath.clear();
+        changed = !p.m_pendingPreviewPath.isEmpty() ? p.m_pendingPreviewPath != p.m_previewPath
+                                                    : !p.m_previewPath.isEmpty();
+        p.m_previewPath.clear();
     }
-    if (changed && m_activePane == PreviewPane)
-        m_pageTabs->requestCaptionUpdate();
+    if (changed && p.m_activePane == CZR_Panel::PreviewPane)
+        p.m_pageTabs->requestCaptionUpdate();
     return 0;
 }
 
-int CZR_Panel::OnNewWindow(unsigned flags, pf::IUnknown **out)
+int CPanelPreview::OnNewWindow(unsigned flags, pf::IUnknown **out)
 {
     if (out)
         *out = nullptr;
-    CPageOptions *options = pageOptions();
+    CPageOptions *options = m_panel.m_pageTabs->pageOptions();
     const bool wanted
         = options && ((flags & 0x100) ? options->newPageFromPopupCommand : options->newPageFromAutoPopup);
-    if (m_settings.pageTabsEnabled && wanted && CountLockedPages() >= options->maxPageTabs) {
-        m_pageTabs->showError(IDS_PAGE_TAB_LIMIT);
+    if (m_panel.m_settings.pageTabsEnabled && wanted && m_panel.CountLockedPages() >= options->maxPageTabs) {
+        m_panel.m_pageTabs->showError(IDS_PAGE_TAB_LIMIT);
         return 1;
     }
     // The internal browser's routing decides; the flags always ask for a
@@ -331,7 +357,8 @@ int CZR_Panel::OnNewWindow(unsigned flags, pf::IUnknown **out)
         return 1;
     int event = int(flags);
     const std::uint32_t route = (flags & 0x100) ? kNewWindowUserRoute : kNewWindowPageRoute;
-    QWidget *frame = m_activePreview ? previewer_ops::Window(m_activePreview) : nullptr;
+    IPreviewer *active = m_panel.m_activePreview;
+    QWidget *frame = active ? previewer_ops::Window(active) : nullptr;
     pf::ComPtr<pf::IUnknown> target;
     if (browsers->OpenBrowserRequest(frame, 0, route, &event, target.put()) != 1)
         return 1;
@@ -392,8 +419,7 @@ int CZR_Panel::GetCurrentItemInfo(QString *text, QVariant *icon)
     text->clear();
     *icon = QVariant();
     // Names only: the extension picks the icon, the file need not exist.
-    const auto iconOf
-        = [](const QString &path) { return s_fileIcons ? s_fileIcons(path, false) : QVariant(); };
+    const auto iconOf = [](const QString &path) { return CPanelPageTabs::fileIcon(path, false); };
     if (m_activePane == PreviewPane && m_activePreview && previewer_ops::ContentKind(m_activePreview) == 1) {
         if (!m_previewPath.isEmpty()) {
             *text = m_previewPath;
@@ -444,7 +470,7 @@ void CZR_Panel::UpdatePreviewStatusWindow()
     previewer_ops::AttachStatusBar(m_activePreview, h ? h->previewerStatusWindow() : nullptr);
 }
 
-int CZR_Panel::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
+int CPanelPreview::ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags)
 {
     pf::ComPtr<pf::IUnknown> target;
     const int r = OnNewWindow(flags ? *flags : 0, target.put());
@@ -474,7 +500,7 @@ pf::HResult CZR_Panel::PreviewerSite::AddressCompleted(IPreviewer *, const char 
 
 pf::HResult CZR_Panel::PreviewerSite::SetTitle(IPreviewer *previewer, const char *)
 {
-    m_panel->FollowPageTexts(previewer);
+    m_panel->m_pageTabs->FollowPageTexts(previewer);
     if (previewer && previewer == m_panel->m_activePreview) {
         if (m_panel->m_activePane == PreviewPane)
             m_panel->m_pageTabs->requestCaptionUpdate();

@@ -4,6 +4,8 @@
 // calls (they are released before the panel goes).
 
 #include "commands/CommandIds.h"
+#include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
 
@@ -37,8 +39,8 @@ public:
     pf::HResult Reserved3() override { return pf::E_NOTIMPL; }
     pf::HResult SetAddress(IPreviewer *previewer, const char *text) override
     {
-        m_panel->FollowPageTexts(previewer);
-        return m_panel->OnLocationChanged(previewer, QString::fromUtf8(text ? text : ""));
+        m_panel->m_pageTabs->FollowPageTexts(previewer);
+        return m_panel->preview().OnLocationChanged(previewer, QString::fromUtf8(text ? text : ""));
     }
     pf::HResult AddressCompleted(IPreviewer *previewer, const char *text) override;
     pf::HResult StatusTextChanged(IPreviewer *) override { return pf::E_NOTIMPL; }
@@ -56,7 +58,7 @@ public:
     pf::HResult Reserved11() override { return pf::E_NOTIMPL; }
     pf::HResult OpenNewWindow(IPreviewer *, pf::IUnknown **browser, pf::u32 *flags) override
     {
-        return m_panel->ForwardNewWindow(browser, flags) == 0 ? pf::S_OK : pf::S_FALSE;
+        return m_panel->preview().ForwardNewWindow(browser, flags) == 0 ? pf::S_OK : pf::S_FALSE;
     }
     int IsStandardInstallation() override;
     int OnViewerEvent(IPreviewer *object, int code, const char *text, int value1, int value2) override;

@@ -10,6 +10,7 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -743,7 +744,7 @@ pf::HResult CZR_PanelApp::OpenBrowserWindow(pf::IUnknown **window)
     // As a page's own request from a user's command: the panel answers as
     // it does its previewers.
     constexpr unsigned userCommandWindow = 0x100;
-    return OnNewWindow(userCommandWindow, window) == 0 ? pf::S_OK : pf::S_FALSE;
+    return m_preview->OnNewWindow(userCommandWindow, window) == 0 ? pf::S_OK : pf::S_FALSE;
 }
 
 bool CZR_PanelApp::OpenWebLink(const QString &url)

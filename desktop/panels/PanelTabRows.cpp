@@ -9,6 +9,23 @@
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/com/ComPtr.h"
 
+int CPanelTabRows::s_drawerWidth = 30;
+int CPanelTabRows::s_sectionWidth = 30;
+
+bool CPanelTabRows::setLabelWidths(int drawerWidth, int sectionWidth)
+{
+    bool changed = false;
+    if (drawerWidth >= 6 && drawerWidth <= 255 && drawerWidth != s_drawerWidth) {
+        s_drawerWidth = drawerWidth;
+        changed = true;
+    }
+    if (sectionWidth >= 6 && sectionWidth <= 255 && sectionWidth != s_sectionWidth) {
+        s_sectionWidth = sectionWidth;
+        changed = true;
+    }
+    return changed;
+}
+
 CZRO_Drawer *CPanelTabRows::drawerOfRow(int row) const
 {
     return dynamic_cast<CZRO_Drawer *>(m_panel.m_treeTabs->RowDrawer(row));
@@ -53,8 +70,7 @@ PanelTabItem CPanelTabRows::TabItemOf(const CZRO_BaseObject *object, bool drawer
         return item;
     QString tip;
     const QString stored = object->GetTooltip();
-    if (!object->GetShortDisplayName(
-            item.caption, tip, drawer ? CZR_Panel::s_drawerWidth : CZR_Panel::s_sectionWidth))
+    if (!object->GetShortDisplayName(item.caption, tip, drawer ? s_drawerWidth : s_sectionWidth))
         tip = stored;
     item.tooltip = tip.isEmpty() ? stored : tip;
     // A tooltip kept as a placeholder path (desktops saved before) reads as

@@ -55,6 +55,14 @@ public:
     void OnRowChosen(CPanelTabsModel *tabs, int row);
     CPanelTabsModel *otherTabs(CPanelTabsModel *tabs) const;
 
+    // The label widths of every panel's drawer and section tabs, each
+    // 6..255; false when neither changed.
+    static bool setLabelWidths(int drawerWidth, int sectionWidth);
+    static int drawerLabelWidth() { return s_drawerWidth; }
+    static int sectionLabelWidth() { return s_sectionWidth; }
+
 private:
     CZR_Panel &m_panel;
+    static int s_drawerWidth;
+    static int s_sectionWidth;
 };

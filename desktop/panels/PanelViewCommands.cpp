@@ -10,6 +10,16 @@ const CZR_Panel::ViewCommandState &CPanelViewCommands::viewCommandState()
     return m_panel.m_commandState;
 }
 
+void CPanelViewCommands::invalidate()
+{
+    m_panel.m_commandStateValid = false;
+}
+
+bool CPanelViewCommands::isValid() const
+{
+    return m_panel.m_commandStateValid;
+}
+
 void CPanelViewCommands::UpdateViewCommandState()
 {
     m_panel.m_commandStateValid = true;

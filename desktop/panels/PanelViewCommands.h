@@ -17,6 +17,10 @@ public:
     CPanelViewCommands &operator=(const CPanelViewCommands &) = delete;
 
     const CZR_Panel::ViewCommandState &viewCommandState();
+    // The active view, its pane, folder or selection changed: the state is
+    // asked again when next needed.
+    void invalidate();
+    bool isValid() const;
     void UpdateViewCommandState();
     // With shareViewMode the view takes the panel's view mode and flags.
     void TakeSharedViewMode(CZR_PanelView *view);

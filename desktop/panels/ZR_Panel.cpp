@@ -9,6 +9,7 @@
 #include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelPreviewerSite.h"
 #include "desktop/panels/PanelTabRows.h"
 #include "desktop/panels/PanelViewCommands.h"
@@ -23,9 +24,6 @@
 
 #include <QScopeGuard>
 
-int CZR_Panel::s_drawerWidth = 30;
-int CZR_Panel::s_sectionWidth = 30;
-
 ContentServices &CZR_Panel::content() const
 {
     return m_owner->panelContent();
@@ -36,6 +34,7 @@ CZR_Panel::CZR_Panel(IPanelOwner *owner)
     , m_pageTabs(std::make_unique<CPanelPageTabs>(*this))
     , m_looks(std::make_unique<CPanelLooks>(*this))
     , m_viewCommands(std::make_unique<CPanelViewCommands>(*this))
+    , m_preview(std::make_unique<CPanelPreview>(*this))
     , m_owner(owner)
     , m_ownTree(std::make_unique<CPanelTabsModel>(this))
     , m_ownList(std::make_unique<CPanelTabsModel>(this))
@@ -46,7 +45,6 @@ CZR_Panel::CZR_Panel(IPanelOwner *owner)
     m_treeTabs = m_ownTree.get();
     m_listTabs = m_ownList.get();
     m_settings.ResetSettings();
-    m_site = std::make_unique<PreviewerSite>(this);
 }
 
 CZR_Panel::~CZR_Panel()
@@ -70,16 +68,7 @@ void CZR_Panel::AttachWindows(std::unique_ptr<IPanelWindows> windows)
 
 bool CZR_Panel::SetTabLabelWidths(int drawerWidth, int sectionWidth)
 {
-    bool changed = false;
-    if (drawerWidth >= 6 && drawerWidth <= 255 && drawerWidth != s_drawerWidth) {
-        s_drawerWidth = drawerWidth;
-        changed = true;
-    }
-    if (sectionWidth >= 6 && sectionWidth <= 255 && sectionWidth != s_sectionWidth) {
-        s_sectionWidth = sectionWidth;
-        changed = true;
-    }
-    return changed;
+    return CPanelTabRows::setLabelWidths(drawerWidth, sectionWidth);
 }
 
 void CZR_Panel::RefreshTabTexts()
@@ -207,7 +196,7 @@ void CZR_Panel::CloseCabinet()
     // skin (until Reset) but leaves the skin's list.
     m_treeTabs->SetSkinLook(nullptr);
     m_listTabs->SetSkinLook(nullptr);
-    if (CZRO_Skin *skin = m_skinListed ? shownSkin() : nullptr)
+    if (CZRO_Skin *skin = m_skinListed ? m_looks->shownSkin() : nullptr)
         m_owner->commandHost()->listPanelInSkin(skin, this, false);
     m_skinListed = false;
     if (!m_closing) {
@@ -309,7 +298,7 @@ void CZR_Panel::OnLoaded()
             if (m_settings.followCabinetSkin)
                 TakeCabinetSkin();
             else
-                ShowSkin(h ? h->findSkin(m_settings.skinGuid, true) : nullptr);
+                m_looks->ShowSkin(h ? h->findSkin(m_settings.skinGuid, true) : nullptr);
         }
         m_openViews.SetMaxCount(m_owner ? m_owner->maxOpenViews() : 0);
         m_treeTabs->ShowRowStrip(m_settings.treeRowStripShown != 0);
@@ -336,8 +325,8 @@ void CZR_Panel::OnLoaded()
     EnableTabEvents(true);
     m_tabRows->ShowPlace(m_treeTabs->RowCount() ? row : -1, m_treeTabs->RowCount() ? tab : -1);
     // The preview pane's one page: the panel's own previewer, locked.
-    if (m_previewPageBar && m_previewPages.empty() && ownPreviewer()) {
-        CreatePreviewPage(0, ownPreviewer());
+    if (m_previewPageBar && m_previewPages.empty() && m_preview->ownPreviewer()) {
+        CreatePreviewPage(0, m_preview->ownPreviewer());
         LockPreviewPage(0, 1);
         if (m_currentPreviewPage < 0)
             m_currentPreviewPage = 0;
@@ -1004,7 +993,7 @@ void CZR_Panel::Reset()
         m_previewPages.erase(m_previewPages.begin());
         if (m_previewPageBar)
             m_previewPageBar->Detach();
-        IPreviewer *own = ownPreviewer();
+        IPreviewer *own = m_preview->ownPreviewer();
         if (m_boundPreview == first->link.previewer())
             m_boundPreview = own;
         m_activePreview = own;

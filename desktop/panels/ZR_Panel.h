@@ -34,6 +34,7 @@ class CPanelTabRows;
 class CPanelPageTabs;
 class CPanelLooks;
 class CPanelViewCommands;
+class CPanelPreview;
 namespace pf::dnd {
 class IDataObject;
 }
@@ -118,16 +119,12 @@ public:
     void OnRowChanged(CPanelTabsModel *tabs, int row) override;
     bool OnTabChanging(CPanelTabsModel *tabs, int row, int tab, bool silent) override;
     void OnTabChanged(CPanelTabsModel *tabs, int row, int tab) override;
-    bool isRowChangePending() const { return m_rowChangePending; }
     bool isTabChangePending() const { return m_tabChangePending; }
-    bool areTabEventsBlocked() const { return m_tabEventsBlocked; }
 
     // ---- texts
     void RefreshTabTexts();
-    // Both 6..255; false when neither changed.
+    // Both 6..255; false when neither changed (CPanelTabRows keeps them).
     static bool SetTabLabelWidths(int drawerWidth, int sectionWidth);
-    static int drawerLabelWidth() { return s_drawerWidth; }
-    static int sectionLabelWidth() { return s_sectionWidth; }
 
     // ---- panes
     // The frame of view 0, 1 or 2; null headless or for another index.
@@ -183,8 +180,8 @@ public:
     // A section view's list changed its mode: the new mode's name goes to
     // the status display when the mode differs.
     void OnViewModeChanged(pf::u32 mode, pf::u32 flags);
-    void InvalidateCommandState() { m_commandStateValid = false; }
-    bool isCommandStateValid() const { return m_commandStateValid; }
+    // The cached edit state and the view mode a view takes from the panel.
+    CPanelViewCommands &viewCommands() const { return *m_viewCommands; }
 
     // ---- commands of the panel (PanelCommands.cpp): filters, filter lists
     // and page tabs; false when the id is none of them.
@@ -266,9 +263,6 @@ public:
     // file's. False when no page shows the previewer.
     bool SetPageFromPath(
         const IPreviewer *previewer, const QString &path, const PageList *list, IPageBar *bar);
-    // The page the previewer shows (preview pane or active view) takes its
-    // title and location again.
-    void FollowPageTexts(IPreviewer *previewer);
     // The site icons loaded for the previewer (taken by a page or dropped).
     void OnSiteIcons(IPreviewer *previewer, const QVariant &icon1, const QVariant &icon2);
     // 34651 favourites, 34652 bookmark folder, 34653 section; index -1 is
@@ -282,9 +276,8 @@ public:
     IPageBar *previewPageBar() const { return m_previewPageBar; }
     CZR_PanelView *pageView() const { return m_pageView; }
     // The shell's small (false) or large icon of a path, installed by the
-    // widget layer; none headless.
+    // widget layer (CPanelPageTabs::setFileIcons); none headless.
     using FileIcons = std::function<QVariant(const QString &path, bool large)>;
-    static void setFileIcons(FileIcons icons);
     // The window of a search page (its frame with the criteria pane) made
     // by the widget layer under `parent`, starting on the kind (0: the
     // remembered one) with the text; the window holds the page while it
@@ -312,28 +305,13 @@ public:
     void ConfigurePreviewer();
     // The viewers and options of a previewer the panel hands a window.
     void ConfigurePreviewer(IPreviewer *previewer);
-    // Makes the panel's own previewer in the preview frame; false without
-    // a previewer class.
-    bool CreatePreviewer();
-    // The panel's own previewer, made without its window when there is none yet;
-    // null without the previewer library.
-    IPreviewer *EnsureOwnPreviewer();
     QString GetCurrentLocation() const;
     // What names that location: the previewed web page's title, else the
     // section's name.
     QString GetLocationTitle() const;
-    // The previewer-site answers of the panel.
-    IPreviewerSite *previewerSite();
-    IPreviewer *ownPreviewer() const { return m_previewer.previewer(); }
     IPreviewer *activePreview() const { return m_activePreview; }
-    void setPreviewPaneShown(bool shown) { m_previewPaneShown = shown; }
-    bool isPreviewPaneShown() const { return m_previewPaneShown; }
     const QString &pendingPreviewPath() const { return m_pendingPreviewPath; }
     const QString &previewPath() const { return m_previewPath; }
-    bool isPreviewLoading() const { return m_previewLoading; }
-    // Site answers (also reached through previewerSite()).
-    int OnLocationChanged(IPreviewer *previewer, const QString &path);
-    int OnNewWindow(unsigned flags, pf::IUnknown **out);
     // The panel became (or stopped being) the Desktop Manager's active one:
     // the preview pane's previewer follows while the pane is shown.
     void OnPanelActivated();
@@ -356,12 +334,11 @@ public:
     // The previewer of the active preview pane takes the Desktop Manager's
     // previewer window.
     void UpdatePreviewStatusWindow();
+    // The panel's own previewer, its site and the preview pane's state.
+    CPanelPreview &preview() const { return *m_preview; }
     // The page tab context menu of the list or the preview pane at the
     // screen point; false when none shows.
     virtual bool ShowPageMenu(int pane, int index, int x, int y) { return false; }
-    // A new-window request forwarded from a view the panel hosts: as
-    // OnNewWindow, with the flags cleared when it is refused (1).
-    int ForwardNewWindow(pf::IUnknown **out, pf::u32 *flags);
 
     virtual void Reset();
     virtual void Shutdown();
@@ -378,8 +355,6 @@ public:
     // ---- the skin: its tab looks paint both tab controls
     // Follows the cabinet's skin again (followCabinetSkin on) and applies it.
     void TakeCabinetSkin();
-    // The panel shows the skin (null: none) and is listed in it.
-    void ShowSkin(CZRO_Skin *skin);
     // The skin shown gives the tree tab control its first tab look and the
     // list tab control its second; without one both take the default look.
     void ApplySkin();
@@ -393,8 +368,8 @@ public:
     // The links-library view's state: a change is kept and told to the
     // status display.
     void SetLinkViewState(pf::u16 value);
-    // The skin shown, looked up again (null when none or gone).
-    CZRO_Skin *shownSkin() const;
+    // The skin shown and the looks of the bars and tab controls.
+    CPanelLooks &looks() const { return *m_looks; }
     // The window style and extended style that the shown skin's border
     // style gives the tree pane's views (TreePane) or the other panes'; 0
     // without a skin.
@@ -407,9 +382,6 @@ public:
     const pf::image::ImageList *smallImages() const { return m_smallImages.get(); }
 
 protected:
-    CPageOptions *pageOptions() const;
-    // The preview pane is the active pane and shows a web page.
-    bool showsPreviewedPage() const;
     // With the Search Manager's "Move all Search Pages to the new
     // selection": the search pages of the old page view (last first), and
     // their move into the new one (at 1 or at the end, as the manager says).
@@ -423,10 +395,12 @@ protected:
     friend class CPanelPageTabs;
     friend class CPanelLooks;
     friend class CPanelViewCommands;
+    friend class CPanelPreview;
     std::unique_ptr<CPanelTabRows> m_tabRows;
     std::unique_ptr<CPanelPageTabs> m_pageTabs;
     std::unique_ptr<CPanelLooks> m_looks;
     std::unique_ptr<CPanelViewCommands> m_viewCommands;
+    std::unique_ptr<CPanelPreview> m_preview;
 
     IPanelOwner *m_owner;
     MenuContext m_menu;
@@ -463,7 +437,6 @@ protected:
 
     // ---- pages and the preview pane
     class PreviewerSite;
-    std::unique_ptr<PreviewerSite> m_site;
     CPreviewerLink m_previewer;
     IPreviewer *m_activePreview = nullptr;
     IPreviewer *m_boundPreview = nullptr;
@@ -482,6 +455,4 @@ protected:
 
     static FileIcons s_fileIcons;
     static SearchPageMaker s_searchPageMaker;
-    static int s_drawerWidth;
-    static int s_sectionWidth;
 };

@@ -3,6 +3,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "platform/com/ClassRegistry.h"
@@ -127,7 +128,8 @@ bool CZR_PanelApp::CreateInSplitter(void *)
     // A previewer library whose previewer cannot be made fails the panel
     // (its creator tells the user); without the library the panes show no
     // previews, as the start's system check has said.
-    if (pf::com::ClassRegistry::instance().isRegistered(CLSID_PreviewerObject) && !EnsureOwnPreviewer())
+    if (pf::com::ClassRegistry::instance().isRegistered(CLSID_PreviewerObject)
+        && !m_preview->EnsureOwnPreviewer())
         return false;
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelSettings.h"
 #include "desktop/panels/PanelTreesHost.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -419,5 +420,5 @@ private:
     CZRO_BaseObject m_object;
     std::unique_ptr<IPanelTrees> m_panelTrees;
     // The preview pane's own previewer keeps its settings in the panel's record.
-    CPanelPreviewerSettings m_previewer { [this] { return EnsureOwnPreviewer(); } };
+    CPanelPreviewerSettings m_previewer { [this] { return m_preview->EnsureOwnPreviewer(); } };
 };

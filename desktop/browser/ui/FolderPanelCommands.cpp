@@ -14,6 +14,7 @@
 #include "desktop/browser/ui/WndPageCtrl.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelViewCommands.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/pidl/PidlHelpers.h"
@@ -412,7 +413,7 @@ void CFolderPanelView::ListChanged()
     CZR_Panel *owner = panel();
     if (!owner)
         return;
-    owner->InvalidateCommandState();
+    owner->viewCommands().invalidate();
     if (owner->activeView() == this)
         owner->UpdatePreview();
 }

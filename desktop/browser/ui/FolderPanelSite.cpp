@@ -11,6 +11,8 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
+#include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
@@ -112,7 +114,7 @@ public:
                 *browser = nullptr;
             return S_FALSE;
         }
-        return owner->ForwardNewWindow(browser, flags) == 0 ? S_OK : S_FALSE;
+        return owner->preview().ForwardNewWindow(browser, flags) == 0 ? S_OK : S_FALSE;
     }
     int IsStandardInstallation() override
     {
@@ -133,7 +135,7 @@ private:
     IPreviewerSite *panelSite() const
     {
         CZR_Panel *owner = m_view ? m_view->panel() : nullptr;
-        return owner ? owner->previewerSite() : nullptr;
+        return owner ? owner->preview().site() : nullptr;
     }
 
     CFolderPanelView *m_view;
@@ -204,7 +206,7 @@ void CFolderPanelView::TitleChanged(IPreviewer *previewer)
         return;
     const int index = m_previewers->pageOfPreviewer(previewer);
     if (index > 0)
-        owner->FollowPageTexts(previewer);
+        owner->pageTabs().FollowPageTexts(previewer);
     if (index == currentPage() || (index == 0 && currentPage() <= 0))
         owner->OnViewChanged(this);
 }

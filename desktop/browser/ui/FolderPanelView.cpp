@@ -21,6 +21,8 @@
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/PanelPreview.h"
+#include "desktop/panels/PanelViewCommands.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -174,7 +176,7 @@ public:
     HResult OnStateChange(IShellView *, u32 change) override
     {
         if (change == cdbosc::SELCHANGE && m_view && m_view->panel())
-            m_view->panel()->InvalidateCommandState();
+            m_view->panel()->viewCommands().invalidate();
         return S_OK;
     }
     HResult IncludeObject(IShellView *, const u8 *item) override
@@ -253,15 +255,16 @@ public:
         CZR_Panel *owner = m_view ? m_view->panel() : nullptr;
         if (!owner)
             return E_FAIL;
-        return HResult(
-            owner->ForwardNewWindow(reinterpret_cast<IUnknown **>(value1), reinterpret_cast<u32 *>(value2)));
+        return HResult(owner->preview().ForwardNewWindow(
+            reinterpret_cast<IUnknown **>(value1), reinterpret_cast<u32 *>(value2)));
     }
     HResult ForwardToActivePanel(i64, i64 value2, i64 value3) override
     {
         CZR_Panel *owner = m_view ? m_view->panel() : nullptr;
         if (!owner)
             return E_FAIL;
-        return owner->ForwardNewWindow(reinterpret_cast<IUnknown **>(value2), reinterpret_cast<u32 *>(value3))
+        return owner->preview().ForwardNewWindow(
+                   reinterpret_cast<IUnknown **>(value2), reinterpret_cast<u32 *>(value3))
                 == 0
             ? S_OK
             : E_FAIL;
@@ -797,7 +800,7 @@ int CFolderPanelView::updateListOfKind(int force, int resync, int kind)
         m_previewers->showSectionPage();
     // The list pane's caption names the folder now shown; the desktop's history records it.
     if (CZR_Panel *owner = panel()) {
-        owner->InvalidateCommandState();
+        owner->viewCommands().invalidate();
         if (owner->activeView() == this)
             owner->OnViewNavigated(this, true);
         else

@@ -419,7 +419,7 @@ void CWP_E_11_ExpTotal::OnInitDialog()
 
 bool CWP_E_11_ExpTotal::OnSetActive()
 {
-    m_type = m_pManager ? m_pManager->exportFileType() : 0;
+    m_type = m_pManager ? m_pManager->settings().exportFileType() : 0;
     static const char *const headers[4] = {
         "Export/Novice Mode - Summary\nThe list below enumerates all the objects to be exported and stored "
         "in this export file.  Please review the list carefully, you will get another chance to go in and "
@@ -542,7 +542,7 @@ bool CWP_E_12_DestFileList::browseCell(QString &text)
     text = chosen.filePath();
     m_folder = chosen.path();
     if (m_pManager && m_pManager->GetLastExportDirectory() != m_folder)
-        m_pManager->SetLastExportDirectory(m_folder);
+        m_pManager->settings().SetLastExportDirectory(m_folder);
     return true;
 }
 
@@ -978,7 +978,7 @@ QStringList CWP_E_16_Dest::foreignExtensions() const
 
 void CWP_E_16_Dest::OnInitDialog()
 {
-    m_opml = m_kind == FeedFile && m_pManager && m_pManager->exportFileType() == 3;
+    m_opml = m_kind == FeedFile && m_pManager && m_pManager->settings().exportFileType() == 3;
     QString header;
     switch (m_kind) {
     case ExportFile:
@@ -1046,7 +1046,7 @@ void CWP_E_16_Dest::OnInitDialog()
     pf::ui::setControlId(m_nameBox, id.name);
     nameLabel->setBuddy(m_nameBox);
     if (m_pManager)
-        m_nameBox->addItems(m_pManager->exportHistory());
+        m_nameBox->addItems(m_pManager->settings().exportHistory());
     m_nameBox->setCurrentIndex(-1);
     m_nameBox->setEditText(QString());
     auto *fsModel = new QFileSystemModel(m_nameBox);
@@ -1156,7 +1156,7 @@ void CWP_E_16_Dest::takeFolder(const QString &folder)
     m_folder = folder;
     m_path->setText(m_save->isChecked() ? m_folder : QString());
     if (m_pManager)
-        m_pManager->SetLastExportDirectory(folder);
+        m_pManager->settings().SetLastExportDirectory(folder);
 }
 
 bool CWP_E_16_Dest::Normalize()
@@ -1267,10 +1267,11 @@ int CWP_E_16_Dest::OnWizardBack()
     default:
         break;
     }
-    if (m_pManager && (m_pManager->exportWizardMode() != 0 || m_pManager->expertPageChosen()) && sheet()
-        && sheet()->IndexOfPageId(ExportPage::Expert) >= 0)
+    if (m_pManager
+        && (m_pManager->settings().exportWizardMode() != 0 || m_pManager->settings().expertPageChosen())
+        && sheet() && sheet()->IndexOfPageId(ExportPage::Expert) >= 0)
         return ExportPage::Expert;
-    if (m_pManager && m_pManager->instantExportMode() && m_pManager->selectedExportTemplate() >= 0)
+    if (m_pManager && m_pManager->settings().instantExportMode() && m_pManager->selectedExportTemplate() >= 0)
         return ExportPage::SelInstantExport;
     return ExportPage::AskShowExpert;
 }
@@ -1546,7 +1547,7 @@ bool CWP_E_17_Finish::OnSetActive()
 int CWP_E_17_Finish::OnWizardBack()
 {
     rearm();
-    const int type = m_pManager ? m_pManager->exportFileType() : 0;
+    const int type = m_pManager ? m_pManager->settings().exportFileType() : 0;
     if (type == 1)
         return ExportPage::DestLibFile;
     return type >= 2 ? int(ExportPage::DestRssFile) : int(ExportPage::DestFile);
@@ -1558,9 +1559,9 @@ void CWP_E_17_Finish::RunExport()
         return;
     CExportTemplate &t = m_pManager->workingExportTemplate();
     ExportRunHost host(m_pManager->prompts());
-    host.exportFileType = m_pManager->exportFileType();
+    host.exportFileType = m_pManager->settings().exportFileType();
     CZRO_ExportImportManager *manager = m_pManager;
-    host.addRecentFile = [manager](const QString &path) { manager->AddExportHistory(path); };
+    host.addRecentFile = [manager](const QString &path) { manager->settings().AddExportHistory(path); };
     host.sendMail = [](const QString &subject, const QString &attachment) {
         return SendMailAsync(subject, QString(), attachment);
     };

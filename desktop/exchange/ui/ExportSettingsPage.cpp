@@ -298,7 +298,8 @@ bool CWP_TemplateExpert::OnSetActive()
 
 int CWP_TemplateExpert::OnWizardBack()
 {
-    return m_pManager && m_pManager->exportWizardMode() != 0 ? m_road.wizardMode : m_road.askExpert;
+    return m_pManager && m_pManager->settings().exportWizardMode() != 0 ? m_road.wizardMode
+                                                                        : m_road.askExpert;
 }
 
 bool CWP_TemplateExpert::OnKillActive()

@@ -110,7 +110,7 @@ void CWP_E_01a_SelFileType::OnInitDialog()
         item->setData(Qt::UserRole, code);
         m_descriptions << QString::fromLatin1(rows[code].description);
     }
-    const int stored = m_pManager ? m_pManager->exportFileType() : 0;
+    const int stored = m_pManager ? m_pManager->settings().exportFileType() : 0;
     m_list->setCurrentRow(stored >= 0 && stored < 4 ? stored : 0);
     m_type = -1;
     OnSelChange();
@@ -166,7 +166,7 @@ void CWP_E_02_SelWizardMode::OnInitDialog()
         QStringLiteral("All choices on one tabbed page, where you can also build and keep templates of your "
                        "exports.")));
     body->addStretch(1);
-    (m_pManager && m_pManager->exportWizardMode() != 0 ? expert : novice)->setChecked(true);
+    (m_pManager && m_pManager->settings().exportWizardMode() != 0 ? expert : novice)->setChecked(true);
 }
 
 bool CWP_E_02_SelWizardMode::OnSetActive()
@@ -302,7 +302,7 @@ void CWP_E_04_SelInstantExport::OnInitDialog()
         QStringLiteral("If automatic object selection using selected template does not satisfy you, you can "
                        "continue the export wizard and modify selection manually.")));
     body->addStretch(1);
-    (m_pManager && m_pManager->instantExportMode() ? start : goOn)->setChecked(true);
+    (m_pManager && m_pManager->settings().instantExportMode() ? start : goOn)->setChecked(true);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         if (m_pManager)
             m_pManager->SetInstantExportMode(id == 0);
@@ -317,14 +317,15 @@ int CWP_E_04_SelInstantExport::value() const
 bool CWP_E_04_SelInstantExport::OnSetActive()
 {
     // The manager takes the page's choice when the two disagree.
-    if (m_pManager && m_pManager->instantExportMode() != (value() == 0))
+    if (m_pManager && m_pManager->settings().instantExportMode() != (value() == 0))
         m_pManager->SetInstantExportMode(value() == 0);
     return true;
 }
 
 int CWP_E_04_SelInstantExport::OnWizardNext()
 {
-    return m_pManager && m_pManager->instantExportMode() ? ExportPage::DestFile : ExportPage::SelCabinets;
+    return m_pManager && m_pManager->settings().instantExportMode() ? ExportPage::DestFile
+                                                                    : ExportPage::SelCabinets;
 }
 
 int CWP_E_04_SelInstantExport::OnWizardBack()
@@ -388,7 +389,7 @@ bool CWP_E_04_SelCabinets::optionFlag(int option) const
 
 void CWP_E_04_SelCabinets::flagsFromTemplate()
 {
-    m_type = m_pManager ? m_pManager->exportFileType() : 0;
+    m_type = m_pManager ? m_pManager->settings().exportFileType() : 0;
     for (int option : options())
         m_show[option] = optionFlag(option);
 }
@@ -676,8 +677,8 @@ bool CWP_E_04_SelCabinets::OnSetActive()
     WaitCursor wait;
     CExportTemplate &t = m_pManager->workingExportTemplate();
     bool typeChanged = false;
-    if (m_pManager->exportFileType() != m_type) {
-        m_type = m_pManager->exportFileType();
+    if (m_pManager->settings().exportFileType() != m_type) {
+        m_type = m_pManager->settings().exportFileType();
         enableBoxes();
         if (t.root()) {
             t.root()->ClearChecked();

@@ -240,7 +240,7 @@ void CWP_I_06_SelWizardMode::OnInitDialog()
 
 bool CWP_I_06_SelWizardMode::OnSetActive()
 {
-    setValue(m_pManager && m_pManager->exportWizardMode() != 0 ? 1 : 0);
+    setValue(m_pManager && m_pManager->settings().exportWizardMode() != 0 ? 1 : 0);
     return true;
 }
 
@@ -248,7 +248,7 @@ int CWP_I_06_SelWizardMode::OnWizardNext()
 {
     if (!m_pManager)
         return ImportPage::ImportTotal;
-    if (m_pManager->exportWizardMode() != 0)
+    if (m_pManager->settings().exportWizardMode() != 0)
         return ImportPage::Expert;
     return NextSelectionPage(m_pManager->workingImportTemplate(), ImportPage::SelWizardMode);
 }

@@ -127,7 +127,7 @@ void CWP_I_02_ImportFile::OnInitDialog()
         m_strFolder = QFileInfo(m_strFile).absolutePath();
     } else {
         m_strFile.clear();
-        m_strFolder = m_pManager ? m_pManager->lastImportDirectory() : QString();
+        m_strFolder = m_pManager ? m_pManager->settings().lastImportDirectory() : QString();
         if (m_strFolder.isEmpty() || !QFileInfo(m_strFolder).isDir())
             m_strFolder = QDir::currentPath();
     }
@@ -232,7 +232,7 @@ void CWP_I_02_ImportFile::ChangeFolder(const QString &folder)
     }
     m_strFolder = QDir::cleanPath(info.absoluteFilePath());
     if (m_pManager)
-        m_pManager->SetLastImportDirectory(m_strFolder);
+        m_pManager->settings().SetLastImportDirectory(m_strFolder);
     showFolder();
     fill(QString());
 }
@@ -325,7 +325,7 @@ int CWP_I_02_ImportFile::OnWizardNext()
     if (m_strFile.isEmpty())
         return -1;
     if (m_pManager) {
-        m_pManager->SetLastImportDirectory(m_strFolder);
+        m_pManager->settings().SetLastImportDirectory(m_strFolder);
         CImportTemplate &t = m_pManager->workingImportTemplate();
         t.exportPath = m_strFile;
         // A file loaded already is not read again; paths compare exactly.
@@ -697,15 +697,15 @@ int CWP_I_15_ImportTotal::OnWizardNext()
 {
     if (m_nNextPage)
         return m_nNextPage;
-    return m_pManager && m_pManager->instantImportMode() ? int(ImportPage::Finish)
-                                                         : int(ImportPage::AskShowExpert);
+    return m_pManager && m_pManager->settings().instantImportMode() ? int(ImportPage::Finish)
+                                                                    : int(ImportPage::AskShowExpert);
 }
 
 int CWP_I_15_ImportTotal::OnWizardBack()
 {
     if (m_nBackPage)
         return m_nBackPage;
-    if (!m_pManager || m_pManager->instantImportMode())
+    if (!m_pManager || m_pManager->settings().instantImportMode())
         return ImportPage::SelInstantImport;
     return PreviousSelectionPage(m_pManager->workingImportTemplate(), ImportPage::ImportTotal);
 }
@@ -735,7 +735,7 @@ void CWP_I_05_SelInstantImport::OnInitDialog()
     m_group->button(0)->setToolTip(QStringLiteral("Select this option to complete the import"));
     m_group->button(1)->setToolTip(
         QStringLiteral("Select this option to continue with the selection wizard"));
-    setValue(m_pManager && !m_pManager->instantImportMode() ? 1 : 0);
+    setValue(m_pManager && !m_pManager->settings().instantImportMode() ? 1 : 0);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         if (m_pManager)
             m_pManager->SetInstantImportMode(id == 0);
@@ -753,8 +753,8 @@ int CWP_I_05_SelInstantImport::OnWizardBack()
 
 int CWP_I_05_SelInstantImport::OnWizardNext()
 {
-    return m_pManager && m_pManager->instantImportMode() ? int(ImportPage::Finish)
-                                                         : int(ImportPage::SelWizardMode);
+    return m_pManager && m_pManager->settings().instantImportMode() ? int(ImportPage::Finish)
+                                                                    : int(ImportPage::SelWizardMode);
 }
 
 // ---- the finish page
@@ -785,9 +785,9 @@ bool CWP_I_17_Finish::OnSetActive()
 int CWP_I_17_Finish::OnWizardBack()
 {
     rearm();
-    if (!m_pManager || m_pManager->instantImportMode())
+    if (!m_pManager || m_pManager->settings().instantImportMode())
         return ImportPage::SelInstantImport;
-    return m_pManager->exportWizardMode() != 0 || m_pManager->showImportExpertPage()
+    return m_pManager->settings().exportWizardMode() != 0 || m_pManager->settings().showImportExpertPage()
         ? int(ImportPage::Expert)
         : int(ImportPage::AskShowExpert);
 }

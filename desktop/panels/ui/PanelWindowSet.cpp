@@ -1,6 +1,8 @@
 #include "desktop/panels/ui/PanelWindowSet.h"
 #include "desktop/content/ContentServices.h"
 
+#include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/ui/PanelDragDrop.h"
 
 #include "desktop/content/ZRO_Section.h"
@@ -85,7 +87,7 @@ QVariant fileIcon(const QString &path, bool large)
 CPanelWindowSet::CPanelWindowSet(CZR_Panel *panel, QWidget *parent)
     : m_panel(panel)
 {
-    CZR_Panel::setFileIcons(fileIcon);
+    CPanelPageTabs::setFileIcons(fileIcon);
     for (int i = 0; i < 3; ++i) {
         CWndViewFrame *frame
             = i == 2 ? (m_previewFrame = new CWnd_PreviewFrame(panel, parent)) : new CWndViewFrame(parent);
@@ -241,7 +243,7 @@ bool CPanelWindowSet::choosePagesToClose(const PageList &pages)
 
 QWidget *CPanelWindowSet::previewerWindow() const
 {
-    IPreviewer *own = m_panel->ownPreviewer();
+    IPreviewer *own = m_panel->preview().ownPreviewer();
     return own ? previewer_ops::Window(own) : nullptr;
 }
 

@@ -39,6 +39,8 @@
 #include "desktop/objects/ObjectTypes.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/PanelPreview.h"
+#include "desktop/panels/PanelTabRows.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
@@ -479,7 +481,7 @@ TEST_F(OptionsProgram, TheArchiveSwitchesAreTheShellEnginesOwn)
 // extension reach the previewer on Apply, a refused extension is told.
 TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
 {
-    IPreviewer *previewer = dm->firstPanel()->ownPreviewer();
+    IPreviewer *previewer = dm->firstPanel()->preview().ownPreviewer();
     if (!previewer)
         GTEST_SKIP() << "no previewer library";
     ASSERT_NE(openOptionsPage(), nullptr);
@@ -543,7 +545,7 @@ TEST_F(OptionsProgram, TheViewerPagesSetTheFirstPanelsPreviewer)
 // back, and the viewer order stays as it was.
 TEST_F(OptionsProgram, TheScriptErrorBitIsTheFirstPanelsPreviewersOwn)
 {
-    IPreviewer *previewer = dm->firstPanel()->ownPreviewer();
+    IPreviewer *previewer = dm->firstPanel()->preview().ownPreviewer();
     if (!previewer)
         GTEST_SKIP() << "no previewer library";
     void *p = nullptr;
@@ -649,13 +651,13 @@ TEST_F(OptionsProgram, TheManagersSwitchesAreTheFlagsTheirQuestionsRead)
         { optionslot::closeDrawerSectionViews, "Close all Section Views in Drawer",
             [] { return CZR_PanelApp::s_confirmCloseDrawer; } },
         { optionslot::deleteExportTemplate, "Delete Export/Import Template",
-            [=] { return exchange->confirmDeleteTemplate(); } },
+            [=] { return exchange->settings().confirmDeleteTemplate(); } },
         { optionslot::syncExportTemplate, "Synchronize Export Template",
-            [=] { return exchange->confirmTemplateSync(); } },
+            [=] { return exchange->settings().confirmTemplateSync(); } },
         { optionslot::cancelExportWizard, "Cancel Export/Import Wizard",
-            [=] { return exchange->confirmCancelWizard(); } },
+            [=] { return exchange->settings().confirmCancelWizard(); } },
         { optionslot::syncImportSettings, "Synchronize Import Settings",
-            [=] { return exchange->confirmUpdateImportSettings(); } },
+            [=] { return exchange->settings().confirmUpdateImportSettings(); } },
         { optionslot::removePopupEntry, "Remove entry from Popup Manager",
             [=] { return popups->confirmRemoveEntry(); } },
         { optionslot::closePopupWindow, "Close Web popup window",
@@ -1119,7 +1121,7 @@ TEST_F(OptionsProgram, TheStoresUnsavedChangesAreTheDesktopsToSave)
 TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
 {
     using S = CZRO_DesktopManagerBase;
-    const int sectionWidth = CZR_Panel::sectionLabelWidth();
+    const int sectionWidth = CPanelTabRows::sectionLabelWidth();
     struct Row
     {
         const char *what;
@@ -1137,7 +1139,7 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
         { "on the label", ObjectType::DragDropOptions, 0, 0, 4425,
             [this] { return (dm->baseSetting(S::TreeExpandFlags) & 4) ? 1 : 0; }, 1 },
         { "section text", ObjectType::AdvancedOptions, 0, 0, 4475,
-            [] { return CZR_Panel::sectionLabelWidth(); }, 40 },
+            [] { return CPanelTabRows::sectionLabelWidth(); }, 40 },
         { "queue", ObjectType::AdvancedOptions, 0, 0, 4471, [this] { return dm->values().listViewQueueSize; },
             20 },
         { "most page tabs", ObjectType::InternetOptions, 1, 0, 6545,
@@ -1183,7 +1185,7 @@ TEST_F(OptionsProgram, EachPageLoadsFromItsOwnerAndApplyReachesIt)
         EXPECT_EQ(row.owned(), row.change);
         EXPECT_FALSE(dialog->IsModified());
     }
-    CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), sectionWidth);
+    CZR_Panel::SetTabLabelWidths(CPanelTabRows::drawerLabelWidth(), sectionWidth);
 }
 
 TEST_F(OptionsProgram, TheSplitterSampleShowsAChangeAtOnceAndApplyReachesTheDesktopView)

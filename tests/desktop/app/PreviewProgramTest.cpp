@@ -29,6 +29,7 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -245,7 +246,7 @@ protected:
         return m_dm->wiring().addressBar().addressText();
     }
 
-    IPreviewer *previewer() const { return m_panel ? m_panel->ownPreviewer() : nullptr; }
+    IPreviewer *previewer() const { return m_panel ? m_panel->preview().ownPreviewer() : nullptr; }
     QWidget *previewFrame() const { return previewer_ops::Window(previewer()); }
     QString status(int part) const { return m_frame->statusParts()->text(part); }
 

@@ -5,6 +5,7 @@
 
 #include "tests/support/GTestQt.h"
 
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/OptionsBlock.h"
 #include "tests/desktop/app/ProgramFixture.h"
@@ -386,7 +387,7 @@ TEST_F(ProgramBrowser, APreviewPagesNewWindowOpensAsABrowserWindow)
 {
     CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
     ASSERT_NE(panel, nullptr);
-    IPreviewer *own = panel->ownPreviewer();
+    IPreviewer *own = panel->preview().ownPreviewer();
     ASSERT_NE(own, nullptr);
     // An automatic pop-up: the blocker's own rules are tested with it.
     dm->managers().popupManager()->setEnabled(false);
@@ -437,7 +438,7 @@ TEST_F(ProgramBrowser, ARequestKeptToItsWindowGetsTheDesktopsPreviewerThere)
     EXPECT_EQ(window->size(), requesting.size());
     EXPECT_EQ(previewer->GetActiveViewerType(), viewer_type::WebPage) << "its web viewer waits for the page";
     // The first panel's previewer gave its viewers.
-    IPreviewer *first = dm->paneLayout().panelAt(0)->ownPreviewer();
+    IPreviewer *first = dm->paneLayout().panelAt(0)->preview().ownPreviewer();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(previewer->GetViewerCount(), first->GetViewerCount());
     EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(previewer)), pf::S_OK);
@@ -500,7 +501,7 @@ TEST_F(ProgramBrowser, APageTabsContentIsTheDesktopsPreviewerForItsWindow)
     QWidget *window = previewer_ops::Window(made);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->parentWidget(), &host);
-    IPreviewer *first = dm->paneLayout().panelAt(0)->ownPreviewer();
+    IPreviewer *first = dm->paneLayout().panelAt(0)->preview().ownPreviewer();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(made->GetViewerCount(), first->GetViewerCount());
     EXPECT_EQ(dm->ReleasePreviewer(pf::ComPtr<IPreviewer>::adopt(made)), pf::S_OK);
@@ -541,7 +542,7 @@ TEST_F(ProgramBrowser, AToolsScriptRunsInTheActivePanelsWebPage)
     CZR_PanelApp *panel = dm->paneLayout().panelAt(0);
     ASSERT_NE(panel, nullptr);
     dm->OnActivatePanel(panel);
-    IPreviewer *own = panel->ownPreviewer();
+    IPreviewer *own = panel->preview().ownPreviewer();
     ASSERT_NE(own, nullptr);
     previewer_ops::Open(own, QString::fromUtf8(server.url("/popup.html")));
     QString title;

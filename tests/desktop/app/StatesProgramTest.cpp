@@ -31,6 +31,7 @@
 #include "desktop/file/OXCompressedFile.h"
 #include "desktop/manager/DesktopStateBridge.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelTabs.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
@@ -741,7 +742,7 @@ TEST_F(StatesOnTheDesktop, PanelViewsNamesTheViewerOfTheShownPage)
 {
     CZR_PanelApp *panel = dm->firstPanel();
     ASSERT_NE(panel, nullptr);
-    if (!panel->ownPreviewer())
+    if (!panel->preview().ownPreviewer())
         GTEST_SKIP() << "no previewer library";
     ASSERT_GT(panel->ShowCabinet(cabinets[0], 1, 1), 0);
     ASSERT_TRUE(showsFolder(panel, tree));

@@ -253,14 +253,14 @@ TEST_F(ImportRules, TemplateRulesAskBeforeOverwritingTheUsersMethods)
         EXPECT_EQ(t.skins[1].selected == 0, c.applied);
         EXPECT_EQ(t.GetKindRule(31), !c.applied);
     }
-    EXPECT_FALSE(manager.confirmUpdateImportSettings());
+    EXPECT_FALSE(manager.settings().confirmUpdateImportSettings());
     // Without the question: the rules go over at once.
     t.SetKindRule(1, true);
     services.recorder.asked.clear();
     t.ApplyTemplateRules(&services.recorder);
     EXPECT_TRUE(services.recorder.asked.isEmpty());
     EXPECT_FALSE(t.GetKindRule(31));
-    manager.SetConfirmUpdateImportSettings(true);
+    manager.settings().SetConfirmUpdateImportSettings(true);
     expectScratchCounts("template rules");
 }
 

@@ -285,26 +285,26 @@ TEST(ManagerChecks, CancelQuestionOnlyInsideAWizard)
     m.setSheets({});
     EXPECT_TRUE(answered);
     EXPECT_FALSE(m.exportWizardRunning());
-    EXPECT_FALSE(CZRO_ExportImportManager(vrtest::unpromptedServices()).confirmCancelWizard())
+    EXPECT_FALSE(CZRO_ExportImportManager(vrtest::unpromptedServices()).settings().confirmCancelWizard())
         << "the choice stays set";
-    m.SetConfirmCancelWizard(true);
-    EXPECT_TRUE(CZRO_ExportImportManager(vrtest::unpromptedServices()).confirmCancelWizard());
+    m.settings().SetConfirmCancelWizard(true);
+    EXPECT_TRUE(CZRO_ExportImportManager(vrtest::unpromptedServices()).settings().confirmCancelWizard());
     // The RSS run left the stored type alone.
-    EXPECT_EQ(m.exportFileType(), 0);
+    EXPECT_EQ(m.settings().exportFileType(), 0);
 }
 
 TEST(ManagerChecks, FreshProfileDefaults)
 {
     CZRO_ExportImportManager m { vrtest::unpromptedServices() };
-    EXPECT_EQ(m.exportFileType(), 0);
-    EXPECT_EQ(m.exportWizardMode(), 0);
-    EXPECT_TRUE(m.instantExportMode());
-    EXPECT_TRUE(m.instantImportMode());
-    EXPECT_TRUE(m.confirmDeleteTemplate());
-    EXPECT_TRUE(m.confirmCancelWizard());
-    EXPECT_TRUE(m.exportHistory().isEmpty());
+    EXPECT_EQ(m.settings().exportFileType(), 0);
+    EXPECT_EQ(m.settings().exportWizardMode(), 0);
+    EXPECT_TRUE(m.settings().instantExportMode());
+    EXPECT_TRUE(m.settings().instantImportMode());
+    EXPECT_TRUE(m.settings().confirmDeleteTemplate());
+    EXPECT_TRUE(m.settings().confirmCancelWizard());
+    EXPECT_TRUE(m.settings().exportHistory().isEmpty());
     m.SetExportFileType(1);
     CZRO_ExportImportManager again { vrtest::unpromptedServices() };
-    EXPECT_EQ(again.exportFileType(), 1);
+    EXPECT_EQ(again.settings().exportFileType(), 1);
     again.SetExportFileType(0);
 }

@@ -27,6 +27,7 @@
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_Filter.h"
@@ -185,8 +186,8 @@ TEST(DesktopManager, FailedCreation_APanelsPreviewerThatCannotBeMade)
             EXPECT_EQ(dm.secondPanel(), nullptr);
         } else {
             ASSERT_NE(dm.secondPanel(), nullptr);
-            EXPECT_NE(dm.firstPanel()->ownPreviewer(), nullptr);
-            EXPECT_NE(dm.secondPanel()->ownPreviewer(), nullptr);
+            EXPECT_NE(dm.firstPanel()->preview().ownPreviewer(), nullptr);
+            EXPECT_NE(dm.secondPanel()->preview().ownPreviewer(), nullptr);
         }
         dm.DestroyManagers();
     }
@@ -236,7 +237,7 @@ TEST(DesktopManager, APortableProgramTellsThePanelsPreviewersSo)
         services.portable = portable;
         auto dm = makeDesktop(2, services);
         for (CZR_PanelApp *panel : { dm->firstPanel(), dm->secondPanel() })
-            EXPECT_EQ(panel->previewerSite()->IsStandardInstallation(), portable ? 0 : 1);
+            EXPECT_EQ(panel->preview().site()->IsStandardInstallation(), portable ? 0 : 1);
     }
 }
 

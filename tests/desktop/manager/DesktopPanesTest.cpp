@@ -10,6 +10,7 @@
 #include "desktop/objects/ZR_ObjectManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/states/InternetCleanup.h"
 #include "platform/serial/MemFile.h"
@@ -565,19 +566,19 @@ TEST_F(PaneCommands, PreviewPanes_PreviewOnlyWhileACellShowsThem)
     ASSERT_TRUE(first && second);
     // The new layout shows no preview pane.
     dm->ApplyPaneLayout();
-    EXPECT_FALSE(first->isPreviewPaneShown());
-    EXPECT_FALSE(second->isPreviewPaneShown());
+    EXPECT_FALSE(first->preview().isPaneShown());
+    EXPECT_FALSE(second->preview().isPaneShown());
     // Add at corner 1 the first panel's preview pane, then hide it again.
     EXPECT_TRUE(dm->OnPaneCommand(33742 + 8 * 1 + 4 * 0 + 2));
-    EXPECT_TRUE(first->isPreviewPaneShown());
-    EXPECT_FALSE(second->isPreviewPaneShown());
+    EXPECT_TRUE(first->preview().isPaneShown());
+    EXPECT_FALSE(second->preview().isPaneShown());
     EXPECT_TRUE(dm->OnPaneCommand(33733 + 1));
-    EXPECT_FALSE(first->isPreviewPaneShown());
+    EXPECT_FALSE(first->preview().isPaneShown());
     // Changing a cell to the second panel's preview and away from it.
     EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 3 + 4 * 1 + 2));
-    EXPECT_TRUE(second->isPreviewPaneShown());
+    EXPECT_TRUE(second->preview().isPaneShown());
     EXPECT_TRUE(dm->OnPaneCommand(33807 + 8 * 3 + 4 * 0 + 1));
-    EXPECT_FALSE(second->isPreviewPaneShown());
+    EXPECT_FALSE(second->preview().isPaneShown());
 }
 
 namespace {

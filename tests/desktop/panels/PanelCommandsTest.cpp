@@ -9,8 +9,10 @@
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PageRecord.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"
+#include "desktop/panels/PanelViewCommands.h"
 #include "desktop/web/browser/BrowserWindows.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
@@ -503,12 +505,12 @@ TEST_F(PanelCommands, Commands_ActOnTheMenusContextAndReachTheHost)
     CZRO_Skin skin;
     skin.setObjectGuid(contenttest::guidOf(903));
     host.skins = { &skin };
-    panel->ShowSkin(&skin);
+    panel->looks().ShowSkin(&skin);
     EXPECT_TRUE(panel->OnCommand(34622, 0));
     ASSERT_EQ(host.shown.size(), 2u);
     EXPECT_EQ(host.shown[1].first, &skin);
     EXPECT_EQ(host.shown[1].second, 52204);
-    panel->ShowSkin(nullptr);
+    panel->looks().ShowSkin(nullptr);
     // Select Velunor Bookmark is handled even when the links library has no root to show.
     EXPECT_TRUE(panel->OnCommand(34589, 0));
     // Start Recording goes to the recorder (none here: no page to record);
@@ -670,7 +672,7 @@ TEST_F(PanelCommands, States_EditCommandsFollowTheViewsShellStateAndTheClipboard
         view->folder.archiveAcceptsAdditions = c.archiveAdds;
         view->selection = c.selection;
         host.clipboard = c.clipboard;
-        panel->InvalidateCommandState();
+        panel->viewCommands().invalidate();
         for (int i = 0; i < 5; ++i) {
             bool e = !c.expected[i], k = true;
             panel->UpdateCommandState(ids[i], &e, &k);
@@ -690,7 +692,7 @@ TEST_F(PanelCommands, States_EditCommandsFollowTheViewsShellStateAndTheClipboard
     EXPECT_EQ(view->shellQueries, queries + 1);
     EXPECT_EQ(view->askedPane, int(CZR_Panel::TreePane));
     panel->SelectTab(0, 1, true, true);
-    EXPECT_FALSE(panel->isCommandStateValid());
+    EXPECT_FALSE(panel->viewCommands().isValid());
 }
 
 // New Folder and the four view modes follow the active view: New Folder

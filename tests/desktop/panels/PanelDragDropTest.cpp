@@ -37,6 +37,7 @@
 #include "desktop/manager/PaneDrag.h"
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PanelNewObjects.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -626,7 +627,7 @@ TEST_F(PanelDrops, AFileOnAPreviewPageTabShowsInThatPreviewPage)
     ASSERT_TRUE(set && set->previewPageBar() && set->previewPageBarDrops());
     // The first panel's preview pane into corner 1 of the desktop view.
     ASSERT_TRUE(dm->OnPaneCommand(33742 + 8 * 1 + 4 * 0 + 2));
-    ASSERT_TRUE(panel->isPreviewPaneShown());
+    ASSERT_TRUE(panel->preview().isPaneShown());
     CCtrlPageBar *bar = set->previewPageBar();
     CCtrlSftTab *strip = bar->strip();
     ASSERT_TRUE(strip);

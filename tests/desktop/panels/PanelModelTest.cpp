@@ -5,6 +5,7 @@
 #include "tests/desktop/panels/PanelFixture.h"
 
 #include "desktop/content/ContentServices.h"
+#include "desktop/panels/PanelTabRows.h"
 #include "desktop/panels/ViewLimitList.h"
 
 using namespace paneltest;
@@ -538,8 +539,8 @@ TEST_F(PanelModel, TabTooltips_ShowAPlaceholderPathAsTheRealPath)
             "A very long section name indeed\n\r/srv/data" },
         { "Sale", "%50 off% today", "%50 off% today" },
     };
-    const int old = CZR_Panel::sectionLabelWidth();
-    ASSERT_TRUE(CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), 10));
+    const int old = CPanelTabRows::sectionLabelWidth();
+    ASSERT_TRUE(CZR_Panel::SetTabLabelWidths(CPanelTabRows::drawerLabelWidth(), 10));
     int tab = drawer(2)->GetChildCount();
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -552,7 +553,7 @@ TEST_F(PanelModel, TabTooltips_ShowAPlaceholderPathAsTheRealPath)
         EXPECT_EQ(item->tooltip, QString::fromLatin1(r.shown));
         EXPECT_EQ(section->GetTooltip(), QString::fromLatin1(r.tooltip)) << "what is stored stays";
     }
-    CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), old);
+    CZR_Panel::SetTabLabelWidths(CPanelTabRows::drawerLabelWidth(), old);
 }
 
 TEST_F(PanelModel, TabTexts_CutToTheLabelWidth)
@@ -560,8 +561,8 @@ TEST_F(PanelModel, TabTexts_CutToTheLabelWidth)
     EXPECT_FALSE(CZR_Panel::SetTabLabelWidths(5, 300)) << "out of range changes nothing";
     CZRO_Section *longOne = addSection(drawer(2), QStringLiteral("A very long section name indeed"));
     panel->OnObjectNotify(cabinet, 12, drawer(2), qintptr(longOne), CZR_Panel::referenceEnd);
-    const int old = CZR_Panel::sectionLabelWidth();
-    ASSERT_TRUE(CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), 10));
+    const int old = CPanelTabRows::sectionLabelWidth();
+    ASSERT_TRUE(CZR_Panel::SetTabLabelWidths(CPanelTabRows::drawerLabelWidth(), 10));
     panel->RefreshTabTexts();
     const PanelTabItem *item = panel->listTabs()->TabItem(2, 1);
     ASSERT_NE(item, nullptr);
@@ -569,5 +570,5 @@ TEST_F(PanelModel, TabTexts_CutToTheLabelWidth)
     EXPECT_TRUE(item->caption.endsWith(QStringLiteral("...")));
     EXPECT_LE(item->caption.size(), 10);
     EXPECT_TRUE(item->tooltip.contains(QStringLiteral("A very long section name indeed")));
-    CZR_Panel::SetTabLabelWidths(CZR_Panel::drawerLabelWidth(), old);
+    CZR_Panel::SetTabLabelWidths(CPanelTabRows::drawerLabelWidth(), old);
 }

@@ -12,7 +12,9 @@
 #include "desktop/looks/ZRO_Skin.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelPageTabs.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/search/SearchPage.h"
@@ -461,7 +463,7 @@ protected:
         CPreviewerLink *link = view()->GetPageLink(index);
         return link ? static_cast<FakePreviewer *>(link->previewer()) : nullptr;
     }
-    FakePreviewer *own() const { return static_cast<FakePreviewer *>(panel->ownPreviewer()); }
+    FakePreviewer *own() const { return static_cast<FakePreviewer *>(panel->preview().ownPreviewer()); }
 
     PageHost host;
     HostOwner owner;
@@ -530,14 +532,14 @@ TEST_F(PanelPages, Navigate_RefusesWhileTheLockedPagesFillTheMaximum)
     // A new window asked for by a previewer meets the same limit.
     host.options->maxPageTabs = 1;
     pf::IUnknown *made = reinterpret_cast<pf::IUnknown *>(1);
-    EXPECT_EQ(panel->OnNewWindow(0, &made), 1);
+    EXPECT_EQ(panel->preview().OnNewWindow(0, &made), 1);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(host.messages.size(), 2);
     // So does one that a hosted view forwards; its flags come back cleared.
     host.options->newPageFromPopupCommand = 1;
     pf::IUnknown *object = reinterpret_cast<pf::IUnknown *>(1);
     pf::u32 flags = 0x100;
-    EXPECT_EQ(panel->ForwardNewWindow(&object, &flags), 1);
+    EXPECT_EQ(panel->preview().ForwardNewWindow(&object, &flags), 1);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(flags, 0u);
     EXPECT_EQ(host.messages.size(), 3);
@@ -560,9 +562,9 @@ TEST_F(PanelPages, Navigate_TheWebToolsMakeThePagesPreviewer)
     windows.content = 2;
     const int index = panel->Navigate(CZR_Panel::NavigateBlank, QString(), 0);
     ASSERT_GE(index, 1);
-    EXPECT_EQ(windows.asked.parent, panel->ownPreviewer());
+    EXPECT_EQ(windows.asked.parent, panel->preview().ownPreviewer());
     EXPECT_EQ(windows.asked.hostWindow, view()->listWindow());
-    EXPECT_EQ(windows.asked.site, panel->previewerSite());
+    EXPECT_EQ(windows.asked.site, panel->preview().site());
     EXPECT_TRUE(windows.asked.flags & IBrowserWindows::kPageContentPreviewer);
     ASSERT_TRUE(windows.pageContent);
     EXPECT_EQ(view()->GetPageLink(index)->previewer(), static_cast<IPreviewer *>(windows.pageContent.get()));
@@ -630,7 +632,8 @@ TEST_F(PanelPages, NewWindow_TheMadeWindowsReferenceGoesToTheAskerOrBack)
         pf::IUnknown *out = nullptr;
         pf::u32 flags = 0;
         pf::IUnknown **asked = row.asked ? &out : nullptr;
-        const int r = row.forwarded ? panel->ForwardNewWindow(asked, &flags) : panel->OnNewWindow(0, asked);
+        const int r = row.forwarded ? panel->preview().ForwardNewWindow(asked, &flags)
+                                    : panel->preview().OnNewWindow(0, asked);
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(windows.made.refs(), row.held);
         EXPECT_EQ(out, row.held ? &windows.made : nullptr);
@@ -733,7 +736,7 @@ TEST_F(PanelPages, UpdatePageIcon_KindsOfWebLockedAndBlankPages)
 TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsSearchPageAndPrompts)
 {
     void *asked = nullptr;
-    ASSERT_EQ(panel->previewerSite()->QueryInterface(IID_IPreviewerHost, &asked), pf::S_OK);
+    ASSERT_EQ(panel->preview().site()->QueryInterface(IID_IPreviewerHost, &asked), pf::S_OK);
     auto *pages = static_cast<IPreviewerHost *>(asked);
     EXPECT_EQ(pages->UserPrompts(), static_cast<pf::IUserPrompts *>(&host));
     EXPECT_EQ(pages->GetWebPage(1, nullptr, 0), 0) << "no browser windows, no page";
@@ -770,14 +773,14 @@ TEST_F(PanelPages, PreviewerSite_AnswersTheDesktopsPopupBlocker)
     } blocker;
     setPopupBlocker(&blocker);
     void *asked = nullptr;
-    EXPECT_EQ(panel->previewerSite()->QueryInterface(IID_IPopupBlocker, &asked), pf::S_OK);
+    EXPECT_EQ(panel->preview().site()->QueryInterface(IID_IPopupBlocker, &asked), pf::S_OK);
     EXPECT_EQ(asked, static_cast<IPopupBlocker *>(&blocker));
     EXPECT_EQ(blocker.refs, 2u) << "handed out with a reference";
     static_cast<IPopupBlocker *>(asked)->Release();
     setPopupBlocker(nullptr);
     // Without a desktop's blocker the site still answers one that lets
     // every window live.
-    ASSERT_EQ(panel->previewerSite()->QueryInterface(IID_IPopupBlocker, &asked), pf::S_OK);
+    ASSERT_EQ(panel->preview().site()->QueryInterface(IID_IPopupBlocker, &asked), pf::S_OK);
     EXPECT_EQ(static_cast<IPopupBlocker *>(asked)->CheckEvent(0), 1);
     static_cast<IPopupBlocker *>(asked)->Release();
 }
@@ -845,17 +848,17 @@ TEST_F(PanelPages, PreviewPane_OwnLockedPageAndItsCommands)
     // The previewer was told what it may show: the codes it accepts, in order.
     EXPECT_EQ(own()->features, (std::vector<int> { 1, 4 }));
     // Viewer request 4 asks whether it is the preview pane's first page.
-    EXPECT_EQ(panel->previewerSite()->OnViewerEvent(own(), 4, nullptr, 0, 0), 1);
-    EXPECT_EQ(panel->previewerSite()->OnViewerEvent(own(), 3, nullptr, 0, 0), 0);
+    EXPECT_EQ(panel->preview().site()->OnViewerEvent(own(), 4, nullptr, 0, 0), 1);
+    EXPECT_EQ(panel->preview().site()->OnViewerEvent(own(), 3, nullptr, 0, 0), 0);
     int first = 0, last = 0;
-    panel->previewerSite()->GetHistoryCommandRange(&first, &last);
+    panel->preview().site()->GetHistoryCommandRange(&first, &last);
     EXPECT_EQ(std::make_pair(first, last), std::make_pair(37621, 37770));
     // A location report from another previewer changes nothing.
     FakePreviewer stranger;
     stranger.AddRef();
-    EXPECT_EQ(panel->OnLocationChanged(&stranger, QStringLiteral("/x")), 0);
+    EXPECT_EQ(panel->preview().OnLocationChanged(&stranger, QStringLiteral("/x")), 0);
     EXPECT_TRUE(panel->previewPath().isEmpty());
-    EXPECT_EQ(panel->OnLocationChanged(own(), QStringLiteral("/x")), 0);
+    EXPECT_EQ(panel->preview().OnLocationChanged(own(), QStringLiteral("/x")), 0);
     EXPECT_EQ(panel->previewPath(), QStringLiteral("/x"));
 }
 
@@ -1163,7 +1166,7 @@ TEST_F(PanelPages, Skins_TheCabinetsSkinPaintsBothTabControls)
     host.skins.clear();
     panel->ShowCabinet(cabinet, 0, 0);
     EXPECT_FALSE(panel->treeTabs()->hasSkinLook());
-    EXPECT_EQ(panel->shownSkin(), nullptr);
+    EXPECT_EQ(panel->looks().shownSkin(), nullptr);
     panel->CloseCabinet();
 }
 
@@ -1254,7 +1257,7 @@ TEST_F(PanelPages, ClosePageShowing_AsksFirstWhenThePageOptionsSaySo)
     FakePreviewer *second = pageAt(2);
     ASSERT_TRUE(second);
     second->title = QStringLiteral("Bee");
-    panel->FollowPageTexts(second);
+    panel->pageTabs().FollowPageTexts(second);
     host.options->confirmClosePage = 1;
     host.answerYes = false;
     EXPECT_EQ(panel->ClosePageShowing(second), 0) << "No keeps the page";
@@ -1432,7 +1435,7 @@ TEST_F(PanelPages, ViewChanges_AndTheListSelection_OfTheActiveViewOnly)
 // over a page, or what the view says.
 TEST_F(PanelPages, CurrentItemInfo_ForTheAddressBar)
 {
-    CZR_Panel::setFileIcons(
+    CPanelPageTabs::setFileIcons(
         [](const QString &name, bool large) { return QVariant(large ? QString() : name); });
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("shown.htm"));
@@ -1487,7 +1490,7 @@ TEST_F(PanelPages, CurrentItemInfo_ForTheAddressBar)
         panel->OnPreviewTimer(&frame); // takes the pending path
         const QString shown
             = QLatin1String(c.shown) == QLatin1String("file") ? file : QString::fromLatin1(c.shown);
-        panel->OnLocationChanged(own(), shown);
+        panel->preview().OnLocationChanged(own(), shown);
         own()->kind = 1;
         own()->location = QString::fromLatin1(c.location);
         EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), c.kind) << c.shown << " " << c.location;
@@ -1498,18 +1501,18 @@ TEST_F(PanelPages, CurrentItemInfo_ForTheAddressBar)
     own()->kind = 0;
     EXPECT_EQ(panel->GetCurrentItemInfo(&text, &icon), CZR_Panel::ItemPlain);
     EXPECT_EQ(text, view()->GetLocationText());
-    CZR_Panel::setFileIcons(nullptr);
+    CPanelPageTabs::setFileIcons(nullptr);
 }
 
 TEST_F(PanelPages, PanelActivation_ThePreviewPanesPreviewerFollowsWhileThePaneIsShown)
 {
     ASSERT_TRUE(own());
-    panel->setPreviewPaneShown(false);
+    panel->preview().setPaneShown(false);
     g_calls.clear();
     panel->OnPanelActivated();
     panel->OnPanelDeactivated();
     EXPECT_TRUE(g_calls.isEmpty()) << "a hidden preview pane's previewer is left alone";
-    panel->setPreviewPaneShown(true);
+    panel->preview().setPaneShown(true);
     panel->OnPanelActivated();
     EXPECT_TRUE(g_calls.isEmpty()) << "only while the preview pane is the active pane";
     panel->OnPaneActivated(CZR_Panel::PreviewPane, true);
@@ -1553,7 +1556,7 @@ TEST_F(PanelPages, PreviewPane_HiddenItPreviewsNothingShownAgainItPreviewsTheSel
     // Leaving its cell, the preview pane drops what waited and its previewer
     // is deactivated; with the content kept the document stays.
     EXPECT_TRUE(panel->HidePane(2));
-    EXPECT_FALSE(panel->isPreviewPaneShown());
+    EXPECT_FALSE(panel->preview().isPaneShown());
     EXPECT_TRUE(panel->pendingPreviewPath().isEmpty());
     EXPECT_FALSE(frame.running);
     EXPECT_EQ(g_calls, (QStringList { "deactivate" }));
@@ -1566,13 +1569,13 @@ TEST_F(PanelPages, PreviewPane_HiddenItPreviewsNothingShownAgainItPreviewsTheSel
     host.preview.keepContent = false;
     g_calls.clear();
     panel->ReleaseView(2);
-    EXPECT_FALSE(panel->isPreviewPaneShown());
+    EXPECT_FALSE(panel->preview().isPaneShown());
     EXPECT_EQ(g_calls, (QStringList { "open ", "deactivate" }));
     // Back in a cell: activated, and the selection waits for the timer.
     g_calls.clear();
     SelectingView::selected = QStringLiteral("/tmp/b.txt");
     panel->GetPaneWnd(2, true);
-    EXPECT_TRUE(panel->isPreviewPaneShown());
+    EXPECT_TRUE(panel->preview().isPaneShown());
     EXPECT_EQ(g_calls.value(0), QStringLiteral("activate"));
     EXPECT_EQ(panel->pendingPreviewPath(), QStringLiteral("/tmp/b.txt"));
     EXPECT_TRUE(frame.running);
@@ -1648,7 +1651,7 @@ TEST_F(PanelPages, Skins_PaneBordersFollowTheShownSkin)
     skin.look().listBorderStyle = 2;
     host.skins = { &skin };
     panel->OnObjectNotify(cabinet, 1, cabinet, 0, 0);
-    ASSERT_EQ(panel->shownSkin(), &skin);
+    ASSERT_EQ(panel->looks().shownSkin(), &skin);
     EXPECT_EQ(panel->GetPaneBorderStyle(CZR_Panel::TreePane), BorderStyleToWindowStyle(1));
     EXPECT_EQ(panel->GetPaneBorderExStyle(CZR_Panel::TreePane), BorderStyleToExStyle(1));
     for (int pane : { int(CZR_Panel::ListPane), int(CZR_Panel::PreviewPane) }) {

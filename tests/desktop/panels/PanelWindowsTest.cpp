@@ -29,6 +29,8 @@
 #include "desktop/manager/ZRO_DesktopManager.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/PanelLooks.h"
+#include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
@@ -1085,7 +1087,7 @@ TEST_F(FolderSectionWindows, TheFileChosenInTheListShowsInThePreviewPane)
         dm->OnCommand(32824, 0); // Auto-Preview
     ASSERT_TRUE(dm->panelSide().commandHost()->previewSettings().onSelect);
     CZR_PanelApp *panel = dm->firstPanel();
-    IPreviewer *own = panel->ownPreviewer();
+    IPreviewer *own = panel->preview().ownPreviewer();
     ASSERT_TRUE(own);
     const int readme = fv->model()->rowOfName("readme.txt");
     ASSERT_GE(readme, 0);
@@ -1134,7 +1136,7 @@ TEST_F(PanelWindows, PageTabsAndThePreviewPane_ShowWhatWasOpened)
     // The preview pane: its one page, locked, with the panel's previewer.
     ASSERT_EQ(panel->previewPages().size(), 1u);
     EXPECT_TRUE(panel->previewPages()[0]->locked);
-    IPreviewer *own = panel->ownPreviewer();
+    IPreviewer *own = panel->preview().ownPreviewer();
     ASSERT_TRUE(own && previewer_ops::Window(own));
     EXPECT_EQ(previewer_ops::Window(own)->objectName(), QStringLiteral("VrViewFrameWnd"));
     EXPECT_EQ(previewer_ops::Window(own)->property("controlId").toInt(), 0x4000);
@@ -1190,7 +1192,7 @@ TEST_F(PanelWindows, AddressBar_FollowsThePageTabChosen)
 TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
 {
     CZR_PanelApp *panel = panelWithPreviewPane();
-    IPreviewer *own = panel->ownPreviewer();
+    IPreviewer *own = panel->preview().ownPreviewer();
     ASSERT_TRUE(own);
     QString viewText;
     const int viewKind = CDesktopAddressBar::PanelLocation(panel, &viewText);
@@ -1228,7 +1230,7 @@ TEST_F(PanelWindows, AddressBar_ThePreviewPanesWebPageWhileThatPaneIsActive)
 TEST_F(PanelWindows, OpenPath_ARecordedLoginKeepsThePreviewPanesPage)
 {
     CZR_PanelApp *panel = panelWithPreviewPane();
-    IPreviewer *own = panel->ownPreviewer();
+    IPreviewer *own = panel->preview().ownPreviewer();
     ASSERT_TRUE(own);
     ASSERT_TRUE(focusPreviewPane(panel));
     CWebRecorderBinding *binding = webRecorderBinding();
@@ -1297,7 +1299,7 @@ bool waitForwardList(CZR_PanelApp *panel)
 TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
 {
     CZR_PanelApp *panel = panelWithPreviewPane();
-    IPreviewer *own = panel->ownPreviewer();
+    IPreviewer *own = panel->preview().ownPreviewer();
     ASSERT_TRUE(own);
     ASSERT_TRUE(focusPreviewPane(panel));
     LocalHttpServer server([](const LocalHttpRequest &r) {
@@ -1359,7 +1361,7 @@ TEST_F(PanelWindows, WebCommands_ReachThePreviewPanesPage)
 TEST_F(PanelWindows, TheCabinetsSkin_PaintsBothTabControlsUntilTheCabinetCloses)
 {
     CZR_PanelApp *panel = dm->firstPanel();
-    CZRO_Skin *skin = panel->shownSkin();
+    CZRO_Skin *skin = panel->looks().shownSkin();
     ASSERT_NE(skin, nullptr) << "the panel shows the cabinet's skin "
                              << (dm->FindSkin(CGuid(), true) != nullptr)
                              << panel->settings().followCabinetSkin
@@ -1603,7 +1605,7 @@ TEST_F(PanelWindows, AddressCompleted_TheFocusGoesBackToThePreviewPaneItCameFrom
         edit->setFocus();
         ASSERT_TRUE(waitUntil([&] { return panel->activePane() == 0; })) << c.pane;
         ASSERT_TRUE(dm->panelSide().commandHost()->addressBarHasFocus());
-        panel->previewerSite()->AddressCompleted(panel->ownPreviewer(), nullptr);
+        panel->preview().site()->AddressCompleted(panel->preview().ownPreviewer(), nullptr);
         QApplication::processEvents();
         EXPECT_EQ(focusInside(preview), c.backToPreview) << c.pane;
         EXPECT_EQ(focusInside(edit), !c.backToPreview) << c.pane;
@@ -1723,7 +1725,7 @@ TEST(PulldownTree, SizedOnlyFromItsEdgesAndNeverBelowTheMinimum)
 TEST_F(PanelWindows, AttachPreviewer_TheOtherTakesTheOwnPreviewersOptions)
 {
     CZR_PanelApp *panel = dm->firstPanel();
-    IPreviewer *own = panel->EnsureOwnPreviewer();
+    IPreviewer *own = panel->preview().EnsureOwnPreviewer();
     ASSERT_TRUE(own);
     ASSERT_EQ(previewer_ops::SetViewerTypes(own, { viewer_type::ImageText }), pf::S_OK);
     CPreviewerLink other;

@@ -144,7 +144,7 @@ protected:
         manager.SetExportFileType(0);
         manager.SetExportWizardMode(0);
         manager.SetInstantExportMode(false);
-        manager.SetLastExportDirectory(dir.path());
+        manager.settings().SetLastExportDirectory(dir.path());
         services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
         RegisterExportWizard(manager, whitePane);
     }
@@ -390,7 +390,7 @@ TEST_F(ExportRoads, TheNoviceRoadWritesAnExportFileThatOlefileLists)
     const QString path = dir.filePath(QStringLiteral("backup.zrx"));
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(modeOf(path), userFileMode());
-    EXPECT_EQ(manager.exportHistory().value(0), path);
+    EXPECT_EQ(manager.settings().exportHistory().value(0), path);
     QString out;
     const QString script = QStringLiteral(R"(
 import sys, struct, olefile
@@ -454,7 +454,7 @@ TEST_F(ExportRoads, ExportToRssWritesAFeedThatFeedparserReads)
         EXPECT_TRUE(status(sheet).startsWith(QStringLiteral("Exported data written successfully!")));
         sheet.PressButton(Sheet::ID_WIZFINISH);
     });
-    EXPECT_EQ(manager.exportFileType(), 0) << "the command's type is for its run only";
+    EXPECT_EQ(manager.settings().exportFileType(), 0) << "the command's type is for its run only";
     EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("news.XML"))), userFileMode())
         << "the feed is made as any new file of the user's";
     QString out;

@@ -136,7 +136,7 @@ TEST_F(OpeningPages, TheFileTypeDecidesTheRoad)
             EXPECT_FALSE(child<QLabel>(sheet, CWP_E_01a_SelFileType::IDC_DESCRIPTION)->text().isEmpty());
             next(sheet);
             EXPECT_EQ(at(sheet), c.target) << c.row;
-            EXPECT_EQ(manager.exportFileType(), c.row);
+            EXPECT_EQ(manager.settings().exportFileType(), c.row);
         });
     }
     manager.SetExportFileType(0);
@@ -199,8 +199,8 @@ TEST_F(OpeningPages, ModeTemplateAndInstantChoices)
                 road << at(sheet);
             }
             EXPECT_EQ(road, c.road) << c.templateRow << c.expert;
-            EXPECT_EQ(manager.instantExportMode(), c.instantAfter);
-            EXPECT_EQ(manager.exportWizardMode(), c.expert ? 1 : 0);
+            EXPECT_EQ(manager.settings().instantExportMode(), c.instantAfter);
+            EXPECT_EQ(manager.settings().exportWizardMode(), c.expert ? 1 : 0);
         });
     }
 }

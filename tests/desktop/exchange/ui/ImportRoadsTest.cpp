@@ -173,7 +173,7 @@ protected:
         manager.setDesktop(target.exchange());
         manager.SetInstantImportMode(false);
         manager.SetExportWizardMode(0);
-        manager.SetLastImportDirectory(dir.path());
+        manager.settings().SetLastImportDirectory(dir.path());
         services.recorder.answer(QStringLiteral("Do you really want to cancel"), pf::ui::IDYES);
         RegisterImportWizard(manager, [](QWidget *page) {
             auto *pane = new CDlgProgressPane(page, false);
@@ -370,7 +370,7 @@ TEST_F(ImportRoads, ARefinedNoviceImportBringsExactlyTheChosenObjects)
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::SelInstantImport);
         choose(sheet, CWP_I_05_SelInstantImport::IDC_REFINE);
-        EXPECT_FALSE(manager.instantImportMode()) << "stored at once";
+        EXPECT_FALSE(manager.settings().instantImportMode()) << "stored at once";
         next(sheet);
         ASSERT_EQ(at(sheet), ImportPage::SelWizardMode);
         choose(sheet, CWP_I_06_SelWizardMode::IDC_NOVICE);
@@ -923,7 +923,8 @@ TEST_F(ImportRoads, EveryNextAndBackReachesItsPageWithItsButtons)
             }
         });
         if (QLatin1String(road.name) == QLatin1String("expert")) {
-            EXPECT_EQ(manager.exportWizardMode(), 1) << "the export wizard starts in expert mode too";
+            EXPECT_EQ(manager.settings().exportWizardMode(), 1)
+                << "the export wizard starts in expert mode too";
         }
     }
     manager.SetExportWizardMode(0);
@@ -1077,7 +1078,7 @@ TEST_F(ImportRoads, CancelLeavesTheDesktopAsItWas)
         EXPECT_FALSE(sheet.isVisible());
         EXPECT_EQ(askedCount(), 2) << "asked once for each press";
     });
-    EXPECT_FALSE(manager.confirmCancelWizard()) << "the box switched the question off";
+    EXPECT_FALSE(manager.settings().confirmCancelWizard()) << "the box switched the question off";
     runWizard([&](Sheet &sheet) {
         toSummary(sheet);
         sheet.PressButton(Sheet::IDCANCEL);
