@@ -11,15 +11,18 @@
 #include "platform/shell/views/FolderView.h"
 #include "platform/ui/MenuPopup.h"
 
-inline void installProgramServices()
+// The handler of the verbs of the folders' menus it returns lives as long as
+// the program.
+inline pf::shell::IVerbHandler &installProgramServices()
 {
-    // Folders hand out data objects and take drops; "cut", "copy" and
-    // "paste" reach the clipboard, asking before a file is replaced.
+    // Folders hand out data objects and take drops, asking before a file
+    // is replaced.
     static CDesktopPrompts filePrompts;
     pf::dnd::installShellDataObjects();
-    pf::dnd::installClipboardVerbs(filePrompts);
-    // "open", "properties" and deleting for good from the folders' menus.
-    InstallShellVerbWindows(filePrompts);
+    pf::dnd::installFolderDropTargets(filePrompts);
+    // "open", "properties", deleting for good, "cut", "copy" and "paste"
+    // from the folders' menus.
+    static CDesktopVerbs verbs(filePrompts);
     // Folders show the platform's folder view; menus pop up as QMenus.
     pf::shell::installFolderViews();
     pf::ui::installMenuTracker();
@@ -27,4 +30,5 @@ inline void installProgramServices()
     installContentUi();
     // The internal web browser's windows for the desktop's commands.
     InstallBrowserWindows();
+    return verbs;
 }

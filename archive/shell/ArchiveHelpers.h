@@ -15,7 +15,7 @@
 //   and GetPathParsingName: the folder's GetDisplayNameOf and pf::shell's
 //   item lists, where a caller needs a name.
 // - InvokePidlVerb, ShowPidlProperties: the view's Help command opens the help
-//   file through the verb hooks (ArchiveViewCommands, cmd::HELP); the
+//   file through the archive user interface (ArchiveViewCommands, cmd::HELP); the
 //   archive file's own pages come from the extension object (ArchiveShellExt).
 // - LoadSubMenu: the menus are built from their item tables (ArchiveItemMenu,
 //   ArchiveViewCommands) rather than loaded from resources.

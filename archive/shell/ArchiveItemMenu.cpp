@@ -404,9 +404,7 @@ HResult CArchiveItemMenu::DoPreview()
             return S_OK;
         }
     }
-    const shell::VerbHooks &hooks = shell::verbHooks();
-    if (hooks.execute)
-        hooks.execute(file, QStringLiteral("open"), QString(), folder);
+    m_ui.execute(file, QStringLiteral("open"), QString(), folder);
     CTempFileCleaner::instance().Add(file);
     return S_OK;
 }

@@ -79,4 +79,9 @@ public:
     virtual bool askPassword(QString *password) = 0;
     // After a cut: the view of the owner window marks its selected items.
     virtual void markCut(QWidget *owner) = 0;
+    // ShellExecute of a file the model opens (a member extracted for
+    // preview, a help file): above 32 is success; a failure is told to the
+    // user by the implementation.
+    virtual int execute(const QString &target, const QString &verb, const QString &args, const QString &dir)
+        = 0;
 };

@@ -97,16 +97,19 @@ int child(int argc, char **argv)
     QStringList args = QApplication::arguments().mid(2);
     // "--content" starts with the program's own document.
     const bool content = args.value(0) == QLatin1String("--content");
+    pf::shell::IVerbHandler *verbs = nullptr;
     if (content) {
         args.removeFirst();
-        installProgramServices();
+        verbs = &installProgramServices();
     }
     // Questions of a first start are answered at once: the figure is the
     // program's, not the user's.
     pf::ui::ModalResponderScope answers([](const pf::ui::ModalRequest &r) {
         return r.kind == pf::ui::ModalRequest::Kind::Dialog ? 1324 : pf::ui::IDNO;
     });
-    CDesktopApp app(args, {}, quietEnvironment(true, !content));
+    DesktopAppEnvironment environment = quietEnvironment(true, !content);
+    environment.verbs = verbs;
+    CDesktopApp app(args, {}, std::move(environment));
     QObject::connect(&app, &CDesktopApp::desktopShown, [&app] {
         // The objects loaded, so that a desktop that lost them does not pass
         // for a fast one.

@@ -203,6 +203,7 @@ public:
     // program's prompts and the progress window of the load or save under
     // way (or null).
     pf::IUserPrompts &prompts() const override;
+    pf::shell::IVerbHandler *verbHandler() const override { return m_env.verbs; }
     CProgressSink *progressSink() const override;
     CDesktopFileStorage *desktopContainer() const override;
 

@@ -19,7 +19,10 @@ class IDesktopDocument;
 
 namespace pf {
 class IUserPrompts;
+namespace shell {
+class IVerbHandler;
 }
+} // namespace pf
 
 struct DesktopAppEnvironment
 {
@@ -61,4 +64,7 @@ struct DesktopAppEnvironment
     // How the program tells and asks the user (not owned); its own dialogs
     // when null. Tests answer from a table and see what was asked.
     pf::IUserPrompts *prompts = nullptr;
+    // What the verbs of the folders' menus do (not owned): the program's
+    // main makes it; without one those verbs fail.
+    pf::shell::IVerbHandler *verbs = nullptr;
 };

@@ -242,6 +242,7 @@ CDesktopManagerDocument::CDesktopManagerDocument(std::unique_ptr<CZRO_DesktopMan
     // The content's windows and the program's state, before any manager is made.
     ContentServices &content = m_manager->managers().content();
     fillInstalledContentUi(content.ui);
+    content.shell->setVerbHandler(m_manager->services().verbHandler());
     if (CDesktopApp *app = m_manager->application())
         app->bindContent(content);
     createEngine(frame);
@@ -383,6 +384,7 @@ void CDesktopManagerDocument::createEngine(QWidget *frame)
     pf::ComPtr<CShellBrowserEngine> engine(new CShellBrowserEngine);
     m_engineHost = std::make_unique<EngineHost>(*this);
     engine->setHost(m_engineHost.get());
+    engine->setVerbHandler(m_manager->services().verbHandler());
     InstallBrowserPrompts(engine.get());
     engine->uiHooks().setPreviewerHooks(
         { [this](QWidget *window, IPreviewerSite *site, pf::IUnknown **out) -> pf::HResult {

@@ -132,6 +132,11 @@ HResult CEngineHostBrowser::QueryService(const Guid &iid, void **out)
     if (!out)
         return E_INVALIDARG;
     *out = nullptr;
+    // The verbs of the folders' menus go to the engine's handler.
+    if (iid == pf::shell::IID_IVerbHandler) {
+        *out = m_engine.m_verbs;
+        return m_engine.m_verbs ? S_OK : E_NOINTERFACE;
+    }
     // The desktop answers for its own services: the path resolver, its
     // section service and the links-library host over the open desktop file.
     return m_engine.m_host ? m_engine.m_host->QueryDesktopService(iid, out) : E_NOINTERFACE;

@@ -158,7 +158,7 @@ bool CShellBrowserEngine::Create(QObject *mainFrame)
     m_mainFrame = mainFrame;
     // The archive view hook's table of hooked folder objects starts empty.
     m_itemTests.m_archiveViewHooks.clear();
-    m_desktop = ComPtr<IShellFolder>::adopt(desktopFolder());
+    m_desktop = ComPtr<IShellFolder>::adopt(m_verbs ? desktopFolder(*m_verbs) : desktopFolder());
     if (!m_desktop) {
         if (m_host)
             m_host->ShowWarning(

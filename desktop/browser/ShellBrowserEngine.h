@@ -49,6 +49,7 @@
 #include "platform/shell/IContextMenu.h"
 #include "platform/shell/IShellBrowser.h"
 #include "platform/shell/IShellView.h"
+#include "platform/shell/IVerbHandler.h"
 #include "platform/shell/IdList.h"
 
 #include <QElapsedTimer>
@@ -120,6 +121,9 @@ public:
     bool Shutdown();
     void setHost(IShellEngineHost *host) { m_host = host; }
     IShellEngineHost *host() const { return m_host; }
+    // What the verbs of the menus of the folders Create binds do (not owned;
+    // outlives the engine); set before Create. Without one those verbs fail.
+    void setVerbHandler(pf::shell::IVerbHandler *verbs) { m_verbs = verbs; }
 
     pf::HResult QueryInterface(const pf::Guid &iid, void **out) override;
     pf::u32 AddRef() override;
@@ -242,6 +246,7 @@ private:
     BrowserIdentity m_browser;
     pf::u32 m_refCount = 0;
     IShellEngineHost *m_host = nullptr;
+    pf::shell::IVerbHandler *m_verbs = nullptr;
     QPointer<QObject> m_mainFrame;
     pf::ComPtr<pf::shell::IShellFolder> m_desktop;
     std::unique_ptr<CShellItemTree> m_tree;

@@ -138,13 +138,14 @@ namespace {
 constexpr pf::u32 firstItemCommand = 1;
 constexpr pf::u32 lastItemCommand = 0x7FFF;
 
-pf::ComPtr<pf::shell::IContextMenu> itemMenu(QWidget *window, const pf::u8 *list)
+pf::ComPtr<pf::shell::IContextMenu> itemMenu(
+    QWidget *window, const pf::u8 *list, pf::shell::IVerbHandler *verbs)
 {
     if (!list)
         return {};
     pf::shell::IShellFolder *raw = nullptr;
     IdList last;
-    if (!PidlBindToParent(list, &raw, &last))
+    if (!PidlBindToParent(list, &raw, &last, verbs))
         return {};
     auto parent = pf::ComPtr<pf::shell::IShellFolder>::adopt(raw);
     const pf::u8 *item = last.data();
@@ -175,12 +176,12 @@ bool menuHasVerb(pf::shell::IContextMenu *menu, const pf::ui::Menu &model, const
 
 bool CContentShell::HasContextMenu(const pf::u8 *list)
 {
-    return bool(itemMenu(nullptr, list));
+    return bool(itemMenu(nullptr, list, m_verbs));
 }
 
 bool CContentShell::HasVerb(const pf::u8 *list, const QByteArray &verb)
 {
-    const auto menu = itemMenu(nullptr, list);
+    const auto menu = itemMenu(nullptr, list, m_verbs);
     if (!menu)
         return false;
     pf::ui::Menu model;
@@ -194,7 +195,7 @@ bool CContentShell::InvokeVerb(QWidget *window, const pf::u8 *list, const QByteA
 {
     if (!HasVerb(list, verb))
         return false;
-    const auto menu = itemMenu(window, list);
+    const auto menu = itemMenu(window, list, m_verbs);
     pf::shell::CmInvokeCommandInfo info;
     info.owner = window;
     info.verb = verb;
@@ -211,7 +212,7 @@ const ContentUiHooks &CContentShell::ui() const
 bool CContentShell::TrackItemContextMenu(QWidget *window, const pf::u8 *list, int x, int y)
 {
     const ContentUiHooks &hooks = ui();
-    const auto menu = itemMenu(window, list);
+    const auto menu = itemMenu(window, list, m_verbs);
     if (!menu || !hooks.popupMenu)
         return false;
     pf::ui::Menu model;

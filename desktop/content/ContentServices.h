@@ -32,6 +32,9 @@ QT_END_NAMESPACE
 namespace pf::ui {
 class Menu;
 }
+namespace pf::shell {
+class IVerbHandler;
+}
 
 class CLinkLibClient;
 class CZR_Link;
@@ -62,6 +65,9 @@ public:
     // The widget layer's hooks the menus and icons below go through (not
     // owned).
     void setUi(const ContentUiHooks *ui) { m_ui = ui; }
+    // What the verbs of the items' menus do (not owned); without one the
+    // file-system menus fail them.
+    void setVerbHandler(pf::shell::IVerbHandler *verbs) { m_verbs = verbs; }
     // A file the engine browses as an archive (by its extension).
     virtual bool IsArchiveFile(const QString &path);
     // The list of a path, also of a path into an archive; null when none.
@@ -101,6 +107,7 @@ private:
     const ContentUiHooks &ui() const;
 
     const ContentUiHooks *m_ui = nullptr;
+    pf::shell::IVerbHandler *m_verbs = nullptr;
 };
 
 // The widget layer's parts of the content, given by the content's UI target

@@ -17,6 +17,9 @@ class IUserPrompts;
 namespace net {
 class NetworkConnections;
 }
+namespace shell {
+class IVerbHandler;
+}
 } // namespace pf
 
 class DesktopServices
@@ -32,6 +35,10 @@ public:
     // The client of the system's network connections (the dial-up entries);
     // none without one (tests, a manager made alone).
     virtual std::shared_ptr<pf::net::NetworkConnections> networkConnections() const { return nullptr; }
+    // What the verbs of the folders' menus do (open, properties, the
+    // clipboard's); none without one (tests, a manager made alone), and the
+    // folders' menus then fail those verbs.
+    virtual pf::shell::IVerbHandler *verbHandler() const { return nullptr; }
 
 protected:
     ~DesktopServices() = default;

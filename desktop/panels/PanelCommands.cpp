@@ -13,6 +13,7 @@
 #include "desktop/helpers/TextHelpers.h"
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/objects/DesktopServices.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelLooks.h"
@@ -31,6 +32,7 @@
 #include "desktop/web/recorder/WebRecorderBinding.h"
 #include "links/core/ILinkView.h"
 #include "platform/dnd/ClipboardFormats.h"
+#include "platform/shell/IVerbHandler.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/menu/Menu.h"
@@ -1260,9 +1262,9 @@ bool CZR_PanelApp::OrganizeFavorites()
     const QString folder = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, true);
     // The system's file manager shows the folder; when none takes it, the
     // open hook tells the user itself.
-    const auto &execute = pf::shell::verbHooks().execute;
-    if (!folder.isEmpty() && QDir().mkpath(folder) && execute) {
-        execute(folder, QStringLiteral("open"), QString(), QString());
+    pf::shell::IVerbHandler *verbs = services().verbHandler();
+    if (!folder.isEmpty() && QDir().mkpath(folder) && verbs) {
+        verbs->execute(folder, QStringLiteral("open"), QString(), QString());
         return true;
     }
     if (h)

@@ -362,7 +362,7 @@ bool IsArchiveFolderPidl(pidl_t list)
     return isArchiveItem(lastItem(list));
 }
 
-bool PidlBindToParent(pidl_t list, IShellFolder **folder, IdList *last)
+bool PidlBindToParent(pidl_t list, IShellFolder **folder, IdList *last, IVerbHandler *verbs)
 {
     if (folder)
         *folder = nullptr;
@@ -403,7 +403,7 @@ bool PidlBindToParent(pidl_t list, IShellFolder **folder, IdList *last)
     IdList head, item;
     if (!PidlSplitLast(list, &head, &item) || item.isEmpty())
         return false;
-    ComPtr<IShellFolder> d = desktop();
+    auto d = ComPtr<IShellFolder>::adopt(verbs ? desktopFolder(*verbs) : desktopFolder());
     if (head.isNull()) {
         *folder = d.detach();
         *last = std::move(item);

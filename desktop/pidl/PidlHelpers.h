@@ -30,7 +30,8 @@ class IDataObject;
 }
 namespace pf::shell {
 class IShellView;
-}
+class IVerbHandler;
+} // namespace pf::shell
 
 using pf::shell::IdList;
 using pidl_t = const pf::u8 *;
@@ -79,7 +80,9 @@ QString GetPidlPath(pidl_t list);
 IdList GetFileSystemPidl(pidl_t list);
 
 // Binding and attributes.
-bool PidlBindToParent(pidl_t list, pf::shell::IShellFolder **folder, IdList *last);
+// The folders bound hand `verbs` to their menus (none: their verbs fail).
+bool PidlBindToParent(
+    pidl_t list, pf::shell::IShellFolder **folder, IdList *last, pf::shell::IVerbHandler *verbs = nullptr);
 pf::shell::IShellFolder *PidlBindToFolder(pidl_t list);
 pf::u32 GetPidlAttributesOf(pidl_t list, pf::u32 mask);
 pf::u32 GetPidlAttributes(pidl_t list);

@@ -17,6 +17,10 @@
 
 #include <atomic>
 
+namespace pf::shell {
+class IVerbHandler;
+}
+
 class IHostBrowser;
 class IPathResolver;
 class ITreeProgress;
@@ -36,6 +40,10 @@ public:
     static void setCurrent(LinkModule *module);
 
     pf::IUserPrompts &prompts;
+    // What the verbs of the menus of the file-system folders the library
+    // binds do: the host's (not owned), null when it hands none, and those
+    // verbs then fail.
+    pf::shell::IVerbHandler *verbs = nullptr;
 
     // A host attaches (or detaches with nulls): the tree is to be loaded
     // again and a refused save is allowed again. Not owned; the attach

@@ -15,6 +15,7 @@
 #include "links/core/ShellChangeWatcher.h"
 #include "links/core/TreeOperationMarker.h"
 #include "platform/core/IUserPrompts.h"
+#include "platform/shell/IVerbHandler.h"
 #include "platform/shell/notify/ChangeBus.h"
 #include "platform/ui/MessageBox.h"
 #include "strings/VrLink.h"
@@ -200,6 +201,9 @@ pf::HResult CSF_Top::AttachHost(pf::IUnknown *host, pf::u32 flags)
     m_hostObject = std::move(browser);
     m_resolver = std::move(resolver);
     lib.hostModule = std::make_unique<LinkModule>(*static_cast<pf::IUserPrompts *>(p));
+    void *verbs = nullptr;
+    if (pf::succeeded(m_hostObject->QueryService(pf::shell::IID_IVerbHandler, &verbs)))
+        lib.hostModule->verbs = static_cast<pf::shell::IVerbHandler *>(verbs);
     lib.hostModule->setRoot(this);
     LinkModule::setCurrent(lib.hostModule.get());
     lib.hostModule->SetHost(m_hostObject.get(), m_resolver.get());

@@ -5,6 +5,7 @@
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"
+#include "links/core/LinkModule.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/LinkText.h"
 #include "links/core/LinkUtilities.h"
@@ -92,8 +93,11 @@ const IdList &CSF_Virt::target()
 pf::HResult CSF_Virt::GetTargetFolder(pf::shell::IShellFolder **out)
 {
     *out = nullptr;
-    // The desktop folder comes with a reference of its own.
-    const auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+    // The desktop folder comes with a reference of its own; its folders'
+    // menus hand their verbs to the host's handler.
+    const LinkModule *module = LinkModule::current();
+    const auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(
+        module && module->verbs ? pf::shell::desktopFolder(*module->verbs) : pf::shell::desktopFolder());
     if (!desktop)
         return pf::E_FAIL;
     const IdList &t = target();

@@ -57,11 +57,12 @@ bool removeTree(const QString &path)
 } // namespace
 
 FileSystemContextMenu::FileSystemContextMenu(
-    QByteArray folderPath, IdList folderList, QList<QByteArray> names)
+    QByteArray folderPath, IdList folderList, QList<QByteArray> names, IVerbHandler *verbs)
     : RefCounted(1)
     , m_folder(std::move(folderPath))
     , m_folderList(std::move(folderList))
     , m_names(std::move(names))
+    , m_verbs(verbs)
 {
 }
 
@@ -106,10 +107,10 @@ HResult FileSystemContextMenu::QueryContextMenu(
     if (flags & cmf::DEFAULTONLY && m_names.isEmpty())
         return compareResult(0);
     QList<u32> verbs;
-    const VerbHooks &hooks = verbHooks();
+    const bool clipboard = m_verbs && m_verbs->offersClipboard();
     if (m_names.isEmpty()) {
         // Paste only where a clipboard can be had.
-        if (hooks.paste)
+        if (clipboard)
             verbs.append(Paste);
         verbs.append({ NewFolder, VerbCount, Properties });
     } else {
@@ -118,10 +119,10 @@ HResult FileSystemContextMenu::QueryContextMenu(
         if (folders)
             verbs.append(Explore);
         if (!(flags & cmf::DEFAULTONLY)) {
-            if (hooks.putOnClipboard)
+            if (clipboard)
                 verbs.append({ VerbCount, Cut, Copy });
             // One folder takes a paste into itself.
-            if (hooks.paste && folders && m_names.size() == 1)
+            if (clipboard && folders && m_names.size() == 1)
                 verbs.append(Paste);
             verbs.append({ VerbCount, Delete });
             if ((flags & cmf::CANRENAME) && m_names.size() == 1)
@@ -141,7 +142,7 @@ HResult FileSystemContextMenu::QueryContextMenu(
         if (id > idLast)
             continue;
         // Paste with nothing to paste is greyed, as the Edit menu's is.
-        const bool grey = v == Paste && hooks.canPaste && !hooks.canPaste();
+        const bool grey = v == Paste && !m_verbs->canPaste();
         menu->insert(pos++, pf::ui::mf::STRING | (grey ? pf::ui::mf::GRAYED : 0), id,
             QString::fromLatin1(kVerbs[v].menuText));
         used = std::max(used, v + 1);
@@ -156,14 +157,13 @@ HResult FileSystemContextMenu::InvokeCommand(const CmInvokeCommandInfo &info)
     const u32 verb = info.verb.isEmpty() ? info.verbOffset : verbOf(info.verb);
     if (verb >= VerbCount)
         return E_INVALIDARG;
-    const VerbHooks &hooks = verbHooks();
     switch (verb) {
     case Open:
     case Explore: {
-        if (m_names.isEmpty() || !hooks.execute)
+        if (m_names.isEmpty() || !m_verbs)
             return E_FAIL;
         for (const QByteArray &n : m_names)
-            if (hooks.execute(QFile::decodeName(itemPath(n)), QString::fromLatin1(kVerbs[verb].verb),
+            if (m_verbs->execute(QFile::decodeName(itemPath(n)), QString::fromLatin1(kVerbs[verb].verb),
                     info.parameters, info.directory.isEmpty() ? QFile::decodeName(m_folder) : info.directory)
                 <= 32)
                 return E_FAIL;
@@ -172,9 +172,13 @@ HResult FileSystemContextMenu::InvokeCommand(const CmInvokeCommandInfo &info)
     case Delete:
         return deleteItems(info.owner, info.shift);
     case Rename: {
-        if (m_names.size() != 1 || !hooks.rename)
+        if (m_names.size() != 1 || !m_verbs)
             return E_FAIL;
-        const QString name = hooks.rename(info.owner, QFile::decodeName(itemPath(m_names.first())));
+        QString name;
+        if (const HResult r
+            = m_verbs->rename(info.owner, QFile::decodeName(itemPath(m_names.first())), &name);
+            failed(r))
+            return r;
         if (name.isEmpty())
             return E_ABORT;
         auto folder = ComPtr<FileSystemFolder>::adopt(new FileSystemFolder(m_folder, m_folderList));
@@ -186,27 +190,26 @@ HResult FileSystemContextMenu::InvokeCommand(const CmInvokeCommandInfo &info)
         return folder->SetNameOf(info.owner, item.data(), name, 0, nullptr);
     }
     case Properties: {
-        if (!hooks.properties)
+        if (!m_verbs)
             return E_FAIL;
         QStringList paths;
         for (const QByteArray &n : m_names)
             paths.append(QFile::decodeName(itemPath(n)));
         if (paths.isEmpty())
             paths.append(QFile::decodeName(m_folder));
-        hooks.properties(info.owner, paths);
-        return S_OK;
+        return m_verbs->showProperties(info.owner, paths);
     }
     case NewFolder:
         return makeNewFolder();
     case Cut:
     case Copy:
-        if (m_names.isEmpty() || !hooks.putOnClipboard)
+        if (m_names.isEmpty() || !m_verbs || !m_verbs->offersClipboard())
             return E_FAIL;
-        return hooks.putOnClipboard(QFile::decodeName(m_folder), m_names, verb == Cut) ? S_OK : E_FAIL;
+        return m_verbs->putOnClipboard(QFile::decodeName(m_folder), m_names, verb == Cut) ? S_OK : E_FAIL;
     case Paste:
-        if (!hooks.paste)
+        if (!m_verbs || !m_verbs->offersClipboard())
             return E_FAIL;
-        return hooks.paste(info.owner,
+        return m_verbs->paste(info.owner,
             QFile::decodeName(m_names.size() == 1 && allFolders() ? itemPath(m_names.first()) : m_folder));
     }
     return E_INVALIDARG;
@@ -216,9 +219,8 @@ HResult FileSystemContextMenu::deleteItems(QWidget *owner, bool forGood)
 {
     if (m_names.isEmpty())
         return E_FAIL;
-    const VerbHooks &hooks = verbHooks();
     if (forGood) {
-        if (!hooks.prompts)
+        if (!m_verbs)
             return E_FAIL;
         pf::UserPrompt question;
         question.text = m_names.size() == 1
@@ -229,7 +231,7 @@ HResult FileSystemContextMenu::deleteItems(QWidget *owner, bool forGood)
         question.caption = QStringLiteral("Confirm Delete");
         question.style = pf::ui::MB_YESNO | pf::ui::MB_ICONQUESTION;
         question.owner = owner;
-        if (hooks.prompts->messageBox(question) != pf::ui::IDYES)
+        if (m_verbs->prompts().messageBox(question) != pf::ui::IDYES)
             return E_ABORT;
     }
     HResult result = S_OK;

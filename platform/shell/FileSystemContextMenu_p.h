@@ -2,10 +2,13 @@
 // The context menu of file-system items (or of a folder's background when no
 // item is given), with the verbs callers invoke: "open", "explore",
 // "delete" (to the trash; with Shift for good after a question), "rename",
-// "properties" and, on the background, "NewFolder".
+// "properties" and, on the background, "NewFolder". The verbs that need the
+// user interface go to the handler of the folder's binding; without one they
+// fail (E_FAIL).
 
 #include "platform/com/RefCounted.h"
 #include "platform/shell/IContextMenu.h"
+#include "platform/shell/IVerbHandler.h"
 #include "platform/shell/IdList.h"
 
 #include <QByteArray>
@@ -18,8 +21,10 @@ class FileSystemContextMenu final : public IContextMenu2, public RefCounted
 public:
     enum Verb : u32 { Open = 0, Explore, Delete, Rename, Properties, NewFolder, Cut, Copy, Paste, VerbCount };
 
-    // Items of one folder by name; none: the folder's background.
-    FileSystemContextMenu(QByteArray folderPath, IdList folderList, QList<QByteArray> names);
+    // Items of one folder by name; none: the folder's background. `verbs`
+    // (may be null) outlives the menu, as it outlives the folder.
+    FileSystemContextMenu(
+        QByteArray folderPath, IdList folderList, QList<QByteArray> names, IVerbHandler *verbs);
 
     HResult QueryInterface(const Guid &iid, void **out) override;
     u32 AddRef() override { return addRef(); }
@@ -43,6 +48,7 @@ private:
     QByteArray m_folder;
     IdList m_folderList;
     QList<QByteArray> m_names;
+    IVerbHandler *m_verbs;
 };
 
 } // namespace pf::shell

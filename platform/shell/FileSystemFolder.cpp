@@ -616,7 +616,7 @@ HResult FileSystemFolder::CreateViewObject(QWidget *owner, const Guid &iid, void
         return E_INVALIDARG;
     *out = nullptr;
     if (iid == IID_IContextMenu || iid == IID_IContextMenu2) {
-        auto menu = ComPtr<IContextMenu>::adopt(new FileSystemContextMenu(m_path, m_absolute, {}));
+        auto menu = ComPtr<IContextMenu>::adopt(new FileSystemContextMenu(m_path, m_absolute, {}, m_verbs));
         return menu->QueryInterface(iid, out);
     }
     if (const FsUiObjectMaker &make = fsUiObjectMaker()) {
@@ -646,7 +646,8 @@ HResult FileSystemFolder::GetUIObjectOf(
         QList<QByteArray> names;
         for (const FsItemData &d : items)
             names.append(QByteArray(d.name.data(), d.name.size()));
-        auto menu = ComPtr<IContextMenu>::adopt(new FileSystemContextMenu(m_path, m_absolute, names));
+        auto menu
+            = ComPtr<IContextMenu>::adopt(new FileSystemContextMenu(m_path, m_absolute, names, m_verbs));
         return menu->QueryInterface(iid, out);
     }
     if (iid == IID_IExtractIconA && count == 1) {

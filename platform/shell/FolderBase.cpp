@@ -343,6 +343,8 @@ HResult FolderBase::BindToObject(const u8 *list, const Guid &iid, void **out)
     if (const HResult r = bindItem(list, &raw); failed(r))
         return r;
     auto child = ComPtr<IShellFolder>::adopt(raw);
+    if (auto *ours = dynamic_cast<FolderBase *>(raw))
+        ours->setVerbHandler(m_verbs);
     const u8 *rest = nextItem(list);
     if (isListEnd(rest))
         return child->QueryInterface(iid, out);

@@ -62,6 +62,10 @@ public:
     HResult SetNameOf(QWidget *, const u8 *, const QString &, u32, IdList *out) override;
 
     const IdList &absolute() const { return m_absolute; }
+    // The handler of the verbs of this folder's menus, handed on to the
+    // folders bound from it; null when the binding had none.
+    IVerbHandler *verbHandler() const { return m_verbs; }
+    void setVerbHandler(IVerbHandler *verbs) { m_verbs = verbs; }
 
 protected:
     // One item of this folder: its folder (bound), attributes and names.
@@ -73,6 +77,7 @@ protected:
 
     Guid m_clsid;
     IdList m_absolute;
+    IVerbHandler *m_verbs = nullptr;
 };
 
 // Hands out lists made up front.

@@ -262,8 +262,10 @@ DesktopFolder::DesktopFolder()
 
 FileSystemFolder *DesktopFolder::desktopEntries()
 {
-    return new FileSystemFolder(
+    auto *entries = new FileSystemFolder(
         QFile::encodeName(specialFolderPath(csidl::DESKTOPDIRECTORY)), IdList::empty());
+    entries->setVerbHandler(m_verbs);
+    return entries;
 }
 
 HResult DesktopFolder::ParseDisplayName(

@@ -24,7 +24,6 @@ struct State
     std::shared_mutex mutex;
     Registry *registry = nullptr;
     std::function<QStringList()> volumeProvider;
-    VerbHooks hooks;
     ChangeNotifier notifier;
     // The mounted volumes, read again at most once a second.
     QList<fs::Volume> volumes;
@@ -66,6 +65,13 @@ const fs::Volume *findVolume(const QList<fs::Volume> &v, const QString &root)
 IShellFolder *desktopFolder()
 {
     return new DesktopFolder();
+}
+
+IShellFolder *desktopFolder(IVerbHandler &verbs)
+{
+    auto *desktop = new DesktopFolder();
+    desktop->setVerbHandler(&verbs);
+    return desktop;
 }
 
 void setRegistry(Registry *registry)
@@ -245,17 +251,6 @@ QString parsingNameOf(const u8 *list)
     if (failed(desktop->GetDisplayNameOf(list, shgdn::FORPARSING, &s)))
         return {};
     return strRetToString(s, lastItem(list));
-}
-
-void setVerbHooks(VerbHooks hooks)
-{
-    std::unique_lock lock(state().mutex);
-    state().hooks = std::move(hooks);
-}
-
-const VerbHooks &verbHooks()
-{
-    return state().hooks;
 }
 
 void setChangeNotifier(ChangeNotifier notifier)

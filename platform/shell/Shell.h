@@ -1,12 +1,12 @@
 #pragma once
 // The process-wide namespace: the desktop folder (SHGetDesktopFolder), the
 // registry it reads plug-ins from, the volumes My Computer lists, the paths
-// of lists and the hooks through which the user-interface layers take over
-// verbs (open, properties, questions) and the change bus hears of our own
-// file operations.
+// of lists, and the hook through which the change bus hears of our own file
+// operations. The verbs of the folders' menus go to the handler the caller
+// binds the desktop folder with (IVerbHandler).
 //
-// pf_shell is a shared library, so there is one desktop folder, one set of
-// hooks and one bus per process, also inside the libraries loaded by name.
+// pf_shell is a shared library, so there is one registry and one bus per
+// process, also inside the libraries loaded by name.
 // The registry comes by setRegistry(); without one, no plug-in is listed.
 //
 // Threads: parsing, names, attributes and enumeration are reentrant; the
@@ -25,14 +25,19 @@
 #include <optional>
 
 namespace pf {
-class IUserPrompts;
 class Registry;
-} // namespace pf
+}
 
 namespace pf::shell {
 
-// A new reference to the desktop folder.
+class IVerbHandler;
+
+// A new reference to the desktop folder. Bound without a verb handler, its
+// folders' menus fail the verbs that need one (E_FAIL).
 IShellFolder *desktopFolder();
+// The desktop folder whose folders hand `verbs` to their menus (not owned;
+// the caller keeps it alive as long as the folders).
+IShellFolder *desktopFolder(IVerbHandler &verbs);
 
 void setRegistry(Registry *registry);
 Registry *registry();
@@ -79,30 +84,6 @@ std::vector<std::optional<bool>> fsFoldersHaveEntries(
 void fsFolderLookUpAhead(IShellFolder *folder);
 // The parsing name (SHGDN_FORPARSING) of an absolute list through the desktop.
 QString parsingNameOf(const u8 *absoluteList);
-
-// What the user-interface layers do for the verbs of our menus. Unset hooks
-// make the verb fail (E_FAIL), so a headless caller hears of it.
-// Deferred: waits for the folders' menus to be handed their verbs by the namespace's owner.
-struct VerbHooks
-{
-    // ShellExecute: a value above 32 means success, as callers test it.
-    std::function<int(const QString &target, const QString &verb, const QString &args, const QString &dir)>
-        execute;
-    // Where the question before deleting for good goes (not owned; the
-    // program's prompts, kept alive while the hooks are set).
-    IUserPrompts *prompts = nullptr;
-    std::function<void(QWidget *owner, const QStringList &paths)> properties;
-    // The in-place rename of a view or a prompt; the new name or empty.
-    std::function<QString(QWidget *owner, const QString &path)> rename;
-    // "cut" and "copy": the items on the clipboard (cut marks a move).
-    std::function<bool(const QString &folder, const QList<QByteArray> &names, bool cut)> putOnClipboard;
-    // "paste": the clipboard's files into the folder.
-    std::function<HResult(QWidget *owner, const QString &folder)> paste;
-    // Whether the clipboard holds files to paste; without it Paste is offered as it is.
-    std::function<bool()> canPaste;
-};
-void setVerbHooks(VerbHooks hooks);
-const VerbHooks &verbHooks();
 
 // The change bus listens here to our own file operations (installed by the
 // bus when it is made; no bus, nobody to tell).

@@ -9,11 +9,12 @@
 
 namespace {
 
-// The retired accessors, each followed by its call's parenthesis.
+// The retired accessors, each followed by its call's parenthesis (the
+// namespace's verb hooks also under their namespace's name).
 const QRegularExpression &retiredAccessor()
 {
     static const QRegularExpression re(QStringLiteral(
-        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|linkClipboard|archiveUiHooks|feedSeams|viewerPrompts|unwiredDesktopServices|contentServices)\s*\()"));
+        R"((?<![\w.>:])(?:feedChoiceSeams|nodeSheetHooks|SetNodeSheetHooks|feedServices|SetFolderReplaceAsker|SetExportFileAsker|SetLinkViewFactory|SetLinkItemObjectFactory|SetLinkRootMenuFactory|SetTreeProgressFactory|linkClipboard|archiveUiHooks|feedSeams|viewerPrompts|unwiredDesktopServices|contentServices)\s*\(|(?<![\w.>:])(?:pf::)?(?:shell::)?(?:verbHooks|setVerbHooks)\s*\()"));
     return re;
 }
 
@@ -67,6 +68,9 @@ TEST(HookGlobals, ACallOrDefinitionIsFoundAndOtherNamesAreNot)
         { "    : m_services(services ? services : &unwiredDesktopServices())", true },
         { "    contentServices().linkManager = links;", true },
         { "ContentServices &contentServices()", true },
+        { "    const VerbHooks &hooks = verbHooks();", true },
+        { "    shell::setVerbHooks(hooks);", true },
+        { "    const auto &execute = pf::shell::verbHooks().execute;", true },
         { "    linkLibrary().feedServices->update.Stop();", false },
         { "    LinkFeedChoices().addHeadline(title, link);", false },
         { "    library.feedChoices.onAddHeadline = {};", false },
@@ -76,6 +80,7 @@ TEST(HookGlobals, ACallOrDefinitionIsFoundAndOtherNamesAreNot)
         { "    manager->setContentServices(&content);", false },
         { "    return m->ownContentServices();", false },
         { "    // feedChoiceSeams() is gone", false },
+        { "    folder->setVerbHandler(&verbs);", false },
     };
     vrtest::TempDir dir;
     QDir().mkpath(dir.file(QStringLiteral("src")));

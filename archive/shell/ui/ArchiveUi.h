@@ -33,6 +33,7 @@ public:
     pf::HResult makeShellExt(const pf::Guid &iid, void **out) override;
     bool askPassword(QString *password) override;
     void markCut(QWidget *owner) override;
+    int execute(const QString &target, const QString &verb, const QString &args, const QString &dir) override;
 
 private:
     pf::ui::MessageBoxPrompts m_prompts;

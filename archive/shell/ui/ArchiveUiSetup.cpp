@@ -23,6 +23,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/ForeignData.h"
+#include "platform/shell/gui/Execute.h"
 #include "platform/shell/gui/FileIcons.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageBoxPrompts.h"
@@ -35,6 +36,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QProcess>
 
 #include <cstring>
 #include <exception>
@@ -236,6 +238,11 @@ void CArchiveUi::markCut(QWidget *owner)
 {
     if (CArchiveShellView *view = CArchiveShellView::ViewOfWindow(owner))
         view->EnterClipboardChain();
+}
+
+int CArchiveUi::execute(const QString &target, const QString &verb, const QString &args, const QString &dir)
+{
+    return shell::execute(target, verb, QProcess::splitCommand(args), dir, &m_prompts);
 }
 
 QString CArchiveUi::askNewFolderName(QWidget *owner, CArchiveFolder *folder)

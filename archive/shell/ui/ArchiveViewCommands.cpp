@@ -432,8 +432,8 @@ void CArchiveShellView::OnCommand(IContextMenu *menu, u32 id)
                 .caption = title,
                 .style = ui::MB_OK | ui::MB_ICONERROR,
                 .owner = m_window });
-        else if (verbHooks().execute)
-            verbHooks().execute(file, QStringLiteral("open"), QString(), QString());
+        else
+            m_folder->ui().execute(file, QStringLiteral("open"), QString(), QString());
         return;
     }
     case cmd::PREFERENCES:

@@ -8,7 +8,9 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/ZRO_BaseObject.h"
 #include "desktop/text/Guid.h"
+#include "platform/core/IUserPrompts.h"
 #include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/ClipboardVerbs.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/gui/Execute.h"
 #include "platform/shell/gui/FileIcons.h"
@@ -21,6 +23,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 
 namespace {
 
@@ -84,13 +87,36 @@ void InstallBrowserPrompts(CShellBrowserEngine *engine)
     });
 }
 
-void InstallShellVerbWindows(pf::IUserPrompts &prompts)
+int CDesktopVerbs::execute(
+    const QString &target, const QString &verb, const QString &args, const QString &dir)
 {
-    pf::shell::installExecuteHook(prompts);
-    pf::shell::installPropertiesHook();
-    pf::shell::VerbHooks hooks = pf::shell::verbHooks();
-    hooks.prompts = &prompts;
-    pf::shell::setVerbHooks(hooks);
+    return pf::shell::execute(target, verb, QProcess::splitCommand(args), dir, &m_prompts);
+}
+
+pf::HResult CDesktopVerbs::showProperties(QWidget *owner, const QStringList &paths)
+{
+    pf::shell::showPropertiesDialog(owner, paths);
+    return pf::S_OK;
+}
+
+pf::HResult CDesktopVerbs::rename(QWidget *, const QString &, QString *)
+{
+    return pf::E_FAIL;
+}
+
+bool CDesktopVerbs::putOnClipboard(const QString &folder, const QList<QByteArray> &names, bool cut)
+{
+    return pf::dnd::putFilesOnClipboard(folder, names, cut);
+}
+
+pf::HResult CDesktopVerbs::paste(QWidget *owner, const QString &folder)
+{
+    return pf::dnd::pasteFiles(owner, folder, m_prompts);
+}
+
+bool CDesktopVerbs::canPaste()
+{
+    return pf::dnd::clipboardHasFiles();
 }
 
 int browserIconIndex(const pf::u8 *list, bool open, int kind)

@@ -286,18 +286,14 @@ HResult pasteFiles(QWidget *owner, const QString &folder, IUserPrompts &prompts)
     return r;
 }
 
-void installClipboardVerbs(IUserPrompts &prompts)
+bool clipboardHasFiles()
 {
-    shell::VerbHooks hooks = shell::verbHooks();
-    hooks.putOnClipboard = putFilesOnClipboard;
-    hooks.paste
-        = [&prompts](QWidget *owner, const QString &folder) { return pasteFiles(owner, folder, prompts); };
-    hooks.canPaste = [] {
-        ComPtr<IDataObject> data;
-        return OleGetClipboard(data.put()) == S_OK && !droppedFiles(data.get()).isEmpty();
-    };
-    shell::setVerbHooks(hooks);
-    // Folders also take drops of files.
+    ComPtr<IDataObject> data;
+    return OleGetClipboard(data.put()) == S_OK && !droppedFiles(data.get()).isEmpty();
+}
+
+void installFolderDropTargets(IUserPrompts &prompts)
+{
     shell::FsUiObjectMaker previous = shell::fsUiObjectMaker();
     shell::setFsUiObjectMaker([previous, &prompts](const Guid &iid, const QByteArray &folder,
                                   const QList<QByteArray> &names, void **out) -> HResult {

@@ -19,12 +19,11 @@ class QWidget;
 
 namespace pf::dnd {
 
-// Installs both hooks into the namespace's verb hooks (the others stay), and
-// the drop target of file-system folders (GetUIObjectOf with IID_IDropTarget
-// on a folder item; call installShellDataObjects first). Their pastes and
+// Installs the drop target of file-system folders (GetUIObjectOf with
+// IID_IDropTarget on a folder item; call installShellDataObjects first). Its
 // drops ask `prompts` before a file is replaced (not owned; it outlives the
-// hooks).
-void installClipboardVerbs(IUserPrompts &prompts);
+// hook). The clipboard's verbs below are a verb handler's to call.
+void installFolderDropTargets(IUserPrompts &prompts);
 // Told the file being copied and the bytes done of the whole transfer;
 // false cancels it.
 using TransferProgress = std::function<bool(const QString &current, qint64 done, qint64 total)>;
@@ -41,5 +40,7 @@ HResult transferFiles(const QStringList &files, const QString &folder, bool move
 TransferProgress transferProgressWindow(QWidget *owner, bool move, int showAfterMs = 500);
 bool putFilesOnClipboard(const QString &folder, const QList<QByteArray> &names, bool cut);
 HResult pasteFiles(QWidget *owner, const QString &folder, IUserPrompts &prompts);
+// Whether the clipboard holds files to paste.
+bool clipboardHasFiles();
 
 } // namespace pf::dnd

@@ -188,14 +188,4 @@ QString searchPath(const QString &program)
     return QStandardPaths::findExecutable(program);
 }
 
-void installExecuteHook(IUserPrompts &prompts)
-{
-    VerbHooks hooks = verbHooks();
-    hooks.execute
-        = [&prompts](const QString &target, const QString &verb, const QString &args, const QString &dir) {
-              return execute(target, verb, QProcess::splitCommand(args), dir, &prompts);
-          };
-    setVerbHooks(hooks);
-}
-
 } // namespace pf::shell

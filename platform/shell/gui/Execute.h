@@ -4,8 +4,8 @@
 // process with its arguments as a list (never through a shell string) in
 // the given folder; "explore" opens the folder. The result is ShellExecute's:
 // above 32 is success (33), 2 a missing file, 31 no handler.
-// UI thread only (QtGui). installExecuteHook() makes the namespace's menus
-// use these for "open" and "explore".
+// UI thread only (QtGui). The program's verb handler runs the folders'
+// menus' "open" and "explore" through it.
 // The handler's answer comes after the call returns: with prompts, a handler
 // that cannot be started or ends saying it could not open the target (no
 // application for the type, no mail program) is told to the user there, on
@@ -37,6 +37,5 @@ bool openWithDesktop(const QString &target, IUserPrompts *prompts = nullptr);
 void setDesktopOpener(std::function<bool(const QUrl &url)> opener);
 // SearchPath: the full path of a program on PATH; empty when none.
 QString searchPath(const QString &program);
-void installExecuteHook(IUserPrompts &prompts);
 
 } // namespace pf::shell

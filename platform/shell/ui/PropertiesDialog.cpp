@@ -98,15 +98,11 @@ PropertiesDialog::PropertiesDialog(const QStringList &paths, QWidget *parent)
     layout->addWidget(buttons);
 }
 
-void installPropertiesHook()
+void showPropertiesDialog(QWidget *owner, const QStringList &paths)
 {
-    VerbHooks hooks = verbHooks();
-    hooks.properties = [](QWidget *owner, const QStringList &paths) {
-        auto *d = new PropertiesDialog(paths, owner);
-        d->setAttribute(Qt::WA_DeleteOnClose);
-        d->show();
-    };
-    setVerbHooks(hooks);
+    auto *d = new PropertiesDialog(paths, owner);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->show();
 }
 
 } // namespace pf::shell

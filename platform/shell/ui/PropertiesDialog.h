@@ -2,7 +2,7 @@
 // The "properties" verb of file-system items: a small read-only dialog of
 // our own with the name, type, folder, size, modification time and
 // permissions (for several items: their count and total size).
-// installPropertiesHook() makes the namespace's menus show it.
+// The program's verb handler shows it for the folders' menus.
 
 #include <QDialog>
 #include <QStringList>
@@ -16,6 +16,7 @@ public:
     explicit PropertiesDialog(const QStringList &paths, QWidget *parent = nullptr);
 };
 
-void installPropertiesHook();
+// Shows the dialog, modeless, deleted when closed.
+void showPropertiesDialog(QWidget *owner, const QStringList &paths);
 
 } // namespace pf::shell

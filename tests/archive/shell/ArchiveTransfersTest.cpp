@@ -356,14 +356,7 @@ TEST_F(Transfers, OpenHandsDataToTheDefaultProgramAndAsksBeforeAProgram)
     vrtest::writeFileBytes(src + QStringLiteral("/docs/run.sh"), "#!/bin/sh\necho hi\n");
     vrtest::writeFileBytes(src + QStringLiteral("/docs/app.desktop"), "[Desktop Entry]\nExec=true\n");
     ASSERT_TRUE(sh(src, QStringLiteral("zip -q '%1' docs/run.sh docs/app.desktop").arg(zip)));
-    QStringList executed;
-    VerbHooks hooks = verbHooks();
-    VerbHooks recording = hooks;
-    recording.execute = [&](const QString &target, const QString &, const QString &, const QString &) {
-        executed << QFileInfo(target).fileName();
-        return 33;
-    };
-    setVerbHooks(recording);
+    QStringList &executed = archiveUi.executed;
     ComPtr<CArchiveFolder> root = openFolder(zip);
     ComPtr<CArchiveFolder> docs = subFolder(root.get(), "docs");
     ASSERT_TRUE(docs);
@@ -391,7 +384,6 @@ TEST_F(Transfers, OpenHandsDataToTheDefaultProgramAndAsksBeforeAProgram)
         EXPECT_EQ(executed, r.run ? QStringList { QString::fromLatin1(r.member) } : QStringList())
             << r.member;
     }
-    setVerbHooks(hooks);
 }
 
 namespace {

@@ -9,6 +9,9 @@
 #include "archive/shell/IArchiveUi.h"
 #include "tests/support/RecordingPrompts.h"
 
+#include <QFileInfo>
+#include <QStringList>
+
 #include <functional>
 
 class FakeArchiveUi final : public IArchiveUi
@@ -53,4 +56,11 @@ public:
     pf::HResult makeShellExt(const pf::Guid &, void **) override { return pf::E_NOINTERFACE; }
     bool askPassword(QString *) override { return false; }
     void markCut(QWidget *) override { }
+    // The files opened, by name, answered as opened.
+    int execute(const QString &target, const QString &, const QString &, const QString &) override
+    {
+        executed << QFileInfo(target).fileName();
+        return 33;
+    }
+    QStringList executed;
 };

@@ -9,6 +9,7 @@
 #include "desktop/states/OptionNodes.h"
 #include "desktop/states/OptionsBlock.h"
 #include "tests/desktop/app/ProgramFixture.h"
+#include "tests/support/FakeVerbHandler.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
@@ -85,7 +86,7 @@ protected:
             return 0;
         });
         CDesktopManagerDocument *doc = nullptr;
-        ASSERT_NO_FATAL_FAILURE(startWholeProgram(&app, &doc));
+        ASSERT_NO_FATAL_FAILURE(startWholeProgram(&app, &doc, {}, &verbs));
         frame = app->mainFrame();
         dm = doc->manager();
         // New windows from the command open as browser windows, not as
@@ -122,6 +123,8 @@ protected:
 
     LocalHttpServer server;
     std::unique_ptr<ModalResponderScope> scope;
+    // The folders' menus' verbs; nothing set, each fails.
+    FakeVerbHandler verbs;
     std::unique_ptr<CDesktopApp> app;
     CZR_MainFrame *frame = nullptr;
     CZRO_DesktopManager *dm = nullptr;
@@ -163,14 +166,11 @@ TEST_F(ProgramBrowser, ADoubleClickOnAFileInTheListOpensItOnce)
     QAbstractItemView *list = nullptr;
     QModelIndex file;
     ASSERT_TRUE(vrtest::waitUntil([&] { return shownItem(QStringLiteral("note.zzq"), &list, &file); }));
-    const pf::shell::VerbHooks before = pf::shell::verbHooks();
-    pf::shell::VerbHooks hooks = before;
     QStringList opened;
-    hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
+    verbs.onExecute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
         opened << verb + QLatin1Char(' ') + target;
         return 33;
     };
-    pf::shell::setVerbHooks(hooks);
     const QPoint at = list->visualRect(file).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -179,7 +179,7 @@ TEST_F(ProgramBrowser, ADoubleClickOnAFileInTheListOpensItOnce)
     bool drained = false;
     QTimer::singleShot(0, [&] { drained = true; });
     vrtest::waitUntil([&] { return drained; });
-    pf::shell::setVerbHooks(before);
+    verbs.onExecute = {};
     ASSERT_TRUE(one);
     EXPECT_EQ(opened, QStringList { QStringLiteral("open ") + tmp.file(QStringLiteral("note.zzq")) });
 }

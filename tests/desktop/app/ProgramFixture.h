@@ -76,11 +76,13 @@ inline DesktopAppEnvironment quietEnvironment()
 
 // The whole program as the user starts it, with its own document, quiet
 // and answering no other instance; started on `args`, its main window shown.
-inline void startWholeProgram(
-    std::unique_ptr<CDesktopApp> *app, CDesktopManagerDocument **doc, const QStringList &args = {})
+// The folders' menus' verbs go to `verbs` (none: they fail).
+inline void startWholeProgram(std::unique_ptr<CDesktopApp> *app, CDesktopManagerDocument **doc,
+    const QStringList &args = {}, pf::shell::IVerbHandler *verbs = nullptr)
 {
     DesktopAppEnvironment environment = quietEnvironment();
     environment.instanceChannel = QStringLiteral("-");
+    environment.verbs = verbs;
     environment.documentFactory = CDesktopManagerDocument::programFactory();
     *app = std::make_unique<CDesktopApp>(args, nullptr, environment);
     ASSERT_TRUE((*app)->InitInstance());

@@ -4,6 +4,7 @@
 // fake library), "/" the only volume, a recording listener and a fake host
 // whose link store records re-targets.
 
+#include "tests/support/FakeVerbHandler.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
@@ -148,6 +149,7 @@ protected:
     {
         engine = std::make_unique<CShellBrowserEngine>();
         engine->setHost(&host);
+        engine->setVerbHandler(&verbHandler);
         ASSERT_TRUE(engine->Create(nullptr));
         recorder = std::make_unique<Recorder>(engine.get());
         recorder->scope = root;
@@ -184,6 +186,8 @@ protected:
     QString root;
     std::unique_ptr<pf::Registry> registry;
     FakeHost host;
+    // What the verbs of the engine's folders' menus do; nothing set, each fails.
+    FakeVerbHandler verbHandler;
     std::unique_ptr<CShellBrowserEngine> engine;
     std::unique_ptr<Recorder> recorder;
 };

@@ -99,18 +99,12 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        VerbHooks hooks;
-        hooks.execute = [this](const QString &target, const QString &verb, const QString &, const QString &) {
-            executed << verb + QLatin1Char(' ') + QFileInfo(target).fileName();
-            return 33;
-        };
-        hooks.putOnClipboard = [](const QString &, const QList<QByteArray> &, bool) { return true; };
-        setVerbHooks(hooks);
-    }
-    void TearDown() override
-    {
-        setVerbHooks({});
-        EngineTest::TearDown();
+        verbHandler.onExecute
+            = [this](const QString &target, const QString &verb, const QString &, const QString &) {
+                  executed << verb + QLatin1Char(' ') + QFileInfo(target).fileName();
+                  return 33;
+              };
+        verbHandler.onPutOnClipboard = [](const QString &, const QList<QByteArray> &, bool) { return true; };
     }
     QWidget *window() { return reinterpret_cast<QWidget *>(&windowStandIn); }
     int windowStandIn = 0; // the engine only passes the owner on

@@ -402,6 +402,20 @@ TEST_F(EngineTest, DrainStopsAtAFolderRefreshButNotAtMyComputer)
     EXPECT_TRUE(engine->dispatch().changeQueue().empty());
 }
 
+// The links library binds its file-system folders with the handler the
+// engine's host browser hands it; an engine without one hands none.
+TEST_F(EngineTest, TheHostBrowserHandsTheEnginesVerbHandlerToTheLinksLibrary)
+{
+    makeEngine();
+    void *out = nullptr;
+    ASSERT_EQ(engine->hostBrowser().QueryService(pf::shell::IID_IVerbHandler, &out), S_OK);
+    EXPECT_EQ(out, static_cast<pf::shell::IVerbHandler *>(&verbHandler));
+    CShellBrowserEngine bare;
+    out = &bare;
+    EXPECT_EQ(bare.hostBrowser().QueryService(pf::shell::IID_IVerbHandler, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+}
+
 TEST_F(EngineTest, CheckFolderAccessAnswersFromItsCacheFor500ms)
 {
     mkdir(QStringLiteral("c"));

@@ -3,6 +3,7 @@
 // and "properties" verb, and the links library's texts of its data object.
 
 #include "tests/desktop/content/ContentTestSupport.h"
+#include "tests/support/FakeVerbHandler.h"
 
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/ui/menu/Menu.h"
@@ -180,6 +181,16 @@ TEST_F(LinkChoosing, ShellMenuAndPropertiesVerbOfAFolder)
     EXPECT_EQ(web->ShowContextMenu(nullptr, 10, 10), 0);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(web->ShowProperties(nullptr), 0);
+    // The folder's "properties" goes to the verb handler the shell was
+    // handed; without one it fails.
+    EXPECT_EQ(a->ShowProperties(nullptr), 0);
+    FakeVerbHandler verbs;
+    QStringList properties;
+    verbs.onProperties = [&](QWidget *, const QStringList &paths) { properties << paths; };
+    content().shell->setVerbHandler(&verbs);
+    EXPECT_EQ(a->ShowProperties(nullptr), 1);
+    content().shell->setVerbHandler(nullptr);
+    EXPECT_EQ(properties, QStringList { dir.file(QStringLiteral("A")) });
     links->ReleaseLink(a, &u);
     links->ReleaseLink(web, &u);
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/bars/ToolbarButton.h"
 #include "platform/ui/menu/Menu.h"
+#include "tests/support/FakeVerbHandler.h"
 #include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -323,7 +324,11 @@ protected:
     void SetUp() override
     {
         vrtest::writeFileBytes(dir.filePath(QStringLiteral("f.txt")), "x");
-        const auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder());
+        verbs.onPutOnClipboard = [this](const QString &, const QList<QByteArray> &names, bool cut) {
+            copied.push_back({ names, cut });
+            return true;
+        };
+        const auto desktop = pf::ComPtr<pf::shell::IShellFolder>::adopt(pf::shell::desktopFolder(verbs));
         pf::shell::IdList parent;
         ASSERT_EQ(desktop->ParseDisplayName(nullptr, dir.path(), nullptr, &parent, nullptr), pf::S_OK);
         ASSERT_EQ(desktop->BindToObject(
@@ -333,14 +338,6 @@ protected:
         ASSERT_EQ(
             folder->ParseDisplayName(nullptr, QStringLiteral("f.txt"), nullptr, &item, nullptr), pf::S_OK);
         shellView = pf::ComPtr<pf::shell::IShellView>(new SelectionView(folder.get(), std::move(item)));
-
-        before = pf::shell::verbHooks();
-        pf::shell::VerbHooks hooks = before;
-        hooks.putOnClipboard = [this](const QString &, const QList<QByteArray> &names, bool cut) {
-            copied.push_back({ names, cut });
-            return true;
-        };
-        pf::shell::setVerbHooks(hooks);
 
         dm = std::make_unique<ViewDesktop>();
         ASSERT_TRUE(dm->CreateManagers(nullptr, nullptr, 2));
@@ -370,7 +367,6 @@ protected:
             dm->panel()->showView(nullptr);
         view.reset();
         dm.reset();
-        pf::shell::setVerbHooks(before);
     }
     // The id of the item with this text in the File menu's shell items; 0.
     unsigned itemId(const QString &text) const
@@ -388,10 +384,11 @@ protected:
         bool cut;
     };
     QTemporaryDir dir;
+    // The verbs of the folder's menus: "cut" and "copy" are noted.
+    FakeVerbHandler verbs;
+    std::vector<Copied> copied;
     pf::ComPtr<pf::shell::IShellFolder> folder;
     pf::ComPtr<pf::shell::IShellView> shellView;
-    pf::shell::VerbHooks before;
-    std::vector<Copied> copied;
     std::unique_ptr<ViewDesktop> dm;
     std::unique_ptr<FolderStandIn> view;
     bool withShellView = true;

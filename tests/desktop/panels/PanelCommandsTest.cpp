@@ -21,6 +21,7 @@
 #include "platform/shell/SpecialFolders.h"
 #include "platform/ui/menu/Menu.h"
 #include "strings/VrToolbars.h"
+#include "tests/support/FakeVerbHandler.h"
 #include "tests/support/TestDesktopServices.h"
 
 #include <QDir>
@@ -246,6 +247,19 @@ private:
     bool m_ready = true;
 };
 
+// As vrtest::unpromptedServices(), with the folders' verbs a test hands in.
+class VerbServices final : public DesktopServices
+{
+public:
+    pf::IUserPrompts &prompts() const override { return m_prompts; }
+    CProgressSink *progressSink() const override { return nullptr; }
+    pf::shell::IVerbHandler *verbHandler() const override { return verbs; }
+    pf::shell::IVerbHandler *verbs = nullptr;
+
+private:
+    mutable vrtest::UnexpectedPrompts m_prompts;
+};
+
 // A panel whose sections show in folder views.
 class FolderPanel : public CZR_PanelApp
 {
@@ -275,7 +289,7 @@ protected:
         for (CZRO_Cabinet *c : owner.cabinets)
             manager->AddChild(c, INSERT_LAST);
         host.manager = manager.get();
-        panel = std::make_unique<FolderPanel>(&owner, nullptr, vrtest::unpromptedServices());
+        panel = std::make_unique<FolderPanel>(&owner, nullptr, services);
         owner.first = panel.get();
         panel->setStartupPending(false);
         panel->OnLoaded();
@@ -326,6 +340,7 @@ protected:
     QTemporaryDir dir;
     RecordingHost host;
     HostedOwner owner;
+    VerbServices services;
     std::unique_ptr<CZRO_CabinetManager> manager;
     std::unique_ptr<CZR_PanelApp> panel;
     CZRO_Cabinet *cabinet = nullptr;
@@ -1371,27 +1386,24 @@ TEST_F(PanelCommands, MenuItemsThatCannotWorkHereAreGreyedAndSayWhy_TheOthersAct
 
     // Organize Favorites hands the Favorites folder to the system's open,
     // which tells its own failures; without one the panel tells it.
-    const pf::shell::VerbHooks before = pf::shell::verbHooks();
     QStringList opened;
-    pf::shell::VerbHooks hooks = before;
-    hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
+    FakeVerbHandler verbs;
+    verbs.onExecute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
         opened << verb + QLatin1Char(' ') + target;
         return 33;
     };
-    pf::shell::setVerbHooks(hooks);
+    services.verbs = &verbs;
     host.messages.clear();
     EXPECT_TRUE(panel->OnCommand(ID_WEB_ORGANIZE_FAVORITES, 0));
     const QString favorites = pf::shell::specialFolderPath(pf::shell::csidl::FAVORITES, false);
     EXPECT_EQ(opened, QStringList { QStringLiteral("open ") + favorites });
     EXPECT_TRUE(QFileInfo(favorites).isDir());
     EXPECT_TRUE(host.messages.isEmpty());
-    hooks.execute = nullptr;
-    pf::shell::setVerbHooks(hooks);
+    services.verbs = nullptr;
     panel->OnCommand(ID_WEB_ORGANIZE_FAVORITES, 0);
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_TRUE(host.messages.first().contains(QStringLiteral("Favorites")))
         << host.messages.first().toStdString();
-    pf::shell::setVerbHooks(before);
 
     // Web Search in a folder section: no page to search in, so the search
     // page opens in a browser window; with no windows at all it says so.

@@ -127,9 +127,9 @@ protected:
     {
         ProgramFixture::SetUp();
         installShellDataObjects();
-        // The verbs keep the prompts for the whole run; these drops never replace a file.
+        // The drop targets keep the prompts for the whole run; these drops never replace a file.
         static RecordingPrompts verbPrompts;
-        installClipboardVerbs(verbPrompts);
+        installFolderDropTargets(verbPrompts);
         frame = std::make_unique<CZR_MainFrame>(nullptr);
         doc = std::make_unique<CDesktopManagerDocument>(nullptr, frame.get(), vrtest::unpromptedServices());
         dm = doc->manager();

@@ -1,3 +1,4 @@
+#include "tests/support/FakeVerbHandler.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -240,11 +241,28 @@ TEST(Clipboard, OurObjectRoundTripsAndIsRecognised)
     OleSetClipboard(nullptr);
 }
 
-ComPtr<shell::IContextMenu> menuOf(const QString &folderPath, const QString &name)
+// The program's clipboard verbs, in a handler the tests bind folders with.
+shell::IVerbHandler &clipboardVerbs()
+{
+    static FakeVerbHandler verbs = [] {
+        FakeVerbHandler v;
+        v.onPutOnClipboard = putFilesOnClipboard;
+        v.onPaste
+            = [](QWidget *owner, const QString &folder) { return pasteFiles(owner, folder, verbPrompts()); };
+        v.onCanPaste = clipboardHasFiles;
+        return v;
+    }();
+    return verbs;
+}
+
+// The menu of an item (the folder's background for no name) of a folder
+// bound with `verbs`, or without a handler.
+ComPtr<shell::IContextMenu> menuOf(
+    const QString &folderPath, const QString &name, shell::IVerbHandler *verbs = &clipboardVerbs())
 {
     const shell::IdList folderList = shell::listFromPath(QFile::encodeName(folderPath));
     ComPtr<shell::IShellFolder> folder;
-    if (ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
+    if (ComPtr<shell::IShellFolder>::adopt(verbs ? shell::desktopFolder(*verbs) : shell::desktopFolder())
             ->BindToObject(
                 folderList.data(), shell::IID_IShellFolder, reinterpret_cast<void **>(folder.put()))
         != S_OK)
@@ -280,10 +298,9 @@ TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("hello");
     }
-    EXPECT_EQ(
-        invoke(menuOf(a, QStringLiteral("note.txt")), "copy"), E_FAIL); // no hooks: it fails, not pretends
-    installClipboardVerbs(verbPrompts());
-    // With the verbs installed the menus offer them.
+    // Bound without a handler it fails, not pretends.
+    EXPECT_EQ(invoke(menuOf(a, QStringLiteral("note.txt"), nullptr), "copy"), E_FAIL);
+    // Bound with one the menus offer them.
     pf::ui::Menu items;
     menuOf(a, QStringLiteral("note.txt"))->QueryContextMenu(&items, 0, 1, 0x7FFF, 0);
     QStringList texts;
@@ -332,7 +349,6 @@ TEST(ClipboardVerbs, CopyAndCutThenPasteIntoAnotherFolder)
     ASSERT_EQ(invoke(menuOf(dir.path(), QStringLiteral("a")), "copy"), S_OK);
     EXPECT_TRUE(failed(invoke(menuOf(a + QStringLiteral("/sub"), QString()), "paste")));
     EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral("/sub/a")));
-    shell::setVerbHooks({});
 }
 
 TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
@@ -347,7 +363,7 @@ TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     installShellDataObjects();
-    installClipboardVerbs(verbPrompts());
+    installFolderDropTargets(verbPrompts());
     const shell::IdList parentList = shell::listFromPath(QFile::encodeName(dir.path()));
     ComPtr<shell::IShellFolder> parent;
     ASSERT_EQ(ComPtr<shell::IShellFolder>::adopt(shell::desktopFolder())
@@ -414,7 +430,6 @@ TEST(ClipboardVerbs, FolderItemsTakeDroppedFiles)
     EXPECT_EQ(target->DragEnter(text, MK_LBUTTON, {}, &effect), S_OK);
     EXPECT_EQ(effect, DROPEFFECT_NONE);
     shell::setFsUiObjectMaker({});
-    shell::setVerbHooks({});
 }
 
 } // namespace
@@ -574,7 +589,7 @@ TEST(ClipboardVerbs, AFolderItemTakesAPasteIntoItself)
     ASSERT_TRUE(QDir().mkpath(sub));
     ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/other")));
     vrtest::writeFileBytes(dir.path() + QStringLiteral("/note.txt"), "hello");
-    installClipboardVerbs(verbPrompts());
+    installFolderDropTargets(verbPrompts());
     const auto hasPaste = [&](const QString &name) {
         pf::ui::Menu m;
         menuOf(dir.path(), name)->QueryContextMenu(&m, 0, 1, 0x7FFF, 0);
@@ -590,7 +605,6 @@ TEST(ClipboardVerbs, AFolderItemTakesAPasteIntoItself)
     ASSERT_EQ(invoke(menuOf(dir.path(), QStringLiteral("sub")), "paste"), S_OK);
     EXPECT_EQ(vrtest::fileBytes(sub + QStringLiteral("/note.txt")), "hello");
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/other/note.txt")));
-    shell::setVerbHooks({});
 }
 
 // Paste is greyed in the folder menus while the clipboard holds no files,
@@ -601,7 +615,7 @@ TEST(ClipboardVerbs, PasteIsGreyedWhileTheClipboardHoldsNoFiles)
     const QString sub = dir.path() + QStringLiteral("/sub");
     ASSERT_TRUE(QDir().mkpath(sub));
     vrtest::writeFileBytes(dir.path() + QStringLiteral("/note.txt"), "hello");
-    installClipboardVerbs(verbPrompts());
+    installFolderDropTargets(verbPrompts());
     const auto pasteGreyed = [&](const QString &name) {
         pf::ui::Menu m;
         menuOf(dir.path(), name)->QueryContextMenu(&m, 0, 1, 0x7FFF, 0);
@@ -619,5 +633,4 @@ TEST(ClipboardVerbs, PasteIsGreyedWhileTheClipboardHoldsNoFiles)
     EXPECT_FALSE(pasteGreyed(QStringLiteral("sub")));
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(pasteGreyed(QString()));
-    shell::setVerbHooks({});
 }

@@ -1,3 +1,4 @@
+#include "tests/support/FakeVerbHandler.h"
 #include "tests/support/GTestQt.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/TestFiles.h"
@@ -939,16 +940,21 @@ TEST_F(Namespace, ContextMenu_VerbsAndNewFolder)
     EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder"))).isDir());
     EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("New Folder (2)"))).isDir());
 
-    // Shift-delete asks first, through the prompts handed in; "no" keeps
-    // the file.
-    VerbHooks hooks;
-    RecordingPrompts prompts;
-    prompts.answer(QStringLiteral("permanently delete 'f.txt'"), pf::ui::IDNO);
-    hooks.prompts = &prompts;
-    setVerbHooks(hooks);
+    // Shift-delete asks first, through the prompts of the handler the
+    // folder was bound with; bound without one, it cannot ask and fails.
     CmInvokeCommandInfo del;
     del.verb = "delete";
     del.shift = true;
+    EXPECT_EQ(menu->InvokeCommand(del), E_FAIL);
+    FakeVerbHandler verbs;
+    RecordingPrompts &prompts = verbs.recorder;
+    prompts.answer(QStringLiteral("permanently delete 'f.txt'"), pf::ui::IDNO);
+    ComPtr<IShellFolder> handled;
+    ASSERT_EQ(ComPtr<IShellFolder>::adopt(desktopFolder(verbs))
+                  ->BindToObject(parent.data(), IID_IShellFolder, reinterpret_cast<void **>(handled.put())),
+        S_OK);
+    ASSERT_EQ(handled->GetUIObjectOf(nullptr, 1, &l, IID_IContextMenu, reinterpret_cast<void **>(menu.put())),
+        S_OK);
     EXPECT_EQ(menu->InvokeCommand(del), E_ABORT);
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked.first().prompt.caption, QStringLiteral("Confirm Delete"));
@@ -958,7 +964,75 @@ TEST_F(Namespace, ContextMenu_VerbsAndNewFolder)
     del.shift = false;
     EXPECT_EQ(menu->InvokeCommand(del), S_OK);
     EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("f.txt"))));
-    setVerbHooks({});
+}
+
+// The verbs of a menu go to the handler the desktop folder was bound with,
+// whichever way the menu is reached: an item of a folder bound from it, an
+// item on the desktop itself, a folder's background. Bound without one, the
+// same verbs fail.
+TEST_F(Namespace, ContextMenu_VerbsGoToTheHandlerOfTheBinding)
+{
+    vrtest::writeFileBytes(tmp.file(QStringLiteral("d/f.txt")), "x");
+    const QString desk = specialFolderPath(csidl::DESKTOPDIRECTORY, true);
+    vrtest::writeFileBytes(desk + QStringLiteral("/on desk.txt"), "x");
+    FakeVerbHandler verbs;
+    QStringList done;
+    verbs.onExecute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
+        done << verb + QLatin1Char(' ') + target;
+        return 33;
+    };
+    verbs.onProperties = [&](QWidget *, const QStringList &paths) {
+        done << QStringLiteral("properties ") + paths.join(QLatin1Char(','));
+    };
+    // The menu of `name` in `folder` (the desktop for an empty folder; the
+    // folder's background for an empty name).
+    const auto menuOf = [&](IShellFolder *root, const QString &folder, const QString &name) {
+        ComPtr<IShellFolder> f(root);
+        if (!folder.isEmpty()) {
+            f = {};
+            root->BindToObject(parse(folder).data(), IID_IShellFolder, reinterpret_cast<void **>(f.put()));
+        }
+        ComPtr<IContextMenu> menu;
+        if (!f)
+            return menu;
+        if (name.isEmpty()) {
+            f->CreateViewObject(nullptr, IID_IContextMenu, reinterpret_cast<void **>(menu.put()));
+            return menu;
+        }
+        IdList item;
+        f->ParseDisplayName(nullptr, name, nullptr, &item, nullptr);
+        const u8 *l = item.data();
+        f->GetUIObjectOf(nullptr, 1, &l, IID_IContextMenu, reinterpret_cast<void **>(menu.put()));
+        return menu;
+    };
+    struct Row
+    {
+        QString folder;
+        QString name;
+        const char *verb;
+        QString done;
+    };
+    const Row rows[] = {
+        { tmp.file(QStringLiteral("d")), QStringLiteral("f.txt"), "open",
+            QStringLiteral("open ") + tmp.file(QStringLiteral("d/f.txt")) },
+        { QString(), QStringLiteral("on desk.txt"), "open",
+            QStringLiteral("open ") + desk + QStringLiteral("/on desk.txt") },
+        { tmp.file(QStringLiteral("d")), QString(), "properties",
+            QStringLiteral("properties ") + tmp.file(QStringLiteral("d")) },
+    };
+    auto handled = ComPtr<IShellFolder>::adopt(desktopFolder(verbs));
+    for (const Row &r : rows) {
+        done.clear();
+        CmInvokeCommandInfo info;
+        info.verb = r.verb;
+        const ComPtr<IContextMenu> menu = menuOf(handled.get(), r.folder, r.name);
+        ASSERT_TRUE(menu) << r.verb << ' ' << r.name.toStdString();
+        EXPECT_EQ(menu->InvokeCommand(info), S_OK) << r.verb << ' ' << r.name.toStdString();
+        EXPECT_EQ(done, QStringList { r.done });
+        const ComPtr<IContextMenu> unhandled = menuOf(desktop().get(), r.folder, r.name);
+        ASSERT_TRUE(unhandled);
+        EXPECT_EQ(unhandled->InvokeCommand(info), E_FAIL) << r.verb << ' ' << r.name.toStdString();
+    }
 }
 
 TEST_F(Namespace, SetNameOf_RenamesAndRefusesExistingNames)

@@ -121,11 +121,12 @@ public:
     }
 };
 
-ComPtr<FolderView> openView(const QString &path, Browser *browser)
+// The view of a folder bound with `verbs` (none: its menus' verbs fail).
+ComPtr<FolderView> openView(const QString &path, Browser *browser, IVerbHandler *verbs = nullptr)
 {
     installFolderViews();
     const IdList abs = listFromPath(QFile::encodeName(path));
-    auto desk = ComPtr<IShellFolder>::adopt(desktopFolder());
+    auto desk = ComPtr<IShellFolder>::adopt(verbs ? desktopFolder(*verbs) : desktopFolder());
     IShellFolder *rawFolder = nullptr;
     desk->BindToObject(abs.data(), IID_IShellFolder, reinterpret_cast<void **>(&rawFolder));
     auto folder = ComPtr<IShellFolder>::adopt(rawFolder);
@@ -317,15 +318,14 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
     makeEngine();
     pf::dnd::installShellDataObjects(); // the view's selection reaches the engine as a data object
     ASSERT_TRUE(engine->archives().archivesShownAsFolders());
-    VerbHooks hooks;
     QStringList executed;
-    hooks.execute = [&](const QString &target, const QString &verb, const QString &, const QString &) {
-        executed << verb + QLatin1Char(' ') + QFileInfo(target).fileName();
-        return 33;
-    };
-    setVerbHooks(hooks);
+    verbHandler.onExecute
+        = [&](const QString &target, const QString &verb, const QString &, const QString &) {
+              executed << verb + QLatin1Char(' ') + QFileInfo(target).fileName();
+              return 33;
+          };
     auto browser = ComPtr<Browser>::adopt(new Browser);
-    auto view = openView(root, browser.get());
+    auto view = openView(root, browser.get(), &verbHandler);
     PanelView panel;
     struct Case
     {
@@ -345,7 +345,6 @@ TEST_F(SelectionDefault, FolderArchiveSymlinkAndFile)
     }
     // Nothing ran through the shell's verbs: the view opens what is left.
     EXPECT_TRUE(executed.isEmpty());
-    setVerbHooks({});
 }
 
 // The list's view and edit verbs by name: the view commands, the
@@ -357,18 +356,16 @@ TEST_F(SelectionDefault, ViewVerbsByName)
     makeEngine();
     InstallBrowserPrompts(engine.get()); // the program's beep
     pf::dnd::installShellDataObjects();
-    VerbHooks hooks;
     QStringList copied;
-    hooks.putOnClipboard = [&](const QString &, const QList<QByteArray> &names, bool cut) {
+    verbHandler.onPutOnClipboard = [&](const QString &, const QList<QByteArray> &names, bool cut) {
         for (const QByteArray &n : names)
             copied << (cut ? QStringLiteral("cut ") : QStringLiteral("copy ")) + QString::fromUtf8(n);
         return true;
     };
-    setVerbHooks(hooks);
     int beeps = 0;
     pf::ui::setBeepHook([&](unsigned) { ++beeps; });
     auto browser = ComPtr<Browser>::adopt(new Browser);
-    auto view = openView(root, browser.get());
+    auto view = openView(root, browser.get(), &verbHandler);
     PanelView panel;
     const auto mode = [&] {
         FolderSettings fs;
@@ -418,7 +415,6 @@ TEST_F(SelectionDefault, ViewVerbsByName)
         EXPECT_EQ(copied.join(QLatin1Char(',')), QLatin1String(c.copied));
     }
     pf::ui::setBeepHook({});
-    setVerbHooks({});
 }
 
 // The file-system menus' verbs in the program: "open" reaches the
@@ -429,7 +425,7 @@ TEST_F(SelectionDefault, TheFileMenusOpenShowPropertiesAndAskBeforeDeleting)
     write(QStringLiteral("note.txt"));
     write(QStringLiteral("keep.txt"));
     RecordingPrompts prompts;
-    InstallShellVerbWindows(prompts);
+    CDesktopVerbs programVerbs(prompts);
     QList<QUrl> opened;
     pf::shell::setDesktopOpener([&](const QUrl &url) {
         opened << url;
@@ -439,7 +435,7 @@ TEST_F(SelectionDefault, TheFileMenusOpenShowPropertiesAndAskBeforeDeleting)
         IdList abs;
         const IdList folderList = listOf(root);
         ComPtr<IShellFolder> folder;
-        ComPtr<IShellFolder> desk = ComPtr<IShellFolder>::adopt(desktopFolder());
+        ComPtr<IShellFolder> desk = ComPtr<IShellFolder>::adopt(desktopFolder(programVerbs));
         desk->BindToObject(folderList.data(), IID_IShellFolder, reinterpret_cast<void **>(folder.put()));
         const IdList item = listOf(root + QLatin1Char('/') + name).last();
         const u8 *l = item.data();
@@ -476,7 +472,6 @@ TEST_F(SelectionDefault, TheFileMenusOpenShowPropertiesAndAskBeforeDeleting)
         EXPECT_EQ(succeeded(r), answer == pf::ui::IDYES);
     }
     pf::shell::setDesktopOpener({});
-    setVerbHooks({});
 }
 
 struct TreeOwner : IBrowserTreeOwner

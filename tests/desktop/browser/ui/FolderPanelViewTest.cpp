@@ -187,27 +187,24 @@ protected:
         }
         trees.reset();
         section.reset();
-        setVerbHooks({});
         EngineTest::TearDown();
     }
     // The shell's clipboard, paste and properties verbs, noted as
     // "cut name", "paste folder", "properties path".
     void recordVerbs()
     {
-        VerbHooks hooks;
-        hooks.putOnClipboard = [this](const QString &, const QList<QByteArray> &names, bool cut) {
+        verbHandler.onPutOnClipboard = [this](const QString &, const QList<QByteArray> &names, bool cut) {
             for (const QByteArray &n : names)
                 verbs << (cut ? QStringLiteral("cut ") : QStringLiteral("copy ")) + QString::fromUtf8(n);
             return true;
         };
-        hooks.paste = [this](QWidget *, const QString &folder) {
+        verbHandler.onPaste = [this](QWidget *, const QString &folder) {
             verbs << QStringLiteral("paste ") + folder;
             return S_OK;
         };
-        hooks.properties = [this](QWidget *, const QStringList &paths) {
+        verbHandler.onProperties = [this](QWidget *, const QStringList &paths) {
             verbs << QStringLiteral("properties ") + paths.join(QLatin1Char(','));
         };
-        setVerbHooks(hooks);
     }
     QStringList verbs;
     FolderView *folderView() const { return static_cast<FolderView *>(view->shellView()); }
@@ -1762,9 +1759,9 @@ void installFileDrops()
         return;
     done = true;
     dnd::installShellDataObjects();
-    // The verbs keep the prompts for the whole run; these drops never replace a file.
+    // The drop targets keep the prompts for the whole run; these drops never replace a file.
     static RecordingPrompts verbPrompts;
-    dnd::installClipboardVerbs(verbPrompts);
+    dnd::installFolderDropTargets(verbPrompts);
 }
 
 QMimeData *filesMime(const QStringList &files)
