@@ -861,6 +861,8 @@ void CArchiveFolderTree::OnArchiveChange(u32 event, const u8 *list1, const u8 *l
             item->setText(0, displayNameOf(item->parentFolder.get(), item->relative.data(), shgdn::NORMAL));
             m_filling = wasFilling;
             sortChildrenOf(static_cast<ArchiveTreeItem *>(item->parent()));
+            if (item == m_current)
+                FillAddressCurrent();
         }
         break;
     default:

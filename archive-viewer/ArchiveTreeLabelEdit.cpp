@@ -74,6 +74,9 @@ void CArchiveTreeLabelEdit::rename(const IdList &where, const QString &text)
             item->setText(
                 0, m_tree.displayNameOf(item->parentFolder.get(), item->relative.data(), shgdn::NORMAL));
             m_tree.sortChildrenOf(static_cast<ArchiveTreeItem *>(item->parent()));
+            // The address of a folder renamed while shown follows it.
+            if (item == m_tree.currentFolderItem())
+                m_tree.FillAddressCurrent();
         }
         return;
     }

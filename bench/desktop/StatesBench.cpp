@@ -72,13 +72,13 @@ int main(int argc, char **argv)
     // of them hidden so that the visibility list holds both kinds.
     CZRO_ToolbarManager *toolbars = dm->managers().toolbarManager();
     int barCount = 0;
-    for (pf::ui::ToolBar *bar : toolbars->bars())
+    for (pf::ui::ToolBar *bar : toolbars->barSet().bars())
         barCount += bar && bar->controlId() != CZRO_ToolbarManager::idMenuBar ? 1 : 0;
     for (int n = 1; barCount < 20; ++n, ++barCount)
         if (pf::ui::ToolBar *bar = toolbars->CreateUserToolBar(QStringLiteral("Bench Bar %1").arg(n)); !bar)
             break;
         else if (n == 1)
-            toolbars->setBarVisible(bar, false);
+            toolbars->barSet().setBarVisible(bar, false);
     QApplication::processEvents();
 
     // The program's bars and their dock block, as the frame gives them.
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         std::printf("the desktop cannot be captured\n");
         return 1;
     }
-    std::printf("toolbars: %d (%zu with the menu bar)\n", barCount, toolbars->bars().size());
+    std::printf("toolbars: %d (%zu with the menu bar)\n", barCount, toolbars->barSet().bars().size());
     std::printf("history push (whole capture): median %.3f ms (target under 5 ms)\n", push);
 
     CZRO_DesktopState *state = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);

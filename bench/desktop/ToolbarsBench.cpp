@@ -61,7 +61,7 @@ int main(int argc, char **argv)
             file.Attach(record);
             pf::Archive ar(&file, pf::Archive::load);
             manager.Serialize(ar);
-            bars = manager.userToolbars().size();
+            bars = manager.barSet().userToolbars().size();
         },
         repeats);
     std::printf("read it and build the bars: %.1f ms (budget 300 ms), %zu user toolbars\n", readMs, bars);

@@ -684,7 +684,7 @@ QByteArray CDesktopManagerDocument::ViewRecord() const
         out << s.cabinetGuid.Format() << s.currentRow << s.currentTab;
     }
     if (const CZRO_ToolbarManager *toolbars = m_manager->managers().toolbarManager())
-        for (const pf::ui::ToolBar *bar : toolbars->bars())
+        for (const pf::ui::ToolBar *bar : toolbars->barSet().bars())
             out << bar->controlId() << bar->isVisible();
     return record;
 }

@@ -101,10 +101,11 @@ std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() con
         { ToolbarVisibilityEntry::statusBarId, status ? ToolbarVisibilityEntry::statusBarVisible : 0 });
     if (CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager()) {
         // Every bar the user shows or hides; the menu bar always shows.
-        for (pf::ui::ToolBar *bar : tm->bars())
+        for (pf::ui::ToolBar *bar : tm->barSet().bars())
             if (bar && bar->controlId() != menuBarId)
                 list.push_back({ bar->controlId(), bar->isVisible() ? 1 : 0 });
-        for (pf::ui::ToolBar *bar : { tm->cabinetBar(), tm->drawerBar(), tm->sectionBar() }) {
+        for (pf::ui::ToolBar *bar :
+            { tm->barSet().cabinetBar(), tm->barSet().drawerBar(), tm->barSet().sectionBar() }) {
             const bool listed = std::any_of(list.begin(), list.end(),
                 [bar](const ToolbarVisibilityEntry &e) { return bar && e.barId == bar->controlId(); });
             if (bar && !listed)
@@ -117,7 +118,7 @@ std::vector<ToolbarVisibilityEntry> CDesktopStateBridge::toolbarVisibility() con
 QString CDesktopStateBridge::toolbarTitle(int barId) const
 {
     CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager();
-    pf::ui::ToolBar *bar = tm ? tm->barById(barId) : nullptr;
+    pf::ui::ToolBar *bar = tm ? tm->barSet().barById(barId) : nullptr;
     return bar ? bar->title() : QString();
 }
 
@@ -128,14 +129,14 @@ void CDesktopStateBridge::setToolbarVisible(int barId, bool visible)
         return;
     }
     if (CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager())
-        if (pf::ui::ToolBar *bar = tm->barById(barId))
-            tm->setBarVisible(bar, visible);
+        if (pf::ui::ToolBar *bar = tm->barSet().barById(barId))
+            tm->barSet().setBarVisible(bar, visible);
 }
 
 int CDesktopStateBridge::toolbarLayoutVersion() const
 {
     const CZRO_ToolbarManager *tm = m_dm->managers().toolbarManager();
-    return tm && !tm->isRebarActive() ? dockingLayoutVersion : rebarLayoutVersion;
+    return tm && !tm->barSet().isRebarActive() ? dockingLayoutVersion : rebarLayoutVersion;
 }
 
 QByteArray CDesktopStateBridge::saveToolbarLayout() const

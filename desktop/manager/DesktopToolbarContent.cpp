@@ -139,7 +139,7 @@ QString CDesktopToolbarContent::dragPageAddress() const
 void CDesktopToolbarContent::RefreshObjectBars()
 {
     CZRO_ToolbarManager *bars = m_manager->managers().toolbarManager();
-    if (!bars || !bars->hasBars())
+    if (!bars || !bars->barSet().hasBars())
         return;
     bars->BuildCabinetsMenuButton();
     const bool hasCabinet = cabinetAt(-1) != nullptr;

@@ -297,14 +297,14 @@ CZRO_DesktopManager::CZRO_DesktopManager(CDesktopApp *application, QWidget *main
         if (m_managers.m_toolbarManager)
             m_managers.m_toolbarManager->RemoveCommandFromToolbars(command);
     };
-    m_states.m_stateContext.renameCommandButtons
-        = [this](unsigned command, const QString &oldName, const QString &newName) {
-              if (m_managers.m_toolbarManager)
-                  m_managers.m_toolbarManager->RenameCommandButtons(command, oldName, newName);
-          };
+    m_states.m_stateContext.renameCommandButtons = [this](unsigned command, const QString &oldName,
+                                                       const QString &newName) {
+        if (m_managers.m_toolbarManager)
+            m_managers.m_toolbarManager->commandButtons().RenameCommandButtons(command, oldName, newName);
+    };
     m_states.m_stateContext.updateStateButtons = [this](unsigned command) {
         if (m_managers.m_toolbarManager)
-            m_managers.m_toolbarManager->UpdateStateButtons(command);
+            m_managers.m_toolbarManager->commandButtons().UpdateStateButtons(command);
     };
     m_name = pf::StringTable::text(IDS_DESKTOP_MANAGER);
     ResetDesktopSettings(false);

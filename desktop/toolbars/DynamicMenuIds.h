@@ -16,7 +16,6 @@ constexpr unsigned userToolbarCommandFirst = ID_USER_TOOLBAR_COMMAND_FIRST,
                    userToolbarCommandLast = ID_USER_TOOLBAR_COMMAND_LAST;
 constexpr unsigned sectionsPlaceholder = ID_SECTIONS_PLACEHOLDER_FIRST; // + drawer index
 constexpr unsigned drawersPlaceholder = ID_DRAWERS_PLACEHOLDER_FIRST; // + cabinet index
-constexpr unsigned emptyItem = 54513; // the disabled "Empty" item
 
 // The placeholder item of a command's generated sub-menu; 0 for none.
 unsigned GetPlaceholderItemId(unsigned command);

@@ -2,7 +2,7 @@
 // How the Toolbar Manager makes its bars: the default buttons of the six
 // fixed toolbars, the empty object bars the content fills, and the bands of
 // the rebar in rebar mode; and which bars the layout record carries. The
-// manager owns one; its bars stay the manager's.
+// manager owns one; the bars it makes are held by the manager's bar set.
 // Threading: the main thread only.
 
 class CZRO_ToolbarManager;

@@ -116,6 +116,35 @@ void beep()
         hook();
 }
 
+// The texts of the menu button's commands (nested pop-ups too) that differ
+// from the command table's; unless counting only, they take the table's.
+int ResetMenuButtonTexts(ToolbarMenuButton *button, bool countOnly, int *count)
+{
+    if (!button)
+        return 0;
+    int differences = 0;
+    for (const std::unique_ptr<ToolbarButton> &item : button->commands()) {
+        if (count)
+            ++*count;
+        if (item->IsSeparator())
+            continue;
+        if (item->m_id == 0 || item->m_id == ToolbarButton::noCommand) {
+            differences
+                += ResetMenuButtonTexts(dynamic_cast<ToolbarMenuButton *>(item.get()), countOnly, count);
+            continue;
+        }
+        if (isUserOrStateCommand(item->m_id))
+            continue;
+        const QString text = commandSubString(loadString(int(item->m_id)), 2);
+        if (!text.isEmpty() && text != item->m_text) {
+            ++differences;
+            if (!countOnly)
+                item->m_text = text;
+        }
+    }
+    return differences;
+}
+
 } // namespace
 
 void CZRO_ToolbarManager::setPagesFactory(PagesFactory factory)
@@ -166,11 +195,6 @@ int CZRO_ToolbarManager::GetImageIndex(bool) const
     return 8;
 }
 
-bool CZRO_ToolbarManager::isUserToolbar(const ToolBar *bar) const
-{
-    return bar && bar->controlId() >= idFirstUserToolbar && bar->controlId() <= idLastUserToolbar;
-}
-
 bool CToolbarCustomizing::IsCustomizing()
 {
     return BarKit::instance().isCustomizeMode();
@@ -181,22 +205,42 @@ bool CToolbarCustomizing::CanResetBar(const ToolBar *bar)
     return bar && bar->CanBeRestored();
 }
 
+bool CToolbarCustomizing::SetCustomizeMode(bool on, bool full)
+{
+    BarKit &kit = BarKit::instance();
+    // A shell view's menus are no bar buttons to customise: off while the
+    // mode is on, back after it.
+    if (on && full)
+        m_manager.shellMenus().RemoveInPlaceMenuButtons();
+    else if (!on && m_manager.shellMenus().extraButtonCount() == 0)
+        m_manager.shellMenus().AddInPlaceMenuButtons();
+    if (full)
+        kit.setCustomizeMode(on);
+    if (const auto &hook = customizeHook())
+        hook(on);
+    for (ToolBar *bar : m_manager.barSet().bars()) {
+        bar->setInsertIndex(-1);
+        bar->notifyChanged();
+    }
+    return true;
+}
+
 // ---- the pages
 
 void CZRO_ToolbarManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseObject *)
 {
-    if (!pagesFactory() || m_pages)
+    if (!pagesFactory() || m_customizing.m_pages)
         return;
     try {
         m_catalog.Build();
         SnapshotOptions();
         ConnectPages();
-        m_bPagesGoingAway = false;
-        m_bPagesChanged = false;
-        m_pages = pagesFactory()(this, dialog);
+        m_customizing.m_bPagesGoingAway = false;
+        m_customizing.m_bPagesChanged = false;
+        m_customizing.m_pages = pagesFactory()(this, dialog);
     } catch (const std::exception &e) {
         qCWarning(lcCustomize) << "the customisation pages could not be made:" << e.what();
-        m_pages.reset();
+        m_customizing.m_pages.reset();
         m_catalog.RemoveAll();
         return;
     }
@@ -205,11 +249,11 @@ void CZRO_ToolbarManager::CreatePropertyPages(CCtrlTab2DDlg *dialog, CZRO_BaseOb
         return;
     // The tab shown when the pages were last released comes back.
     int row = -1, tab = -1;
-    m_pages->activeTab(dialog, &row, &tab);
+    m_customizing.m_pages->activeTab(dialog, &row, &tab);
     if (row == s_lastRow && tab == s_lastTab && row >= 0 && tab >= 0)
         return;
     const bool valid = s_lastRow >= 0 && s_lastTab >= 0;
-    m_pages->openOnTab(dialog, valid ? s_lastRow : 0, valid ? s_lastTab : 0);
+    m_customizing.m_pages->openOnTab(dialog, valid ? s_lastRow : 0, valid ? s_lastTab : 0);
 }
 
 void CToolbarCustomizing::LoadToolbarOptionsCopy()
@@ -270,9 +314,9 @@ void CZRO_ToolbarManager::OnAddressWidthChanged(int width)
         return;
     // The Bars page shows the dragged width, so that applying it keeps it.
     m_customizing.pageData().addressWidth = m_nAddressWidth;
-    if (m_pages) {
-        m_pages->reload(ToolbarPage::BarOptions, true);
-        m_pages->markChanged(ToolbarPage::BarOptions);
+    if (m_customizing.m_pages) {
+        m_customizing.m_pages->reload(ToolbarPage::BarOptions, true);
+        m_customizing.m_pages->markChanged(ToolbarPage::BarOptions);
     }
 }
 
@@ -280,15 +324,15 @@ bool CZRO_ToolbarManager::ApplyPage(CCtrlTab2DDlgPage *page)
 {
     const bool changed = ApplyGeneralPage(page);
     if (changed)
-        m_bPagesChanged = true;
+        m_customizing.m_bPagesChanged = true;
     return changed;
 }
 
 bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
 {
-    if (!m_pages)
+    if (!m_customizing.m_pages)
         return false;
-    const ToolbarPage kind = m_pages->kindOf(page);
+    const ToolbarPage kind = m_customizing.m_pages->kindOf(page);
     switch (kind) {
     case ToolbarPage::GeneralCommands:
     case ToolbarPage::UserCommands:
@@ -364,7 +408,7 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
     if (reload) {
         // A refused change shows the old value again.
         m_customizing.LoadToolbarOptionsCopy();
-        m_pages->reload(ToolbarPage::ToolbarOptions, false);
+        m_customizing.m_pages->reload(ToolbarPage::ToolbarOptions, false);
     }
     if (changed) {
         m_bBarsChanged = true;
@@ -375,10 +419,10 @@ bool CZRO_ToolbarManager::ApplyGeneralPage(CCtrlTab2DDlgPage *page)
 
 bool CZRO_ToolbarManager::SaveEditState(int)
 {
-    if (!m_pages)
+    if (!m_customizing.m_pages)
         return true;
-    const auto pageChanged = [this](ToolbarPage kind) { return m_pages->isChanged(kind); };
-    const auto clear = [this](ToolbarPage kind) { m_pages->clearChanged(kind); };
+    const auto pageChanged = [this](ToolbarPage kind) { return m_customizing.m_pages->isChanged(kind); };
+    const auto clear = [this](ToolbarPage kind) { m_customizing.m_pages->clearChanged(kind); };
     const CToolbarPagesData &d = m_customizing.pageData();
     BarKit &kit = BarKit::instance();
     if (pageChanged(ToolbarPage::BasicCommands)) {
@@ -421,9 +465,9 @@ bool CZRO_ToolbarManager::SaveEditState(int)
     if (pageChanged(ToolbarPage::BarOptions)) {
         if (d.showGoButton != m_bShowGoButton) {
             m_bShowGoButton = d.showGoButton;
-            if (CQXH_AddressBar *address = addressBar()) {
+            if (CQXH_AddressBar *address = m_bars.addressBar()) {
                 address->ShowGoButton(m_bShowGoButton);
-                notifyBar(address);
+                m_bars.notifyBar(address);
             }
         }
         int width = d.addressWidth;
@@ -443,10 +487,12 @@ bool CZRO_ToolbarManager::SaveEditState(int)
     if (pageChanged(ToolbarPage::LinkButtons)) {
         m_bOpenFoldersInWindow = d.openMode == 1;
         m_bUserCmdNoAutoSelect = d.userCmdNoAutoSelect;
+        // The drop-downs already on the bars take the switch too.
+        m_commandButtons.ApplyUserCmdAutoSelect();
         m_bCheckSubfolderContent = d.checkSubfolderContent;
         clear(ToolbarPage::LinkButtons);
     }
-    m_bPagesChanged = false;
+    m_customizing.m_bPagesChanged = false;
     SnapshotOptions();
     RefreshBars();
     return true;
@@ -454,9 +500,9 @@ bool CZRO_ToolbarManager::SaveEditState(int)
 
 void CZRO_ToolbarManager::RestoreEditState(CZR_ObjectManager *)
 {
-    if (!m_pages)
+    if (!m_customizing.m_pages)
         return;
-    if (m_pages->isChanged(ToolbarPage::ToolbarOptions)) {
+    if (m_customizing.m_pages->isChanged(ToolbarPage::ToolbarOptions)) {
         BarKit &kit = BarKit::instance();
         const CToolbarOptionSnapshot &snapshot = m_customizing.optionSnapshot();
         m_bLargeImages = snapshot.largeImages;
@@ -469,83 +515,63 @@ void CZRO_ToolbarManager::RestoreEditState(CZR_ObjectManager *)
     }
     ConnectPages();
     for (int k = 0; k < int(ToolbarPage::None); ++k)
-        m_pages->reload(ToolbarPage(k), false);
-    m_bPagesChanged = false;
+        m_customizing.m_pages->reload(ToolbarPage(k), false);
+    m_customizing.m_bPagesChanged = false;
 }
 
 bool CZRO_ToolbarManager::OnPageNotify(CCtrlTab2DDlg *dialog, CCtrlTab2DDlgPage *page, bool activated)
 {
-    if (m_bPagesGoingAway || !m_pages)
+    if (m_customizing.m_bPagesGoingAway || !m_customizing.m_pages)
         return CManagerObject::OnPageNotify(dialog, page, activated);
-    const ToolbarPage kind = m_pages->kindOf(page);
+    const ToolbarPage kind = m_customizing.m_pages->kindOf(page);
     if (kind == ToolbarPage::None)
         return CManagerObject::OnPageNotify(dialog, page, activated);
     const bool customizing = kind == ToolbarPage::Toolbars || kind == ToolbarPage::GeneralCommands;
     if (activated) {
         if (customizing && !CToolbarCustomizing::IsCustomizing())
-            SetCustomizeMode(true, true);
+            m_customizing.SetCustomizeMode(true, true);
         else if (!customizing && CToolbarCustomizing::IsCustomizing())
-            SetCustomizeMode(false, true);
+            m_customizing.SetCustomizeMode(false, true);
     }
     // The Toolbars row has one page: its tab strip only takes room.
     if (kind == ToolbarPage::Toolbars && dialog) {
-        m_pages->showTabStrip(dialog, !activated);
-        m_bTabStripHidden = activated;
-    }
-    return true;
-}
-
-bool CZRO_ToolbarManager::SetCustomizeMode(bool on, bool full)
-{
-    BarKit &kit = BarKit::instance();
-    // A shell view's menus are no bar buttons to customise: off while the
-    // mode is on, back after it.
-    if (on && full)
-        RemoveInPlaceMenuButtons();
-    else if (!on && m_shellMenus.extraButtonCount() == 0)
-        AddInPlaceMenuButtons();
-    if (full)
-        kit.setCustomizeMode(on);
-    if (const auto &hook = customizeHook())
-        hook(on);
-    for (ToolBar *bar : bars()) {
-        bar->setInsertIndex(-1);
-        bar->notifyChanged();
+        m_customizing.m_pages->showTabStrip(dialog, !activated);
+        m_customizing.m_bTabStripHidden = activated;
     }
     return true;
 }
 
 void CZRO_ToolbarManager::ReleasePropertyPages(CCtrlTab2DDlg *dialog, bool pagesRemoved)
 {
-    if (!m_pages)
+    if (!m_customizing.m_pages)
         return;
-    if (m_bPagesChanged)
+    if (m_customizing.m_bPagesChanged)
         SaveEditState(0);
     if (CToolbarCustomizing::IsCustomizing())
-        SetCustomizeMode(false, true);
-    if (m_bTabStripHidden && dialog)
-        m_pages->showTabStrip(dialog, true);
-    m_bTabStripHidden = false;
+        m_customizing.SetCustomizeMode(false, true);
+    if (m_customizing.m_bTabStripHidden && dialog)
+        m_customizing.m_pages->showTabStrip(dialog, true);
+    m_customizing.m_bTabStripHidden = false;
     if (pagesRemoved)
         return;
-    m_bPagesGoingAway = true;
+    m_customizing.m_bPagesGoingAway = true;
     if (dialog)
-        m_pages->activeTab(dialog, &s_lastRow, &s_lastTab);
-    m_pages->removeFromDialog(dialog);
-    m_pages.reset();
+        m_customizing.m_pages->activeTab(dialog, &s_lastRow, &s_lastTab);
+    m_customizing.m_pages->removeFromDialog(dialog);
+    m_customizing.m_pages.reset();
     m_catalog.RemoveAll();
     m_customizing.setPagesOpen(false);
-    m_bPagesGoingAway = false;
+    m_customizing.m_bPagesGoingAway = false;
 }
 
 bool CZRO_ToolbarManager::AllowDefaultReturn()
 {
-    return !(m_pages && m_pages->focusOwnsDefaultKeys(false));
+    return !(m_customizing.m_pages && m_customizing.m_pages->focusOwnsDefaultKeys(false));
 }
 
 bool CZRO_ToolbarManager::AllowDefaultEscape()
 {
-    return !(m_pages && m_pages->focusOwnsDefaultKeys(true));
+    return !(m_customizing.m_pages && m_customizing.m_pages->focusOwnsDefaultKeys(true));
 }
 
 bool CZRO_ToolbarManager::AskReloadAfterChanges()
@@ -841,10 +867,10 @@ int CZRO_ToolbarManager::ResetToolbar(ToolBar *bar, bool noConfirm)
     default:
         break;
     }
-    if (bar == m_pMenuBar && m_mainMenu) {
-        m_pMenuBar->CreateFromMenu(m_mainMenu.get(), true, 2);
-        EnableToolbarCustomizeButton(m_pMenuBar);
-        relayout(m_pMenuBar);
+    if (bar == m_bars.m_pMenuBar && m_bars.m_mainMenu) {
+        m_bars.m_pMenuBar->CreateFromMenu(m_bars.m_mainMenu.get(), true, 2);
+        EnableToolbarCustomizeButton(m_bars.m_pMenuBar);
+        relayout(m_bars.m_pMenuBar);
         SetModified();
         return 1;
     }
@@ -861,38 +887,11 @@ int CZRO_ToolbarManager::ResetAllToolbars(bool noConfirm)
             IDS_ASK_RESET_ALL_TOOLBARS, loadString(IDS_ASK_RESET_ALL_TOOLBARS), w.resetAll))
         return 0;
     BarKit::instance().images.restoreDefaults();
-    for (ToolBar *bar : bars()) {
-        if (bar->CanBeRestored() || bar == m_pMenuBar)
+    for (ToolBar *bar : m_bars.bars()) {
+        if (bar->CanBeRestored() || bar == m_bars.m_pMenuBar)
             ResetToolbar(bar, true);
     }
     return 1;
-}
-
-int CZRO_ToolbarManager::ResetMenuButtonTexts(ToolbarMenuButton *button, bool countOnly, int *count)
-{
-    if (!button)
-        return 0;
-    int differences = 0;
-    for (const std::unique_ptr<ToolbarButton> &item : button->commands()) {
-        if (count)
-            ++*count;
-        if (item->IsSeparator())
-            continue;
-        if (item->m_id == 0 || item->m_id == ToolbarButton::noCommand) {
-            differences
-                += ResetMenuButtonTexts(dynamic_cast<ToolbarMenuButton *>(item.get()), countOnly, count);
-            continue;
-        }
-        if (isUserOrStateCommand(item->m_id))
-            continue;
-        const QString text = commandSubString(loadString(int(item->m_id)), 2);
-        if (!text.isEmpty() && text != item->m_text) {
-            ++differences;
-            if (!countOnly)
-                item->m_text = text;
-        }
-    }
-    return differences;
 }
 
 int CZRO_ToolbarManager::ResetCommandTexts(bool countOnly, int *count, bool noConfirm)
@@ -904,7 +903,7 @@ int CZRO_ToolbarManager::ResetCommandTexts(bool countOnly, int *count, bool noCo
             return 0;
     }
     int differences = 0;
-    for (ToolBar *bar : bars()) {
+    for (ToolBar *bar : m_bars.bars()) {
         bool changed = false;
         for (int i = 0; i < bar->GetCount(); ++i) {
             ToolbarButton *b = bar->GetButton(i);
@@ -989,15 +988,15 @@ int CZRO_ToolbarManager::ResetCommandUsage(bool confirm)
 
 void CZRO_ToolbarManager::ApplyRebarBackground()
 {
-    if (!m_bReBarActive || !m_pReBar)
+    if (!m_bReBarActive || !m_bars.m_pReBar)
         return;
     QImage image;
     if (CZR_BMPManager *store = CZR_BMPManager::currentStore(); store && m_bToolbarBackground)
         image = store->GetBitmap(m_guidToolbarBackground);
-    for (const Rebar::Band &band : m_pReBar->bands()) {
-        if (ToolBar *bar = barById(band.childId)) {
+    for (const Rebar::Band &band : m_bars.m_pReBar->bands()) {
+        if (ToolBar *bar = m_bars.barById(band.childId)) {
             bar->setBandBackground(image);
-            notifyBar(bar);
+            m_bars.notifyBar(bar);
         }
     }
 }

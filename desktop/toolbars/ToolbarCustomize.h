@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace pf::ui {
@@ -139,9 +140,10 @@ public:
     virtual void removeFromDialog(CCtrlTab2DDlg *dialog) = 0;
 };
 
-// The Toolbar Manager's side of the customisation: the pages' copies and
-// the option snapshot, whether the pages are open, the customisation
-// mode's button menu and the warning questions. The manager owns one.
+// The Toolbar Manager's side of the customisation: the pages themselves,
+// their copies and the option snapshot, whether the pages are open, the
+// customisation mode and its button menu, and the warning questions. The
+// manager owns one.
 class CToolbarCustomizing
 {
 public:
@@ -157,6 +159,11 @@ public:
     // The "Toolbar" page's copies from the manager and the kit (that page
     // loads its own when it opens and when it is reloaded).
     void LoadToolbarOptionsCopy();
+    // The pages while they are made (null without windows or when closed).
+    IToolbarPages *pages() const { return m_pages.get(); }
+    // Bars are customised (on) or not; `full` switches the kit's mode too
+    // and takes the shell view's menu buttons off the menu bar meanwhile.
+    bool SetCustomizeMode(bool on, bool full);
     // While the pages are open no generated list fills a pop-up.
     void setPagesOpen(bool open) { m_pagesOpen = open; }
     bool pagesOpen() const { return m_pagesOpen; }
@@ -178,4 +185,10 @@ private:
     CToolbarPagesData m_pageData;
     CToolbarOptionSnapshot m_snapshot;
     bool m_pagesOpen = false;
+    // The manager's page operations run them.
+    friend class CZRO_ToolbarManager;
+    std::unique_ptr<IToolbarPages> m_pages;
+    bool m_bPagesGoingAway = false;
+    bool m_bPagesChanged = false;
+    bool m_bTabStripHidden = false;
 };

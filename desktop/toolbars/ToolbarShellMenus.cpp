@@ -103,7 +103,7 @@ pf::HResult CToolbarShellMenus::RemoveMenus(Menu *shared)
 
 void CToolbarShellMenus::AddInPlaceMenuButtons()
 {
-    ToolBar *bar = m_manager.menuBar();
+    ToolBar *bar = m_manager.barSet().menuBar();
     if (!bar)
         return;
     const bool had = m_extraButtons > 0;
@@ -134,13 +134,13 @@ void CToolbarShellMenus::AddInPlaceMenuButtons()
     }
     if (bar->isVisible() && (had || m_extraButtons > 0)) {
         bar->AdjustLayout();
-        m_manager.notifyBar(bar);
+        m_manager.barSet().notifyBar(bar);
     }
 }
 
 void CToolbarShellMenus::RemoveInPlaceMenuButtons()
 {
-    ToolBar *bar = m_manager.menuBar();
+    ToolBar *bar = m_manager.barSet().menuBar();
     for (; bar && m_extraButtons > 0; --m_extraButtons) {
         int last = bar->GetCount() - 1;
         // The bar's own trailing button stays last.
@@ -433,7 +433,7 @@ void CToolbarShellMenus::RestoreMenuCommands()
 {
     if (BarKit::instance().isCustomizeMode())
         return;
-    m_manager.setCustomizeBar(nullptr);
+    m_manager.barSet().setCustomizeBar(nullptr);
     HandBackMenuOption();
     if (m_recordsStale)
         ResetMenuRecords(false);

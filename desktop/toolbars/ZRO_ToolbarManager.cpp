@@ -9,7 +9,6 @@
 #include "desktop/looks/ZR_BMPManager.h"
 #include "desktop/looks/bars/ToolbarLooks.h"
 #include "desktop/objects/ObjectTypes.h"
-#include "desktop/toolbars/CommandImageStrips.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/MenuResources.h"
 #include "desktop/toolbars/QXHLogoButton.h"
@@ -181,19 +180,14 @@ CZRO_ToolbarManager::~CZRO_ToolbarManager()
 {
     if (g_frame)
         g_frame->managerDestroyed(this);
-    if (hasBars() && g_frame)
+    if (m_bars.hasBars() && g_frame)
         g_frame->barsDestroyed(this);
-    m_userToolbars.clear();
-    m_ownedBars.clear();
+    m_bars.m_userToolbars.clear();
+    m_bars.m_ownedBars.clear();
     releaseBitmapUse(m_guidToolbarBackground);
     releaseBitmapUse(m_guidMenuBackground);
     if (g_current == this)
         g_current = nullptr;
-}
-
-CQXH_AddressBar *CZRO_ToolbarManager::addressBar() const
-{
-    return dynamic_cast<CQXH_AddressBar *>(m_pAddressBar);
 }
 
 CZRO_ToolbarManager *CZRO_ToolbarManager::current()
@@ -303,25 +297,7 @@ bool CZRO_ToolbarManager::IsPopupOnlyCommand(unsigned id)
 
 void CZRO_ToolbarManager::LoadCommandImages()
 {
-    m_mapCommandImages.clear();
-    BarKit &kit = BarKit::instance();
-    const QSize size = m_bLargeImagesActive ? QSize(22, 20) : QSize(16, 15);
-    for (const std::vector<unsigned> &group : cmdimages::groups()) {
-        ToolbarStrips strips;
-        strips.normal = cmdimages::drawStrip(group, size, false);
-        strips.cold = m_bHotImagesActive ? cmdimages::drawStrip(group, size, true) : QImage();
-        strips.menu = cmdimages::drawStrip(group, kit.menuImageSize, false);
-        if (!RegisterToolbarImages(int(group.size()), group.data(), strips, false)) {
-            qCWarning(lcToolbars) << "a command image strip could not be bound";
-            continue;
-        }
-        for (const unsigned id : group)
-            if (!m_mapCommandImages.contains(id))
-                m_mapCommandImages.insert(id, kit.images.imageOf(id));
-    }
-    for (const unsigned id : cmdimages::imagelessCommands())
-        if (!m_mapCommandImages.contains(id))
-            m_mapCommandImages.insert(id, -1);
+    m_commandButtons.LoadCommandImages();
 }
 
 void CZRO_ToolbarManager::SetBasicCommands()
@@ -373,7 +349,7 @@ CQXHToolBar *CZRO_ToolbarManager::CreateToolBar(int controlId, int title)
     bar->setTitle(loadString(title));
     bar->m_bCanBeRestored = true;
     CQXHToolBar *raw = bar.get();
-    m_ownedBars.push_back(std::move(bar));
+    m_bars.m_ownedBars.push_back(std::move(bar));
     return raw;
 }
 
@@ -385,7 +361,7 @@ void CZRO_ToolbarManager::EnableToolbarCustomizeButton(ToolBar *bar)
 
 void CToolbarBarMaker::FillToolbar(int controlId)
 {
-    ToolBar *bar = m_manager.barById(controlId);
+    ToolBar *bar = m_manager.barSet().barById(controlId);
     if (!bar)
         return;
     bar->RemoveAllButtons(true);
@@ -458,7 +434,7 @@ ToolBar *CToolbarBarMaker::makeObjectBar(int controlId, int title)
     bar->setVisible(false);
     bar->m_bNoDropBeforeFirst = true;
     ToolBar *raw = bar.get();
-    m_manager.m_ownedBars.push_back(std::move(bar));
+    m_manager.m_bars.m_ownedBars.push_back(std::move(bar));
     m_manager.EnableToolbarCustomizeButton(raw);
     return raw;
 }
@@ -466,7 +442,7 @@ ToolBar *CToolbarBarMaker::makeObjectBar(int controlId, int title)
 void CToolbarBarMaker::buildRebar()
 {
     CZRO_ToolbarManager &m = m_manager;
-    m.m_pReBar = std::make_unique<Rebar>(CZRO_ToolbarManager::idRebar);
+    m.m_bars.m_pReBar = std::make_unique<Rebar>(CZRO_ToolbarManager::idRebar);
     struct BandRow
     {
         ToolBar *bar;
@@ -476,17 +452,17 @@ void CToolbarBarMaker::buildRebar()
     };
     const pf::u32 grip = rbbs::GRIPPERALWAYS | rbbs::FIXEDBMP;
     const BandRow rows[] = {
-        { m.m_pMenuBar, grip, -2, -1, false },
-        { m.m_pNavigationBar, rbbs::BREAK, 45, 186, false },
-        { m.m_pViewsBar, grip, 45, 320, false },
-        { m.m_pFiltersBar, grip, 45, 244, false },
-        { m.m_pCommandsBar, grip, 45, 100, false },
-        { m.m_pWebBrowserBar, rbbs::BREAK, 45, 142, false },
-        { m.m_pAddressBar, grip, 45, 437, true },
-        { m.m_pNavigationMiniBar, grip, 45, 244, false },
-        { m.m_pCabinetBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
-        { m.m_pDrawerBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
-        { m.m_pSectionBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_bars.m_pMenuBar, grip, -2, -1, false },
+        { m.m_bars.m_pNavigationBar, rbbs::BREAK, 45, 186, false },
+        { m.m_bars.m_pViewsBar, grip, 45, 320, false },
+        { m.m_bars.m_pFiltersBar, grip, 45, 244, false },
+        { m.m_bars.m_pCommandsBar, grip, 45, 100, false },
+        { m.m_bars.m_pWebBrowserBar, rbbs::BREAK, 45, 142, false },
+        { m.m_bars.m_pAddressBar, grip, 45, 437, true },
+        { m.m_bars.m_pNavigationMiniBar, grip, 45, 244, false },
+        { m.m_bars.m_pCabinetBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_bars.m_pDrawerBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
+        { m.m_bars.m_pSectionBar, rbbs::BREAK | rbbs::HIDDEN, 45, -1, false },
     };
     for (const BandRow &row : rows) {
         const QSize size = row.bar->AdjustLayout();
@@ -496,7 +472,7 @@ void CToolbarBarMaker::buildRebar()
         const int h = first && first->m_rect.isValid() ? first->m_rect.height()
                                                        : BarKit::instance().buttonSize.height();
         const int n = row.bar->GetCount();
-        m.m_pReBar->addBand(row.bar->controlId(), row.style);
+        m.m_bars.m_pReBar->addBand(row.bar->controlId(), row.style);
         RebarBandInfo info;
         info.fMask = rbbim::STYLE | rbbim::CHILDSIZE | rbbim::SIZE | rbbim::IDEALSIZE;
         info.fStyle = row.style;
@@ -504,13 +480,13 @@ void CToolbarBarMaker::buildRebar()
         info.cyMinChild = pf::u32(std::max(h, size.height() - 4));
         info.cx = pf::u32(row.width < 0 ? n * w : row.width);
         info.cxIdeal = pf::u32(row.idealAddress ? m.m_nAddressWidth : n * w);
-        m.m_pReBar->setBandInfo(m.m_pReBar->bandCount() - 1, info);
+        m.m_bars.m_pReBar->setBandInfo(m.m_bars.m_pReBar->bandCount() - 1, info);
     }
 }
 
 int CZRO_ToolbarManager::CreateBars()
 {
-    removeBars();
+    m_bars.removeBars();
     BarKit &kit = BarKit::instance();
     ClearToolbarImages();
     m_bHotImagesActive = m_bHotImages;
@@ -522,21 +498,21 @@ int CZRO_ToolbarManager::CreateBars()
     LoadCommandImages();
     SetBasicCommands();
 
-    m_mainMenu = menures::LoadMenuResource(menures::mainMenu);
-    m_catalog.setMainMenu(m_mainMenu.get());
+    m_bars.m_mainMenu = menures::LoadMenuResource(menures::mainMenu);
+    m_catalog.setMainMenu(m_bars.m_mainMenu.get());
     auto menuBar = std::make_unique<CQXHMenuBar>();
     menuBar->setControlId(idMenuBar);
     menuBar->setTitle(loadString(IDS_MENU_BAR));
-    m_pMenuBar = menuBar.get();
-    m_ownedBars.push_back(std::move(menuBar));
-    m_pMenuBar->CreateFromMenu(m_mainMenu.get(), true, 2);
+    m_bars.m_pMenuBar = menuBar.get();
+    m_bars.m_ownedBars.push_back(std::move(menuBar));
+    m_bars.m_pMenuBar->CreateFromMenu(m_bars.m_mainMenu.get(), true, 2);
 
-    m_pCommandsBar = CreateToolBar(idCommandsBar, IDS_TOOLBAR_COMMANDS);
-    m_pFiltersBar = CreateToolBar(idFiltersBar, IDS_TOOLBAR_FILTERS);
-    m_pNavigationBar = CreateToolBar(idNavigationBar, IDS_TOOLBAR_NAVIGATION);
-    m_pNavigationMiniBar = CreateToolBar(idNavigationMiniBar, IDS_TOOLBAR_NAVIGATION_MINIBAR);
-    m_pViewsBar = CreateToolBar(idViewsBar, IDS_TOOLBAR_VIEWS);
-    m_pWebBrowserBar = CreateToolBar(idWebBrowserBar, IDS_TOOLBAR_WEB_BROWSER);
+    m_bars.m_pCommandsBar = CreateToolBar(idCommandsBar, IDS_TOOLBAR_COMMANDS);
+    m_bars.m_pFiltersBar = CreateToolBar(idFiltersBar, IDS_TOOLBAR_FILTERS);
+    m_bars.m_pNavigationBar = CreateToolBar(idNavigationBar, IDS_TOOLBAR_NAVIGATION);
+    m_bars.m_pNavigationMiniBar = CreateToolBar(idNavigationMiniBar, IDS_TOOLBAR_NAVIGATION_MINIBAR);
+    m_bars.m_pViewsBar = CreateToolBar(idViewsBar, IDS_TOOLBAR_VIEWS);
+    m_bars.m_pWebBrowserBar = CreateToolBar(idWebBrowserBar, IDS_TOOLBAR_WEB_BROWSER);
     for (int id :
         { idCommandsBar, idFiltersBar, idNavigationBar, idNavigationMiniBar, idViewsBar, idWebBrowserBar })
         m_barMaker.FillToolbar(id);
@@ -546,10 +522,10 @@ int CZRO_ToolbarManager::CreateBars()
     address->setTitle(loadString(IDS_ADDRESS_BAR));
     address->setLocked(true);
     address->m_bCanBeRestored = false;
-    m_pAddressBar = address.get();
-    m_ownedBars.push_back(std::move(address));
-    addressBar()->ShowGoButton(m_bShowGoButton);
-    if (!addressBar()->Setup(
+    m_bars.m_pAddressBar = address.get();
+    m_bars.m_ownedBars.push_back(std::move(address));
+    m_bars.addressBar()->ShowGoButton(m_bShowGoButton);
+    if (!m_bars.addressBar()->Setup(
             m_nAddressWidth,
             [](int width) {
                 if (CZRO_ToolbarManager *m = current())
@@ -558,9 +534,9 @@ int CZRO_ToolbarManager::CreateBars()
             CQXH_AddressBar::editCommand))
         qCWarning(lcToolbars) << "the address bar could not be set up";
 
-    m_pSectionBar = m_barMaker.makeObjectBar(idSectionBar, IDS_SECTION_BAR);
-    m_pDrawerBar = m_barMaker.makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
-    m_pCabinetBar = m_barMaker.makeObjectBar(idCabinetBar, IDS_CABINET_BAR);
+    m_bars.m_pSectionBar = m_barMaker.makeObjectBar(idSectionBar, IDS_SECTION_BAR);
+    m_bars.m_pDrawerBar = m_barMaker.makeObjectBar(idDrawerBar, IDS_DRAWER_BAR);
+    m_bars.m_pCabinetBar = m_barMaker.makeObjectBar(idCabinetBar, IDS_CABINET_BAR);
     BuildDrawersMenuButton(-1);
     BuildSectionsMenuButton(-1, -1);
     BuildCabinetsMenuButton();
@@ -569,12 +545,12 @@ int CZRO_ToolbarManager::CreateBars()
         m_barMaker.buildRebar();
         ApplyRebarBackground();
     } else {
-        m_pReBar.reset();
-        for (ToolBar *bar : bars())
+        m_bars.m_pReBar.reset();
+        for (ToolBar *bar : m_bars.bars())
             bar->setBarStyle(barstyle::alignTop);
     }
-    m_pNavigationMiniBar->setVisible(false);
-    for (ToolBar *bar : bars())
+    m_bars.m_pNavigationMiniBar->setVisible(false);
+    for (ToolBar *bar : m_bars.bars())
         bar->AdjustLayout();
     ApplyMenuLook();
     m_bBarsChanged = false;
@@ -587,7 +563,7 @@ int CZRO_ToolbarManager::CreateBars()
 
 void CZRO_ToolbarManager::DestroyBars(CProgressSink *)
 {
-    removeBars();
+    m_bars.removeBars();
     if (m_nMenuLook != 0) {
         m_nMenuLook = 0;
         ApplyMenuLook();
@@ -597,88 +573,13 @@ void CZRO_ToolbarManager::DestroyBars(CProgressSink *)
     ResetToDefaults(false);
 }
 
-// Takes the bars away and keeps the settings (a rebuild reads them).
-void CZRO_ToolbarManager::removeBars()
-{
-    if (hasBars() && g_frame)
-        g_frame->barsDestroyed(this);
-    while (!m_userToolbars.empty()) {
-        if (g_frame)
-            g_frame->userToolbarRemoved(m_userToolbars.front().get());
-        m_userToolbars.erase(m_userToolbars.begin());
-    }
-    if (m_pMenuBar)
-        m_pMenuBar->forgetMenus();
-    m_pMenuBar = nullptr;
-    // The shell view's menu buttons go with the bar.
-    m_shellMenus.ForgetMenuButtons();
-    m_pCommandsBar = m_pFiltersBar = m_pNavigationBar = m_pNavigationMiniBar = m_pViewsBar = m_pWebBrowserBar
-        = nullptr;
-    m_pAddressBar = m_pSectionBar = m_pDrawerBar = m_pCabinetBar = m_pCustomizeBar = nullptr;
-    m_ownedBars.clear();
-    m_pReBar.reset();
-    m_mainMenu.reset();
-}
-
-std::vector<ToolBar *> CZRO_ToolbarManager::bars() const
-{
-    std::vector<ToolBar *> out;
-    for (ToolBar *b : { static_cast<ToolBar *>(m_pMenuBar), static_cast<ToolBar *>(m_pNavigationBar),
-             static_cast<ToolBar *>(m_pViewsBar), static_cast<ToolBar *>(m_pFiltersBar),
-             static_cast<ToolBar *>(m_pCommandsBar), static_cast<ToolBar *>(m_pWebBrowserBar), m_pAddressBar,
-             static_cast<ToolBar *>(m_pNavigationMiniBar), m_pCabinetBar, m_pDrawerBar, m_pSectionBar })
-        if (b)
-            out.push_back(b);
-    for (const auto &u : m_userToolbars)
-        out.push_back(u.get());
-    return out;
-}
-
-ToolBar *CZRO_ToolbarManager::barById(int controlId) const
-{
-    for (const auto &b : m_ownedBars)
-        if (b->controlId() == controlId)
-            return b.get();
-    for (const auto &b : m_userToolbars)
-        if (b->controlId() == controlId)
-            return b.get();
-    return nullptr;
-}
-
-void CZRO_ToolbarManager::notifyBar(ToolBar *bar)
-{
-    if (g_frame && bar)
-        g_frame->barChanged(bar);
-}
-
-void CZRO_ToolbarManager::setBarVisible(ToolBar *bar, bool visible)
-{
-    if (!bar)
-        return;
-    bar->setVisible(visible);
-    if (m_pReBar) {
-        const int band = m_pReBar->findBand(bar->controlId());
-        if (band >= 0) {
-            Rebar::Band &b = m_pReBar->bands()[size_t(band)];
-            b.info.fStyle = visible ? (b.info.fStyle & ~rbbs::HIDDEN) : (b.info.fStyle | rbbs::HIDDEN);
-        }
-    }
-    notifyBar(bar);
-    if (m_pages)
-        m_pages->barVisibilityChanged(bar, visible);
-    // The State Manager, every desktop state and the current state learn of
-    // the change.
-    if (m_content)
-        m_content->barVisibilityChanged(bar->controlId(), visible);
-}
-
 ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name, int controlId)
 {
     int id = idFirstUserToolbar;
     for (; id <= idLastUserToolbar; ++id)
-        if (!barById(id))
+        if (!m_bars.barById(id))
             break;
-    if (controlId && !barById(controlId))
+    if (controlId && !m_bars.barById(controlId))
         id = controlId;
     if (id > idLastUserToolbar) {
         prompts().error({ .text
@@ -693,14 +594,14 @@ ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name, int control
     EnableToolbarCustomizeButton(bar.get());
     bar->AdjustLayout();
     ToolBar *raw = bar.get();
-    m_userToolbars.push_back(std::move(bar));
-    if (m_pReBar) {
-        m_pReBar->addBand(id, rbbs::BREAK);
+    m_bars.m_userToolbars.push_back(std::move(bar));
+    if (m_bars.m_pReBar) {
+        m_bars.m_pReBar->addBand(id, rbbs::BREAK);
         RebarBandInfo info;
         info.fMask = rbbim::CHILDSIZE | rbbim::SIZE | rbbim::IDEALSIZE;
         info.cxMinChild = pf::u32(BarKit::instance().buttonSize.width());
         info.cyMinChild = pf::u32(BarKit::instance().buttonSize.height());
-        m_pReBar->setBandInfo(m_pReBar->bandCount() - 1, info);
+        m_bars.m_pReBar->setBandInfo(m_bars.m_pReBar->bandCount() - 1, info);
     } else {
         raw->setFloating(true);
     }
@@ -712,7 +613,7 @@ ToolBar *CZRO_ToolbarManager::CreateUserToolBar(const QString &name, int control
 
 bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
 {
-    for (auto it = m_userToolbars.begin(); it != m_userToolbars.end(); ++it) {
+    for (auto it = m_bars.m_userToolbars.begin(); it != m_bars.m_userToolbars.end(); ++it) {
         if (it->get() != bar)
             continue;
         bool &warn = CToolbarHooks::warnings().deleteToolbar;
@@ -723,12 +624,12 @@ bool CZRO_ToolbarManager::DeleteUserToolBar(ToolBar *bar, bool ask)
             return false;
         if (g_frame)
             g_frame->userToolbarRemoved(bar);
-        if (m_pReBar) {
-            const int band = m_pReBar->findBand(bar->controlId());
+        if (m_bars.m_pReBar) {
+            const int band = m_bars.m_pReBar->findBand(bar->controlId());
             if (band >= 0)
-                m_pReBar->bands().erase(m_pReBar->bands().begin() + band);
+                m_bars.m_pReBar->bands().erase(m_bars.m_pReBar->bands().begin() + band);
         }
-        m_userToolbars.erase(it);
+        m_bars.m_userToolbars.erase(it);
         SetModified();
         return true;
     }
@@ -745,14 +646,14 @@ bool CZRO_ToolbarManager::SetAddressBarWidth(int &width)
         return false;
     m_nAddressWidth = width;
     // Stored first: the box reports its new width back through here.
-    if (CQXH_AddressBar *address = addressBar()) {
+    if (CQXH_AddressBar *address = m_bars.addressBar()) {
         address->SetBoxWidth(width);
-        notifyBar(address);
+        m_bars.notifyBar(address);
     }
-    if (m_pReBar) {
-        const int band = m_pReBar->findBand(idAddressBar);
+    if (m_bars.m_pReBar) {
+        const int band = m_bars.m_pReBar->findBand(idAddressBar);
         if (band >= 0)
-            m_pReBar->bands()[size_t(band)].info.cxIdeal = pf::u32(width);
+            m_bars.m_pReBar->bands()[size_t(band)].info.cxIdeal = pf::u32(width);
     }
     if (g_frame)
         g_frame->rebarChanged();
@@ -764,24 +665,24 @@ bool CZRO_ToolbarManager::SetAddressBarWidth(int &width)
 
 void CZRO_ToolbarManager::BuildDrawersMenuButton(int cabinet)
 {
-    if (!m_pDrawerBar)
+    if (!m_bars.m_pDrawerBar)
         return;
-    startObjectBar(m_pDrawerBar, IDS_DRAWERS_LABEL);
+    startObjectBar(m_bars.m_pDrawerBar, IDS_DRAWERS_LABEL);
     // The cabinet's drawers come from the Desktop Manager's content.
     if (m_content && cabinet >= -1) {
-        addObjectMenuButtons(m_pDrawerBar, m_content->drawers(cabinet), dynmenu::drawerFirst,
+        addObjectMenuButtons(m_bars.m_pDrawerBar, m_content->drawers(cabinet), dynmenu::drawerFirst,
             dynmenu::drawerLast, dynmenu::sectionsPlaceholder);
     }
-    EnableToolbarCustomizeButton(m_pDrawerBar);
-    m_pDrawerBar->AdjustLayout();
-    notifyBar(m_pDrawerBar);
+    EnableToolbarCustomizeButton(m_bars.m_pDrawerBar);
+    m_bars.m_pDrawerBar->AdjustLayout();
+    m_bars.notifyBar(m_bars.m_pDrawerBar);
 }
 
 void CZRO_ToolbarManager::BuildSectionsMenuButton(int cabinet, int drawer)
 {
-    if (!m_pSectionBar)
+    if (!m_bars.m_pSectionBar)
         return;
-    startObjectBar(m_pSectionBar, IDS_SECTIONS_LABEL);
+    startObjectBar(m_bars.m_pSectionBar, IDS_SECTIONS_LABEL);
     if (m_content && drawer >= 0) {
         unsigned base = dynmenu::sectionFirst;
         for (int d = 0; d < drawer; ++d)
@@ -794,31 +695,31 @@ void CZRO_ToolbarManager::BuildSectionsMenuButton(int cabinet, int drawer)
             BarKit::instance().addBasicCommand(id);
             auto b = std::make_unique<CQXHToolbarButton>(
                 id, sections[i].icon, DoubleAmpersands(sections[i].name));
-            m_pSectionBar->InsertButton(std::move(b));
+            m_bars.m_pSectionBar->InsertButton(std::move(b));
         }
     }
-    EnableToolbarCustomizeButton(m_pSectionBar);
-    m_pSectionBar->AdjustLayout();
-    notifyBar(m_pSectionBar);
+    EnableToolbarCustomizeButton(m_bars.m_pSectionBar);
+    m_bars.m_pSectionBar->AdjustLayout();
+    m_bars.notifyBar(m_bars.m_pSectionBar);
 }
 
 void CZRO_ToolbarManager::BuildCabinetsMenuButton()
 {
-    if (!m_pCabinetBar)
+    if (!m_bars.m_pCabinetBar)
         return;
-    startObjectBar(m_pCabinetBar, IDS_CABINETS_LABEL);
+    startObjectBar(m_bars.m_pCabinetBar, IDS_CABINETS_LABEL);
     if (m_content) {
-        addObjectMenuButtons(m_pCabinetBar, m_content->cabinets(), dynmenu::cabinetFirst,
+        addObjectMenuButtons(m_bars.m_pCabinetBar, m_content->cabinets(), dynmenu::cabinetFirst,
             dynmenu::cabinetLast, dynmenu::drawersPlaceholder);
     }
-    EnableToolbarCustomizeButton(m_pCabinetBar);
-    m_pCabinetBar->AdjustLayout();
-    notifyBar(m_pCabinetBar);
+    EnableToolbarCustomizeButton(m_bars.m_pCabinetBar);
+    m_bars.m_pCabinetBar->AdjustLayout();
+    m_bars.notifyBar(m_bars.m_pCabinetBar);
 }
 
 int CZRO_ToolbarManager::UpdateLogoBar()
 {
-    ToolBar *logo = barById(idLogoToolbar);
+    ToolBar *logo = m_bars.barById(idLogoToolbar);
     const QString folder = m_logoFolder.isEmpty() ? GetAppFolder() : m_logoFolder;
     const QString path = QDir(folder).filePath(QStringLiteral("Logo.bmp"));
     if (!QFileInfo(path).isFile()) {
@@ -836,94 +737,23 @@ int CZRO_ToolbarManager::UpdateLogoBar()
         button->LoadPicture(path);
     logo->EnableCustomizeButton(false, 0, QString());
     logo->AdjustLayout();
-    notifyBar(logo);
+    m_bars.notifyBar(logo);
     return 1;
-}
-
-namespace {
-// The icon-store picture a button shows in place of a command image.
-bool hasOwnIcon(const ToolbarButton &b)
-{
-    if (const auto *own = dynamic_cast<const CQXHToolbarButton *>(&b))
-        return !(own->GetIconGuid() == CGuid());
-    if (const auto *menu = dynamic_cast<const CQXHToolbarMenuButton *>(&b))
-        return !(menu->GetIconGuid() == CGuid());
-    return false;
-}
-
-bool hasCommand(const ToolbarButton &b)
-{
-    return b.m_id != 0 && b.m_id != ToolbarButton::noCommand;
-}
-} // namespace
-
-void CZRO_ToolbarManager::RefreshMenuButtonImages(ToolbarMenuButton &button)
-{
-    CommandImages &images = BarKit::instance().images;
-    for (const auto &item : button.commands()) {
-        if (!item || item->IsSeparator())
-            continue;
-        if (item->IsMenuButton() && !hasCommand(*item))
-            RefreshMenuButtonImages(static_cast<ToolbarMenuButton &>(*item));
-        else if (hasCommand(*item))
-            (item->m_userButton ? item->m_userImage : item->m_image)
-                = images.imageOf(item->m_id, item->m_userButton);
-    }
-}
-
-void CZRO_ToolbarManager::RefreshButtonImages()
-{
-    CommandImages &images = BarKit::instance().images;
-    for (auto it = m_mapCommandImages.cbegin(); it != m_mapCommandImages.cend(); ++it) {
-        if (it.value() < 0)
-            images.removeImage(it.key());
-        else
-            images.setImage(it.key(), it.value());
-    }
-    for (ToolBar *bar : bars()) {
-        bool relayout = false;
-        for (int i = bar->GetCount() - 1; i >= 0; --i) {
-            ToolbarButton *b = bar->GetButton(i);
-            if (!b || b->IsSeparator() || b == bar->customizeButton())
-                continue;
-            if (b->IsMenuButton() && !hasCommand(*b)) {
-                RefreshMenuButtonImages(static_cast<ToolbarMenuButton &>(*b));
-                continue;
-            }
-            // User and state commands draw their own pictures, as do icon-store buttons.
-            if (!hasCommand(*b) || (b->m_id >= dynmenu::userCommandFirst && b->m_id <= dynmenu::stateLast)
-                || hasOwnIcon(*b))
-                continue;
-            const int now = images.imageOf(b->m_id, b->m_userButton);
-            int &shown = b->m_userButton ? b->m_userImage : b->m_image;
-            if (now == shown)
-                continue;
-            shown = now;
-            if (now == -1 && !b->m_showText) {
-                b->m_showText = true;
-                b->m_showImage = false;
-                relayout = true;
-            }
-        }
-        if (relayout)
-            bar->AdjustLayout();
-        notifyBar(bar);
-    }
 }
 
 void CZRO_ToolbarManager::RefreshBars()
 {
-    RefreshButtonImages();
+    m_commandButtons.RefreshButtonImages();
     ApplyRebarBackground();
     UpdateLogoBar();
-    if (m_pCabinetBar)
-        m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);
-    if (m_pDrawerBar)
-        m_pDrawerBar->setTextLabels(m_bDrawerBarLabels);
-    if (m_pSectionBar)
-        m_pSectionBar->setTextLabels(m_bSectionBarLabels);
-    for (ToolBar *bar : bars())
-        notifyBar(bar);
+    if (m_bars.m_pCabinetBar)
+        m_bars.m_pCabinetBar->setTextLabels(m_bCabinetBarLabels);
+    if (m_bars.m_pDrawerBar)
+        m_bars.m_pDrawerBar->setTextLabels(m_bDrawerBarLabels);
+    if (m_bars.m_pSectionBar)
+        m_bars.m_pSectionBar->setTextLabels(m_bSectionBarLabels);
+    for (ToolBar *bar : m_bars.bars())
+        m_bars.notifyBar(bar);
 }
 
 void CZRO_ToolbarManager::OnIdleUpdate()
@@ -937,7 +767,7 @@ void CZRO_ToolbarManager::RefreshAfterLoad()
     // The folder-list entries and the pop-ups' records name items of the
     // desktop that is gone.
     m_menuEntries.ForgetAll();
-    ResetMenuRecords(false);
+    m_shellMenus.ResetMenuRecords(false);
     BuildCabinetsMenuButton();
     // The bars are told of the change (their hosts lay them out again); the
     // desktop itself stays unchanged, as it was just read.
@@ -948,51 +778,29 @@ void CZRO_ToolbarManager::RefreshAfterLoad()
 
 // ---- commands
 
-bool CZRO_ToolbarManager::BarOfCommand(unsigned id, ToolBar **bar) const
-{
-    const std::pair<unsigned, ToolBar *> table[] = { { ID_BAR_MENU_BAR, m_pMenuBar },
-        { ID_BAR_ADDRESS, m_pAddressBar }, { ID_BAR_CABINET, m_pCabinetBar }, { ID_BAR_DRAWER, m_pDrawerBar },
-        { ID_BAR_SECTION, m_pSectionBar }, { ID_BAR_COMMANDS, m_pCommandsBar },
-        { ID_BAR_FILTERS, m_pFiltersBar }, { ID_BAR_NAVIGATION, m_pNavigationBar },
-        { ID_BAR_VIEWS, m_pViewsBar }, { ID_BAR_WEB_BROWSER, m_pWebBrowserBar },
-        { ID_BAR_NAVIGATION_MINIBAR, m_pNavigationMiniBar } };
-    for (const auto &[cmd, b] : table) {
-        if (cmd == id) {
-            *bar = b;
-            return true;
-        }
-    }
-    if (id >= dynmenu::userToolbarCommandFirst && id <= dynmenu::userToolbarCommandLast) {
-        ToolBar *user = barById(int(id - dynmenu::userToolbarCommandFirst) + idFirstUserToolbar);
-        *bar = user && isUserToolbarId(user->controlId()) ? user : nullptr;
-        return true;
-    }
-    return false;
-}
-
 int CZRO_ToolbarManager::OnBarCommand(unsigned id)
 {
-    if (ToolBar *bar = nullptr; BarOfCommand(id, &bar)) {
+    if (ToolBar *bar = nullptr; m_bars.BarOfCommand(id, &bar)) {
         if (!bar)
             return 0;
-        setBarVisible(bar, !bar->isVisible());
+        m_bars.setBarVisible(bar, !bar->isVisible());
         return 1;
     }
     switch (id) {
     case ID_BAR_LABELS:
-        if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels()) {
-            m_pCustomizeBar->setTextLabels(!m_pCustomizeBar->textLabels());
-            notifyBar(m_pCustomizeBar);
-            m_pCustomizeBar = nullptr;
+        if (m_bars.m_pCustomizeBar && m_bars.m_pCustomizeBar->AllowShowTextLabels()) {
+            m_bars.m_pCustomizeBar->setTextLabels(!m_bars.m_pCustomizeBar->textLabels());
+            m_bars.notifyBar(m_bars.m_pCustomizeBar);
+            m_bars.m_pCustomizeBar = nullptr;
         }
         return 0;
     case ID_BAR_SHORTCUT: // the Shortcut Bar slot stays empty
         return 1;
     case ID_BAR_GO_BUTTON:
         m_bShowGoButton = !m_bShowGoButton;
-        if (CQXH_AddressBar *address = addressBar()) {
+        if (CQXH_AddressBar *address = m_bars.addressBar()) {
             address->ShowGoButton(m_bShowGoButton);
-            notifyBar(address);
+            m_bars.notifyBar(address);
         }
         SetModified();
         return 0;
@@ -1018,8 +826,8 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
     *checked = false;
     switch (id) {
     case ID_BAR_LABELS:
-        *enabled = m_pCustomizeBar != nullptr;
-        *checked = m_pCustomizeBar && m_pCustomizeBar->textLabels();
+        *enabled = m_bars.m_pCustomizeBar != nullptr;
+        *checked = m_bars.m_pCustomizeBar && m_bars.m_pCustomizeBar->textLabels();
         return;
     case ID_BAR_STATUS_BAR:
         *checked = g_frame && g_frame->isStatusBarVisible();
@@ -1032,7 +840,7 @@ void CZRO_ToolbarManager::OnUpdateBarCommand(unsigned id, unsigned style, bool *
     default:
         break;
     }
-    if (ToolBar *bar = nullptr; BarOfCommand(id, &bar)) {
+    if (ToolBar *bar = nullptr; m_bars.BarOfCommand(id, &bar)) {
         *checked = bar && bar->isVisible();
         *enabled = bar != nullptr || id < dynmenu::userToolbarCommandFirst;
         return;
@@ -1058,19 +866,20 @@ void CZRO_ToolbarManager::BuildToolbarsMenu(Menu *popup, unsigned first)
              ID_BAR_NAVIGATION, ID_BAR_NAVIGATION_MINIBAR, ID_BAR_VIEWS, ID_BAR_WEB_BROWSER, ID_BAR_ADDRESS,
              0, ID_BAR_CABINET, ID_BAR_DRAWER, ID_BAR_SECTION, 0 })
         id ? item(id) : popup->appendSeparator();
-    for (const auto &bar : m_userToolbars) {
+    for (const auto &bar : m_bars.m_userToolbars) {
         const unsigned cmd = unsigned(bar->controlId() - idFirstUserToolbar) + first;
         popup->append(mf::STRING | (bar->isVisible() ? mf::CHECKED : 0), cmd, DoubleAmpersands(bar->title()));
         BarKit::instance().addBasicCommand(cmd);
     }
-    if (!m_userToolbars.empty())
+    if (!m_bars.m_userToolbars.empty())
         popup->appendSeparator();
-    if (m_pCustomizeBar && m_pCustomizeBar->AllowShowTextLabels() && m_pCustomizeBar != m_pAddressBar) {
-        popup->append(mf::STRING | (m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), ID_BAR_LABELS,
+    if (m_bars.m_pCustomizeBar && m_bars.m_pCustomizeBar->AllowShowTextLabels()
+        && m_bars.m_pCustomizeBar != m_bars.m_pAddressBar) {
+        popup->append(mf::STRING | (m_bars.m_pCustomizeBar->textLabels() ? mf::CHECKED : 0), ID_BAR_LABELS,
             commandPart(ID_BAR_LABELS, 2));
         BarKit::instance().addBasicCommand(ID_BAR_LABELS);
         popup->appendSeparator();
-    } else if (m_pCustomizeBar && m_pCustomizeBar == m_pAddressBar) {
+    } else if (m_bars.m_pCustomizeBar && m_bars.m_pCustomizeBar == m_bars.m_pAddressBar) {
         popup->append(mf::STRING | (m_bShowGoButton ? mf::CHECKED : 0), ID_BAR_GO_BUTTON,
             commandPart(ID_BAR_GO_BUTTON, 2));
         BarKit::instance().addBasicCommand(ID_BAR_GO_BUTTON);
@@ -1270,7 +1079,7 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
                 break;
             }
             popup->clear();
-            if (!AddShellViewModes(popup, 0)) {
+            if (!m_shellMenus.AddShellViewModes(popup, 0)) {
                 popup->clear();
                 // The active panel's mode carries the check.
                 const int current = m_content ? m_content->activePanelViewMode() : 0;
@@ -1325,11 +1134,11 @@ bool CZRO_ToolbarManager::OnShowPopupMenu(Menu *popup)
     // The shell view's groups (39353 always goes empty), the web groups,
     // then a pop-up of the shell view's own menus.
     for (unsigned placeholder = ID_SYSTEM_FILE_ITEMS; placeholder <= ID_SYSTEM_EMPTY_ITEMS; ++placeholder)
-        FillSystemPlaceholder(popup, placeholder);
+        m_shellMenus.FillSystemPlaceholder(popup, placeholder);
     for (unsigned group = ID_WEB_FILE_ITEMS; group <= ID_WEB_TOOLS_ITEMS; ++group)
         ExpandWebGroup(popup, group);
     if (const unsigned record = present(firstRecordPlaceholder, lastRecordPlaceholder)) {
-        FillSystemPlaceholder(popup, record);
+        m_shellMenus.FillSystemPlaceholder(popup, record);
         return true;
     }
     RemoveRedundantMenuSeparators(popup);
@@ -1347,8 +1156,8 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
     // Fixed toolbars, in the order the kit knows them.
     for (ToolBar *bar : BarKit::instance().allToolbars()) {
         const int id = bar->controlId();
-        const bool ours = std::any_of(
-            m_ownedBars.begin(), m_ownedBars.end(), [bar](const auto &b) { return b.get() == bar; });
+        const bool ours = std::any_of(m_bars.m_ownedBars.begin(), m_bars.m_ownedBars.end(),
+            [bar](const auto &b) { return b.get() == bar; });
         if (!ours || !m_barMaker.isRecordedFixedBar(bar))
             continue;
         ar << pf::i32(id);
@@ -1359,7 +1168,7 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
     }
     ar << pf::i32(-1);
     ar << pf::i32(-1); // no sizing bars
-    for (const auto &bar : m_userToolbars) {
+    for (const auto &bar : m_bars.m_userToolbars) {
         ar << pf::i32(bar->controlId());
         writeBlob(ar, [&bar](pf::Archive &inner) {
             bar->Serialize(inner);
@@ -1375,8 +1184,8 @@ void CZRO_ToolbarManager::SaveBarLayout(pf::Archive &ar)
         ar.Write(state.constData(), pf::u32(state.size()));
     }
     std::vector<Rebar *> rebars;
-    if (m_pReBar)
-        rebars.push_back(m_pReBar.get());
+    if (m_bars.m_pReBar)
+        rebars.push_back(m_bars.m_pReBar.get());
     SerializeRebarLayout(ar, rebars);
     if (merged)
         AddInPlaceMenuButtons();
@@ -1386,9 +1195,9 @@ bool CToolbarBarMaker::isRecordedFixedBar(const ToolBar *bar) const
 {
     const int id = bar->controlId();
     const CZRO_ToolbarManager &m = m_manager;
-    return !isUserToolbarId(id) && bar != m.m_pAddressBar && bar != m.m_pSectionBar && bar != m.m_pDrawerBar
-        && bar != m.m_pCabinetBar && id != pf::ui::wid::SpareBar1 && id != pf::ui::wid::SpareBar2
-        && !bar->isLocked();
+    return !isUserToolbarId(id) && bar != m.m_bars.m_pAddressBar && bar != m.m_bars.m_pSectionBar
+        && bar != m.m_bars.m_pDrawerBar && bar != m.m_bars.m_pCabinetBar && id != pf::ui::wid::SpareBar1
+        && id != pf::ui::wid::SpareBar2 && !bar->isLocked();
 }
 
 bool CToolbarBarMaker::hasOwnRecord(const ToolBar *bar) const
@@ -1414,11 +1223,11 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
         if (!inRange(id))
             return false;
         const QByteArray bytes = readBlob(ar);
-        ToolBar *bar = barById(id);
+        ToolBar *bar = m_bars.barById(id);
         if (!apply)
             ; // read past
-        else if (bar && !isUserToolbarId(id) && bar != m_pAddressBar && bar != m_pSectionBar
-            && bar != m_pDrawerBar && bar != m_pCabinetBar)
+        else if (bar && !isUserToolbarId(id) && bar != m_bars.m_pAddressBar && bar != m_bars.m_pSectionBar
+            && bar != m_bars.m_pDrawerBar && bar != m_bars.m_pCabinetBar)
             readBar(bar, bytes);
         else
             qCInfo(lcToolbars) << "stored bar" << id << "skipped: no such bar";
@@ -1427,7 +1236,7 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
     for (ar >> id; id != -1; ar >> id)
         readBlob(ar); // sizing bars: none here
     for (ar >> id; id != -1; ar >> id) {
-        if (!isUserToolbarId(id) || barById(id))
+        if (!isUserToolbarId(id) || m_bars.barById(id))
             return false;
         const QByteArray bytes = readBlob(ar);
         if (!apply)
@@ -1436,9 +1245,9 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
         bar->setControlId(id);
         readBar(bar.get(), bytes);
         ToolBar *raw = bar.get();
-        m_userToolbars.push_back(std::move(bar));
-        if (m_pReBar) {
-            m_pReBar->addBand(id, rbbs::BREAK);
+        m_bars.m_userToolbars.push_back(std::move(bar));
+        if (m_bars.m_pReBar) {
+            m_bars.m_pReBar->addBand(id, rbbs::BREAK);
         } else {
             raw->setFloating(false);
         }
@@ -1450,29 +1259,29 @@ bool CZRO_ToolbarManager::LoadBarLayout(pf::Archive &ar, bool apply)
         dock = readBlob(ar);
     }
     std::vector<Rebar *> rebars;
-    if (m_pReBar && apply)
-        rebars.push_back(m_pReBar.get());
+    if (m_bars.m_pReBar && apply)
+        rebars.push_back(m_bars.m_pReBar.get());
     SerializeRebarLayout(ar, rebars);
     if (!apply)
         return true;
     // Bar visibility follows the bands. The object bars and the address bar
     // have no record of their own: their band alone says whether they show.
-    if (m_pReBar) {
-        for (const Rebar::Band &band : m_pReBar->bands()) {
-            ToolBar *bar = barById(band.childId);
-            if (!bar || bar == m_pNavigationMiniBar)
+    if (m_bars.m_pReBar) {
+        for (const Rebar::Band &band : m_bars.m_pReBar->bands()) {
+            ToolBar *bar = m_bars.barById(band.childId);
+            if (!bar || bar == m_bars.m_pNavigationMiniBar)
                 continue;
             const bool shown = !(band.info.fStyle & rbbs::HIDDEN);
             bar->setVisible(shown && (bar->isVisible() || !m_barMaker.hasOwnRecord(bar)));
         }
     }
     if (g_frame) {
-        for (const auto &bar : m_userToolbars)
+        for (const auto &bar : m_bars.m_userToolbars)
             g_frame->userToolbarAdded(bar.get());
         g_frame->rebarChanged();
         if (!dock.isEmpty())
             g_frame->restoreDockState(dock);
-        for (ToolBar *bar : bars())
+        for (ToolBar *bar : m_bars.bars())
             g_frame->barChanged(bar);
     }
     return true;
@@ -1500,12 +1309,12 @@ void CZRO_ToolbarManager::Serialize(pf::Archive &ar)
         ar << pf::i32(m_bUserCmdNoAutoSelect);
         m_guidMenuBackground.Serialize(ar);
         ar << pf::i32(m_nMenuBackgroundParam);
-        if (m_pCabinetBar)
-            m_bCabinetBarLabels = m_pCabinetBar->textLabels();
-        if (m_pDrawerBar)
-            m_bDrawerBarLabels = m_pDrawerBar->textLabels();
-        if (m_pSectionBar)
-            m_bSectionBarLabels = m_pSectionBar->textLabels();
+        if (m_bars.m_pCabinetBar)
+            m_bCabinetBarLabels = m_bars.m_pCabinetBar->textLabels();
+        if (m_bars.m_pDrawerBar)
+            m_bDrawerBarLabels = m_bars.m_pDrawerBar->textLabels();
+        if (m_bars.m_pSectionBar)
+            m_bSectionBarLabels = m_bars.m_pSectionBar->textLabels();
         ar << pf::i32(m_bCabinetBarLabels) << pf::i32(m_bDrawerBarLabels) << pf::i32(m_bSectionBarLabels)
            << pf::i32(m_bCheckSubfolderContent) << pf::i32(m_bShowGoButton) << pf::i32(m_bToolbarUpdateDone);
         ClearModified(true);
@@ -1590,7 +1399,7 @@ void CZRO_ToolbarManager::Serialize(pf::Archive &ar)
         ar >> v;
         m_bShowGoButton = v != 0;
         // The bars were made before the switch was read.
-        if (CQXH_AddressBar *address = addressBar())
+        if (CQXH_AddressBar *address = m_bars.addressBar())
             address->ShowGoButton(m_bShowGoButton);
     }
     m_bToolbarUpdateDone = false;

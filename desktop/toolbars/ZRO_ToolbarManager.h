@@ -17,6 +17,8 @@
 #include "desktop/objects/ManagerObject.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "desktop/toolbars/ToolbarBarMaker.h"
+#include "desktop/toolbars/ToolbarBarSet.h"
+#include "desktop/toolbars/ToolbarCommandButtons.h"
 #include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ToolbarCustomize.h"
 #include "desktop/toolbars/ToolbarHooks.h"
@@ -105,7 +107,6 @@ public:
     // Building and removing the bars.
     int CreateBars();
     void DestroyBars(CProgressSink *progress = nullptr);
-    bool hasBars() const { return m_pMenuBar != nullptr; }
     // A control id of 0 takes the lowest free one of the user-toolbar range.
     pf::ui::ToolBar *CreateUserToolBar(const QString &name, int controlId = 0);
     bool DeleteUserToolBar(pf::ui::ToolBar *bar, bool ask = true);
@@ -117,10 +118,6 @@ public:
     void BuildSectionsMenuButton(int cabinet, int drawer);
     void BuildCabinetsMenuButton();
     void RefreshBars();
-    // Every button takes the image the command table has for its command; one
-    // left without an image shows its label.
-    void RefreshButtonImages();
-    void RefreshMenuButtonImages(pf::ui::ToolbarMenuButton &button);
     // The "Logo" toolbar exists while Logo.bmp is in the program's folder;
     // 1 when it shows the picture.
     int UpdateLogoBar();
@@ -130,9 +127,6 @@ public:
 
     // Commands.
     int OnBarCommand(unsigned id);
-    // Whether the command shows and hides a bar; the bar (null when it is
-    // not there).
-    bool BarOfCommand(unsigned id, pf::ui::ToolBar **bar) const;
     // The update of a bar command's button: enabled and checked.
     void OnUpdateBarCommand(unsigned id, unsigned buttonStyle, bool *enabled, bool *checked) const;
     // Fills a pop-up about to open; true when it may show as it now is.
@@ -156,23 +150,11 @@ public:
     pf::HResult RemoveMenus(pf::ui::Menu *shared) { return m_shellMenus.RemoveMenus(shared); }
     void AddInPlaceMenuButtons() { m_shellMenus.AddInPlaceMenuButtons(); }
     void RemoveInPlaceMenuButtons() { m_shellMenus.RemoveInPlaceMenuButtons(); }
-    void FillSystemPlaceholder(pf::ui::Menu *popup, unsigned placeholder)
-    {
-        m_shellMenus.FillSystemPlaceholder(popup, placeholder);
-    }
-    bool AddShellViewModes(pf::ui::Menu *popup, int position)
-    {
-        return m_shellMenus.AddShellViewModes(popup, position);
-    }
     unsigned CycleShellViewMode() { return m_shellMenus.CycleShellViewMode(); }
-    void ResetMenuRecords(bool defer) { m_shellMenus.ResetMenuRecords(defer); }
-    bool BuildShellFileMenu() { return m_shellMenus.BuildShellFileMenu(); }
-    void ReleaseShellFileMenu() { m_shellMenus.ReleaseShellFileMenu(); }
     bool InvokeShellFileCommand(unsigned id) { return m_shellMenus.InvokeShellFileCommand(id); }
     // Rebar mode: every band shows the background picture when it is on,
     // else none.
     void ApplyRebarBackground();
-    void ShowAllMenuCommands() { m_shellMenus.ShowAllMenuCommands(); }
     void RestoreMenuCommands() { m_shellMenus.RestoreMenuCommands(); }
     // Where CycleShellViewMode posts (the main frame).
     std::function<void(unsigned id)> postFrameCommand;
@@ -203,10 +185,9 @@ public:
     bool ApplyGeneralPage(CCtrlTab2DDlgPage *page);
     void ConnectPages();
     void SnapshotOptions();
-    // The pages' copies, the snapshot and the button menu (ToolbarCustomize.cpp).
+    // The pages, their copies, the snapshot, the customisation mode and its
+    // button menu (ToolbarCustomize.cpp).
     CToolbarCustomizing &customizing() { return m_customizing; }
-    IToolbarPages *pages() const { return m_pages.get(); }
-    bool SetCustomizeMode(bool on, bool full);
     int ResetButton(pf::ui::ToolBar *bar, int index);
     int RestoreButtonText(pf::ui::ToolBar *bar, pf::ui::ToolbarButton *button);
     // The Button Appearance dialog for a button of the bar (the widget
@@ -228,7 +209,6 @@ public:
     int ResetToolbar(pf::ui::ToolBar *bar, bool noConfirm);
     int ResetAllToolbars(bool noConfirm);
     int ResetCommandTexts(bool countOnly, int *count, bool noConfirm);
-    int ResetMenuButtonTexts(pf::ui::ToolbarMenuButton *button, bool countOnly, int *count);
     int ResetCommandUsage(bool confirm);
     // After a desktop was loaded, in this order: a notice when the bars'
     // texts are mostly of another language (while "Check TB Language" is
@@ -237,28 +217,12 @@ public:
     bool CheckToolbarLanguage();
     int OfferToolbarUpdate();
     bool AskReloadAfterChanges();
-    bool isUserToolbar(const pf::ui::ToolBar *bar) const;
-    // The Shortcut Bar slot: never filled (nothing ever makes it).
-    const pf::ui::ToolBar *shortcutBar() const { return nullptr; }
-    pf::ui::ToolBar *cabinetBar() const { return m_pCabinetBar; }
-    pf::ui::ToolBar *drawerBar() const { return m_pDrawerBar; }
-    pf::ui::ToolBar *sectionBar() const { return m_pSectionBar; }
     using Warnings = CToolbarHooks::Warnings;
     int m_nShortcutBarPosition = 0;
 
-    // The bars.
-    CQXHMenuBar *menuBar() const { return m_pMenuBar; }
-    CQXH_AddressBar *addressBar() const;
-    pf::ui::ToolBar *barById(int controlId) const;
-    // Every bar of the manager in band order (menu bar first).
-    std::vector<pf::ui::ToolBar *> bars() const;
-    const std::vector<std::unique_ptr<pf::ui::ToolBar>> &userToolbars() const { return m_userToolbars; }
-    pf::ui::Rebar *rebar() const { return m_pReBar.get(); }
-    bool isRebarActive() const { return m_bReBarActive; }
-    void setBarVisible(pf::ui::ToolBar *bar, bool visible);
-    const pf::ui::Menu *mainMenu() const { return m_mainMenu.get(); }
-    void setCustomizeBar(pf::ui::ToolBar *bar) { m_pCustomizeBar = bar; }
-    pf::ui::ToolBar *customizeBar() const { return m_pCustomizeBar; }
+    // The bars: finding them, listing them, showing and hiding them.
+    CToolbarBarSet &barSet() { return m_bars; }
+    const CToolbarBarSet &barSet() const { return m_bars; }
     bool toolbarUpdatePending() const { return !m_bToolbarUpdateDone; }
     // The lookups the reader runs through.
     // `apply` false reads the section past without touching a bar.
@@ -291,14 +255,8 @@ public:
     // Kinds: 1 added, 2 deleted, 3 moved, 4 label changed, 5 drop-down changed.
     void OnUserToolChanged(int kind, unsigned id);
     void UpdateUserToolButtons(CQXHUserTool *tool);
-    void ApplyUserCmdAutoSelect();
     int CountCommandButtons(unsigned id) const;
     void RemoveCommandFromToolbars(unsigned id);
-    // A desktop state changed: its buttons without a label and without an
-    // icon of the state show their label.
-    void UpdateStateButtons(unsigned id);
-    // A desktop state was renamed: its buttons with the old text take the new one.
-    void RenameCommandButtons(unsigned id, const QString &oldText, const QString &newText);
     void ResolveUserToolsUnderPath(const QString &prefix);
     // With no new prefix only counts the tools an alias change would touch.
     int RenameUserToolPaths(const QString &oldPrefix, const QString *newPrefix);
@@ -309,6 +267,8 @@ public:
     bool BuildFolderMenu(pf::ui::Menu *popup, unsigned placeholder, pidl_t folder);
     bool BuildFavoritesMenu(pf::ui::Menu *popup, unsigned placeholder, unsigned itemCommand);
     bool GetCommandTooltip(const pf::ui::ToolbarButton &button, QString *text) const;
+    // The command buttons across the bars: images, state labels, renamed texts.
+    CToolbarCommandButtons &commandButtons() { return m_commandButtons; }
     // The generated lists' entries, their items and images.
     CToolbarMenuEntries &menuEntries() { return m_menuEntries; }
     // The bars at idle: their buttons follow the commands' state.
@@ -378,37 +338,17 @@ private:
     void LoadCommandImages();
     void SetBasicCommands();
     CQXHToolBar *CreateToolBar(int controlId, int title);
-    void removeBars();
-    void notifyBar(pf::ui::ToolBar *bar);
 
-    CQXHMenuBar *m_pMenuBar = nullptr;
-    CQXHToolBar *m_pCommandsBar = nullptr;
-    CQXHToolBar *m_pFiltersBar = nullptr;
-    CQXHToolBar *m_pNavigationBar = nullptr;
-    CQXHToolBar *m_pNavigationMiniBar = nullptr;
-    CQXHToolBar *m_pViewsBar = nullptr;
-    CQXHToolBar *m_pWebBrowserBar = nullptr;
-    pf::ui::ToolBar *m_pAddressBar = nullptr;
-    pf::ui::ToolBar *m_pSectionBar = nullptr;
-    pf::ui::ToolBar *m_pDrawerBar = nullptr;
-    pf::ui::ToolBar *m_pCabinetBar = nullptr;
-    pf::ui::ToolBar *m_pCustomizeBar = nullptr;
-    std::vector<std::unique_ptr<pf::ui::ToolBar>> m_ownedBars;
-    std::vector<std::unique_ptr<pf::ui::ToolBar>> m_userToolbars;
+    // Declared before the pages, so that the pages go first.
+    CToolbarBarSet m_bars { *this };
     QString m_logoFolder;
-    std::unique_ptr<pf::ui::Rebar> m_pReBar;
-    std::unique_ptr<pf::ui::Menu> m_mainMenu;
-    QHash<unsigned, int> m_mapCommandImages;
     IToolbarContent *m_content = nullptr;
     bool m_lookNoticePending = false;
-    std::unique_ptr<IToolbarPages> m_pages;
-    bool m_bPagesGoingAway = false;
-    bool m_bPagesChanged = false;
-    bool m_bTabStripHidden = false;
     friend class CToolbarShellMenus;
     friend class CToolbarBarMaker;
     CToolbarBarMaker m_barMaker { *this };
     CToolbarShellMenus m_shellMenus { *this };
     CToolbarMenuEntries m_menuEntries { *this };
     CToolbarCustomizing m_customizing { *this };
+    CToolbarCommandButtons m_commandButtons { *this };
 };

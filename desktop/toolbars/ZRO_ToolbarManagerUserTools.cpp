@@ -323,8 +323,8 @@ void CZRO_ToolbarManager::OnUserToolChanged(int kind, unsigned id)
         break;
     }
     // The open General Commands page lists the commands as they are now.
-    if (m_pages)
-        m_pages->fillCommands();
+    if (m_customizing.m_pages)
+        m_customizing.m_pages->fillCommands();
     if (m_userCommandsChanged)
         m_userCommandsChanged();
 }
@@ -363,25 +363,9 @@ void CZRO_ToolbarManager::UpdateUserToolButtons(CQXHUserTool *tool)
         }
         if (touched) {
             bar->AdjustLayout();
-            notifyBar(bar);
+            m_bars.notifyBar(bar);
             bar->notifyChanged();
         }
-    }
-}
-
-void CZRO_ToolbarManager::ApplyUserCmdAutoSelect()
-{
-    for (ToolBar *bar : BarKit::instance().allToolbars()) {
-        bool touched = false;
-        for (int i = 0; i < bar->GetCount(); ++i) {
-            auto *dd = dynamic_cast<CQXHUserCmdDropDownMenuButton *>(bar->GetButton(i));
-            if (dd && dd->hasPopup()) {
-                dd->m_menuOnly = m_bUserCmdNoAutoSelect;
-                touched = true;
-            }
-        }
-        if (touched)
-            bar->notifyChanged();
     }
 }
 
@@ -415,71 +399,8 @@ void CZRO_ToolbarManager::RemoveCommandFromToolbars(unsigned id)
         }
         if (touched) {
             bar->AdjustLayout();
-            notifyBar(bar);
+            m_bars.notifyBar(bar);
             bar->notifyChanged();
-        }
-    }
-}
-
-void CZRO_ToolbarManager::UpdateStateButtons(unsigned id)
-{
-    bool stateIcon = false;
-    if (m_content)
-        for (const IToolbarContent::State &state : m_content->states())
-            if (state.command == id)
-                stateIcon = !(state.icon == CGuid());
-    for (ToolBar *bar : BarKit::instance().allToolbars()) {
-        bool touched = false;
-        for (int i = 0; i < bar->GetCount(); ++i) {
-            auto *b = dynamic_cast<CQXHToolbarZRButton *>(bar->GetButton(i));
-            if (b && b->m_id == id && !b->m_showText && !stateIcon) {
-                b->m_showText = true;
-                touched = true;
-            }
-        }
-        if (touched) {
-            bar->AdjustLayout();
-            notifyBar(bar);
-        }
-    }
-}
-
-namespace {
-// The nested items of a menu button without command, at every depth.
-bool renameInMenuButton(ToolbarMenuButton *menu, unsigned id, const QString &oldText, const QString &newText)
-{
-    if (!menu || (menu->m_id != 0 && menu->m_id != ToolbarButton::noCommand))
-        return false;
-    bool touched = false;
-    for (const auto &item : menu->commands()) {
-        if (item->m_id == id && item->m_text == oldText) {
-            item->m_text = newText;
-            touched = true;
-        }
-        touched = renameInMenuButton(dynamic_cast<ToolbarMenuButton *>(item.get()), id, oldText, newText)
-            || touched;
-    }
-    return touched;
-}
-} // namespace
-
-void CZRO_ToolbarManager::RenameCommandButtons(unsigned id, const QString &oldText, const QString &newText)
-{
-    for (ToolBar *bar : BarKit::instance().allToolbars()) {
-        bool touched = false;
-        for (int i = 0; i < bar->GetCount(); ++i) {
-            ToolbarButton *b = bar->GetButton(i);
-            if (auto *state = dynamic_cast<CQXHToolbarZRButton *>(b);
-                state && state->m_id == id && state->m_text == oldText) {
-                state->m_text = newText;
-                touched = true;
-            }
-            touched
-                = renameInMenuButton(dynamic_cast<ToolbarMenuButton *>(b), id, oldText, newText) || touched;
-        }
-        if (touched) {
-            bar->AdjustLayout();
-            notifyBar(bar);
         }
     }
 }

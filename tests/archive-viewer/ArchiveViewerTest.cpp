@@ -370,6 +370,9 @@ TEST_F(ViewerFixture, ARenamedFolderKeepsItsExpandedSubTreeAndTheTreeFollowsTheA
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(vrtest::waitUntil([&] { return !tree()->labelEdit().isEditing(); }));
     EXPECT_EQ(docs->text(0), QStringLiteral("papers"));
+    EXPECT_TRUE(frame()->addressCombo()->currentText().endsWith(QStringLiteral("/papers/")))
+        << "the address of the folder shown follows its new name: "
+        << frame()->addressCombo()->currentText().toStdString();
     EXPECT_TRUE(docs->isExpanded());
     ASSERT_EQ(docs->childCount(), 1);
     EXPECT_TRUE(docs->child(0)->isExpanded());

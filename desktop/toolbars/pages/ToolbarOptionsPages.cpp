@@ -310,7 +310,7 @@ void CDP_Toolbars_Appearance::updateEnabling()
 {
     if (!m_look)
         return;
-    const bool rebar = m_pManager && m_pManager->isRebarActive();
+    const bool rebar = m_pManager && m_pManager->barSet().isRebarActive();
     m_useBackground->setEnabled(rebar);
     const bool background = rebar && m_useBackground->isChecked();
     m_background->setEnabled(background);
@@ -373,8 +373,8 @@ bool CDP_Toolbars_MenuOptions::OnInitDialog()
             m_pManager->ResetCommandUsage(true);
     });
     connect(resetMenu, &QPushButton::clicked, this, [this] {
-        if (m_pManager && m_pManager->menuBar())
-            m_pManager->ResetToolbar(m_pManager->menuBar(), false);
+        if (m_pManager && m_pManager->barSet().menuBar())
+            m_pManager->ResetToolbar(m_pManager->barSet().menuBar(), false);
     });
     m_bReady = true;
     return true;

@@ -207,8 +207,8 @@ bool CDP_Toolbars_Setup::OnInitDialog()
 
 bool CDP_Toolbars_Setup::labelFixed(const ToolBar *bar) const
 {
-    return !bar || bar->IsMenuBar() || (m_pManager && bar == m_pManager->addressBar())
-        || (m_pManager && bar == m_pManager->shortcutBar());
+    return !bar || bar->IsMenuBar() || (m_pManager && bar == m_pManager->barSet().addressBar())
+        || (m_pManager && bar == m_pManager->barSet().shortcutBar());
 }
 
 ToolBar *CDP_Toolbars_Setup::barOf(const QTreeWidgetItem *item) const
@@ -223,7 +223,7 @@ bool CDP_Toolbars_Setup::isStatusRow(const QTreeWidgetItem *item) const
 
 void CDP_Toolbars_Setup::setRowCells(QTreeWidgetItem *item, ToolBar *bar)
 {
-    const bool user = m_pManager && m_pManager->isUserToolbar(bar);
+    const bool user = m_pManager && m_pManager->barSet().isUserToolbar(bar);
     QString name = bar ? bar->title() : loadString(IDS_STATUS_BAR);
     if (name.isEmpty())
         name = loadString(IDS_UNTITLED_TOOLBAR);
@@ -263,7 +263,7 @@ void CDP_Toolbars_Setup::FillList()
     if (m_pManager) {
         // Every bar of the manager (the kit's list holds also pop-up and
         // temporary bars, which do not belong here).
-        for (ToolBar *bar : m_pManager->bars()) {
+        for (ToolBar *bar : m_pManager->barSet().bars()) {
             if (bar->IsPopupMenuBar())
                 continue;
             AddBarRow(bar);
@@ -303,7 +303,7 @@ bool CDP_Toolbars_Setup::ShowBar(ToolBar *bar, bool show)
     bool acted = false;
     if (bar) {
         if (bar->CanBeClosed() && m_pManager) {
-            m_pManager->setBarVisible(bar, show);
+            m_pManager->barSet().setBarVisible(bar, show);
             acted = true;
         }
     } else if (m_pStatusBar) {
@@ -355,7 +355,7 @@ bool CDP_Toolbars_Setup::beginEdit(QTreeWidgetItem *item, int column)
         return false;
     ToolBar *bar = barOf(item);
     if (column == ColName)
-        return m_pManager && m_pManager->isUserToolbar(bar);
+        return m_pManager && m_pManager->barSet().isUserToolbar(bar);
     if (column == ColLabel)
         return !labelFixed(bar);
     return false;
@@ -403,7 +403,7 @@ bool CDP_Toolbars_Setup::NewToolbar()
     if (!m_pManager)
         return false;
     CDlgToolbarProperties dialog(this);
-    dialog.m_strName = tr("Custom %1").arg(m_pManager->userToolbars().size() + 1);
+    dialog.m_strName = tr("Custom %1").arg(m_pManager->barSet().userToolbars().size() + 1);
     if (dialog.DoModal() != CDlgToolbarProperties::idOk)
         return false;
     ToolBar *bar = m_pManager->CreateUserToolBar(dialog.m_strName);
@@ -419,7 +419,7 @@ bool CDP_Toolbars_Setup::DeleteToolbar()
 {
     QTreeWidgetItem *item = m_list->currentItem();
     ToolBar *bar = barOf(item);
-    if (!item || !m_pManager || !m_pManager->isUserToolbar(bar))
+    if (!item || !m_pManager || !m_pManager->barSet().isUserToolbar(bar))
         return false;
     if (!m_pManager->DeleteUserToolBar(bar, true))
         return false;
@@ -441,7 +441,7 @@ bool CDP_Toolbars_Setup::ToolbarProperties()
     CDlgToolbarProperties dialog(this);
     dialog.m_strName = bar->title();
     dialog.m_bLabels = bar->textLabels() ? 1 : 0;
-    dialog.m_bNameReadOnly = m_pManager->isUserToolbar(bar) ? 0 : 1;
+    dialog.m_bNameReadOnly = m_pManager->barSet().isUserToolbar(bar) ? 0 : 1;
     dialog.m_bLabelsFixed = labelFixed(bar) ? 1 : 0;
     if (dialog.DoModal() != CDlgToolbarProperties::idOk)
         return false;
@@ -485,7 +485,7 @@ void CDP_Toolbars_Setup::OnKickIdle()
     if (!m_actions[0])
         return;
     ToolBar *bar = m_pSelectedBar;
-    m_actions[1]->setEnabled(m_pManager && m_pManager->isUserToolbar(bar));
+    m_actions[1]->setEnabled(m_pManager && m_pManager->barSet().isUserToolbar(bar));
     m_actions[2]->setEnabled(bar != nullptr);
     m_actions[3]->setEnabled(bar && bar->CanBeRestored());
 }

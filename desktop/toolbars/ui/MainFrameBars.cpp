@@ -85,13 +85,13 @@ void CMainFrameBars::managerCreated(CZRO_ToolbarManager *manager)
 {
     m_manager = manager;
     manager->m_addressText = [this] { return addressEdit() ? addressEdit()->text() : QString(); };
-    if (manager->hasBars()) {
+    if (manager->barSet().hasBars()) {
         barsCreated(manager);
         return;
     }
     // A desktop without a "ZR Toolbars" record gets the default bars.
     QTimer::singleShot(0, this, [this, manager] {
-        if (m_manager == manager && !manager->hasBars())
+        if (m_manager == manager && !manager->barSet().hasBars())
             manager->CreateBars();
     });
 }
@@ -116,7 +116,7 @@ void CMainFrameBars::addContainer(ToolBar *bar)
 {
     auto *c = new BarContainer(bar, m_frame);
     c->barWidget()->setDropHandler(m_drop.get());
-    const bool rebar = m_manager && m_manager->isRebarActive();
+    const bool rebar = m_manager && m_manager->barSet().isRebarActive();
     c->setAllowedAreas(rebar ? Qt::TopToolBarArea : Qt::AllToolBarAreas);
     if (auto *address = dynamic_cast<CQXH_AddressBar *>(bar)) {
         c->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -140,7 +140,7 @@ void CMainFrameBars::addContainer(ToolBar *bar)
         if (ToolBar *m = c->model();
             m && !m_arranging && m->isVisible() != visible && !c->isWindow() && m_frame->isVisible())
             if (m_manager)
-                m_manager->setBarVisible(m, visible);
+                m_manager->barSet().setBarVisible(m, visible);
     });
     m_containers.insert(bar->controlId(), c);
 }
@@ -153,18 +153,18 @@ void CMainFrameBars::arrange()
     const QScopedValueRollback<bool> arranging(m_arranging, true);
     for (BarContainer *c : std::as_const(m_containers))
         m_frame->removeToolBar(c);
-    const Rebar *rebar = m_manager->rebar();
+    const Rebar *rebar = m_manager->barSet().rebar();
     std::vector<ToolBar *> order;
     std::vector<bool> breaks;
     if (rebar) {
         for (const Rebar::Band &band : rebar->bands()) {
-            if (ToolBar *bar = m_manager->barById(band.childId)) {
+            if (ToolBar *bar = m_manager->barSet().barById(band.childId)) {
                 order.push_back(bar);
                 breaks.push_back(band.info.fStyle & rbbs::BREAK);
             }
         }
     } else {
-        order = m_manager->bars();
+        order = m_manager->barSet().bars();
         // Docking mode: Navigation, Views, Filters and Commands on one row,
         // Web Browser, the address bar and the MiniBar on the next.
         for (ToolBar *bar : order) {
@@ -189,7 +189,7 @@ void CMainFrameBars::arrange()
 void CMainFrameBars::barsCreated(CZRO_ToolbarManager *manager)
 {
     m_manager = manager;
-    for (ToolBar *bar : manager->bars())
+    for (ToolBar *bar : manager->barSet().bars())
         if (!container(bar->controlId()))
             addContainer(bar);
     arrange();
@@ -206,7 +206,7 @@ void CMainFrameBars::barsDestroyed(CZRO_ToolbarManager *manager)
 {
     const QScopedValueRollback<bool> arranging(m_arranging, true);
     m_idle.stop();
-    if (CQXH_AddressBar *address = manager ? manager->addressBar() : nullptr)
+    if (CQXH_AddressBar *address = manager ? manager->barSet().addressBar() : nullptr)
         address->owner = nullptr;
     delete m_address;
     for (BarContainer *c : std::as_const(m_containers)) {
@@ -704,8 +704,8 @@ void CMainFrameBars::showBarContextMenu(ToolBar *bar, QPoint globalPos, bool shi
         != CZRO_ToolbarManager::ContextMenuResult::ToolbarsMenu)
         return;
     // The Toolbars pop-up about this bar, without the recently-used cut.
-    m_manager->ShowAllMenuCommands();
-    m_manager->setCustomizeBar(bar);
+    m_manager->shellMenus().ShowAllMenuCommands();
+    m_manager->barSet().setCustomizeBar(bar);
     Menu model;
     model.append(mf::STRING, ID_TOOLBARS_DUMMY, QStringLiteral("Toolbars Dummy Item"));
     std::unique_ptr<QMenu> qmenu(makePopup(&model, m_frame));
@@ -713,6 +713,6 @@ void CMainFrameBars::showBarContextMenu(ToolBar *bar, QPoint globalPos, bool shi
     qmenu->exec(globalPos);
     if (m_manager) {
         m_manager->RestoreMenuCommands();
-        m_manager->setCustomizeBar(nullptr);
+        m_manager->barSet().setCustomizeBar(nullptr);
     }
 }

@@ -245,7 +245,7 @@ void CQXHToolbarDrop::drop(ToolBar *bar, QDropEvent *event)
         if (!m)
             return;
         std::unique_ptr<ToolbarButton> button = m->DropOnToolbar(dropped);
-        ToolBar *target = m->barById(barId);
+        ToolBar *target = m->barSet().barById(barId);
         if (!button || !target)
             return;
         if (target->InsertButton(std::move(button), std::min(index, target->GetCount())) < 0)

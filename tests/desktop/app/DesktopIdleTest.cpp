@@ -66,7 +66,7 @@ protected:
         CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
         if (!bars)
             return nullptr;
-        for (ToolBar *bar : bars->bars()) {
+        for (ToolBar *bar : bars->barSet().bars()) {
             BarContainer *shown = frame->bars()->container(bar->controlId());
             if (!shown || !shown->isVisible())
                 continue;

@@ -157,8 +157,8 @@ TEST_F(RestartKeeps, ObjectBarsSwitchedOnAreOnAfterSaveAndANewStart)
         auto app = start();
         CZRO_ToolbarManager *bars = CZRO_ToolbarManager::current();
         ASSERT_TRUE(bars);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bars->hasBars(); }, 10000));
-        ASSERT_FALSE(bars->cabinetBar()->isVisible()) << "a fresh desktop hides the object bars";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bars->barSet().hasBars(); }, 10000));
+        ASSERT_FALSE(bars->barSet().cabinetBar()->isVisible()) << "a fresh desktop hides the object bars";
         bars->OnBarCommand(32833); // Cabinet Bar
         bars->OnBarCommand(32835); // Section Bar
         ASSERT_TRUE(app->SaveDesktopFile({}, true, true));
@@ -166,10 +166,10 @@ TEST_F(RestartKeeps, ObjectBarsSwitchedOnAreOnAfterSaveAndANewStart)
     }
     auto app = start();
     CZRO_ToolbarManager *bars = CZRO_ToolbarManager::current();
-    ASSERT_TRUE(bars && bars->hasBars());
-    EXPECT_TRUE(bars->cabinetBar()->isVisible());
-    EXPECT_TRUE(bars->sectionBar()->isVisible());
-    EXPECT_FALSE(bars->drawerBar()->isVisible()) << "a bar left off stays off";
+    ASSERT_TRUE(bars && bars->barSet().hasBars());
+    EXPECT_TRUE(bars->barSet().cabinetBar()->isVisible());
+    EXPECT_TRUE(bars->barSet().sectionBar()->isVisible());
+    EXPECT_FALSE(bars->barSet().drawerBar()->isVisible()) << "a bar left off stays off";
     for (int id : { int(CZRO_ToolbarManager::idCabinetBar), int(CZRO_ToolbarManager::idSectionBar) }) {
         QToolBar *onScreen = barOnScreen(*app, id);
         ASSERT_TRUE(onScreen) << id;
@@ -230,7 +230,7 @@ TEST_F(RestartKeeps, ExitAfterOnlyTheViewChangedKeepsIt)
     {
         auto app = start();
         CZRO_ToolbarManager *bars = CZRO_ToolbarManager::current();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bars && bars->hasBars(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bars && bars->barSet().hasBars(); }, 10000));
         app->mainFrame()->showNormal();
         app->mainFrame()->setGeometry(window);
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->placement().windowRect().toQRect() == window; }, 5000));
@@ -244,8 +244,8 @@ TEST_F(RestartKeeps, ExitAfterOnlyTheViewChangedKeepsIt)
     EXPECT_EQ(app->placement().windowRect().toQRect(), window);
     EXPECT_EQ(placeOf(*app), shown);
     CZRO_ToolbarManager *bars = CZRO_ToolbarManager::current();
-    ASSERT_TRUE(bars && bars->hasBars());
-    EXPECT_TRUE(bars->cabinetBar()->isVisible());
+    ASSERT_TRUE(bars && bars->barSet().hasBars());
+    EXPECT_TRUE(bars->barSet().cabinetBar()->isVisible());
     app->CloseDesktop(true);
 }
 

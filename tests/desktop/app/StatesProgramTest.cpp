@@ -197,7 +197,7 @@ TEST_F(StatesProgram, AStatePutsTheWindowBackAndSurvivesASave)
         CZRO_StateHistory *history = dm->managers().stateHistory();
         ASSERT_GE(history->entryCount(), 2);
         EXPECT_EQ(std::next(history->entries().begin())->text, QStringLiteral("State \"Wide\" selected"));
-        pf::ui::ToolBar *menu = dm->managers().toolbarManager()->barById(59398);
+        pf::ui::ToolBar *menu = dm->managers().toolbarManager()->barSet().barById(59398);
         const bool menuShown = menu && menu->isVisible();
         ASSERT_TRUE(dm->OnStateCommand(32818));
         EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == other; }));
@@ -333,7 +333,7 @@ TEST_F(StatesProgram, ABarLayoutTakenInTheOtherBarStyleIsRefused)
     CZRO_DesktopManager *dm = started(app);
     ASSERT_NE(dm, nullptr);
     CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
-    ASSERT_TRUE(bars->isRebarActive());
+    ASSERT_TRUE(bars->barSet().isRebarActive());
     // A state that holds the bars' layout, taken now.
     const auto layoutState = [dm] {
         CZRO_DesktopState *s = dm->managers().stateManager()->NewState(INSERT_LAST, nullptr);
@@ -380,7 +380,7 @@ TEST_F(StatesProgram, CabinetsAndBarsComeBackAndBackWalksTheSelections)
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->ShowCabinet(cabinets[0], 0, 0));
     QCoreApplication::processEvents();
-    pf::ui::ToolBar *bar = dm->managers().toolbarManager()->barById(59452); // the Views bar
+    pf::ui::ToolBar *bar = dm->managers().toolbarManager()->barSet().barById(59452); // the Views bar
     ASSERT_NE(bar, nullptr);
     const bool barShown = bar->isVisible();
 
@@ -389,7 +389,7 @@ TEST_F(StatesProgram, CabinetsAndBarsComeBackAndBackWalksTheSelections)
     state->options().main[stateoption::toolbarVisibility] = 1;
     ASSERT_TRUE(state->Capture());
     ASSERT_TRUE(panel->ShowCabinet(cabinets[2], 0, 0));
-    dm->managers().toolbarManager()->setBarVisible(bar, !barShown);
+    dm->managers().toolbarManager()->barSet().setBarVisible(bar, !barShown);
     QCoreApplication::processEvents();
     ASSERT_EQ(panel->cabinet(), cabinets[2]);
     EXPECT_FALSE(state->EqualsLiveDesktop(nullptr));
@@ -445,8 +445,8 @@ protected:
         frame->setGeometry(40, 50, 1000, 700);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry().size() == QSize(1000, 700); }));
         // The default bars come once the event loop runs.
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return dm->managers().toolbarManager()->barById(59452) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return dm->managers().toolbarManager()->barSet().barById(59452) != nullptr; }));
     }
     void TearDown() override
     {
@@ -498,7 +498,7 @@ TEST_F(StatesOnTheDesktop, SelectStatePutsBackEverythingThatChanged)
     ASSERT_TRUE(showsFolder(panel, tree));
     ASSERT_TRUE(panel->activeView()->BrowseToFolder(tree + QStringLiteral("/Documents"), 0));
     ASSERT_TRUE(showsFolder(panel, tree + QStringLiteral("/Documents")));
-    pf::ui::ToolBar *bar = dm->managers().toolbarManager()->barById(59452); // the Views bar
+    pf::ui::ToolBar *bar = dm->managers().toolbarManager()->barSet().barById(59452); // the Views bar
     ASSERT_NE(bar, nullptr);
     const bool barShown = bar->isVisible();
     auto *splitter = dynamic_cast<CCtrlSplitter *>(frame->desktopView());
@@ -523,7 +523,7 @@ TEST_F(StatesOnTheDesktop, SelectStatePutsBackEverythingThatChanged)
     ASSERT_NE(splitter->X, barsX);
     EXPECT_FALSE(state->EqualsLiveDesktop(nullptr)) << "the splitter alone differs";
     ASSERT_GT(panel->ShowCabinet(cabinets[2], 0, 0), 0);
-    dm->managers().toolbarManager()->setBarVisible(bar, !barShown);
+    dm->managers().toolbarManager()->barSet().setBarVisible(bar, !barShown);
     frame->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized(); }));
     EXPECT_FALSE(state->EqualsLiveDesktop(nullptr));
@@ -1219,7 +1219,7 @@ TEST_F(StatesWindow, TheConnectButtonOnABarTellsThatNoConnectionIsDefined)
     // A copy as a drop from the customisation pages makes it.
     CZRO_ToolbarManager *toolbars = CZRO_ToolbarManager::current();
     ASSERT_TRUE(toolbars);
-    ToolBar *bar = toolbars->barById(CZRO_ToolbarManager::idCommandsBar);
+    ToolBar *bar = toolbars->barSet().barById(CZRO_ToolbarManager::idCommandsBar);
     ASSERT_TRUE(bar);
     std::unique_ptr<ToolbarButton> copy(
         static_cast<ToolbarButton *>(made->GetRuntimeClass()->createObject()));

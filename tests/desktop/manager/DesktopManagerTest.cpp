@@ -1066,7 +1066,7 @@ TEST(DesktopManagerWindowClosed, BarsBuiltWithOtherSettingsReloadTheDesktop)
         CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
         ASSERT_NE(bars, nullptr);
         bars->m_bBarsChanged = r.barsChanged;
-        bars->m_bUseReBar = r.otherRebar ? !bars->isRebarActive() : bars->isRebarActive();
+        bars->m_bUseReBar = r.otherRebar ? !bars->barSet().isRebarActive() : bars->barSet().isRebarActive();
         dm->FinishDesktopUpdate();
         EXPECT_EQ(reloads, r.reloads);
         EXPECT_EQ(saves, 1);

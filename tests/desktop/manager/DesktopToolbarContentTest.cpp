@@ -81,9 +81,9 @@ TEST(DesktopToolbarContent, ObjectBarsShowTheActivePanelsCabinet)
     CZR_PanelApp *panel = showFirstCabinet(*dm, 2);
     ASSERT_NE(panel, nullptr);
 
-    const pf::ui::ToolBar *cabinets = bars->barById(CZRO_ToolbarManager::idCabinetBar);
-    const pf::ui::ToolBar *drawers = bars->barById(CZRO_ToolbarManager::idDrawerBar);
-    const pf::ui::ToolBar *sections = bars->barById(CZRO_ToolbarManager::idSectionBar);
+    const pf::ui::ToolBar *cabinets = bars->barSet().barById(CZRO_ToolbarManager::idCabinetBar);
+    const pf::ui::ToolBar *drawers = bars->barSet().barById(CZRO_ToolbarManager::idDrawerBar);
+    const pf::ui::ToolBar *sections = bars->barSet().barById(CZRO_ToolbarManager::idSectionBar);
     EXPECT_EQ(commandsOf(cabinets), (std::vector<unsigned> { 0, 34809, 34810 }));
     EXPECT_EQ(cabinets->GetButton(1)->m_text, QStringLiteral("Work"));
     EXPECT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065, 35066, 35067 }));
@@ -115,8 +115,8 @@ TEST(DesktopToolbarContent, ObjectBarsFollowTheActivePanelsNotices)
     CZRO_ToolbarManager *bars = dm->managers().toolbarManager();
     CZR_PanelApp *panel = showFirstCabinet(*dm, 0);
     ASSERT_NE(panel, nullptr);
-    const pf::ui::ToolBar *drawers = bars->barById(CZRO_ToolbarManager::idDrawerBar);
-    const pf::ui::ToolBar *sections = bars->barById(CZRO_ToolbarManager::idSectionBar);
+    const pf::ui::ToolBar *drawers = bars->barSet().barById(CZRO_ToolbarManager::idDrawerBar);
+    const pf::ui::ToolBar *sections = bars->barSet().barById(CZRO_ToolbarManager::idSectionBar);
     ASSERT_EQ(commandsOf(drawers), (std::vector<unsigned> { 0, 35065 }));
     auto *cabinet = static_cast<CZRO_Cabinet *>(dm->cabinet(0));
     auto *drawer = new CZRO_Drawer(cabinet);
@@ -203,8 +203,8 @@ TEST(DesktopToolbarContent, ALinkToolsButtonsAreCountedAndGoWithIt)
     CZR_LinkTool *other = tools->AddTool();
     ASSERT_TRUE(tool && other);
     const auto command = unsigned(tool->command);
-    pf::ui::ToolBar *commands = bars->barById(CZRO_ToolbarManager::idCommandsBar);
-    pf::ui::ToolBar *views = bars->barById(CZRO_ToolbarManager::idViewsBar);
+    pf::ui::ToolBar *commands = bars->barSet().barById(CZRO_ToolbarManager::idCommandsBar);
+    pf::ui::ToolBar *views = bars->barSet().barById(CZRO_ToolbarManager::idViewsBar);
     const int before = commands->GetCount();
     commands->InsertButton(std::make_unique<pf::ui::ToolbarButton>(command, -1, QStringLiteral("Tool")), 1);
     views->InsertButton(std::make_unique<pf::ui::ToolbarButton>(command, -1, QStringLiteral("Tool")), 0);
@@ -359,7 +359,7 @@ protected:
     void TearDown() override
     {
         if (bars) {
-            bars->ReleaseShellFileMenu();
+            bars->shellMenus().ReleaseShellFileMenu();
             bars->SetMenu(nullptr, nullptr, nullptr);
             bars->RemoveMenus(&shared);
         }
@@ -404,7 +404,7 @@ protected:
 // runs on the selected file, through the app's runner when it has one.
 TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
 {
-    ASSERT_TRUE(bars->BuildShellFileMenu());
+    ASSERT_TRUE(bars->shellMenus().BuildShellFileMenu());
     const pf::ui::Menu *menu = bars->shellMenus().shellFileMenu();
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < menu->count(); ++i) {
@@ -433,7 +433,7 @@ TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
               return true;
           };
     dm->wiring().setPanelShellMenus(withRunner);
-    ASSERT_TRUE(bars->BuildShellFileMenu());
+    ASSERT_TRUE(bars->shellMenus().BuildShellFileMenu());
     const unsigned cut = itemId(QStringLiteral("Cu&t"));
     ASSERT_NE(cut, 0u);
     EXPECT_TRUE(bars->InvokeShellFileCommand(cut));
@@ -446,11 +446,11 @@ TEST_F(SelectionFileMenu, TheFileMenuShowsTheSelectionsMenuAndRunsItsCommands)
 TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
 {
     withShellView = false;
-    EXPECT_FALSE(bars->BuildShellFileMenu()) << "a view without a shell view";
+    EXPECT_FALSE(bars->shellMenus().BuildShellFileMenu()) << "a view without a shell view";
     EXPECT_EQ(bars->shellMenus().shellFileMenu(), nullptr);
 
     withShellView = true;
-    ASSERT_TRUE(bars->BuildShellFileMenu());
+    ASSERT_TRUE(bars->shellMenus().BuildShellFileMenu());
     const unsigned copy = itemId(QStringLiteral("&Copy"));
     ASSERT_NE(copy, 0u);
     // Another view in the panel: the old menu's commands are refused.
@@ -460,7 +460,7 @@ TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
     EXPECT_FALSE(bars->InvokeShellFileCommand(copy));
     dm->panel()->showView(view.get());
     // Let go of: refused too.
-    bars->ReleaseShellFileMenu();
+    bars->shellMenus().ReleaseShellFileMenu();
     EXPECT_FALSE(bars->InvokeShellFileCommand(copy));
     EXPECT_TRUE(copied.empty());
 }
@@ -469,13 +469,13 @@ TEST_F(SelectionFileMenu, NothingRunsWithoutTheSelectionsMenu)
 // menu in that menu while the Toolbar Manager shows it, and not after.
 TEST_F(SelectionFileMenu, TheDesktopsCommandsRunTheShownShellMenusIds)
 {
-    ASSERT_TRUE(bars->BuildShellFileMenu());
+    ASSERT_TRUE(bars->shellMenus().BuildShellFileMenu());
     const unsigned copy = itemId(QStringLiteral("&Copy"));
     ASSERT_NE(copy, 0u);
     EXPECT_TRUE(dm->OnCommand(copy, 0));
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].names, QList<QByteArray> { QByteArrayLiteral("f.txt") });
-    bars->ReleaseShellFileMenu();
+    bars->shellMenus().ReleaseShellFileMenu();
     dm->OnCommand(copy, 0);
     EXPECT_EQ(copied.size(), 1u) << "the menu let go of runs nothing";
 }
@@ -492,7 +492,7 @@ TEST_F(SelectionFileMenu, ThePreviewPaneIsAViewOfItsOwnKind)
     EXPECT_EQ(content->activePanelViewKind(), 0xD000);
     pf::ui::Menu popup;
     popup.append(pf::ui::mf::STRING, 39348, QStringLiteral("File items"));
-    bars->FillSystemPlaceholder(&popup, 39348);
+    bars->shellMenus().FillSystemPlaceholder(&popup, 39348);
     EXPECT_FALSE(holds(popup, itemId(QStringLiteral("&Copy"))));
     EXPECT_EQ(bars->shellMenus().shellFileMenu(), nullptr) << "no selection menu built for the preview pane";
 }
@@ -506,7 +506,7 @@ TEST_F(SelectionFileMenu, ACommandGivesTheKitBackItsMenuOption)
     pf::ui::BarKit &kit = pf::ui::BarKit::instance();
     const bool before = kit.options.recentlyUsedMenus;
     kit.options.recentlyUsedMenus = true;
-    bars->ShowAllMenuCommands();
+    bars->shellMenus().ShowAllMenuCommands();
     ASSERT_FALSE(kit.options.recentlyUsedMenus);
     EXPECT_FALSE(dm->OnCommand(kNoCommand, 0));
     EXPECT_TRUE(kit.options.recentlyUsedMenus);

@@ -224,7 +224,7 @@ TEST_F(CommandCatalogTest, BuildFillsOnceAndKeepsEveryCommandOnceInAllCommands)
 TEST_F(CommandCatalogTest, SubMenuCommandsBecomeMenuButtons)
 {
     manager->CreateBars();
-    catalog.setMainMenu(manager->mainMenu());
+    catalog.setMainMenu(manager->barSet().mainMenu());
     catalog.Build();
     const auto *builtIn = catalog.buttons(QStringLiteral("Build-in Menus"));
     ASSERT_NE(builtIn, nullptr);
@@ -234,7 +234,7 @@ TEST_F(CommandCatalogTest, SubMenuCommandsBecomeMenuButtons)
     EXPECT_EQ(file.m_id, ToolbarButton::noCommand);
     EXPECT_EQ(file.m_text, QStringLiteral("File"));
     EXPECT_EQ(static_cast<const ToolbarMenuButton &>(file).commands().size(),
-        size_t(manager->mainMenu()->subMenu(0)->count()));
+        size_t(manager->barSet().mainMenu()->subMenu(0)->count()));
     // "Select Cabinet" is its command with the placeholder as its pop-up.
     const auto *cabinets = catalog.buttons(QStringLiteral("Cabinets"));
     const auto it

@@ -153,7 +153,7 @@ protected:
         manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->setContent(&content);
         manager->CreateBars();
-        bar = manager->menuBar();
+        bar = manager->barSet().menuBar();
         ASSERT_NE(bar, nullptr);
         before = bar->GetCount();
     }
@@ -441,7 +441,7 @@ TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
 {
     BarKit &kit = BarKit::instance();
     kit.options.recentlyUsedMenus = true;
-    manager->ShowAllMenuCommands();
+    manager->shellMenus().ShowAllMenuCommands();
     EXPECT_FALSE(kit.options.recentlyUsedMenus);
     manager->RestoreMenuCommands();
     EXPECT_TRUE(kit.options.recentlyUsedMenus);
@@ -453,7 +453,7 @@ TEST_F(ShellMenus, AContextMenuShowsEveryCommandAndTheOptionComesBack)
     mergeView();
     const std::unique_ptr<Menu> edit = open(39349);
     ASSERT_EQ(manager->shellMenus().menuRecords().size(), 2u);
-    manager->ResetMenuRecords(true);
+    manager->shellMenus().ResetMenuRecords(true);
     EXPECT_EQ(manager->shellMenus().menuRecords().size(), 2u) << "only marked";
     manager->RestoreMenuCommands();
     EXPECT_EQ(manager->shellMenus().menuRecords().size(), 1u);
@@ -472,10 +472,10 @@ TEST_F(ShellMenus, TheButtonsSurviveARebuildAndStayOutOfTheSavedLayout)
     const QByteArray plain = layout();
     mergeView();
     EXPECT_EQ(layout(), plain) << "the view's menu is not saved with the bar";
-    EXPECT_EQ(manager->menuBar()->GetCount(), before + 1) << "and is back after the save";
+    EXPECT_EQ(manager->barSet().menuBar()->GetCount(), before + 1) << "and is back after the save";
 
     manager->CreateBars();
-    bar = manager->menuBar();
+    bar = manager->barSet().menuBar();
     EXPECT_EQ(bar->GetCount(), before + 1) << "once, on the new menu bar";
     EXPECT_EQ(manager->shellMenus().extraButtonCount(), 1);
     manager->RemoveMenus(&shared);

@@ -171,31 +171,31 @@ TEST_F(ToolbarManagerTest, DefaultBarsAndTheirVisibility)
 {
     ASSERT_EQ(manager->CreateBars(), 1);
     for (int id : { 59398, 59455, 59454, 59453, 59452, 59446 }) {
-        ToolBar *bar = manager->barById(id);
+        ToolBar *bar = manager->barSet().barById(id);
         ASSERT_NE(bar, nullptr) << id;
         EXPECT_TRUE(bar->isVisible()) << id;
     }
     for (int id : { 59445, 59448, 59449, 59450 }) {
-        ToolBar *bar = manager->barById(id);
+        ToolBar *bar = manager->barSet().barById(id);
         ASSERT_NE(bar, nullptr) << id;
         EXPECT_FALSE(bar->isVisible()) << id;
     }
     // The toolbars hold buttons; the address bar is there, locked and empty.
     for (int id : { 59455, 59454, 59453, 59452, 59446 })
-        EXPECT_GT(manager->barById(id)->GetCount(), 0) << id;
-    ToolBar *address = manager->barById(59451);
+        EXPECT_GT(manager->barSet().barById(id)->GetCount(), 0) << id;
+    ToolBar *address = manager->barSet().barById(59451);
     ASSERT_NE(address, nullptr);
     EXPECT_TRUE(address->isLocked());
     // The menu bar is a bar of menu buttons made from the main menu.
-    ASSERT_NE(manager->menuBar(), nullptr);
-    EXPECT_EQ(manager->menuBar()->GetCount(), manager->mainMenu()->count());
-    EXPECT_TRUE(manager->menuBar()->IsMenuBar());
+    ASSERT_NE(manager->barSet().menuBar(), nullptr);
+    EXPECT_EQ(manager->barSet().menuBar()->GetCount(), manager->barSet().mainMenu()->count());
+    EXPECT_TRUE(manager->barSet().menuBar()->IsMenuBar());
     // The rebar has a band per bar, the object bars hidden.
-    ASSERT_NE(manager->rebar(), nullptr);
-    EXPECT_EQ(manager->rebar()->bandCount(), 11);
-    const int sectionBand = manager->rebar()->findBand(59450);
+    ASSERT_NE(manager->barSet().rebar(), nullptr);
+    EXPECT_EQ(manager->barSet().rebar()->bandCount(), 11);
+    const int sectionBand = manager->barSet().rebar()->findBand(59450);
     ASSERT_GE(sectionBand, 0);
-    EXPECT_TRUE(manager->rebar()->bands()[size_t(sectionBand)].info.fStyle & rbbs::HIDDEN);
+    EXPECT_TRUE(manager->barSet().rebar()->bands()[size_t(sectionBand)].info.fStyle & rbbs::HIDDEN);
     // Button sizes follow the image size.
     EXPECT_EQ(BarKit::instance().buttonSize, QSize(22, 21));
     manager->m_bLargeImages = true;
@@ -238,7 +238,7 @@ TEST_F(ToolbarManagerTest, DefaultToolbarsHoldTheirButtonsInOrder)
     ASSERT_EQ(manager->CreateBars(), 1);
     for (const Row &row : rows) {
         SCOPED_TRACE(row.title);
-        ToolBar *bar = manager->barById(row.controlId);
+        ToolBar *bar = manager->barSet().barById(row.controlId);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->title(), QString::fromLatin1(row.title));
         ASSERT_NE(bar->customizeButton(), nullptr);
@@ -265,7 +265,7 @@ TEST_F(ToolbarManagerTest, DefaultToolbarsHoldTheirButtonsInOrder)
     }
     // The mini bar: cabinets and states, then the web page menu's "Internet"
     // pop-up with its label, its generated sub-menus taking their commands.
-    ToolBar *mini = manager->barById(59445);
+    ToolBar *mini = manager->barSet().barById(59445);
     ASSERT_NE(mini, nullptr);
     EXPECT_EQ(mini->title(), QStringLiteral("Navigation MiniBar"));
     ASSERT_EQ(mini->GetCount(), 6);
@@ -294,7 +294,7 @@ TEST_F(ToolbarManagerTest, DefaultToolbarsHoldTheirButtonsInOrder)
 TEST_F(ToolbarManagerTest, BarCommandsShowAndHideBars)
 {
     manager->CreateBars();
-    ToolBar *filters = manager->barById(59454);
+    ToolBar *filters = manager->barSet().barById(59454);
     bool enabled = false, checked = false;
     manager->OnUpdateBarCommand(32837, 0, &enabled, &checked);
     EXPECT_TRUE(checked);
@@ -302,13 +302,13 @@ TEST_F(ToolbarManagerTest, BarCommandsShowAndHideBars)
     EXPECT_FALSE(filters->isVisible());
     manager->OnUpdateBarCommand(32837, 0, &enabled, &checked);
     EXPECT_FALSE(checked);
-    const int band = manager->rebar()->findBand(59454);
-    EXPECT_TRUE(manager->rebar()->bands()[size_t(band)].info.fStyle & rbbs::HIDDEN);
+    const int band = manager->barSet().rebar()->findBand(59454);
+    EXPECT_TRUE(manager->barSet().rebar()->bands()[size_t(band)].info.fStyle & rbbs::HIDDEN);
     manager->OnBarCommand(32837);
     EXPECT_TRUE(filters->isVisible());
     // The Section Bar's command shows it.
     manager->OnBarCommand(32835);
-    EXPECT_TRUE(manager->barById(59450)->isVisible());
+    EXPECT_TRUE(manager->barSet().barById(59450)->isVisible());
     // The address bar's command shows and hides it like the others.
     manager->OnUpdateBarCommand(32832, 0, &enabled, &checked);
     EXPECT_TRUE(enabled);
@@ -362,7 +362,7 @@ TEST_F(ToolbarManagerTest, UserToolbarsEndAtSixtyFour)
     EXPECT_EQ(services.recorder.last().style, pf::ui::MB_OK | pf::ui::MB_ICONSTOP);
     EXPECT_TRUE(services.recorder.last().text.contains(QStringLiteral("64")));
     // A freed id is taken again (the delete question answered No first).
-    ToolBar *third = manager->barById(59458);
+    ToolBar *third = manager->barSet().barById(59458);
     EXPECT_FALSE(manager->DeleteUserToolBar(third, true));
     EXPECT_TRUE(manager->DeleteUserToolBar(third, false));
     ToolBar *again = manager->CreateUserToolBar(QStringLiteral("Again"));
@@ -399,7 +399,7 @@ TEST_F(ToolbarManagerTest, ObjectBarsTakeTheirCommandRanges)
 
     // Drawers: a label, then one menu button per drawer up to the range end.
     manager->BuildDrawersMenuButton(-1);
-    ToolBar *drawers = manager->barById(59449);
+    ToolBar *drawers = manager->barSet().barById(59449);
     std::vector<unsigned> ids = commandsOf(drawers);
     ASSERT_EQ(ids.size(), 31u);
     EXPECT_EQ(ids[0], 0u);
@@ -416,12 +416,12 @@ TEST_F(ToolbarManagerTest, ObjectBarsTakeTheirCommandRanges)
 
     // Sections of the third drawer follow the sections before it.
     manager->BuildSectionsMenuButton(-1, 2);
-    ids = commandsOf(manager->barById(59450));
+    ids = commandsOf(manager->barSet().barById(59450));
     EXPECT_EQ(ids, (std::vector<unsigned> { 0, 35101, 35102, 35103, 35104, 35105 }));
 
     // Cabinets open their drawers' placeholder.
     manager->BuildCabinetsMenuButton();
-    ToolBar *cabinets = manager->barById(59448);
+    ToolBar *cabinets = manager->barSet().barById(59448);
     ids = commandsOf(cabinets);
     EXPECT_EQ(ids, (std::vector<unsigned> { 0, 34809, 34810, 34811 }));
     auto cabinetPopup = dynamic_cast<ToolbarMenuButton *>(cabinets->GetButton(2))->CreateMenu();
@@ -442,7 +442,7 @@ TEST_F(ToolbarManagerTest, ObjectBarsTakeTheirCommandRanges)
         manager->BuildDrawersMenuButton(-1);
         manager->BuildSectionsMenuButton(-1, 0);
         for (unsigned bar : { 59448u, 59449u, 59450u })
-            EXPECT_EQ(manager->barById(bar)->GetButton(1)->m_text, QString::fromUtf8(n.text))
+            EXPECT_EQ(manager->barSet().barById(bar)->GetButton(1)->m_text, QString::fromUtf8(n.text))
                 << n.name << bar;
     }
 }
@@ -816,7 +816,7 @@ TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
     ToolBar *mine = manager->CreateUserToolBar(QStringLiteral("Mine"));
     mine->InsertButton(std::make_unique<CQXHToolbarButton>(32769, -1, QStringLiteral("New")));
     // Move a button of the Commands bar to the end.
-    ToolBar *commands = manager->barById(59455);
+    ToolBar *commands = manager->barSet().barById(59455);
     const unsigned moved = commands->GetButton(0)->m_id;
     commands->InsertButton(commands->TakeButton(0));
     const std::vector<unsigned> commandOrder = commandsOf(commands);
@@ -833,14 +833,14 @@ TEST_F(ToolbarManagerTest, ToolbarsRecordWritesWhatItReads)
     readFrom(first, [&](pf::Archive &ar) { manager->Serialize(ar); });
     EXPECT_EQ(manager->m_nAddressWidth, 512);
     EXPECT_FALSE(manager->m_bShowGoButton);
-    EXPECT_FALSE(manager->barById(59454)->isVisible());
-    ASSERT_EQ(manager->userToolbars().size(), 1u);
-    ToolBar *read = manager->barById(59456);
+    EXPECT_FALSE(manager->barSet().barById(59454)->isVisible());
+    ASSERT_EQ(manager->barSet().userToolbars().size(), 1u);
+    ToolBar *read = manager->barSet().barById(59456);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->title(), QStringLiteral("Mine"));
     EXPECT_EQ(commandsOf(read).back(), 32769u);
-    EXPECT_EQ(commandsOf(manager->barById(59455)), commandOrder);
-    EXPECT_EQ(commandsOf(manager->barById(59455)).back(), moved);
+    EXPECT_EQ(commandsOf(manager->barSet().barById(59455)), commandOrder);
+    EXPECT_EQ(commandsOf(manager->barSet().barById(59455)).back(), moved);
     EXPECT_EQ(toolbarsRecord(), first);
 }
 
@@ -857,8 +857,8 @@ TEST_F(ToolbarManagerTest, ReadBackAddressBarFollowsItsGoSwitch)
         manager = std::make_unique<CZRO_ToolbarManager>(services);
         manager->m_bShowGoButton = !go;
         readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
-        ASSERT_NE(manager->addressBar(), nullptr);
-        const ToolbarButton *third = manager->addressBar()->GetButton(2);
+        ASSERT_NE(manager->barSet().addressBar(), nullptr);
+        const ToolbarButton *third = manager->barSet().addressBar()->GetButton(2);
         EXPECT_EQ(third && third->m_id == CQXH_AddressBar::goCommand, go);
     }
 }
@@ -871,7 +871,7 @@ TEST_F(ToolbarManagerTest, RecordOfAManagerWithoutBarsReadsBack)
     manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
     EXPECT_EQ(manager->m_nAddressWidth, 640);
-    EXPECT_TRUE(manager->hasBars());
+    EXPECT_TRUE(manager->barSet().hasBars());
 }
 
 TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
@@ -898,8 +898,8 @@ TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
     foreign.replace(1, 8, LeBytes().i32(5).i32(81).bytes());
     manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(foreign, [&](pf::Archive &ar) { manager->Serialize(ar); });
-    EXPECT_TRUE(manager->hasBars());
-    EXPECT_TRUE(manager->barById(59454)->isVisible());
+    EXPECT_TRUE(manager->barSet().hasBars());
+    EXPECT_TRUE(manager->barSet().barById(59454)->isVisible());
     EXPECT_EQ(manager->m_nAddressWidth, 520);
     EXPECT_TRUE(manager->m_bUserCmdNoAutoSelect);
     EXPECT_EQ(manager->m_nMenuBackgroundParam, 77);
@@ -945,7 +945,7 @@ TEST_F(ToolbarManagerTest, OlderToolbarsRecordsReadWhatTheyHold)
     EXPECT_EQ(manager->m_nAddressWidth, 700);
     EXPECT_EQ(manager->m_nMenuLook, 3);
     EXPECT_TRUE(manager->lookNoticePending());
-    EXPECT_TRUE(manager->hasBars());
+    EXPECT_TRUE(manager->barSet().hasBars());
     EXPECT_TRUE(manager->toolbarUpdatePending());
 }
 
@@ -1047,7 +1047,7 @@ TEST_F(ToolbarManagerTest, SixtyFourUserToolbarsOfFortyButtonsSaveAndLoadQuickly
     manager = std::make_unique<CZRO_ToolbarManager>(services);
     readFrom(bytes, [&](pf::Archive &ar) { manager->Serialize(ar); });
     const qint64 ms = timer.elapsed();
-    EXPECT_EQ(manager->userToolbars().size(), 64u);
+    EXPECT_EQ(manager->barSet().userToolbars().size(), 64u);
     EXPECT_LT(ms, 3000) << "save and load took " << ms << " ms";
     RecordProperty("save_load_ms", int(ms));
 }
@@ -1087,14 +1087,14 @@ TEST_F(ToolbarManagerTest, TheLogoToolbarFollowsLogoBmp)
     manager->setLogoFolder(folder.path());
     manager->CreateBars();
     EXPECT_EQ(manager->UpdateLogoBar(), 0);
-    EXPECT_EQ(manager->barById(59519), nullptr);
+    EXPECT_EQ(manager->barSet().barById(59519), nullptr);
 
     QImage picture(120, 10, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     const QString file = folder.filePath(QStringLiteral("Logo.bmp"));
     ASSERT_TRUE(picture.save(file, "BMP"));
     manager->RefreshBars();
-    ToolBar *logo = manager->barById(59519);
+    ToolBar *logo = manager->barSet().barById(59519);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->title(), QStringLiteral("Logo"));
     EXPECT_EQ(logo->customizeButton(), nullptr);
@@ -1104,7 +1104,7 @@ TEST_F(ToolbarManagerTest, TheLogoToolbarFollowsLogoBmp)
     EXPECT_EQ(button->picture().size(), QSize(120, 10));
     EXPECT_EQ(button->OnCalculateSize(QSize(23, 22), true), QSize(120, 16));
     EXPECT_EQ(manager->UpdateLogoBar(), 1);
-    EXPECT_EQ(manager->userToolbars().size(), 1u) << "one logo toolbar";
+    EXPECT_EQ(manager->barSet().userToolbars().size(), 1u) << "one logo toolbar";
     // A user toolbar made meanwhile does not take the logo's id.
     ToolBar *user = manager->CreateUserToolBar(QStringLiteral("Mine"));
     ASSERT_NE(user, nullptr);
@@ -1114,7 +1114,7 @@ TEST_F(ToolbarManagerTest, TheLogoToolbarFollowsLogoBmp)
     manager = std::make_unique<CZRO_ToolbarManager>(services);
     manager->setLogoFolder(folder.path());
     readFrom(record, [&](pf::Archive &ar) { manager->Serialize(ar); });
-    logo = manager->barById(59519);
+    logo = manager->barSet().barById(59519);
     ASSERT_NE(logo, nullptr);
     ASSERT_EQ(logo->GetCount(), 1);
     button = dynamic_cast<CQXHLogoButton *>(logo->GetButton(0));
@@ -1127,11 +1127,11 @@ TEST_F(ToolbarManagerTest, TheLogoToolbarFollowsLogoBmp)
     EXPECT_EQ(manager->UpdateLogoBar(), 0);
     ASSERT_EQ(services.recorder.asked.size(), 1);
     EXPECT_TRUE(services.recorder.last().text.contains(QStringLiteral("\"Logo\"")));
-    EXPECT_NE(manager->barById(59519), nullptr) << "kept on No";
+    EXPECT_NE(manager->barSet().barById(59519), nullptr) << "kept on No";
     services.recorder.clearAnswers().answer(IDS_DO_YOU_REALLY_WANT_DELETE_TOOLBAR, pf::ui::IDYES);
     manager->RefreshBars();
-    EXPECT_EQ(manager->barById(59519), nullptr);
-    EXPECT_NE(manager->barById(59456), nullptr);
+    EXPECT_EQ(manager->barSet().barById(59519), nullptr);
+    EXPECT_NE(manager->barSet().barById(59456), nullptr);
 }
 
 // Refreshing the bars after a load puts the command table's images back on
@@ -1166,9 +1166,9 @@ TEST_F(ToolbarManagerTest, RefreshingTheBarsPutsTheCommandImagesBack)
     manager->m_bToolbarBackground = true;
     manager->m_guidToolbarBackground = bitmaps.GetBitmapGuid(0);
     manager->RefreshBars();
-    ASSERT_NE(manager->rebar(), nullptr);
-    for (const Rebar::Band &band : manager->rebar()->bands()) {
-        if (ToolBar *bar = manager->barById(band.childId)) {
+    ASSERT_NE(manager->barSet().rebar(), nullptr);
+    for (const Rebar::Band &band : manager->barSet().rebar()->bands()) {
+        if (ToolBar *bar = manager->barSet().barById(band.childId)) {
             EXPECT_FALSE(bar->bandBackground().isNull()) << bar->controlId();
         }
     }

@@ -271,7 +271,7 @@ TEST(UserToolPaths, ReplacingAPrefixKeepsTheRest)
 TEST_F(UserCommandsTest, FolderDroppedTwiceMakesOneToolAndTwoButtons)
 {
     ASSERT_EQ(manager->CreateBars(), 1);
-    ToolBar *bar = manager->barById(59455);
+    ToolBar *bar = manager->barSet().barById(59455);
     ASSERT_NE(bar, nullptr);
     const int before = bar->GetCount();
     CZRO_ToolbarManager::DroppedData drop;
@@ -512,8 +512,8 @@ TEST_F(UserCommandsTest, DropDownSwitchGivesEveryButtonThePlaceholderPopupAndTak
     ASSERT_EQ(manager->CreateBars(), 1);
     CQXHUserTool *tool = newTool(dir.path());
     ASSERT_NE(tool, nullptr);
-    ToolBar *first = manager->barById(59455);
-    ToolBar *second = manager->barById(59454);
+    ToolBar *first = manager->barSet().barById(59455);
+    ToolBar *second = manager->barSet().barById(59454);
     ASSERT_TRUE(first && second);
     first->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Tool")));
     second->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Tool")));

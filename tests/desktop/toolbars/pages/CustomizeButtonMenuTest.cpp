@@ -76,7 +76,7 @@ protected:
             return choose;
         });
         BarKit::instance().setCustomizeMode(true);
-        bar = manager->barById(M::idCommandsBar);
+        bar = manager->barSet().barById(M::idCommandsBar);
         ASSERT_NE(bar, nullptr);
         ASSERT_GE(bar->GetCount(), 3);
     }
@@ -153,7 +153,7 @@ TEST_F(CustomizeButtonMenu, TheMenuHoldsItsItemsInOrderAndTheClickSelectsTheButt
     EXPECT_EQ(bar->selectedIndex(), 0);
     EXPECT_EQ(ran, 0u);
     // A menu of the menu bar still opens (its items are worked on there).
-    ToolBar *menus = manager->barById(M::idMenuBar);
+    ToolBar *menus = manager->barSet().barById(M::idMenuBar);
     ASSERT_NE(menus, nullptr);
     BarWidget *menuWidget = bars->container(M::idMenuBar)->barWidget();
     QCoreApplication::processEvents();
@@ -175,7 +175,7 @@ TEST_F(CustomizeButtonMenu, TheMenuHoldsItsItemsInOrderAndTheClickSelectsTheButt
 TEST_F(CustomizeButtonMenu, TheObjectBarsShowNothing)
 {
     for (int id : { M::idCabinetBar, M::idDrawerBar, M::idSectionBar }) {
-        ToolBar *objects = manager->barById(id);
+        ToolBar *objects = manager->barSet().barById(id);
         ASSERT_NE(objects, nullptr);
         EXPECT_EQ(manager->OnToolbarContextMenu(objects, QPoint(2, 2), QPoint(2, 2), false, frame.get()),
             M::ContextMenuResult::Handled);

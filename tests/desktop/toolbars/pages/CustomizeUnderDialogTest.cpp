@@ -98,7 +98,7 @@ TEST(CustomizeUnderDialog, ACommandDraggedFromTheGeneralPageLandsOnAToolbar)
     RegisterToolbarPages();
     registerEditor();
 
-    ToolBar *commands = manager->barById(CZRO_ToolbarManager::idCommandsBar);
+    ToolBar *commands = manager->barSet().barById(CZRO_ToolbarManager::idCommandsBar);
     const int before = commands->GetCount();
     bool ran = false;
     ModalResponderScope scope([&](const ModalRequest &r) {

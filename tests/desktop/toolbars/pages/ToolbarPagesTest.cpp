@@ -14,9 +14,11 @@
 #include "desktop/looks/ZR_Images.h"
 #include "desktop/objects/DesktopServices.h"
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/toolbars/DynamicMenuIds.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
+#include "desktop/toolbars/QXHUserCmdDropDownMenuButton.h"
 #include "desktop/toolbars/QXHUserTool.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
 #include "desktop/toolbars/ToolbarPageMakers.h"
@@ -114,11 +116,11 @@ protected:
         dialog->ModifiedCallback
             = [this](void *, CCtrlTab2DDlgPage *page) { return manager->ApplyPage(page) ? 1 : 0; };
         manager->CreatePropertyPages(dialog.get(), nullptr);
-        ASSERT_NE(manager->pages(), nullptr);
+        ASSERT_NE(manager->customizing().pages(), nullptr);
         dialog->show();
         QCoreApplication::processEvents();
     }
-    CToolbarPages *pages() const { return static_cast<CToolbarPages *>(manager->pages()); }
+    CToolbarPages *pages() const { return static_cast<CToolbarPages *>(manager->customizing().pages()); }
     void select(int row, int tab)
     {
         dialog->container()->SelectTab(row, tab);
@@ -154,16 +156,17 @@ TEST_F(ToolbarPagesTest, Setup_ListsEveryBarSortedWithTypesLabelsAndColours)
     QStringList expected = sorted;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sorted, expected);
-    QTreeWidgetItem *menu = row(page, manager->menuBar()->title());
+    QTreeWidgetItem *menu = row(page, manager->barSet().menuBar()->title());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->text(1), QStringLiteral("Menu"));
     EXPECT_EQ(menu->text(2), QString()) << "the menu bar has no label cell";
-    QTreeWidgetItem *web = row(page, manager->barById(CZRO_ToolbarManager::idWebBrowserBar)->title());
+    QTreeWidgetItem *web
+        = row(page, manager->barSet().barById(CZRO_ToolbarManager::idWebBrowserBar)->title());
     ASSERT_NE(web, nullptr);
     EXPECT_EQ(web->text(1), QStringLiteral("Default"));
     EXPECT_EQ(web->text(2), QStringLiteral("Off"));
     EXPECT_EQ(web->foreground(0).color(), QColor(0, 0, 128));
-    EXPECT_EQ(row(page, manager->addressBar()->title())->text(2), QString());
+    EXPECT_EQ(row(page, manager->barSet().addressBar()->title())->text(2), QString());
 }
 
 TEST_F(ToolbarPagesTest, Setup_UntitledUserToolbarIsSortedUnderItsPlaceholderText)
@@ -230,7 +233,8 @@ TEST_F(ToolbarPagesTest, Setup_EmptyNameIsRefusedAndDefaultBarsKeepTheirNames)
     page->OnKickIdle();
     for (int i = 0; i < 20; ++i)
         page->OnKickIdle();
-    QTreeWidgetItem *web = row(page, manager->barById(CZRO_ToolbarManager::idWebBrowserBar)->title());
+    QTreeWidgetItem *web
+        = row(page, manager->barSet().barById(CZRO_ToolbarManager::idWebBrowserBar)->title());
     page->list()->editItem(web, 0);
     EXPECT_EQ(page->list()->findChild<QLineEdit *>(), nullptr) << "default bars cannot be renamed";
 }
@@ -239,11 +243,11 @@ TEST_F(ToolbarPagesTest, Setup_VisibilityFollowsTheBarAndTheCheckBoxOnce)
 {
     openDialog();
     CDP_Toolbars_Setup *page = pages()->setupPage();
-    ToolBar *web = manager->barById(CZRO_ToolbarManager::idWebBrowserBar);
+    ToolBar *web = manager->barSet().barById(CZRO_ToolbarManager::idWebBrowserBar);
     QTreeWidgetItem *item = row(page, web->title());
     ASSERT_EQ(item->checkState(0), Qt::Checked);
     // Hidden elsewhere (a bar's context menu, a command): the row follows.
-    manager->setBarVisible(web, false);
+    manager->barSet().setBarVisible(web, false);
     EXPECT_EQ(item->checkState(0), Qt::Unchecked);
     // Shown from the page: the bar follows, and the notice it causes does
     // not touch the row a second time.
@@ -275,7 +279,8 @@ TEST_F(ToolbarPagesTest, Setup_StatusBarRowHasNoLabelAndDisablesItsCommands)
     status->setCheckState(0, Qt::Unchecked);
     EXPECT_TRUE(frame->statusBar()->isHidden());
     // A default toolbar enables Properties and Reset, not Delete.
-    page->list()->setCurrentItem(row(page, manager->barById(CZRO_ToolbarManager::idViewsBar)->title()));
+    page->list()->setCurrentItem(
+        row(page, manager->barSet().barById(CZRO_ToolbarManager::idViewsBar)->title()));
     page->OnKickIdle();
     EXPECT_FALSE(page->findChild<QAction *>(QStringLiteral("50061"))->isEnabled());
     EXPECT_TRUE(page->findChild<QAction *>(QStringLiteral("50062"))->isEnabled());
@@ -302,13 +307,13 @@ TEST_F(ToolbarPagesTest, Setup_NewAndDeleteByKeys)
     });
     page->list()->setFocus();
     QTest::keyClick(page->list(), Qt::Key_Insert);
-    ASSERT_EQ(manager->userToolbars().size(), 1u);
+    ASSERT_EQ(manager->barSet().userToolbars().size(), 1u);
     QTreeWidgetItem *item = page->list()->currentItem();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(0), QStringLiteral("Tools of mine"));
     const int before = page->list()->topLevelItemCount();
     QTest::keyClick(page->list(), Qt::Key_Delete);
-    EXPECT_TRUE(manager->userToolbars().empty());
+    EXPECT_TRUE(manager->barSet().userToolbars().empty());
     EXPECT_EQ(page->list()->topLevelItemCount(), before - 1);
     EXPECT_NE(page->list()->currentItem(), nullptr) << "the next row is selected";
 }
@@ -328,7 +333,7 @@ TEST_F(ToolbarPagesTest, Mode_ToolbarsPageStartsItMenuPageEndsItClosingEndsItAlw
     EXPECT_TRUE(manager->customizing().IsCustomizing()) << "the General page drags commands";
     manager->ReleasePropertyPages(dialog.get(), false);
     EXPECT_FALSE(manager->customizing().IsCustomizing());
-    EXPECT_EQ(manager->pages(), nullptr);
+    EXPECT_EQ(manager->customizing().pages(), nullptr);
     EXPECT_EQ(CToolbarHooks::rememberedRow(), 1);
     EXPECT_EQ(CToolbarHooks::rememberedTab(), 0);
 }
@@ -400,7 +405,7 @@ TEST_F(ToolbarPagesTest, Options_CancelPutsTheSnapshotBackAndReloadsThePages)
 
 TEST_F(ToolbarPagesTest, Reset_WebBrowserToolbarGetsItsSixButtonsWithoutLabels)
 {
-    ToolBar *web = manager->barById(CZRO_ToolbarManager::idWebBrowserBar);
+    ToolBar *web = manager->barSet().barById(CZRO_ToolbarManager::idWebBrowserBar);
     web->RemoveButton(0);
     web->GetButton(0)->m_showText = true;
     Questions questions(services.recorder);
@@ -420,25 +425,25 @@ TEST_F(ToolbarPagesTest, Reset_WebBrowserToolbarGetsItsSixButtonsWithoutLabels)
     EXPECT_EQ(buttons, 6);
     // The object bars and the address bar cannot be reset; the menu asks
     // with its own text.
-    EXPECT_EQ(manager->ResetToolbar(manager->addressBar(), true), 0);
-    EXPECT_EQ(manager->ResetToolbar(manager->sectionBar(), true), 0);
+    EXPECT_EQ(manager->ResetToolbar(manager->barSet().addressBar(), true), 0);
+    EXPECT_EQ(manager->ResetToolbar(manager->barSet().sectionBar(), true), 0);
     questions.yes = false;
-    EXPECT_EQ(manager->ResetToolbar(manager->menuBar(), false), 0);
+    EXPECT_EQ(manager->ResetToolbar(manager->barSet().menuBar(), false), 0);
     EXPECT_TRUE(questions.asked().last().startsWith(
         QStringLiteral("All your changes will be lost! Do you really want to reset the menu")));
 }
 
 TEST_F(ToolbarPagesTest, Reset_CountingTextsOfAnotherLanguageChangesNothing)
 {
-    ToolBar *views = manager->barById(CZRO_ToolbarManager::idViewsBar);
-    ToolBar *filters = manager->barById(CZRO_ToolbarManager::idFiltersBar);
+    ToolBar *views = manager->barSet().barById(CZRO_ToolbarManager::idViewsBar);
+    ToolBar *filters = manager->barSet().barById(CZRO_ToolbarManager::idFiltersBar);
     views->GetButton(0)->m_text = QStringLiteral("Ansicht");
     filters->GetButton(1)->m_text = QStringLiteral("Filtre");
     int total = 0;
     EXPECT_EQ(manager->ResetCommandTexts(true, &total, false), 2);
     EXPECT_EQ(views->GetButton(0)->m_text, QStringLiteral("Ansicht"));
     int all = 0;
-    for (ToolBar *bar : manager->bars())
+    for (ToolBar *bar : manager->barSet().bars())
         for (int i = 0; i < bar->GetCount(); ++i)
             if (!bar->GetButton(i)->IsSeparator() && bar->GetButton(i) != bar->customizeButton())
                 ++all;
@@ -632,7 +637,7 @@ TEST_F(ToolbarPagesTest, Appearance_TheBackgroundPictureGoesBehindEveryBandAndAw
 {
     manager->m_bUseReBar = true;
     manager->CreateBars();
-    ASSERT_NE(manager->rebar(), nullptr);
+    ASSERT_NE(manager->barSet().rebar(), nullptr);
     openDialog();
     select(2, 1);
     CCtrlTab2DDlgPage *page = pages()->page(ToolbarPage::Appearance);
@@ -646,8 +651,8 @@ TEST_F(ToolbarPagesTest, Appearance_TheBackgroundPictureGoesBehindEveryBandAndAw
     manager->SaveEditState(0);
     ASSERT_TRUE(manager->m_bToolbarBackground);
     std::vector<ToolBar *> banded;
-    for (const Rebar::Band &band : manager->rebar()->bands())
-        if (ToolBar *bar = manager->barById(band.childId))
+    for (const Rebar::Band &band : manager->barSet().rebar()->bands())
+        if (ToolBar *bar = manager->barSet().barById(band.childId))
             banded.push_back(bar);
     ASSERT_FALSE(banded.empty());
     for (ToolBar *bar : banded)
@@ -720,7 +725,7 @@ TEST_F(ToolbarPagesTest, Bars_TheAddressBarTakesItsWidthAndGoButton)
     auto *edit = control<QLineEdit>(page, 4942);
     auto *go = control<QCheckBox>(page, 4950);
     ASSERT_TRUE(edit && go);
-    CQXH_AddressBar *address = manager->addressBar();
+    CQXH_AddressBar *address = manager->barSet().addressBar();
     ASSERT_NE(address, nullptr);
     auto goAt = [address](int position) {
         const pf::ui::ToolbarButton *b = address->GetButton(position);
@@ -751,7 +756,7 @@ TEST_F(ToolbarPagesTest, Bars_AWidthDraggedWhileCustomisingIsShownOnTheBarsPageA
     openDialog();
     select(0, 0);
     ASSERT_TRUE(manager->customizing().IsCustomizing());
-    CQXH_AddressBar *address = manager->addressBar();
+    CQXH_AddressBar *address = manager->barSet().addressBar();
     ASSERT_NE(address, nullptr);
     manager->ClearModified(false);
     address->SetBoxWidth(640);
@@ -788,6 +793,33 @@ TEST_F(ToolbarPagesTest, Options_SelectingTheSameEntryAgainDoesNotMarkTheDialog)
     EXPECT_TRUE(dialog->IsModified());
     manager->SaveEditState(0);
     EXPECT_TRUE(manager->m_bOpenFoldersInWindow);
+}
+
+// A user-command drop-down already on a bar follows the Links page's
+// "no automatic selection" at once, both ways.
+TEST_F(ToolbarPagesTest, Links_NoAutomaticSelectionReachesTheDropDownsOnTheBars)
+{
+    ToolBar *bar = manager->CreateUserToolBar(QStringLiteral("Tools"));
+    ASSERT_NE(bar, nullptr);
+    bar->InsertButton(std::make_unique<CQXHUserCmdDropDownMenuButton>(
+        dynmenu::userCommandFirst, QStringLiteral("Folder"), nullptr, true, false, false));
+    CQXHUserCmdDropDownMenuButton *dropDown = nullptr;
+    for (int i = 0; i < bar->GetCount() && !dropDown; ++i)
+        dropDown = dynamic_cast<CQXHUserCmdDropDownMenuButton *>(bar->GetButton(i));
+    ASSERT_TRUE(dropDown && dropDown->hasPopup());
+    ASSERT_FALSE(dropDown->m_menuOnly);
+
+    openDialog();
+    select(2, 4);
+    auto *noAutoSelect = control<QCheckBox>(pages()->page(ToolbarPage::LinkButtons), 4963);
+    ASSERT_NE(noAutoSelect, nullptr);
+    for (const bool on : { true, false }) {
+        noAutoSelect->click();
+        ASSERT_EQ(noAutoSelect->isChecked(), on);
+        manager->SaveEditState(0);
+        EXPECT_EQ(manager->m_bUserCmdNoAutoSelect, on);
+        EXPECT_EQ(dropDown->m_menuOnly, on) << "the drop-down opens its list only while the switch is on";
+    }
 }
 
 struct WidthCase
@@ -1021,7 +1053,7 @@ TEST_F(ToolbarPagesTest, Loaded_TheLanguageNoticeNeedsMostTextsForeign)
 {
     pf::Profile &profile = pf::Profile::program();
     const QString section = QStringLiteral("Settings"), entry = QStringLiteral("Check TB Language");
-    ToolBar *commands = manager->barById(CZRO_ToolbarManager::idCommandsBar);
+    ToolBar *commands = manager->barSet().barById(CZRO_ToolbarManager::idCommandsBar);
     // Every text of a bar, the menu buttons' lists included.
     std::function<void(ToolbarButton *)> rename = [&rename](ToolbarButton *b) {
         b->m_text = QStringLiteral("Fremd");
@@ -1091,7 +1123,7 @@ TEST_F(ToolbarPagesTest, Loaded_AnOlderRecordsBarsAreOfferedTheUpdate)
         { "no", false, false, 0, true, false },
         { "no, box ticked", false, true, 0, false, false },
     };
-    ToolBar *commands = manager->barById(CZRO_ToolbarManager::idCommandsBar);
+    ToolBar *commands = manager->barSet().barById(CZRO_ToolbarManager::idCommandsBar);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // A version 0 record: nothing but its version, the update pending.

@@ -98,7 +98,7 @@ protected:
         manager->CreateBars();
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        bar = manager->addressBar();
+        bar = manager->barSet().addressBar();
         ASSERT_NE(bar, nullptr);
         QToolBar *c = frame->findChild<QToolBar *>(QStringLiteral("59451"));
         ASSERT_NE(c, nullptr);
@@ -415,12 +415,12 @@ TEST_F(AddressBarTest, RightClickOnTheBarOffersTheToolbarsMenuWithTheGoSwitch)
     EXPECT_TRUE(shown.contains(QStringLiteral("32842"))) << "the address bar's own switch";
     EXPECT_TRUE(goChecked);
     EXPECT_FALSE(shown.contains(QStringLiteral("32828"))) << "no text labels on the address bar";
-    EXPECT_EQ(manager->customizeBar(), nullptr) << "only while the menu is open";
+    EXPECT_EQ(manager->barSet().customizeBar(), nullptr) << "only while the menu is open";
 }
 
 TEST_F(AddressBarTest, RightClickOnAnObjectBarAsksThePanelForItsMenu)
 {
-    ToolBar *drawers = manager->barById(CZRO_ToolbarManager::idDrawerBar);
+    ToolBar *drawers = manager->barSet().barById(CZRO_ToolbarManager::idDrawerBar);
     ASSERT_NE(drawers, nullptr);
     host->showBarContextMenu(drawers, QPoint(-100, -100), false);
     ASSERT_EQ(content.objectMenus.size(), 1u);
@@ -458,7 +458,7 @@ TEST_F(AddressBarTest, ShiftRightClickOnAUserCommandShowsItsItemsShellMenu)
     ASSERT_NE(tool, nullptr);
     tool->m_strLabel = QStringLiteral("Dir");
     tool->SetCommand(dir.path(), false);
-    ToolBar *bar = manager->barById(59455);
+    ToolBar *bar = manager->barSet().barById(59455);
     ASSERT_NE(bar, nullptr);
     const int at
         = bar->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Dir")));
@@ -517,7 +517,7 @@ TEST_F(AddressBarTest, RightClickInAnOpenFolderListShowsTheEntrysShellMenu)
     tool->m_strLabel = QStringLiteral("Dir");
     tool->SetCommand(dir.path(), false);
     tool->m_bDropDown = true;
-    ToolBar *bar = manager->barById(59455);
+    ToolBar *bar = manager->barSet().barById(59455);
     ASSERT_NE(bar, nullptr);
     const int at
         = bar->InsertButton(manager->CreateUserCommandButton(tool->m_uiCmdId, QStringLiteral("Dir")));

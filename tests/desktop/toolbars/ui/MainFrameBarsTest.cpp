@@ -169,7 +169,7 @@ TEST_F(MainFrameBarsTest, BarCommandsShowAndHideContainers)
 {
     host->invoke(32837);
     EXPECT_FALSE(container(59454)->isVisible());
-    EXPECT_FALSE(manager->barById(59454)->isVisible());
+    EXPECT_FALSE(manager->barSet().barById(59454)->isVisible());
     host->invoke(32837);
     EXPECT_TRUE(container(59454)->isVisible());
     host->invoke(32835);
@@ -210,7 +210,7 @@ TEST_F(MainFrameBarsTest, AClickOnAButtonRunsItsCommand)
     QToolBar *c = container(59455);
     auto *widget = c->findChild<BarWidget *>(QStringLiteral("bar59455"));
     ASSERT_NE(widget, nullptr);
-    ToolBar *bar = manager->barById(59455);
+    ToolBar *bar = manager->barSet().barById(59455);
     int index = -1;
     for (int i = 0; i < bar->GetCount(); ++i) {
         ToolbarButton *b = bar->GetButton(i);
@@ -295,7 +295,7 @@ TEST_F(MainFrameBarsTest, AButtonUnderTheMouseAsksForItsPrompt)
     QToolBar *c = container(59455);
     auto *widget = c->findChild<BarWidget *>(QStringLiteral("bar59455"));
     ASSERT_NE(widget, nullptr);
-    ToolBar *bar = manager->barById(59455);
+    ToolBar *bar = manager->barSet().barById(59455);
     int index = -1;
     for (int i = 0; i < bar->GetCount() && index < 0; ++i)
         if (!bar->GetButton(i)->IsSeparator() && bar->GetButton(i) != bar->customizeButton())
@@ -332,8 +332,8 @@ TEST_F(MainFrameBarsTest, MenuEntriesUnderTheMouseAskForTheirPrompt)
 TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
 {
     CQXHToolbarDrop drop;
-    ToolBar *sections = manager->barById(59450);
-    manager->setBarVisible(sections, true);
+    ToolBar *sections = manager->barSet().barById(59450);
+    manager->barSet().setBarVisible(sections, true);
     sections->AdjustLayout();
     const QPoint end(sections->layoutSize().width() - 2, sections->layoutSize().height() / 2);
 
@@ -389,7 +389,7 @@ TEST_F(MainFrameBarsTest, DragRulesAndTheSectionBarLink)
 
     // The insertion point of the Favorites menu only goes on menus.
     BarKit::instance().setCustomizeMode(true);
-    ToolBar *commands = manager->barById(59455);
+    ToolBar *commands = manager->barSet().barById(59455);
     const int before = commands->GetCount();
     QMimeData button;
     button.setData(CQXHToolbarDrop::buttonMimeType(), QByteArray("39348"));
@@ -489,7 +489,7 @@ TEST_F(MainFrameBarsTest, NothingDropsAmongTheShellViewsMenus)
     QObject viewWindow;
     manager->SetMenu(&shared, &viewWindow, nullptr);
     ASSERT_EQ(manager->shellMenus().extraButtonCount(), 2);
-    ToolBar *menuBar = manager->barById(59398);
+    ToolBar *menuBar = manager->barSet().barById(59398);
     ASSERT_NE(menuBar, nullptr);
     menuBar->setAvailableExtent(0); // every button laid out, none in the chevron
     menuBar->AdjustLayout();
@@ -532,7 +532,7 @@ TEST_F(MainFrameBarsTest, Picture_LibraryDropsOnTheCommandsBar)
     if (folder.isEmpty())
         GTEST_SKIP() << "VR_SHOTS_DIR not set";
     manager->m_catalog.Build();
-    ToolBar *commands = manager->barById(59455);
+    ToolBar *commands = manager->barSet().barById(59455);
     ASSERT_NE(commands, nullptr);
     for (unsigned id : { 32818u, 37622u, 34574u })
         commands->InsertButton(DroppedCommandButton(id, false), 0);
@@ -548,7 +548,7 @@ TEST_F(MainFrameBarsTest, Picture_LibraryDropsOnTheCommandsBar)
 TEST_F(MainFrameBarsTest, ALongBarDoesNotWidenTheWindowPastItsSize)
 {
     ToolBar *bar = nullptr;
-    for (ToolBar *b : manager->bars())
+    for (ToolBar *b : manager->barSet().bars())
         if (b->controlId() == 59453)
             bar = b;
     ASSERT_NE(bar, nullptr);
@@ -573,7 +573,7 @@ TEST_F(MainFrameBarsTest, AButtonsTipIsItsCommandsTooltipWithItsKey)
     BarKit &kit = BarKit::instance();
     BarWidget *widget = nullptr;
     int back = -1, unknown = -1;
-    for (ToolBar *bar : manager->bars()) {
+    for (ToolBar *bar : manager->barSet().bars()) {
         for (int i = 0; i < bar->GetCount() && back < 0; ++i)
             if (bar->GetButton(i)->m_id == 32818) {
                 back = i;
@@ -617,7 +617,7 @@ TEST_F(MainFrameBarsTest, AButtonsTipIsItsCommandsTooltipWithItsKey)
 TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
 {
     BarKit &kit = BarKit::instance();
-    ToolBar *bar = manager->barById(59455);
+    ToolBar *bar = manager->barSet().barById(59455);
     ASSERT_NE(bar, nullptr);
     for (const bool recent : { true, false }) {
         SCOPED_TRACE(recent);
@@ -628,8 +628,8 @@ TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
             QWidget *popup = QApplication::activePopupWidget();
             seen = popup && popup->objectName() == QStringLiteral("barsContextMenu");
             recentWhileOpen = kit.options.recentlyUsedMenus;
-            about = manager->customizeBar();
-            manager->ResetMenuRecords(true);
+            about = manager->barSet().customizeBar();
+            manager->shellMenus().ResetMenuRecords(true);
             if (popup)
                 popup->close();
         });
@@ -638,7 +638,7 @@ TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
         EXPECT_FALSE(recentWhileOpen);
         EXPECT_EQ(about, bar);
         EXPECT_EQ(kit.options.recentlyUsedMenus, recent);
-        EXPECT_EQ(manager->customizeBar(), nullptr);
+        EXPECT_EQ(manager->barSet().customizeBar(), nullptr);
         EXPECT_FALSE(manager->shellMenus().menuRecordsStale());
     }
     kit.options.recentlyUsedMenus = false;
@@ -649,7 +649,7 @@ TEST_F(MainFrameBarsTest, TheBarsPopupShowsAllCommandsWhileItIsOpen)
 // runs its button's command. With room again nothing is hidden.
 TEST_F(MainFrameBarsTest, TheCustomiseButtonOfAShortBarListsAndRunsTheHiddenButtons)
 {
-    ToolBar *bar = manager->barById(59455);
+    ToolBar *bar = manager->barSet().barById(59455);
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->customizeButton(), nullptr);
     for (int i = 0; i < 12; ++i)
@@ -714,7 +714,7 @@ TEST_F(MainFrameBarsTest, TheMenuBarListsItsHiddenMenusAndTheAddressBarKeepsItsB
 {
     frame->resize(300, 700);
     QApplication::processEvents();
-    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ToolBar *menuBar = manager->barSet().barById(CZRO_ToolbarManager::idMenuBar);
     ASSERT_NE(menuBar, nullptr);
     ASSERT_EQ(menuBar->customizeButton(), nullptr);
     auto *widget = container(CZRO_ToolbarManager::idMenuBar)->findChild<BarWidget *>();
@@ -743,7 +743,7 @@ TEST_F(MainFrameBarsTest, TheMenuBarListsItsHiddenMenusAndTheAddressBarKeepsItsB
         expected << menuBar->GetButton(index)->m_text;
     EXPECT_EQ(listed, expected);
 
-    ToolBar *address = manager->barById(CZRO_ToolbarManager::idAddressBar);
+    ToolBar *address = manager->barSet().barById(CZRO_ToolbarManager::idAddressBar);
     ASSERT_NE(address, nullptr);
     ASSERT_TRUE(address->isVisible());
     ASSERT_GT(address->layoutSize().width(), container(CZRO_ToolbarManager::idAddressBar)->width());
@@ -755,7 +755,7 @@ TEST_F(MainFrameBarsTest, TheMenuBarListsItsHiddenMenusAndTheAddressBarKeepsItsB
 // for lack of room too; other combinations open nothing.
 TEST_F(MainFrameBarsTest, AltAndAMenusAccessKeyOpensThatMenu)
 {
-    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ToolBar *menuBar = manager->barSet().barById(CZRO_ToolbarManager::idMenuBar);
     ASSERT_NE(menuBar, nullptr);
     // The texts a menu's pop-up shows, as the bar's click would show them.
     auto textsOf = [](QMenu *menu) {
@@ -857,7 +857,7 @@ TEST_F(MainFrameBarsTest, AltAndAMenusAccessKeyOpensThatMenu)
 // the ends); other keys stay the menu's own.
 TEST_F(MainFrameBarsTest, LeftAndRightInAMenuOfTheMenuBarOpenItsNeighbours)
 {
-    ToolBar *menuBar = manager->barById(CZRO_ToolbarManager::idMenuBar);
+    ToolBar *menuBar = manager->barSet().barById(CZRO_ToolbarManager::idMenuBar);
     ASSERT_NE(menuBar, nullptr);
     // The menu bar's menus in order, by the first entry of each pop-up.
     QStringList menus;
