@@ -576,7 +576,7 @@ void CDesktopApp::SettingsSetup::readSettings()
 {
     Profile &p = m_app.profile();
     const int minutes = profilesettings::autosaveMinutes.read(p);
-    m_app.m_session.setAutosave(profilesettings::autosave.read(p),
+    m_app.m_session.autosave().set(profilesettings::autosave.read(p),
         minutes <= 0 ? profilesettings::autosaveMinutes.defaultValue : minutes);
     const QString empty = QStringLiteral("~Empty~");
     const QString templates = profilesettings::templatesPath.read(p, empty);
@@ -736,7 +736,7 @@ bool CDesktopApp::Startup::startInstance()
     }
     ShowDesktop();
     m_app.m_settingsSetup->tellSettingsDamage();
-    m_app.m_session.StartAutosaveTimer();
+    m_app.m_session.autosave().start();
     m_app.m_bStarting = false;
     return true;
 }
@@ -1110,7 +1110,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
         if (answer == IDYES && !SaveDesktopAs())
             return false;
     } else if (modified && !forced && m_document->AskBeforeSaving()
-        && (m_session.autosaveMode() == 0 || m_session.currentFile().isEmpty())
+        && (m_session.autosave().mode() == 0 || m_session.currentFile().isEmpty())
         && m_session.IsStorageChecksummed()) {
         // An untitled desktop was never autosaved: ask before asking for a name.
         const int answer = message(IDS_SAVE_MODIFIED_DESKTOP, {}, MB_YESNOCANCEL | MB_ICONQUESTION,
@@ -1161,7 +1161,7 @@ bool CDesktopApp::PrepareToClose(bool forced)
 bool CDesktopApp::CloseDesktop(bool forced)
 {
     m_session.enter();
-    m_session.stopAutosaveTimer();
+    m_session.autosave().stop();
     if (!m_bClosed && m_document) {
         // Work the engine still has would run against a desktop gone.
         if (!forced && m_document->HasQueuedEngineWork()) {

@@ -603,7 +603,7 @@ void CDesktopCommandUi::setDesktopPassword(const QString &password)
 
 std::pair<int, int> CDesktopCommandUi::autosave() const
 {
-    return m_app ? std::pair { m_app->session().autosaveMode(), m_app->session().autosaveMinutes() }
+    return m_app ? std::pair { m_app->session().autosave().mode(), m_app->session().autosave().minutes() }
                  : std::pair { 0, 10 };
 }
 

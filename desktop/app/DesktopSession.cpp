@@ -75,10 +75,8 @@ CDesktopSession::CDesktopSession(IDesktopSessionHost &host, IDesktopPlacementHos
     , m_placement(placement)
     , m_progress(progress)
     , m_newDesktops(newDesktops)
-    , m_autosaveMinuteMs(autosaveMinuteMs)
-    , m_autosaveTimer(new QTimer(this))
+    , m_autosave(autosaveMinuteMs, [this] { onAutosaveTimer(); })
 {
-    connect(m_autosaveTimer, &QTimer::timeout, this, &CDesktopSession::onAutosaveTimer);
 }
 
 CDesktopSession::~CDesktopSession() = default;
@@ -123,21 +121,10 @@ bool CDesktopSession::isReadOnlyFile(const QString &path)
     return pf::fs::isReadOnlyFile(path);
 }
 
-void CDesktopSession::setAutosave(int mode, int minutes)
-{
-    m_nAutosaveMode = mode;
-    m_nAutosaveMinutes = minutes;
-}
-
 void CDesktopSession::onAutosaveTimer()
 {
     if (m_nReentrancy == 0)
         SaveDesktopIfModified(2);
-}
-
-void CDesktopSession::stopAutosaveTimer()
-{
-    m_autosaveTimer->stop();
 }
 
 int CDesktopSession::CheckDesktopFile(const QString &path, u32 *mask, bool show)
@@ -455,23 +442,6 @@ bool CDesktopSession::swapInWorkingCopy(const QString &backup, bool makeBackup)
     m_strWorkingCopy.clear();
     m_bKeepWorkingCopy = false;
     return true;
-}
-
-void CDesktopSession::StartAutosaveTimer()
-{
-    m_autosaveTimer->stop();
-    if (m_nAutosaveMode == 2)
-        m_autosaveTimer->start(autosaveIntervalMs());
-}
-
-int CDesktopSession::autosaveIntervalMs() const
-{
-    return m_nAutosaveMinutes * m_autosaveMinuteMs;
-}
-
-bool CDesktopSession::isAutosaveTimerActive() const
-{
-    return m_autosaveTimer->isActive();
 }
 
 void CDesktopSession::closeWorkingCopy()

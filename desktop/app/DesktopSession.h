@@ -13,6 +13,7 @@
 //
 // Threading: the user-interface thread only.
 
+#include "desktop/app/SessionAutosave.h"
 #include "desktop/file/DesktopFileStorage.h"
 #include "desktop/file/DesktopPassword.h"
 #include "platform/com/ComPtr.h"
@@ -218,17 +219,11 @@ public:
     void enter() { ++m_nReentrancy; }
     void leave() { --m_nReentrancy; }
 
-    // ---- autosave: 0 off, 1 at idle after a change, 2 every few minutes
-    int autosaveMode() const { return m_nAutosaveMode; }
-    int autosaveMinutes() const { return m_nAutosaveMinutes; }
-    void setAutosave(int mode, int minutes);
-    // (Re)starts the timer when the mode is timed.
-    void StartAutosaveTimer();
+    // ---- autosave: its mode, minutes and timer
+    CSessionAutosave &autosave() { return m_autosave; }
+    const CSessionAutosave &autosave() const { return m_autosave; }
     // The timer's call: a timed autosave unless a load or save runs.
     void onAutosaveTimer();
-    void stopAutosaveTimer();
-    bool isAutosaveTimerActive() const;
-    int autosaveIntervalMs() const;
 
 private:
     // keptCopy empty: nothing of the changes is on the disk, for reason.
@@ -238,7 +233,6 @@ private:
     IDesktopPlacementHost &m_placement;
     IDesktopProgressHost &m_progress;
     IDesktopNewDesktopHost &m_newDesktops;
-    int m_autosaveMinuteMs;
     QString m_strCurrentFile;
     QString m_strWorkingCopy;
     // The working copy holds saved changes the desktop file lacks.
@@ -254,7 +248,5 @@ private:
     DesktopPasswordState m_password;
     bool m_bLoading = false;
     int m_nReentrancy = 0;
-    int m_nAutosaveMode = 0;
-    int m_nAutosaveMinutes = 10;
-    QTimer *m_autosaveTimer = nullptr;
+    CSessionAutosave m_autosave;
 };

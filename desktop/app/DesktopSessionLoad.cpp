@@ -235,7 +235,7 @@ bool CDesktopSession::OpenDesktopFile(
         save = true;
         if (workingCopiesOff()) {
             save = false;
-        } else if (m_host.sessionDocument().AskBeforeSaving() && autosaveMode() == 0
+        } else if (m_host.sessionDocument().AskBeforeSaving() && m_autosave.mode() == 0
             && IsStorageChecksummed()) {
             const int answer = m_host.message(IDS_SAVE_MODIFIED_DESKTOP, {}, MB_YESNOCANCEL | MB_ICONQUESTION,
                 IDS_VELUNOR_DESKTOP_SAVE_DESKTOP);

@@ -414,7 +414,7 @@ bool CDesktopSession::SaveDesktopIfModified(int occasion)
         return true;
     ++m_nReentrancy;
     // An untitled desktop is saved only when the user names it.
-    if (occasion == autosaveMode() && !currentFile().isEmpty()
+    if (occasion == m_autosave.mode() && !currentFile().isEmpty()
         && m_host.sessionDocument().IsDesktopModified()) {
         --m_nReentrancy;
         SaveDesktopFile({}, true, false);
@@ -426,12 +426,12 @@ bool CDesktopSession::SaveDesktopIfModified(int occasion)
 
 void CDesktopSession::SetAutosave(int mode, int minutes)
 {
-    if (mode == autosaveMode() && minutes == autosaveMinutes())
+    if (mode == m_autosave.mode() && minutes == m_autosave.minutes())
         return;
-    setAutosave(mode, minutes);
+    m_autosave.set(mode, minutes);
     profilesettings::autosave.write(m_host.profile(), mode);
     profilesettings::autosaveMinutes.write(m_host.profile(), minutes);
-    StartAutosaveTimer();
+    m_autosave.start();
 }
 
 bool CDesktopSession::NewDesktop(bool atStartup)
@@ -454,7 +454,7 @@ bool CDesktopSession::NewDesktop(bool atStartup)
         // The desktop starts without a name: nothing to save it to.
         m_host.message(
             IDS_NEW_DESKTOP_NAME_NOT_SPECIFIED, {}, MB_OK | MB_ICONEXCLAMATION, IDS_VELUNOR_DESKTOP_WARNING);
-        SetAutosave(0, autosaveMinutes());
+        SetAutosave(0, m_autosave.minutes());
     }
 
     // The monitor window shows the steps of the change; a save or load below takes it over.
@@ -469,7 +469,7 @@ bool CDesktopSession::NewDesktop(bool atStartup)
         bool all = true;
         if (workingCopiesOff()) {
             save = false;
-        } else if (autosaveMode() == 0 && m_host.sessionDocument().AskBeforeSaving()
+        } else if (m_autosave.mode() == 0 && m_host.sessionDocument().AskBeforeSaving()
             && IsStorageChecksummed()) {
             const int answer = m_host.message(IDS_SAVE_MODIFIED_DESKTOP, {}, MB_YESNOCANCEL | MB_ICONQUESTION,
                 IDS_VELUNOR_DESKTOP_SAVE_DESKTOP);
@@ -538,7 +538,7 @@ bool CDesktopSession::NewDesktop(bool atStartup)
     m_password.recordDue = true;
     if (!newFile.isEmpty() && !SaveDesktopFile(newFile, true, false)) {
         m_host.message(IDS_AUTOSAVE_SWITCHED_OFF, {}, MB_OK | MB_ICONSTOP);
-        SetAutosave(0, autosaveMinutes());
+        SetAutosave(0, m_autosave.minutes());
         setCurrentFile({});
         m_strTitle = pf::loadString(IDS_UNTITLED);
     }

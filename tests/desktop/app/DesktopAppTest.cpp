@@ -198,7 +198,7 @@ TEST_F(DesktopApp, FreshStart_UntitledDesktopAndCloseAsksToSave)
         return a.dialog && a.text.isEmpty();
     })) << "the New Desktop dialog";
     EXPECT_TRUE(answers.texts().contains(pf::loadString(52494)));
-    EXPECT_EQ(app->session().autosaveMode(), 0);
+    EXPECT_EQ(app->session().autosave().mode(), 0);
     // The user tools are enabled with the program's filter for their programs.
     ASSERT_TRUE(pf::ui::BarKit::instance().userTools());
     EXPECT_EQ(pf::ui::BarKit::instance().userTools()->fileFilter, pf::loadString(52061));
@@ -367,9 +367,9 @@ TEST_F(DesktopApp, Autosave_Mode2SavesAfterItsInterval)
     env.autosaveMinuteMs = 40;
     auto app = makeApp({ QStringLiteral("-i"), writeIni() }, &doc, std::move(env));
     ASSERT_TRUE(app->InitInstance());
-    EXPECT_EQ(app->session().autosaveMode(), 2);
-    EXPECT_TRUE(app->session().isAutosaveTimerActive());
-    EXPECT_EQ(app->session().autosaveIntervalMs(), 40);
+    EXPECT_EQ(app->session().autosave().mode(), 2);
+    EXPECT_TRUE(app->session().autosave().isTimerActive());
+    EXPECT_EQ(app->session().autosave().intervalMs(), 40);
 
     // Unchanged: the timer saves nothing.
     QElapsedTimer t;
@@ -388,7 +388,7 @@ TEST_F(DesktopApp, Autosave_Mode2SavesAfterItsInterval)
     EXPECT_TRUE(answers.asked.isEmpty()) << answers.texts().join(QLatin1String(" | ")).toStdString();
 
     app->SetAutosave(1, 1);
-    EXPECT_FALSE(app->session().isAutosaveTimerActive());
+    EXPECT_FALSE(app->session().autosave().isTimerActive());
     EXPECT_EQ(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("Desktop Autosave"), 0), 1);
 }
 
@@ -482,7 +482,7 @@ TEST_F(DesktopApp, CancelledLoad_LeavesAnUntitledDesktopAndTheFileUntouched)
     EXPECT_FALSE(app->session().isFileLocked());
     // An autosave now has no file to write over.
     doc->setModified(true);
-    app->SaveDesktopIfModified(app->session().autosaveMode());
+    app->SaveDesktopIfModified(app->session().autosave().mode());
     EXPECT_EQ(readAll(m_file), before);
     const QStringList left = QDir(m_dir.file(QStringLiteral("desk"))).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList { QStringLiteral("Work.zrd") });

@@ -396,8 +396,8 @@ TEST_F(OptionsProgram, TheLoadAndSavePageSetsTheAutosaveAtOnce)
     minutes->setValue(30);
     dialog->accept();
     window = nullptr;
-    EXPECT_EQ(app->session().autosaveMode(), 2);
-    EXPECT_EQ(app->session().autosaveMinutes(), 30);
+    EXPECT_EQ(app->session().autosave().mode(), 2);
+    EXPECT_EQ(app->session().autosave().minutes(), 30);
     EXPECT_FALSE(dm->values().askBeforeSaving);
 }
 
@@ -452,7 +452,7 @@ TEST_F(OptionsProgram, TheLoadAndSavePageTellsAndCorrectsMinutesOutOfRange)
     }
     dialog->accept();
     window = nullptr;
-    EXPECT_EQ(app->session().autosaveMinutes(), 45);
+    EXPECT_EQ(app->session().autosave().minutes(), 45);
 }
 
 // The archive types and the watching of archive files are the shell
