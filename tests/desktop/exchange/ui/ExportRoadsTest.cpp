@@ -224,6 +224,20 @@ protected:
         sheet.PressButton(Sheet::ID_WIZFINISH);
         ASSERT_TRUE(vrtest::waitUntil([&] { return page->done() && !page->running(); }));
     }
+    // The novice road from the welcome page to Finish: every cabinet chosen,
+    // the file named "e".
+    static void walkToFinish(Sheet &sheet)
+    {
+        for (int i = 0; i < 4; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::SelCabinets);
+        chooseAll(sheet);
+        for (int i = 0; i < 12 && at(sheet) != ExportPage::DestFile; ++i)
+            next(sheet);
+        ASSERT_EQ(at(sheet), ExportPage::DestFile);
+        typeName(sheet, 5306, QStringLiteral("e"));
+        next(sheet);
+    }
     // Selects every row of the cabinet or section page.
     static void chooseAll(Sheet &sheet)
     {
@@ -628,15 +642,7 @@ TEST_F(ExportRoads, ACancelDuringTheRunKeepsTheWizardAndBackLeadsToAnotherTry)
 {
     const QString path = dir.filePath(QStringLiteral("e.zrx"));
     runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
-        for (int i = 0; i < 4; ++i)
-            next(sheet);
-        ASSERT_EQ(at(sheet), ExportPage::SelCabinets);
-        chooseAll(sheet);
-        for (int i = 0; i < 12 && at(sheet) != ExportPage::DestFile; ++i)
-            next(sheet);
-        ASSERT_EQ(at(sheet), ExportPage::DestFile);
-        typeName(sheet, 5306, QStringLiteral("e"));
-        next(sheet);
+        ASSERT_NO_FATAL_FAILURE(walkToFinish(sheet));
         auto *page = dynamic_cast<CWP_E_17_Finish *>(sheet.GetActivePage());
         ASSERT_TRUE(page);
         // Cancel pressed as soon as the run lets events through.
@@ -673,15 +679,7 @@ TEST_F(ExportRoads, AFailedRunSaysSoAndBackLeadsToAnotherTry)
     const QString path = dir.filePath(QStringLiteral("e.zrx"));
     services.recorder.fallback = [](const pf::UserPrompt &, bool *) { return int(pf::ui::IDOK); };
     runWizard(ExchangeCommand::ExportWizard, [&](Sheet &sheet) {
-        for (int i = 0; i < 4; ++i)
-            next(sheet);
-        ASSERT_EQ(at(sheet), ExportPage::SelCabinets);
-        chooseAll(sheet);
-        for (int i = 0; i < 12 && at(sheet) != ExportPage::DestFile; ++i)
-            next(sheet);
-        ASSERT_EQ(at(sheet), ExportPage::DestFile);
-        typeName(sheet, 5306, QStringLiteral("e"));
-        next(sheet);
+        ASSERT_NO_FATAL_FAILURE(walkToFinish(sheet));
         ASSERT_EQ(at(sheet), ExportPage::Finish);
         // A folder takes the file's name between the destination page and Finish.
         ASSERT_TRUE(QDir().mkpath(path));
