@@ -1,6 +1,6 @@
 #include "archive-viewer/MainFrame.h"
 
-#include "archive-viewer/AboutDialog.h"
+#include "archive-viewer/AboutDlg.h"
 #include "archive-viewer/ArchiveFolderTree.h"
 #include "archive-viewer/ArchiveTreeLabelEdit.h"
 #include "archive-viewer/ShellMenuMerger.h"

@@ -2,7 +2,7 @@
 // What the desktop program installs before it starts (its main, and the
 // start-up bench that starts the program's own document the same way).
 
-#include "desktop/browser/ui/BrowserPrompts.h"
+#include "desktop/browser/ui/DesktopVerbs.h"
 #include "desktop/content/ui/ContentUi.h"
 #include "desktop/controls/DesktopPrompts.h"
 #include "desktop/web/ui/BrowserWindowList.h"

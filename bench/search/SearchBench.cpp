@@ -17,8 +17,8 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/ZRO_SearchManager.h"
 #include "desktop/search/headlines/SearchHeadlines.h"
-#include "desktop/search/ui/SearchFrame.h"
 #include "desktop/search/ui/SearchHeadlineView.h"
+#include "desktop/search/ui/Wnd_SearchFrame.h"
 #include "platform/ui/MessageBoxPrompts.h"
 
 #include <QApplication>

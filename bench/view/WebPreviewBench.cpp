@@ -12,8 +12,8 @@
 #include "tests/support/LocalHttpServer.h"
 #include "view/previewer/Previewer.h"
 #include "view/previewer/ViewerWindows.h"
-#include "view/previewer/ui/PageInfoDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
+#include "view/previewer/ui/VV_DlgPgInfo.h"
 #include "view/previewer/ui/WebPreviewViewer.h"
 
 #include <QTreeWidget>

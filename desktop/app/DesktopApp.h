@@ -13,10 +13,10 @@
 
 #include "desktop/app/DesktopAppEnvironment.h"
 #include "desktop/app/DesktopCommandLine.h"
-#include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DesktopProgressMonitor.h"
 #include "desktop/app/DesktopSession.h"
 #include "desktop/app/DesktopWindowPlacement.h"
+#include "desktop/app/EmptyDesktopDocument.h"
 #include "desktop/app/PortableEnvironment.h"
 #include "desktop/app/SystemIntegration.h"
 #include "desktop/file/DesktopFileStorage.h"

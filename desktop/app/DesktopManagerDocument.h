@@ -7,7 +7,7 @@
 // icon store gives the built-in icons their ids and the reserved images
 // their place beside the images read.
 
-#include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/EmptyDesktopDocument.h"
 #include "desktop/app/IDesktopRequests.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "platform/com/ComPtr.h"

@@ -7,8 +7,8 @@
 #include "desktop/file/DesktopStreamMask.h"
 
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/app/DesktopOpenHost.h"
 #include "desktop/app/DlgProgress.h"
+#include "desktop/app/EmptyDesktopDocument.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "desktop/manager/DesktopStreamTable.h"

@@ -7,10 +7,10 @@
 #include "desktop/manager/DesktopStreamTable.h"
 
 #include "desktop/app/DesktopApp_p.h"
-#include "desktop/app/DesktopOpenHost.h"
-#include "desktop/app/DesktopOpenPassword.h"
+#include "desktop/app/DesktopPasswordPrompt.h"
 #include "desktop/app/DlgProgress.h"
 #include "desktop/app/DlgSaveDesktopAs.h"
+#include "desktop/app/EmptyDesktopDocument.h"
 #include "desktop/app/WorkingCopies.h"
 #include "desktop/app/ZR_MainFrame.h"
 #include "desktop/controls/DlgSaveError.h"

@@ -13,7 +13,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"
 #include "platform/dnd/DataObject.h"
-#include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/ClipboardAccess.h"
 #include "platform/dnd/ui/DragDrop.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"

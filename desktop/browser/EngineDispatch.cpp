@@ -2,7 +2,7 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 
 #include "desktop/browser/EngineShared_p.h"
-#include "desktop/browser/ShellEngineHost.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/shell/IPersistFolder.h"
 #include "platform/shell/ItemIds.h"

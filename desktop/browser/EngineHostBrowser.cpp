@@ -2,7 +2,7 @@
 // item ask of the desktop, answered from the engine and its host.
 #include "desktop/browser/ShellBrowserEngine.h"
 
-#include "desktop/browser/ShellEngineHost.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/core/CodePage.h"
 #include "platform/shell/ItemIds.h"

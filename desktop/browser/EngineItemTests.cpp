@@ -4,7 +4,7 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 
 #include "desktop/browser/EngineShared_p.h"
-#include "desktop/browser/ShellEngineHost.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/ItemIds.h"

@@ -5,7 +5,7 @@
 #include "desktop/browser/ShellBrowserEngine.h"
 
 #include "desktop/browser/BrowserLogging.h"
-#include "desktop/browser/ShellEngineHost.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "desktop/linkclient/LinkLibClient.h"
 #include "interfaces/ILinkFolder.h"
 #include "interfaces/ILinkItemAccess.h"

@@ -4,9 +4,9 @@
 // view verbs of a list, the default action of a list item, single verbs and
 // renames through the item's folder.
 
-#include "desktop/browser/BrowserMenuView.h"
+#include "desktop/browser/IBrowserMenuView.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "desktop/browser/ShellBrowserEngine.h"
-#include "desktop/browser/ShellEngineHost.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IContextMenu.h"

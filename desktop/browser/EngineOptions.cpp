@@ -4,7 +4,7 @@
 
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
-#include "desktop/browser/ShellEngineHost.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/core/CodePage.h"
 #include "platform/registry/Registry.h"

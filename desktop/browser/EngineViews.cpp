@@ -3,9 +3,9 @@
 // to a dragged selection, the item selected in a view, two look-ups, the
 // new-folder dialog and the panels' folder trees.
 
-#include "desktop/browser/BrowserNodeTree.h"
+#include "desktop/browser/IBrowserNodeTree.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "desktop/browser/ShellBrowserEngine.h"
-#include "desktop/browser/ShellEngineHost.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ComPtr.h"
 #include "platform/core/SystemError.h"

@@ -3,7 +3,7 @@
 
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
-#include "desktop/browser/ShellEngineHost.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "platform/core/UiThread.h"
 #include "platform/fs/Volumes.h"
 #include "platform/shell/ItemIds.h"

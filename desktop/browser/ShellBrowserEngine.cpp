@@ -4,7 +4,7 @@
 #include "archive/shell/ArchiveExports.h"
 #include "desktop/browser/BrowserLogging.h"
 #include "desktop/browser/EngineShared_p.h"
-#include "desktop/browser/ShellEngineHost.h"
+#include "desktop/browser/IShellEngineHost.h"
 #include "desktop/linkclient/LinkLibClient.h"
 #include "desktop/pidl/PidlHelpers.h"
 #include "platform/com/ClassRegistry.h"

@@ -1,6 +1,6 @@
 #include "desktop/controls/CtrlCaptionPreview.h"
 
-#include "desktop/controls/core/CaptionGradient.h"
+#include "desktop/controls/core/CaptionBand.h"
 #include "platform/ui/ColorRef.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/font/LogFontQt.h"

@@ -5,7 +5,7 @@
 // the drop arrow, which looks pressed, hot or disabled with the button. The
 // space bar presses it from the keyboard.
 
-#include "platform/ui/ColorPicker.h"
+#include "platform/ui/ColorPickerButton.h"
 
 class CCtrlColorPickerButton : public pf::ui::ColorPickerButton
 {

@@ -5,7 +5,7 @@
 // owner's veto (-2002 before, -2003 after), and a toolbar that sits on the
 // list's top-right corner wherever the list goes.
 
-#include "platform/ui/EditableList.h"
+#include "platform/ui/CtrlEditableList.h"
 
 #include <functional>
 

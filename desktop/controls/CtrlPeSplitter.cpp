@@ -1,6 +1,6 @@
 #include "desktop/controls/CtrlPeSplitter.h"
 
-#include "desktop/controls/core/CaptionGradient.h"
+#include "desktop/controls/core/CaptionBand.h"
 #include "desktop/controls/look/CaptionLook.h"
 #include "platform/ui/font/LogFontQt.h"
 

@@ -4,7 +4,7 @@
 //
 // Ownership: the Desktop Manager owns it. Threading: the main thread only.
 
-#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/IPanelCommandHost.h"
 
 #include <vector>
 

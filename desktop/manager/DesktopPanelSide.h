@@ -7,7 +7,7 @@
 // start-up and has the object bars follow the active panel.
 
 #include "desktop/manager/PaneDrag.h"
-#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/IPanelOwner.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // Ownership: the Desktop Manager owns it and outlives its use.
 // Threading: the main thread only.
 
-#include "desktop/toolbars/ToolbarContent.h"
+#include "desktop/toolbars/IToolbarContent.h"
 #include "platform/com/ComPtr.h"
 #include "platform/shell/IContextMenu.h"
 

@@ -5,7 +5,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/panels/PanelTreesHost.h"
+#include "desktop/panels/IPanelTrees.h"
 #include "platform/core/Types.h"
 
 #include <memory>

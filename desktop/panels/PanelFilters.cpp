@@ -7,8 +7,8 @@
 #include "commands/CommandIds.h"
 #include "desktop/objects/DesktopCoreLogging.h"
 
-#include "desktop/panels/PanelCommandHost.h"
-#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/IPanelCommandHost.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/FilterBar.h"

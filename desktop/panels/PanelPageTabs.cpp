@@ -1,7 +1,7 @@
 #include "desktop/panels/PanelPageTabs.h"
 
-#include "desktop/panels/PanelCommandHost.h"
-#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/IPanelCommandHost.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_PanelView.h"

@@ -4,9 +4,9 @@
 
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/objects/DesktopCoreLogging.h"
+#include "desktop/panels/IPanelCommandHost.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "desktop/panels/PageOptions.h"
-#include "desktop/panels/PanelCommandHost.h"
-#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPreviewerSite.h"
 #include "desktop/panels/PanelWindows.h"

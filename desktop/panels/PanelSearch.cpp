@@ -8,7 +8,7 @@
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/objects/ObjectTypes.h"
-#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/IPanelCommandHost.h"
 #include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"

@@ -2,7 +2,7 @@
 
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
-#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "desktop/panels/PanelPageTabs.h"
 #include "desktop/panels/PanelWindows.h"
 #include "desktop/panels/ZR_Panel.h"

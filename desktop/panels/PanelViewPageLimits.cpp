@@ -1,8 +1,8 @@
 #include "desktop/panels/PanelViewPageLimits.h"
 
+#include "desktop/panels/IPanelCommandHost.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "desktop/panels/PageOptions.h"
-#include "desktop/panels/PanelCommandHost.h"
-#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/ZRO_SearchManager.h"

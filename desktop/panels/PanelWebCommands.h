@@ -6,7 +6,7 @@
 //
 // Threading: the main thread only.
 
-#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/IPanelCommandHost.h"
 
 #include <QUuid>
 

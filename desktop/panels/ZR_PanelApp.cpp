@@ -1,8 +1,8 @@
 #include "desktop/panels/ZR_PanelApp.h"
 
 #include "desktop/content/ZRO_Cabinet.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "desktop/panels/PanelLooks.h"
-#include "desktop/panels/PanelOwner.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/panels/ZR_PanelView.h"

@@ -7,15 +7,15 @@
 // Threading: the main thread only.
 
 #include "desktop/objects/ZRO_BaseObject.h"
+#include "desktop/panels/IPanelCommandHost.h"
+#include "desktop/panels/IPanelTrees.h"
 #include "desktop/panels/PanelAppTrees.h"
-#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelFilters.h"
 #include "desktop/panels/PanelLocator.h"
 #include "desktop/panels/PanelMenus.h"
 #include "desktop/panels/PanelPreview.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/PanelSettings.h"
-#include "desktop/panels/PanelTreesHost.h"
 #include "desktop/panels/PanelWebCommands.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "desktop/search/SearchPage.h"

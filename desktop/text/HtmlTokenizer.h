@@ -10,8 +10,8 @@
 // Threading: one object, one thread; the handler is called on the caller's
 // thread, synchronously.
 
-#include "desktop/text/HtmlReaderEvents.h"
 #include "desktop/text/HtmlTag.h"
+#include "desktop/text/IHtmlReaderEvents.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "desktop/content/ZR_PathResolver.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
-#include "desktop/toolbars/ToolbarContent.h"
+#include "desktop/toolbars/IToolbarContent.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/core/IUserPrompts.h"
 #include "platform/serial/Archive.h"

@@ -2,10 +2,10 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/IToolbarFrame.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXH_AddressBar.h"
-#include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/ui/bars/Rebar.h"
 #include "platform/ui/bars/ToolBar.h"

@@ -16,10 +16,10 @@
 
 #include "desktop/objects/ManagerObject.h"
 #include "desktop/pidl/PidlHelpers.h"
+#include "desktop/toolbars/IToolbarContent.h"
 #include "desktop/toolbars/ToolbarBarMaker.h"
 #include "desktop/toolbars/ToolbarBarSet.h"
 #include "desktop/toolbars/ToolbarCommandButtons.h"
-#include "desktop/toolbars/ToolbarContent.h"
 #include "desktop/toolbars/ToolbarCustomize.h"
 #include "desktop/toolbars/ToolbarHooks.h"
 #include "desktop/toolbars/ToolbarMenuEntries.h"

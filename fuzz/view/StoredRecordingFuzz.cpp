@@ -4,8 +4,8 @@
 
 #include "platform/core/IUserPrompts.h"
 #include "platform/storage/MemoryStream.h"
+#include "view/recorder/IRecorderWindows.h"
 #include "view/recorder/RecorderService.h"
-#include "view/recorder/RecorderWindows.h"
 #include "view/recorder/core/RecordedAction.h"
 
 #include <QByteArray>

@@ -2,13 +2,13 @@
 // folders from texts, shortcuts and files, a changed link, headlines into a
 // container. The root and the playback folders always make new items.
 
+#include "links/core/ILinkSheets.h"
 #include "links/core/ILinkView.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkPaths.h"
 #include "links/core/LinkPidl.h"
 #include "links/core/LinkUtilities.h"
-#include "links/core/NodeSheetHooks.h"
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Folder.h"
 #include "links/core/SF_Play.h"

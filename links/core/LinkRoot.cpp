@@ -4,8 +4,8 @@
 #include "links/core/SF_Top.h"
 
 #include "desktop/file/XmlDocument.h"
-#include "links/core/FeedChoiceSeams.h"
 #include "links/core/HostStorage.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/core/ILinkWizards.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"

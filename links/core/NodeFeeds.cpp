@@ -1,6 +1,6 @@
 // The feed side of the tree's nodes: their feed store, headline file,
 // updates and unread counts.
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/core/ILinkView.h"
 #include "links/core/SF_Node.h"
 #include "links/core/SF_Top.h"

@@ -1,7 +1,7 @@
 #include "links/core/SF_Folder.h"
 
-#include "links/core/DropTargets.h"
 #include "links/core/ILinkView.h"
+#include "links/core/I_DropTarget.h"
 #include "links/core/I_EnumIDList.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkLibrary.h"

@@ -1,6 +1,6 @@
 #include "links/core/SF_Top.h"
-#include "links/core/DropTargets.h"
 #include "links/core/ILinkView.h"
+#include "links/core/I_DropTarget.h"
 #include "platform/shell/ShellIids.h"
 
 #include "interfaces/IHostBrowser.h"

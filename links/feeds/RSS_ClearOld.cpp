@@ -4,9 +4,9 @@
 #include "links/feeds/RSS_ClearOld.h"
 
 #include "links/feeds/FeedIntervals.h"
-#include "links/feeds/FeedLockOrder.h"
 #include "links/feeds/FeedNode.h"
 #include "links/feeds/LinkSettings.h"
+#include "links/feeds/OrderGuard.h"
 
 #include "platform/core/MessageBoxStyle.h"
 #include "platform/core/OleDate.h"

@@ -6,9 +6,9 @@
 
 #include "links/feeds/FeedCodes.h"
 #include "links/feeds/FeedIntervals.h"
-#include "links/feeds/FeedLockOrder.h"
 #include "links/feeds/FeedNode.h"
 #include "links/feeds/LinkSettings.h"
+#include "links/feeds/OrderGuard.h"
 #include "links/feeds/RSS_Feed.h"
 
 #include "platform/core/OleDate.h"

@@ -15,7 +15,7 @@
 #include "links/views/SV_Folder.h"
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
-#include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/ClipboardAccess.h"
 #include "platform/shell/IShellFolder.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/menu/MenuUtilities.h"

@@ -8,7 +8,7 @@
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/web/browser/WebViewInterfaces.h"
 #include "interfaces/IHostBrowser.h"
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/LinkModule.h"

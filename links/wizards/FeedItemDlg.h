@@ -11,7 +11,7 @@
 // through the event callback and answers with LoadItem, Apply, Reload and
 // EnableNavigation. Threading: the main thread.
 
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/wizards/HeadlineFields.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 
 #include "desktop/controls/WizardPage.h"
 
-#include "links/wizards/ImpExpWiz.h"
+#include "links/wizards/PS_Folder_ImpExp.h"
 #include "links/wizards/core/ExportFiles.h"
 #include "links/wizards/core/Favorites.h"
 #include "platform/com/ComPtr.h"

@@ -7,7 +7,7 @@
 #include "links/feeds/FeedPrompts.h"
 #include "links/feeds/XmlRpc.h"
 #include "links/views/SheetControls.h"
-#include "links/wizards/AccountWiz.h"
+#include "links/wizards/PS_AccountWiz.h"
 #include "links/wizards/core/ServiceAccount.h"
 #include "links/wizards/core/ServiceCategories.h"
 #include "platform/core/SystemError.h"

@@ -4,7 +4,7 @@
 // page's links, the import/export wizard); the module hands one to the
 // library (SetLinkServices).
 
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/core/ILinkWizards.h"
 
 class CLinkWizards final : public ILinkWizards

@@ -1,6 +1,6 @@
 #include "platform/ui/menu/Menu.h"
-#include "view/previewer/DocumentConverter.h"
 #include "view/previewer/Previewer.h"
+#include "view/previewer/PviewCntrItem.h"
 #include "view/previewer/ViewFunctions.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/Viewers.h"

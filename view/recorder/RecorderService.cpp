@@ -6,8 +6,8 @@
 #include "platform/storage/StorageTypes.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/VrRecorder.h"
+#include "view/recorder/IRecorderWindows.h"
 #include "view/recorder/RecorderSession.h"
-#include "view/recorder/RecorderWindows.h"
 #include "view/recorder/core/RecordedAction.h"
 
 #include <QBuffer>

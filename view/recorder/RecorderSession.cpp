@@ -10,9 +10,9 @@
 #include "platform/web/WebView.h"
 #include "strings/VrRecorder.h"
 #include "view/previewer/PreviewerModule.h"
-#include "view/recorder/RecorderMessageView.h"
+#include "view/recorder/HTMLMsgView.h"
+#include "view/recorder/IRecorderWindows.h"
 #include "view/recorder/RecorderService.h"
-#include "view/recorder/RecorderWindows.h"
 #include "view/recorder/core/PlaybackRules.h"
 #include "view/recorder/core/RecorderPages.h"
 

@@ -1,8 +1,8 @@
 #include "archive/shell/ui/ArchiveProgressDialog.h"
 
 #include "archive/shell/ArchiveOperation.h"
-#include "archive/shell/ui/ConfirmReplaceDialog.h"
 #include "archive/shell/ui/DecryptPasswordDialog.h"
+#include "archive/shell/ui/Dlg_ConfirmReplace.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/strings/StringTable.h"

@@ -1,6 +1,6 @@
 #include "archive/shell/ui/ArchiveRowModel.h"
 
-#include "archive/shell/ui/ArchiveIconCache.h"
+#include "archive/shell/ui/IconListCache.h"
 
 #include "archive/shell/ArchiveFolder.h"
 #include "archive/shell/ArchiveItemId.h"

@@ -6,7 +6,7 @@
 // folder keeps it in step with every change of the archive. UI thread only.
 
 #include "archive/shell/ArchiveDropTarget.h"
-#include "archive/shell/ArchiveViewSink.h"
+#include "archive/shell/IArchiveViewSink.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/shell/ICommDlgBrowser.h"

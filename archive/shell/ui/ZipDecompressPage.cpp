@@ -5,7 +5,7 @@
 #include "archive/engine/ALPathHelpers.h"
 #include "archive/shell/ArchiveSettings.h"
 #include "archive/shell/ui/ArchiveShellExt.h"
-#include "archive/shell/ui/ZipCompressPage.h"
+#include "archive/shell/ui/PP_ZipCompress.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/views/BrowseForFolder.h"
 #include "platform/ui/MessageBox.h"

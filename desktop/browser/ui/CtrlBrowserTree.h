@@ -7,8 +7,8 @@
 // children of collapsed nodes, so they are read again from the disk.
 // Selection, focus, context menus, drags and label edits go to the owner.
 
-#include "desktop/browser/BrowserNodeTree.h"
 #include "desktop/browser/BrowserTreeNode.h"
+#include "desktop/browser/IBrowserNodeTree.h"
 #include "platform/shell/IdList.h"
 
 #include <QIcon>

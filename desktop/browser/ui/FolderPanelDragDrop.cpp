@@ -11,7 +11,7 @@
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/ShellListHook.h"
 #include "desktop/manager/PaneDrag.h"
-#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "desktop/panels/ZR_Panel.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataHelpers.h"

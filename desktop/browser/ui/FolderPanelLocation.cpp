@@ -3,7 +3,7 @@
 // the list stands.
 
 #include "desktop/browser/ui/FolderPanelLocation.h"
-#include "desktop/browser/ui/FolderPanelSite.h"
+#include "desktop/browser/ui/FolderPanelPreviewers.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 
 #include "interfaces/ILinkFolder.h"

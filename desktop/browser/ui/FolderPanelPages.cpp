@@ -7,7 +7,7 @@
 #include "desktop/browser/ui/BrowserStatusBar.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/WndBrowserFrame.h"
-#include "desktop/browser/ui/WndFrameWithMenu.h"
+#include "desktop/browser/ui/Wnd_FrameWithMenu.h"
 #include "desktop/panels/Previewer.h"
 #include "platform/ui/strings/StringTable.h"
 #include "strings/Commands.h"

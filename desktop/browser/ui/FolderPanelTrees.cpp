@@ -7,7 +7,7 @@
 #include "desktop/browser/ui/CtrlBrowserTree.h"
 #include "desktop/browser/ui/FolderPanelDragDrop.h"
 #include "desktop/browser/ui/FolderPanelView.h"
-#include "desktop/browser/ui/WndPageCtrl.h"
+#include "desktop/browser/ui/Wnd_PageCtrl.h"
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
 #include "desktop/looks/BuiltInPictures.h"

@@ -12,8 +12,8 @@
 // of its own with its own count; it reaches the view only while the view
 // lives. Threading: the main thread only.
 
-#include "desktop/browser/BrowserMenuView.h"
 #include "desktop/browser/ChangeListener.h"
+#include "desktop/browser/IBrowserMenuView.h"
 #include "desktop/browser/ShellBrowserEngine.h"
 #include "desktop/browser/ui/BrowserTreeUpkeep.h"
 #include "desktop/browser/ui/CtrlBrowserTree.h"
@@ -166,7 +166,7 @@ public:
     void AttachStatusBar();
     void DetachStatusBar();
 
-    // ---- the previewers the view hosts (FolderPanelSite.cpp)
+    // ---- the previewers the view hosts (FolderPanelPreviewers.cpp)
     // The site a hosted view's previewer reports to.
     IPreviewerSite *PageSite() const override;
     // A previewer reports where it is: the page holding it keeps the text,

@@ -11,7 +11,7 @@
 // Threading: the main thread only.
 
 #include "desktop/browser/ui/ZR_PanelTreesView.h"
-#include "desktop/panels/PanelTreesHost.h"
+#include "desktop/panels/IPanelTrees.h"
 #include "platform/core/Types.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "desktop/browser/ui/WndBrowserFrame.h"
 
-#include "desktop/browser/ui/WndFrameWithMenu.h"
+#include "desktop/browser/ui/Wnd_FrameWithMenu.h"
 
 #include <QResizeEvent>
 

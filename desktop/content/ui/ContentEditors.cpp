@@ -14,7 +14,7 @@
 #include "desktop/content/ui/DP_Object_Children.h"
 #include "desktop/content/ui/DP_Object_Tabs.h"
 #include "desktop/content/ui/DP_Section_Recording.h"
-#include "desktop/content/ui/DlgMoveCopy.h"
+#include "desktop/content/ui/Dlg_MoveCopy.h"
 #include "desktop/content/ui/PPLinkTools.h"
 #include "desktop/content/ui/PPSectionLink.h"
 #include "desktop/content/ui/ZR_ObjectManagerWindow.h"

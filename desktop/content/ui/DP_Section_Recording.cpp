@@ -2,7 +2,7 @@
 
 #include "desktop/content/ZRO_Section.h"
 #include "desktop/content/ZR_Link.h"
-#include "desktop/content/ui/RecordingAccess.h"
+#include "desktop/content/ui/IRecordingAccess.h"
 #include "desktop/controls/SmallPrompts.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"

@@ -5,7 +5,7 @@
 // recording copied with a new mode and protection.
 // Threading: the UI thread.
 
-#include "desktop/content/ui/RecordingAccess.h"
+#include "desktop/content/ui/IRecordingAccess.h"
 #include "platform/com/ComPtr.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ui/ObjectEditor.h"
-#include "desktop/content/ui/ObjectPicker.h"
+#include "desktop/content/ui/Wnd_ObjectPicker.h"
 #include "desktop/controls/CtrlTab2DDlg.h"
 #include "desktop/controls/DlgWarningQuestion.h"
 #include "desktop/objects/ZRO_BaseObject.h"

@@ -11,7 +11,7 @@
 //
 // Threading: the UI thread.
 
-#include "platform/ui/EditableList.h"
+#include "platform/ui/CtrlEditableList.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "desktop/looks/ui/CtrlOXCaptionPainter.h"
 
 #include "desktop/controls/CtrlTab2DDlg.h"
-#include "desktop/controls/core/CaptionGradient.h"
+#include "desktop/controls/core/CaptionBand.h"
 #include "desktop/looks/ui/DP_CaptionPainting.h"
 #include "desktop/looks/ui/LooksUi.h"
 #include "platform/serial/Archive.h"

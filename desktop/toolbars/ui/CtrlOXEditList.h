@@ -10,7 +10,7 @@
 // 0 to allow a deletion; `endEditNotify` hears of edits the list did not
 // take itself.
 
-#include "platform/ui/EditableList.h"
+#include "platform/ui/CtrlEditableList.h"
 
 #include <functional>
 

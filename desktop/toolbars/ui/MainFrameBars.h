@@ -8,7 +8,7 @@
 //
 // Threading: the UI thread only.
 
-#include "desktop/toolbars/ToolbarFrame.h"
+#include "desktop/toolbars/IToolbarFrame.h"
 
 #include <QElapsedTimer>
 #include <QHash>

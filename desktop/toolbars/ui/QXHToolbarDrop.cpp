@@ -1,10 +1,10 @@
 #include "desktop/toolbars/ui/QXHToolbarDrop.h"
 
 #include "desktop/toolbars/DynamicMenuIds.h"
+#include "desktop/toolbars/IToolbarFrame.h"
 #include "desktop/toolbars/QXHToolBar.h"
 #include "desktop/toolbars/QXHToolbarButton.h"
 #include "desktop/toolbars/QXHToolbarMenuButton.h"
-#include "desktop/toolbars/ToolbarFrame.h"
 #include "desktop/toolbars/ToolbarOptions.h"
 #include "desktop/toolbars/ZRO_ToolbarManager.h"
 #include "platform/com/ComPtr.h"

@@ -6,7 +6,7 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/views/ShellTreeCtrl.h"
-#include "links/views/sheets/AdditionalPage.h"
+#include "links/views/sheets/PPF_Additional.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/MessageBox.h"
 #include "strings/VrLink.h"

@@ -15,7 +15,7 @@
 //
 // Threading: the GUI thread; the worker touches only its own copies.
 
-#include "links/views/sheets/NodeSheet.h"
+#include "links/views/sheets/PS_NodeSheet.h"
 #include "platform/com/ComPtr.h"
 
 #include <QDialog>

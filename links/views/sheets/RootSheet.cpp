@@ -5,7 +5,7 @@
 #include "links/core/NodeTypes.h"
 #include "links/core/SF_Top.h"
 #include "links/core/ui/HeaderBandStatic.h"
-#include "links/views/sheets/AttributesPage.h"
+#include "links/views/sheets/PPF_Attributes.h"
 #include "platform/ui/ControlId.h"
 #include "strings/VrLink.h"
 

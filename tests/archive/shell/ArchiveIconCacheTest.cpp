@@ -2,7 +2,7 @@
 // icon whenever an icon cannot be had, and locations that ask not to be
 // cached.
 
-#include "archive/shell/ui/ArchiveIconCache.h"
+#include "archive/shell/ui/IconListCache.h"
 #include "platform/shell/IExtractIconA.h"
 
 #include <QPixmap>

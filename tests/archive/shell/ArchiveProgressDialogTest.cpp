@@ -15,7 +15,7 @@
 #include "archive/shell/ui/ArchiveNewFolderDlg.h"
 #include "archive/shell/ui/ArchiveProgressDialog.h"
 #include "archive/shell/ui/ArchiveUi.h"
-#include "archive/shell/ui/ConfirmReplaceDialog.h"
+#include "archive/shell/ui/Dlg_ConfirmReplace.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/MessageBox.h"

@@ -27,7 +27,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/DataObject.h"
-#include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/ClipboardAccess.h"
 #include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/ArchiveClasses.h"
 #include "platform/shell/IExtractIconA.h"

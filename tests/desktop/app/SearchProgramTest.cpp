@@ -28,7 +28,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/search/ZRO_SearchManager.h"
-#include "desktop/search/ui/SearchFrame.h"
+#include "desktop/search/ui/Wnd_SearchFrame.h"
 #include "platform/ui/ControlId.h"
 #include "platform/ui/ModalResponder.h"
 

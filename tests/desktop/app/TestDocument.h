@@ -3,7 +3,7 @@
 // the shortcuts stream ("ZR Hotkeys", with its sum) and records what a load
 // read and reset.
 
-#include "desktop/app/DesktopOpenHost.h"
+#include "desktop/app/EmptyDesktopDocument.h"
 #include "desktop/file/ChecksumStreamFile.h"
 #include "platform/serial/Archive.h"
 #include "platform/storage/IStorage.h"

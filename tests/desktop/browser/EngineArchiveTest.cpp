@@ -6,7 +6,7 @@
 #include "desktop/browser/ArchiveHdropBlock.h"
 #include "platform/core/Event.h"
 #include "platform/dnd/ClipboardFormats.h"
-#include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/ClipboardAccess.h"
 
 #include <QCoreApplication>
 #include <QHash>

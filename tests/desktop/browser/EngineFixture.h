@@ -8,8 +8,8 @@
 #include "tests/support/GTestQt.h"
 #include "tests/support/TestFiles.h"
 
+#include "desktop/browser/IShellEngineHost.h"
 #include "desktop/browser/ShellBrowserEngine.h"
-#include "desktop/browser/ShellEngineHost.h"
 #include "platform/core/UiThread.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryKey.h"

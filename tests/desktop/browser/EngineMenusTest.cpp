@@ -2,7 +2,7 @@
 // hold, what a chosen entry does, verbs by name, renames.
 #include "tests/desktop/browser/EngineFixture.h"
 
-#include "desktop/browser/BrowserMenuView.h"
+#include "desktop/browser/IBrowserMenuView.h"
 #include "platform/shell/IContextMenu.h"
 #include "platform/ui/menu/Menu.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/GTestQt.h"
 
-#include "desktop/controls/core/CaptionGradient.h"
+#include "desktop/controls/core/CaptionBand.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "commands/CommandIds.h"
 #include "desktop/content/ZRO_CabinetManager.h"
+#include "desktop/panels/IPanelCommandHost.h"
 #include "desktop/panels/PageOptions.h"
 #include "desktop/panels/PageRecord.h"
-#include "desktop/panels/PanelCommandHost.h"
 #include "desktop/panels/PanelLooks.h"
 #include "desktop/panels/PanelMail.h"
 #include "desktop/panels/PanelPaths.h"

@@ -23,7 +23,7 @@
 #include "desktop/browser/ui/FolderPanelDragDrop.h"
 #include "desktop/browser/ui/FolderPanelView.h"
 #include "desktop/browser/ui/PanelTrees.h"
-#include "desktop/browser/ui/WndPageCtrl.h"
+#include "desktop/browser/ui/Wnd_PageCtrl.h"
 #include "desktop/content/ContentServices.h"
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"

@@ -6,7 +6,7 @@
 #include "tests/desktop/panels/PanelTestPrompts.h"
 
 #include "desktop/content/ZRO_CabinetManager.h"
-#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/IPanelCommandHost.h"
 #include "desktop/search/FilterBar.h"
 #include "desktop/search/ZRO_Filter.h"
 #include "desktop/search/ZRO_FilterGroup.h"

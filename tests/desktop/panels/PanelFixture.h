@@ -7,7 +7,7 @@
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
-#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "tests/support/TestDesktopServices.h"

@@ -5,7 +5,7 @@
 #include "tests/support/RecordingPrompts.h"
 
 #include "desktop/content/ZRO_CabinetManager.h"
-#include "desktop/panels/PanelCommandHost.h"
+#include "desktop/panels/IPanelCommandHost.h"
 #include "desktop/panels/PanelSearch.h"
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/search/SearchCriteria.h"

@@ -22,7 +22,7 @@
 #include "desktop/panels/ZR_PanelApp.h"
 #include "desktop/panels/ZR_PanelView.h"
 #include "desktop/panels/ui/CtrlPageBar.h"
-#include "desktop/panels/ui/WndPreviewFrame.h"
+#include "desktop/panels/ui/Wnd_PreviewFrame.h"
 #include "platform/ui/MenuPopup.h"
 #include "platform/ui/menu/Menu.h"
 #include "platform/ui/menu/MenuUtilities.h"

@@ -3,7 +3,7 @@
 // the watcher, and the question when the desktop closes.
 
 #include "desktop/web/IDialUpDialogs.h"
-#include "desktop/web/RasManager.h"
+#include "desktop/web/ZR_RasManager.h"
 #include "platform/net/dialup/NetworkConnections.h"
 #include "platform/registry/Profile.h"
 #include "strings/VrDesktop.h"

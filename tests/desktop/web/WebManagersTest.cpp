@@ -2,9 +2,9 @@
 // through load and save, and the dial-up command without connections.
 
 #include "desktop/web/LoginStore.h"
-#include "desktop/web/RasManager.h"
 #include "desktop/web/ZRO_LoginManager.h"
 #include "desktop/web/ZRO_RSSManager.h"
+#include "desktop/web/ZR_RasManager.h"
 #include "interfaces/LoginInterfaces.h"
 
 #include "links/feeds/LinkSettings.h"

@@ -2,7 +2,7 @@
 // The feed commands' dialogs for tests: each answers through the function
 // the test sets; unset, it is a dialog the user cancels.
 
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "platform/shell/IdList.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // The node sheets for tests: each answers through the function the test
 // sets; unset, it is a sheet the user cancels.
 
-#include "links/core/NodeSheetHooks.h"
+#include "links/core/ILinkSheets.h"
 
 #include <QString>
 

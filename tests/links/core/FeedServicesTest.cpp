@@ -6,7 +6,7 @@
 #include "tests/support/RefusedPort.h"
 #include "tests/support/WaitFor.h"
 
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/core/LinkLibrary.h"
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedFiles.h"

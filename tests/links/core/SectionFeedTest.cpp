@@ -7,7 +7,7 @@
 #include "tests/support/RefusedPort.h"
 
 #include "desktop/linkclient/LinkLibClient.h"
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/core/ILinkView.h"
 #include "links/core/SF_Folder.h"
 #include "links/feeds/FeedCodes.h"

@@ -10,7 +10,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "desktop/content/LinkFolderContents.h"
-#include "links/core/DropTargets.h"
+#include "links/core/I_DropTarget.h"
 #include "links/core/LinkDataObjects.h"
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkPidl.h"
@@ -24,7 +24,7 @@
 #include "links/views/LinkListModel.h"
 #include "links/views/LinkViewCommands.h"
 #include "links/views/SV_Folder.h"
-#include "links/views/sheets/NodeSheets.h"
+#include "links/views/sheets/LinkSheets.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ui/DragDrop.h"

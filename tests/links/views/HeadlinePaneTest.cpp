@@ -13,7 +13,7 @@
 #include "desktop/controls/MailSender.h"
 #include "desktop/requests/DesktopRequests.h"
 #include "desktop/web/view/VelunorHTMLView.h"
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/core/LinkPaths.h"
 #include "links/feeds/HeadlineRows.h"
 #include "links/feeds/RSS_Feed.h"

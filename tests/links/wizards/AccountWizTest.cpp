@@ -7,7 +7,7 @@
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/WaitFor.h"
 
-#include "links/wizards/AccountWiz.h"
+#include "links/wizards/PS_AccountWiz.h"
 
 #include "links/core/LinkModule.h"
 #include "links/wizards/core/ServiceAccount.h"

@@ -14,14 +14,14 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 
-#include "links/wizards/AddHeadlineWiz.h"
+#include "links/wizards/PS_AddHeadlineWiz.h"
 
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/core/NodeTypes.h"
 #include "links/feeds/RSS_Feed.h"
 #include "links/views/AutoCompleteEdit.h"
 #include "links/views/ShellTreeCtrl.h"
-#include "links/views/sheets/NodeSheets.h"
+#include "links/views/sheets/LinkSheets.h"
 #include "links/wizards/HeadlineFields.h"
 #include "links/wizards/LinkWizards.h"
 #include "platform/ui/ModalResponder.h"

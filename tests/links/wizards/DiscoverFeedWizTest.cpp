@@ -12,7 +12,7 @@
 #include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
 
-#include "links/wizards/DiscoverFeedWiz.h"
+#include "links/wizards/PS_ImpFeedWiz.h"
 
 #include "links/core/LinkItemId.h"
 #include "links/core/LinkModule.h"

@@ -4,7 +4,7 @@
 #include "tests/links/core/FolderTestSupport.h"
 #include "tests/support/WaitFor.h"
 
-#include "links/core/FeedChoiceSeams.h"
+#include "links/core/ILinkFeedChoices.h"
 #include "links/wizards/LinkWizards.h"
 #include "links/wizards/RemoveOldHeadlinesDlg.h"
 #include "links/wizards/UpdateAllFeedsDlg.h"

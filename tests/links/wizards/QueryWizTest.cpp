@@ -4,7 +4,7 @@
 
 #include "tests/support/GTestQt.h"
 
-#include "links/wizards/QueryWiz.h"
+#include "links/wizards/PS_QueryWiz.h"
 
 #include "links/feeds/FeedPrompts.h"
 #include "links/wizards/LinkWizards.h"

@@ -4,7 +4,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
-#include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/ClipboardAccess.h"
 #include "platform/dnd/ui/DragDrop.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/dnd/ClipboardFormats.h"
 #include "platform/dnd/ForeignData.h"
 #include "platform/dnd/ShellDataObjects.h"
-#include "platform/dnd/ui/Clipboard.h"
+#include "platform/dnd/ui/ClipboardAccess.h"
 #include "platform/dnd/ui/ClipboardVerbs.h"
 #include "platform/dnd/ui/DragDrop.h"
 #include "platform/shell/UiObjectHooks.h"

@@ -11,10 +11,10 @@
 #include "platform/shell/gui/Execute.h"
 #include "platform/ui/menu/Menu.h"
 #include "tests/support/WaitFor.h"
-#include "view/previewer/DocumentConverter.h"
 #include "view/previewer/Previewer.h"
+#include "view/previewer/PviewCntrItem.h"
 #include "view/previewer/Viewers.h"
-#include "view/previewer/ui/DocumentWindow.h"
+#include "view/previewer/ui/OleDocScrollView.h"
 #include "view/previewer/ui/PreviewerWindows.h"
 #include "view/previewer/ui/ViewerFrame.h"
 

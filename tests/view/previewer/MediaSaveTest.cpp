@@ -8,7 +8,7 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingPrompts.h"
 #include "tests/support/WaitFor.h"
-#include "view/previewer/ui/PageInfoDialog.h"
+#include "view/previewer/ui/VV_DlgPgInfo.h"
 
 #include <QFile>
 #include <QFileDialog>

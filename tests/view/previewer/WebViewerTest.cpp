@@ -30,8 +30,8 @@
 #include "tests/support/ModalCloser.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WaitFor.h"
-#include "view/previewer/ui/PageInfoDialog.h"
 #include "view/previewer/ui/PreviewerWindows.h"
+#include "view/previewer/ui/VV_DlgPgInfo.h"
 #include "view/previewer/ui/ViewerFrame.h"
 #include "view/previewer/ui/WebPreviewViewer.h"
 

@@ -12,7 +12,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitFor.h"
 #include "tests/view/recorder/TestRecorderWindows.h"
-#include "view/recorder/RecorderMessageView.h"
+#include "view/recorder/HTMLMsgView.h"
 #include "view/recorder/RecorderService.h"
 #include "view/recorder/core/RecordedAction.h"
 

@@ -3,7 +3,7 @@
 // empty queue cancels), the start sheet's button and box from fields, and
 // every call counted by kind.
 
-#include "view/recorder/RecorderWindows.h"
+#include "view/recorder/IRecorderWindows.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "view/previewer/TextPrinterMetrics.h"
 #include "view/previewer/ViewerWindows.h"
-#include "view/previewer/ui/DocumentWindow.h"
 #include "view/previewer/ui/ImageWindows.h"
+#include "view/previewer/ui/OleDocScrollView.h"
 #include "view/previewer/ui/OpenAddressDialog.h"
 #include "view/previewer/ui/TextScrollView.h"
 #include "view/previewer/ui/ViewerFrame.h"

@@ -25,7 +25,7 @@
 #include "view/previewer/ViewFunctions.h"
 #include "view/previewer/ViewerWindows.h"
 #include "view/previewer/WebViewerRules.h"
-#include "view/previewer/ui/PageInfoDialog.h"
+#include "view/previewer/ui/VV_DlgPgInfo.h"
 
 #include <QApplication>
 #include <QDir>

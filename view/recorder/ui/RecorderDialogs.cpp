@@ -1,6 +1,6 @@
 #include "view/recorder/ui/RecorderDialogs.h"
 
-#include "view/recorder/ui/RecorderWizard.h"
+#include "view/recorder/ui/Rec_PropSheetWiz.h"
 
 #include "desktop/controls/password/CtrlPasswordEdit.h"
 #include "platform/com/ComPtr.h"

@@ -5,7 +5,7 @@
 // service and the sessions ask for them. Controls are named by their ids.
 // Threading: the UI thread only.
 
-#include "view/recorder/RecorderWindows.h"
+#include "view/recorder/IRecorderWindows.h"
 
 #include <QDialog>
 

@@ -20,7 +20,7 @@
 #include "desktop/content/ZRO_CabinetManager.h"
 #include "desktop/content/ZRO_Drawer.h"
 #include "desktop/content/ZRO_Section.h"
-#include "desktop/panels/PanelOwner.h"
+#include "desktop/panels/IPanelOwner.h"
 #include "platform/ui/menu/Menu.h"
 #include "tests/desktop/content/LooseContent.h"
 #include "tests/support/TestDesktopServices.h"

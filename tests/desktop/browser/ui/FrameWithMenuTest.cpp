@@ -2,7 +2,7 @@
 // server: its menu bar holds the previewer's menus, their commands reach
 // the page, and closing the frame blanks the previewer.
 
-#include "desktop/browser/ui/WndFrameWithMenu.h"
+#include "desktop/browser/ui/Wnd_FrameWithMenu.h"
 #include "desktop/panels/Previewer.h"
 #include "desktop/toolbars/QXHMenuBar.h"
 #include "interfaces/PreviewerInterfaces.h"

@@ -2,7 +2,7 @@
 // limit, vetoes, and removing pages.
 #include "tests/support/GTestQt.h"
 
-#include "desktop/browser/ui/WndPageCtrl.h"
+#include "desktop/browser/ui/Wnd_PageCtrl.h"
 
 #include <QToolBar>
 

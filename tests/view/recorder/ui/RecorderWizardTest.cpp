@@ -3,7 +3,7 @@
 // question, and a Section Tab made in the chosen drawer, also after a
 // finish that failed.
 
-#include "view/recorder/ui/RecorderWizard.h"
+#include "view/recorder/ui/Rec_PropSheetWiz.h"
 
 #include "desktop/content/ZRO_Cabinet.h"
 #include "desktop/content/ZRO_CabinetManager.h"
